@@ -1,0 +1,28 @@
+# One subsystem folder builds two libraries:
+#   rudevi_<name>     the logic, plain C++, never linked to Qt
+#   rudevi_<name>_ui  its windows (files D_*.cpp and Frame*.cpp), over the platform layer
+# Sources are collected by pattern so that adding a file needs no edit here.
+function(rudevi_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;UI_DEPENDS" ${ARGN})
+  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(logic_sources "")
+  set(ui_sources "")
+  foreach(f ${all_sources})
+    get_filename_component(base ${f} NAME)
+    if(base MATCHES "^(D_|Frame)")
+      list(APPEND ui_sources ${f})
+    else()
+      list(APPEND logic_sources ${f})
+    endif()
+  endforeach()
+  add_library(rudevi_${name} STATIC ${logic_sources})
+  set_target_properties(rudevi_${name} PROPERTIES AUTOMOC OFF LINKER_LANGUAGE CXX)
+  target_include_directories(rudevi_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(ARG_DEPENDS)
+    target_link_libraries(rudevi_${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+  if(ui_sources)
+    add_library(rudevi_${name}_ui STATIC ${ui_sources})
+    target_link_libraries(rudevi_${name}_ui PUBLIC rudevi_${name} rudevi_platform ${ARG_UI_DEPENDS})
+  endif()
+endfunction()

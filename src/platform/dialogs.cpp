@@ -1,0 +1,2 @@
+// (filled in by the window-layer work)
+#include "platform/dialogs.h"

@@ -1,0 +1,86 @@
+#pragma once
+// Message boxes and the open, save and colour dialogs all go through one host,
+// so that a test can script the answers and read what was shown. The Qt host
+// is installed by default; ScriptedDialogHost replaces it in tests.
+#include "platform/types.h"
+#include "util/ui_port.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    std::string title;
+    // Filter in the classic form "Text files|*.txt|All|*.*": description and
+    // pattern pairs separated by '|'; a pattern may list several masks with ';'.
+    std::string filter;
+    int filterIndex = 1;       // 1-based index of the pair chosen at first
+    std::string defaultExt;    // without the dot; added to a typed name without extension
+    std::string fileName;      // initial name
+    std::string initialDir;
+    bool overwritePrompt = false;
+    bool fileMustExist = false;
+};
+
+struct FileDialogResult {
+    bool accepted = false;
+    std::string fileName;  // full path
+    int filterIndex = 1;
+};
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    virtual FileDialogResult FileDialog(const FileDialogRequest& request) = 0;
+    // Returns the chosen colour, or nothing when cancelled.
+    virtual std::optional<TColor> ColorDialog(TColor initial) = 0;
+};
+
+// The host in force; the Qt host unless a test installed another.
+DialogHost& Dialogs();
+// Installs a host (nullptr restores the Qt host); returns the previous one.
+DialogHost* SetDialogHost(DialogHost* host);
+
+// Convenience forms used by windows.
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+void ShowMessage(const std::string& text);  // application title as caption, OK
+
+// A host that answers from a script and records what was asked.
+class ScriptedDialogHost : public DialogHost {
+public:
+    struct Shown {
+        enum class Kind { Message, OpenFile, SaveFile, Color } kind;
+        std::string text;      // message text, or dialog title
+        std::string caption;   // message caption
+        unsigned flags = 0;    // message flags
+        FileDialogRequest request;
+    };
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    FileDialogResult FileDialog(const FileDialogRequest& request) override;
+    std::optional<TColor> ColorDialog(TColor initial) override;
+
+    // Scripts, consumed in order. An unscripted message box gets its first
+    // button; an unscripted file or colour dialog is cancelled.
+    void AnswerMessage(int id) { messageAnswers.push_back(id); }
+    void AnswerFile(const std::string& path, int filterIndex = 0) {
+        fileAnswers.push_back({true, path, filterIndex});
+    }
+    void CancelFile() { fileAnswers.push_back({false, {}, 0}); }
+    void AnswerColor(std::optional<TColor> c) { colorAnswers.push_back(c); }
+
+    std::deque<int> messageAnswers;
+    std::deque<FileDialogResult> fileAnswers;
+    std::deque<std::optional<TColor>> colorAnswers;
+    std::vector<Shown> shown;
+
+    // Messages only, for brief assertions.
+    std::vector<std::string> MessageTexts() const;
+};
+
+}  // namespace plat

@@ -1,0 +1,20 @@
+#include "util/errors.h"
+
+#include <new>
+
+ConversionError::ConversionError(const std::string& text)
+    : RudeviError("'" + text + "' n'est pas une valeur entière correcte"), text_(text) {}
+
+RangeError::RangeError() : RudeviError("Erreur de vérification d'étendue") {}
+
+OverflowError::OverflowError() : RudeviError("Débordement d'entier") {}
+
+InOutError::InOutError(int code, std::string path)
+    : RudeviError("Erreur E/S " + std::to_string(code)), code_(code), path_(std::move(path)) {}
+
+OutOfMemoryError::OutOfMemoryError() : RudeviError("Mémoire insuffisante") {}
+
+std::string ExceptionText(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return OutOfMemoryError().what();
+    return e.what();
+}

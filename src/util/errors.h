@@ -1,0 +1,52 @@
+#pragma once
+// The program's exceptions. The logic throws them; the platform layer's handler
+// guard catches them, shows their text in the framework's message box and
+// abandons only the running handler. The texts are the ones the user sees.
+#include <stdexcept>
+#include <string>
+
+class RudeviError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An invalid integer text: "'%s' n'est pas une valeur entière correcte".
+class ConversionError : public RudeviError {
+public:
+    explicit ConversionError(const std::string& text);
+    const std::string& Text() const { return text_; }
+private:
+    std::string text_;
+};
+
+// An index or argument outside its range: "Erreur de vérification d'étendue".
+class RangeError : public RudeviError {
+public:
+    RangeError();
+};
+
+// Integer arithmetic beyond its type: "Débordement d'entier".
+class OverflowError : public RudeviError {
+public:
+    OverflowError();
+};
+
+// A file input/output failure: "Erreur E/S %d".
+class InOutError : public RudeviError {
+public:
+    explicit InOutError(int code, std::string path = {});
+    int Code() const { return code_; }
+    const std::string& Path() const { return path_; }
+private:
+    int code_;
+    std::string path_;
+};
+
+// A failed allocation: "Mémoire insuffisante".
+class OutOfMemoryError : public RudeviError {
+public:
+    OutOfMemoryError();
+};
+
+// The message text that the framework shows for any exception.
+std::string ExceptionText(const std::exception& e);

@@ -1,0 +1,41 @@
+#pragma once
+// Files as the program stores them: text read in LF or CRLF, UTF-8 or Latin-1,
+// written in LF and UTF-8, whole or not at all. Paths may carry '/' or '\' and
+// are built with '/'; a path is never lower-cased.
+#include <string>
+#include <vector>
+
+// Decodes file bytes to UTF-8: valid UTF-8 stays as it is, anything else is read
+// as Latin-1 (a byte 0xB5 becomes the micro sign).
+std::string DecodeText(const std::string& bytes);
+
+// Reads a whole text file, decoded. Throws InOutError (code 2 when missing, 5 when unreadable).
+std::string ReadTextFile(const std::string& path);
+// Reads a text file as lines, without their LF or CRLF ends.
+std::vector<std::string> ReadTextLines(const std::string& path);
+// Splits a text into lines (LF, CRLF or a lone CR); a final line end adds no empty line.
+std::vector<std::string> SplitTextLines(const std::string& text);
+
+// Writes the text whole or not at all: to a temporary file beside the target,
+// then renamed over it. Throws InOutError on failure; the old file is then kept.
+void WriteTextFileAtomic(const std::string& path, const std::string& text);
+// Joins lines with LF (one after every line) and writes them as above.
+void WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+// '\' becomes '/'.
+std::string NormalizeSeparators(const std::string& path);
+// Joins a folder and a name with exactly one '/'.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+bool FileExists(const std::string& path);  // a regular file (links followed)
+bool DirectoryExists(const std::string& path);
+// The path of an existing file: the path itself when it exists, otherwise a file in
+// the same folder whose name matches with the case of letters ignored; empty when none.
+std::string FindExistingFile(const std::string& path);
+
+// Moves a file over another, replacing it (a save keeps its previous version in
+// the ".bak" this way). Returns false when the move failed.
+bool MoveFileReplace(const std::string& from, const std::string& to);
+
+std::string CurrentDir();                     // without a trailing '/'
+bool ChangeCurrentDir(const std::string& dir);
