@@ -1,0 +1,345 @@
+#include "util/eng_number.h"
+
+#include "util/errors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+char g_decimalSeparator = '.';
+
+// The factor of a scale letter; false for any other character.
+bool ScaleFactor(char c, double& factor) {
+    switch (c) {
+        case 'f': case 'F': factor = 1e-15; return true;
+        case 'p': case 'P': factor = 1e-12; return true;
+        case 'n': case 'N': factor = 1e-9; return true;
+        case 'u': case 'U': factor = 1e-6; return true;
+        case 'm': factor = 1e-3; return true;
+        case 'k': case 'K': factor = 1e3; return true;
+        case 'M': factor = 1e6; return true;
+        case 'g': case 'G': factor = 1e9; return true;
+        default: return false;
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole UTF-8 character that starts at `pos`, for the error message.
+std::string CharacterAt(const std::string& text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t len = 1;
+    if (lead >= 0xF0 && lead <= 0xF7) len = 4;
+    else if (lead >= 0xE0) len = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC0) len = 2;
+    return text.substr(pos, len);
+}
+
+[[noreturn]] void ThrowBadCharacter(const std::string& text, std::size_t pos) {
+    throw ConversionError(CharacterAt(text, pos));
+}
+
+// 10^k rounded to single precision, as the fraction digits are weighted.
+const std::array<float, 48>& SinglePowersOfTen() {
+    static const std::array<float, 48> table = [] {
+        std::array<float, 48> t{};
+        for (std::size_t k = 0; k < t.size(); ++k) t[k] = static_cast<float>(std::pow(10.0L, static_cast<long double>(k)));
+        return t;
+    }();
+    return table;
+}
+
+long double SinglePowerOfTen(int k) {
+    const auto& t = SinglePowersOfTen();
+    return k < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(k)] : std::numeric_limits<float>::infinity();
+}
+
+// A real as decimal digits: value = 0.d1d2d3... x 10^point, digits without
+// leading zeros; no digits means zero.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    int point = 0;
+};
+
+// The first `significant` significant digits of the value, correctly rounded,
+// trailing zeros dropped.
+DecimalDigits ToDigits(long double value, int significant = 18) {
+    DecimalDigits d;
+    d.negative = std::signbit(value);
+    if (value == 0) return d;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                   significant - 1);
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (IsDigit(*p)) d.digits.push_back(*p);
+    }
+    int exponent = 0;
+    if (p < res.ptr) std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, res.ptr, exponent);
+    d.point = exponent + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+// Keeps `keep` significant digits, rounding the rest half away from zero.
+void RoundDigits(DecimalDigits& d, int keep) {
+    if (keep >= static_cast<int>(d.digits.size())) return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+    d.digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        } else {
+            ++d.digits[static_cast<std::size_t>(i)];
+        }
+    }
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+}
+
+char DigitAt(const DecimalDigits& d, int index) {
+    return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(index)] : '0';
+}
+
+// 'NAN', 'INF', '-INF'; empty for a finite value.
+std::string SpecialText(long double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    return {};
+}
+
+constexpr int kMaxDecimals = 18;
+
+int ClampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals); }
+
+// The "%.Nf" form: N decimals, `separator` as decimal mark, halves rounded away
+// from zero on the value's first 18 significant digits; no sign on a zero result.
+std::string FixedText(long double value, int decimals, char separator) {
+    if (auto s = SpecialText(value); !s.empty()) return s;
+    decimals = ClampDecimals(decimals);
+    DecimalDigits d = ToDigits(value);
+    RoundDigits(d, d.point + decimals);
+    std::string out;
+    if (!d.digits.empty() && d.negative) out.push_back('-');
+    if (d.point <= 0) {
+        out.push_back('0');
+    } else {
+        for (int i = 0; i < d.point; ++i) out.push_back(DigitAt(d, i));
+    }
+    if (decimals > 0) {
+        out.push_back(separator);
+        for (int j = 0; j < decimals; ++j) out.push_back(DigitAt(d, d.point + j));
+    }
+    return out;
+}
+
+// The "%.Pe" form: P significant digits, then 'E', the exponent's sign and at
+// least three exponent digits ('1.500E-020').
+std::string ScientificText(long double value, int significant, char separator) {
+    if (auto s = SpecialText(value); !s.empty()) return s;
+    significant = significant < 1 ? 1 : (significant > kMaxDecimals ? kMaxDecimals : significant);
+    DecimalDigits d = ToDigits(value);
+    RoundDigits(d, significant);
+    std::string out;
+    if (!d.digits.empty() && d.negative) out.push_back('-');
+    out.push_back(DigitAt(d, 0));
+    if (significant > 1) {
+        out.push_back(separator);
+        for (int i = 1; i < significant; ++i) out.push_back(DigitAt(d, i));
+    }
+    const int exponent = d.digits.empty() ? 0 : d.point - 1;
+    std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    out += exponent < 0 ? "E-" : "E+";
+    out += digits;
+    return out;
+}
+
+// The bands of the engineering writers, largest first: the lower bound of |value|,
+// the exact power of ten the value is divided by (upper bands) or multiplied by
+// (lower bands), and the letter written (none for mega: the caller's form). The
+// bounds are the double constants the scale letters are read with, so that a
+// value read as '1u' is written in the micro band.
+struct Band {
+    double bound;
+    long double power;
+    bool divide;
+    const char* letter;
+};
+constexpr Band kBands[] = {
+    {1e12, 1e12L, true, "T"},   {1e9, 1e9L, true, "G"},    {1e6, 1e6L, true, nullptr}, {1e3, 1e3L, true, "k"},
+    {0.1, 1.0L, false, ""},     {1e-3, 1e3L, false, "m"},  {1e-6, 1e6L, false, "u"},   {1e-9, 1e9L, false, "n"},
+    {1e-12, 1e12L, false, "p"}, {1e-15, 1e15L, false, "f"},
+};
+
+std::string EngineeringText(double value, int decimals, char separator, const char* mega) {
+    decimals = ClampDecimals(decimals);
+    const long double a = std::fabs(static_cast<long double>(value));
+    if (a == 0) return "0";
+    if (a >= 1e115L) return ScientificText(value, decimals + 1, separator);
+    for (const Band& band : kBands) {
+        if (a >= band.bound) {
+            const long double scaled = band.divide ? value / band.power : value * band.power;
+            return FixedText(scaled, decimals, separator) + (band.letter ? band.letter : mega);
+        }
+    }
+    return ScientificText(value, decimals + 1, separator);  // below 1e-15, and NaN
+}
+
+bool IsNumberTextWithSign(const std::string& text, char sign) {
+    if (text.empty()) return false;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (!(IsDigit(c) || c == '.' || c == ',' || c == sign || c == 'e' || c == 'E')) return false;
+    }
+    const char last = text.back();
+    double factor = 0;
+    return IsDigit(last) || last == '.' || last == ',' || ScaleFactor(last, factor);
+}
+
+}  // namespace
+
+char DecimalSeparator() { return g_decimalSeparator; }
+void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
+
+double ParseEngValue(const std::string& text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    std::int64_t whole = 0;
+    bool negative = false, mark = false, exponentSeen = false, scaleSeen = false;
+    double factor = 1;
+
+    // Integer part: a sign may stand anywhere, the last one wins.
+    for (; i < n && !mark && !exponentSeen && !scaleSeen; ++i) {
+        const char c = text[i];
+        if (c == ',' || c == '.') mark = true;
+        else if (c == 'e' || c == 'E') exponentSeen = true;
+        else if (c == '-') negative = true;
+        else if (c == '+') negative = false;
+        else if (ScaleFactor(c, factor)) scaleSeen = true;
+        else if (IsDigit(c)) {
+            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole))
+                throw OverflowError();
+        } else {
+            ThrowBadCharacter(text, i);
+        }
+    }
+    long double value = static_cast<long double>(negative ? -whole : whole);
+
+    if (mark) {
+        long double fraction = 0;
+        int k = 1;
+        for (; i < n && !exponentSeen && !scaleSeen; ++i) {
+            const char c = text[i];
+            if (c == 'e' || c == 'E') exponentSeen = true;
+            else if (ScaleFactor(c, factor)) scaleSeen = true;
+            else if (IsDigit(c)) fraction += (c - '0') / SinglePowerOfTen(k++);
+            else ThrowBadCharacter(text, i);
+        }
+        value = static_cast<long double>(whole) + fraction;
+        if (negative) value = -value;
+    }
+
+    if (exponentSeen) {
+        // Runs to the end of the text; a scale letter here does not end it.
+        std::int32_t exponent = 0;
+        bool exponentNegative = false;
+        for (; i < n; ++i) {
+            const char c = text[i];
+            if (c == '-') exponentNegative = true;
+            else if (c == '+') exponentNegative = false;
+            else if (ScaleFactor(c, factor)) scaleSeen = true;
+            else if (IsDigit(c)) {
+                if (__builtin_mul_overflow(exponent, 10, &exponent) || __builtin_add_overflow(exponent, c - '0', &exponent))
+                    throw OverflowError();
+            } else {
+                ThrowBadCharacter(text, i);
+            }
+        }
+        if (exponentNegative) exponent = -exponent;
+        value *= std::pow(10.0L, static_cast<long double>(exponent));
+    }
+
+    if (scaleSeen) value *= factor;
+    return static_cast<double>(value);
+}
+
+std::string FloatToStrDot(double value) {
+    if (auto s = SpecialText(value); !s.empty()) return s;
+    if (value == 0) return "0";
+    const DecimalDigits d = ToDigits(value, 15);
+    const std::string& digits = d.digits;
+    const int count = static_cast<int>(digits.size());
+    const int exponent = d.point - 1;
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent < 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else {
+            for (int i = 0; i <= exponent; ++i) out.push_back(i < count ? digits[static_cast<std::size_t>(i)] : '0');
+            if (count > exponent + 1) {
+                out.push_back('.');
+                out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
+            }
+        }
+    } else {
+        out.push_back(digits[0]);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(digits, 1, std::string::npos);
+        }
+        out.push_back('E');
+        out += std::to_string(exponent);
+    }
+    return out;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    // Special values keep the texts FloatToStrDot gives them: reading 'INF' back
+    // would fail and 'NAN' would read as nano.
+    if (auto s = SpecialText(value); !s.empty()) return s;
+    return FixedText(ParseEngValue(FloatToStrDot(value)), decimals, DecimalSeparator());
+}
+
+std::string FormatEngValue(double value, int decimals) {
+    return EngineeringText(value, decimals, DecimalSeparator(), "M");
+}
+
+std::string FormatSpiceValue(double value, int decimals, const std::string& decimalChar, const std::string& megaForm) {
+    if (decimalChar.empty()) throw RangeError();
+    const std::string mark = CharacterAt(decimalChar, 0);
+    const std::string text = EngineeringText(value, decimals, '.', megaForm == "M" ? "M" : "MEG");
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '.' || c == ',') out += mark;
+        else out.push_back(c);
+    }
+    return out;
+}
+
+bool IsAllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!IsDigit(c)) return false;
+    }
+    return true;
+}
+
+bool IsNumberTextPlus(const std::string& text) { return IsNumberTextWithSign(text, '+'); }
+bool IsNumberTextMinus(const std::string& text) { return IsNumberTextWithSign(text, '-'); }
+bool IsNumberText(const std::string& text) { return IsNumberTextPlus(text) || IsNumberTextMinus(text); }

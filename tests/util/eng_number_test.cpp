@@ -1,0 +1,240 @@
+#include "util/eng_number.h"
+#include "util/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Restores the '.' separator whatever a test sets.
+class EngNumber : public ::testing::Test {
+protected:
+    void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(EngNumber, ParseReadsNumbersScaleLettersAndExponents) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},           {"-", 0},          {"+5", 5},          {"1,5", 1.5},      {"1.5", 1.5},
+        {".5", 0.5},       {"5.", 5},         {"1e", 1},          {"e5", 0},         {"1e-3", 0.001},
+        {"1E-3", 0.001},   {"1e+3", 1000},    {"-1.5e-3", -0.0015}, {"4.7k", 4700},  {"1kHz", 1000},
+        {"3.3uF", 3.3e-6}, {"1.5k5", 1500},   {"10meg", 0.01},    {"10MEG", 1e7},    {"2.2u", 2.2e-6},
+        {"2.2U", 2.2e-6},  {"1f", 1e-15},     {"1P", 1e-12},      {"7N", 7e-9},      {"3G", 3e9},
+        {"1.5e3k", 1.5e6}, {"1-2", -12},      {"-1+2", 12},       {"0.1", 0.1},      {"-0,25m", -0.25e-3},
+        // After an exponent the scan runs on: a later letter replaces an earlier
+        // one, and digits after a letter still extend the exponent.
+        {"1e3kM", 1e9},    {"1e3m4", 1e31},
+        {"9223372036854775807", 9223372036854775807.0},
+        {"1e400", kInf},   {"1e-400", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(ParseEngValue(c.text), c.value);
+    }
+}
+
+TEST_F(EngNumber, ParseRejectsTheFirstCharacterItCannotPlace) {
+    const struct {
+        const char* text;
+        const char* character;
+    } cases[] = {
+        {" 5", " "},   {"5 ", " "},   {"\t1", "\t"},   {"1.5.3", "."}, {"1,5.3", "."}, {"1T", "T"},
+        {"1e3kHz", "H"}, {"1.-5", "-"}, {"1e3.5", "."}, {"1eE", "E"},  {"abc", "a"},   {"1x", "x"},
+        {"5\xC2\xB5", "\xC2\xB5"},  // a micro sign is reported whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseEngValue(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.Text(), c.character);
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(c.character) + "' n'est pas une valeur entière correcte");
+        }
+    }
+}
+
+TEST_F(EngNumber, ParseOverflowsBeyondTheIntegerRanges) {
+    for (const char* text : {"9223372036854775808", "-9223372036854775808", "123456789012345678901.5",
+                             "1e2147483648", "1e-99999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParseEngValue(text), OverflowError);
+    }
+    EXPECT_EQ(ParseEngValue("1e2147483647"), kInf);
+}
+
+TEST_F(EngNumber, FormatEngValueWritesTheBandLetter) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0, 3, "0"},
+        {4700, 3, "4.700k"},
+        {-0.05, 3, "-50.000m"},
+        {0.5, 3, "0.500"},
+        {0.1, 3, "0.100"},
+        {2e12, 3, "2.000T"},
+        {1.5e20, 1, "150000000.0T"},
+        {1e6, 2, "1.00M"},
+        {3e9, 2, "3.00G"},
+        {1e-15, 3, "1.000f"},
+        {5e-16, 3, "5.000E-016"},
+        {-1.5e-20, 3, "-1.500E-020"},
+        {1e115, 3, "1.000E+115"},
+        {1e300, 2, "1.00E+300"},
+        {5e-16, 0, "5E-016"},
+        {4700, 0, "5k"},
+        {0.125, 2, "0.13"},       // halves away from zero
+        {-0.125, 2, "-0.13"},
+        {999.9999, 3, "1000.000"},  // rounding may carry past the band's top
+        {kNaN, 3, "NAN"},
+        {kInf, 3, "INF"},
+        {-kInf, 3, "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatEngValue(c.value, c.decimals), c.text);
+    }
+}
+
+TEST_F(EngNumber, FormatEngValueWritesReadPowersOfTenInTheirOwnBand) {
+    // 1e-6 and 1e-12 as doubles lie just below the true powers; they still get
+    // their own letter.
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"1u", "1.000u"}, {"1p", "1.000p"}, {"1n", "1.000n"}, {"1m", "1.000m"},
+        {"1f", "1.000f"}, {"1k", "1.000k"}, {"1M", "1.000M"}, {"1G", "1.000G"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatEngValue(ParseEngValue(c.text), 3), c.written);
+    }
+}
+
+TEST_F(EngNumber, FormatEngValueTextWithTIsRefusedByTheReader) {
+    EXPECT_THROW(ParseEngValue(FormatEngValue(2e12, 3)), ConversionError);
+}
+
+TEST_F(EngNumber, FormatSpiceValueWritesMegaAndTheGivenDecimalCharacter) {
+    const struct {
+        double value;
+        int decimals;
+        const char* mark;
+        const char* mega;
+        const char* text;
+    } cases[] = {
+        {1.5e6, 4, ".", "M", "1.5000M"},
+        {1.5e6, 4, ".", "MEG", "1.5000MEG"},
+        {1.5e6, 4, ".", "", "1.5000MEG"},
+        {1.5e6, 4, ".", "m", "1.5000MEG"},
+        {4700, 2, ",", "M", "4,70k"},
+        {4700, 2, ",x", "M", "4,70k"},
+        {0, 4, ",", "M", "0"},
+        {5e-16, 3, ",", "M", "5,000E-016"},
+        {2.5e-3, 1, "\xC2\xB7", "M", "2\xC2\xB7" "5m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatSpiceValue(c.value, c.decimals, c.mark, c.mega), c.text);
+    }
+    EXPECT_THROW(FormatSpiceValue(1.5e6, 4, "", "M"), RangeError);
+}
+
+TEST_F(EngNumber, FloatToStrDotWritesTheShortestGeneralForm) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},       {0, "0"},           {-2.5, "-2.5"},          {1234.5, "1234.5"},
+        {1e20, "1E20"},     {1e15, "1E15"},     {123456789012345.0, "123456789012345"},
+        {1.5e-10, "1.5E-10"}, {1e-300, "1E-300"}, {0.0001, "0.0001"},   {0.00001, "1E-5"},
+        {2.0 / 3, "0.666666666666667"},          {0.1 + 0.2, "0.3"},     {-1.25e100, "-1.25E100"},
+        {999999999999999.9, "1E15"},
+        {kNaN, "NAN"},      {kInf, "INF"},      {-kInf, "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FloatToStrDot(c.value), c.text);
+    }
+}
+
+TEST_F(EngNumber, FormatFixedRoundsAfterTheFifteenDigitRoundTrip) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {2.0 / 3, 3, "0.667"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {0.125, 2, "0.13"},
+        {-0.0001, 3, "0.000"},
+        {1e20, 1, "100000000000000000000.0"},
+        {1e-7, 2, "0.00"},
+        {0.3, 20, "0.299999999999999989"},  // at most 18 decimals of 18 digits
+        // Special values keep their texts (read back they would fail or read as nano).
+        {kNaN, 2, "NAN"},
+        {kInf, 2, "INF"},
+        {-kInf, 2, "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text);
+    }
+}
+
+TEST_F(EngNumber, WritersUseTheLocaleSeparatorAndDotWritersDoNot) {
+    SetDecimalSeparator(',');
+    EXPECT_EQ(FormatEngValue(4700, 3), "4,700k");
+    EXPECT_EQ(FormatEngValue(-0.05, 3), "-50,000m");
+    EXPECT_EQ(FormatEngValue(5e-16, 3), "5,000E-016");
+    EXPECT_EQ(FormatFixed(2.0 / 3, 3), "0,667");
+    EXPECT_EQ(FloatToStrDot(0.1), "0.1");
+    EXPECT_EQ(FloatToStrDot(1.5e-10), "1.5E-10");
+    EXPECT_EQ(FormatSpiceValue(1.5e6, 4, ".", "M"), "1.5000M");
+    // What the writer wrote reads back.
+    EXPECT_DOUBLE_EQ(ParseEngValue(FormatEngValue(4700, 3)), 4700);
+}
+
+TEST_F(EngNumber, SyntaxChecks) {
+    const struct {
+        const char* text;
+        bool allDigits, plus, minus;
+    } cases[] = {
+        {"", false, false, false},      {"123", true, true, true},      {"12a", false, false, false},
+        {"-1.5e-3", false, false, true}, {"-1e+3", false, false, false}, {"+5", false, true, false},
+        {"1k", false, true, true},       {"1k5", false, false, false},   {"e5", false, true, true},
+        {".", false, true, true},        {",", false, true, true},       {"1.5", false, true, true},
+        {"1 ", false, false, false},     {"1T", false, false, false},    {"1e", false, false, false},
+        {"--1", false, false, true},     {"1M", false, true, true},      {"1-", false, false, false},
+        {"\xD9\xA3", false, false, false},  // a non-ASCII digit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsAllDigits(c.text), c.allDigits);
+        EXPECT_EQ(IsNumberTextPlus(c.text), c.plus);
+        EXPECT_EQ(IsNumberTextMinus(c.text), c.minus);
+        EXPECT_EQ(IsNumberText(c.text), c.plus || c.minus);
+    }
+}
+
+// The value comes first; the decimals-first order must not compile.
+template <typename A, typename B>
+concept FormatEngCallable = requires(A a, B b) { FormatEngValue(a, b); };
+template <typename A, typename B>
+concept FormatFixedCallable = requires(A a, B b) { FormatFixed(a, b); };
+static_assert(FormatEngCallable<double, int> && FormatEngCallable<int, int>);
+static_assert(!FormatEngCallable<int, double>);
+static_assert(FormatFixedCallable<double, int> && !FormatFixedCallable<int, double>);
+
+}  // namespace
