@@ -1,0 +1,485 @@
+#include "util/fichier.h"
+
+#include "util/eng_number.h"
+#include "util/errors.h"
+#include "util/file_io.h"
+#include "util/rounding.h"
+#include "util/text_words.h"
+#include "util/ui_port.h"
+
+#include <charconv>
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+// One directive of a format: %[index:][-][width][.precision]type.
+struct Directive {
+    bool left = false;
+    int width = 0;
+    int precision = -1;
+    char type = 0;
+};
+
+[[noreturn]] void BadFormat(const std::string& format) {
+    throw RudeviError("Format '" + format + "' incorrect ou incompatible avec l'argument");
+}
+
+int ReadCount(const std::string& s, std::size_t& i) {
+    int n = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        n = n > 100000 ? n : n * 10 + (s[i] - '0');
+        ++i;
+    }
+    return n;
+}
+
+// Copies the literal text of the format ("%%" is a '%') and formats its one
+// directive with `convert`.
+template <typename Convert>
+std::string ApplyFormat(const std::string& format, Convert convert) {
+    std::string out;
+    bool used = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            out.push_back(format[i]);
+            continue;
+        }
+        ++i;
+        if (i < format.size() && format[i] == '%') {
+            out.push_back('%');
+            continue;
+        }
+        Directive d;
+        const std::size_t start = i;
+        const int first = ReadCount(format, i);
+        if (i < format.size() && format[i] == ':') {
+            if (i == start || first != 0) BadFormat(format);  // only argument 0 exists
+            ++i;
+        } else {
+            i = start;
+        }
+        if (i < format.size() && format[i] == '-') {
+            d.left = true;
+            ++i;
+        }
+        d.width = ReadCount(format, i);
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            d.precision = ReadCount(format, i);
+        }
+        if (i >= format.size() || used) BadFormat(format);
+        d.type = static_cast<char>(format[i] >= 'A' && format[i] <= 'Z' ? format[i] - 'A' + 'a' : format[i]);
+        std::string text = convert(d);
+        if (text.empty()) BadFormat(format);
+        if (static_cast<int>(text.size()) < d.width) {
+            const std::string pad(static_cast<std::size_t>(d.width) - text.size(), ' ');
+            text = d.left ? text + pad : pad + text;
+        }
+        out += text;
+        used = true;
+    }
+    if (!used) BadFormat(format);
+    return out;
+}
+
+// The significant digits of |value| rounded to `significant` digits, and the
+// decimal exponent of the first one.
+void Digits(double value, int significant, std::string& digits, int& exponent) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                   significant - 1);
+    digits.clear();
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits.push_back(*p);
+    exponent = 0;
+    if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exponent);
+}
+
+std::string SpecialText(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    return {};
+}
+
+// d.ddd with `significant` digits, 'E', the exponent's sign, at least 3 digits.
+std::string ScientificForm(double value, int significant) {
+    if (auto s = SpecialText(value); !s.empty()) return s;
+    std::string digits;
+    int exponent = 0;
+    Digits(value, significant, digits, exponent);
+    std::string out = std::signbit(value) && value != 0 ? "-" : "";
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+        out.push_back(DecimalSeparator());
+        out.append(digits, 1, std::string::npos);
+    }
+    std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (e.size() < 3) e.insert(0, 3 - e.size(), '0');
+    return out + (exponent < 0 ? "E-" : "E+") + e;
+}
+
+// The shortest form with at most `significant` digits: fixed when the integer
+// digits fit and the value is at least 1e-5, else d.dddE<exponent>.
+std::string GeneralForm(double value, int significant) {
+    if (auto s = SpecialText(value); !s.empty()) return s;
+    if (value == 0) return "0";
+    std::string text;
+    if (significant == 15) {
+        text = FloatToStrDot(value);
+    } else {
+        std::string digits;
+        int exponent = 0;
+        Digits(value, significant, digits, exponent);
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        const int count = static_cast<int>(digits.size());
+        text = value < 0 ? "-" : "";
+        if (exponent < significant && exponent >= -5) {
+            if (exponent < 0) {
+                text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+            } else {
+                for (int i = 0; i <= exponent; ++i) text.push_back(i < count ? digits[static_cast<std::size_t>(i)] : '0');
+                if (count > exponent + 1) text += "." + digits.substr(static_cast<std::size_t>(exponent + 1));
+            }
+        } else {
+            text.push_back(digits[0]);
+            if (count > 1) text += "." + digits.substr(1);
+            text += "E" + std::to_string(exponent);
+        }
+    }
+    for (char& c : text)
+        if (c == '.' || c == ',') c = DecimalSeparator();
+    return text;
+}
+
+int ClampDigits(int p, int fallback) {
+    if (p < 0) return fallback;
+    return p < 1 ? 1 : (p > 18 ? 18 : p);
+}
+
+}  // namespace
+
+std::string FormatRealDirective(const std::string& format, double value) {
+    return ApplyFormat(format, [&](const Directive& d) -> std::string {
+        switch (d.type) {
+            case 'e': return ScientificForm(value, ClampDigits(d.precision, 15));
+            case 'f': return FormatFixed(value, d.precision < 0 ? 2 : d.precision);
+            case 'g': return GeneralForm(value, ClampDigits(d.precision, 15));
+            default: return {};
+        }
+    });
+}
+
+std::string FormatIntegerDirective(const std::string& format, long long value) {
+    return ApplyFormat(format, [&](const Directive& d) -> std::string {
+        if (d.type != 'd') return {};
+        const unsigned long long magnitude =
+            value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        std::string digits = std::to_string(magnitude);
+        if (static_cast<int>(digits.size()) < d.precision)
+            digits.insert(0, static_cast<std::size_t>(d.precision) - digits.size(), '0');
+        return value < 0 ? "-" + digits : digits;
+    });
+}
+
+Fichier::Fichier() { InitFichierTab(); }
+
+void Fichier::InitFichierTab() {
+    FileType = SupportedFileType::text;
+    FileName.clear();
+    PathName.clear();
+    FullFileName.clear();
+    MyFileText = FichierTextFile{};
+    FileOpen = false;
+    FileOperation = RWOperation::FileRead;
+    NbLineTot = 0;
+    HeaderHere = false;
+    NbLineHeader = 0;
+    SymbolInitHeader.clear();
+    Header.Fill({});
+    BlocTexteHere = false;
+    NbLineBlocTexte = 0;
+    BlocText.Fill({});
+    DataColumnTab.Fill({});
+    NbLineTab = 0;
+    NbColTab = 0;
+    SeparateurColGlobal.clear();
+    SeparateurColTab.Fill({});
+    SymbolInitLine.clear();
+    SymbolFinLine.clear();
+    UseDefinedSeparateur = false;
+    UseDefinedInitLine = false;
+    UseDefinedFinLine = false;
+    DefaultFormat = "%g";
+    FormatColTab.Fill("%g");
+    UsedDefinedFormat = false;
+    StatusFile = true;
+    MessageError.clear();
+}
+
+void Fichier::SetFileName(const std::string& name) {
+    FullFileName = name;
+    const std::string dir = ExtractDirPart(name);
+    PathName = dir.empty() ? dir : dir.substr(0, dir.size() - 1);
+    FileName = ExtractFileNamePart(name);
+}
+
+bool Fichier::OpenFile() { return FileType == SupportedFileType::text && OpenFileTxt(); }
+
+bool Fichier::OpenFileTxt() {
+    const std::string path = NormalizeSeparators(FullFileName);
+    const std::string existing = path.empty() ? std::string() : FindExistingFile(path);
+    if (FileOperation == RWOperation::FileRead) {
+        if (existing.empty()) {
+            FileOpen = false;
+            StatusFile = false;
+            MessageError = "The selected file " + FileName + " does not exist !";
+            return false;
+        }
+        std::vector<std::string> lines = ReadTextLines(existing);
+        CloseFileTxt();
+        MyFileText = FichierTextFile{existing, false, std::move(lines), 0, {}};
+        FileOpen = true;
+        return true;
+    }
+
+    if (!existing.empty() && Ui().MessageBox("This file already exist. Will you overwrite it?", "Warning",
+                                              MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) {
+        MessageError = "The selected file " + FileName + " has not been overwritten !";
+        return false;
+    }
+    const std::string target = existing.empty() ? path : existing;
+    // The text is saved when the file is closed; a folder that is missing or
+    // cannot be written fails here, as creating the file would.
+    const std::string dir = ExtractDirPart(target);
+    const std::string folder = dir.empty() ? "." : dir;
+    if (!DirectoryExists(folder)) throw InOutError(3, target);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) throw InOutError(5, target);
+    CloseFileTxt();
+    MyFileText = FichierTextFile{target, true, {}, 0, {}};
+    FileOpen = true;
+    return true;
+}
+
+void Fichier::CloseFile() {
+    if (FileType == SupportedFileType::text) CloseFileTxt();
+}
+
+void Fichier::CloseFileTxt() {
+    if (!FileOpen) return;
+    FileOpen = false;
+    FichierTextFile file = std::move(MyFileText);
+    MyFileText = FichierTextFile{};
+    if (file.forWriting) WriteTextFileAtomic(file.path, file.written);
+}
+
+void Fichier::Reopen() {
+    if (FileOpen) CloseFile();
+    OpenFile();
+}
+
+// The next line; empty at the end. Reading a file that is not open, or that is
+// open for writing, is the system's input/output error.
+void Fichier::CheckReadable() const {
+    if (!FileOpen) throw InOutError(103, FullFileName);
+    if (MyFileText.forWriting) throw InOutError(104, FullFileName);
+}
+
+std::string Fichier::ReadLine() {
+    CheckReadable();
+    if (MyFileText.next >= MyFileText.lines.size()) return {};
+    return MyFileText.lines[MyFileText.next++];
+}
+
+void Fichier::WriteLine(const std::string& line) {
+    if (!MyFileText.forWriting) throw InOutError(105, FullFileName);
+    MyFileText.written += line;
+    MyFileText.written += '\n';
+}
+
+void Fichier::AddLineHeader(const std::string& line) {
+    HeaderHere = true;
+    if (NbLineHeader < MaxHeaderLines) Header[++NbLineHeader] = SymbolInitHeader + line;
+}
+
+void Fichier::EraseHeader() {
+    HeaderHere = false;
+    NbLineHeader = 0;
+}
+
+bool Fichier::CheckWritable() {
+    if (!FileOpen) {
+        StatusFile = false;
+        MessageError = "The selected file " + FileName + " is not opened for writing !";
+        return false;
+    }
+    if (!StatusFile) {
+        MessageError = "Error during the writing process of  " + FileName + "!";
+        return false;
+    }
+    return true;
+}
+
+bool Fichier::WriteHeaderToFile() {
+    if (!CheckWritable()) return false;
+    if (HeaderHere && FileType == SupportedFileType::text)
+        for (int i = 1; i <= NbLineHeader; ++i) WriteLine(SymbolInitHeader + Header[i]);
+    return true;
+}
+
+void Fichier::AddLineBlocTexte(const std::string& line) {
+    BlocTexteHere = true;
+    if (NbLineBlocTexte < MaxBlocTexteLines) BlocText[++NbLineBlocTexte] = line;
+}
+
+void Fichier::EraseBlocTexte() {
+    BlocTexteHere = false;
+    NbLineBlocTexte = 0;
+}
+
+bool Fichier::WriteBlocTexteToFile() {
+    if (!CheckWritable()) return false;
+    if (BlocTexteHere && FileType == SupportedFileType::text)
+        for (int i = 1; i <= NbLineBlocTexte; ++i) WriteLine(BlocText[i]);
+    return true;
+}
+
+bool Fichier::SetNbColumnDataTabule(int nbCol) {
+    if (nbCol > MaxColumns) {
+        NbColTab = MaxColumns;
+        Ui().MessageBox("The max number of tabulated data in output file is reached (" + std::to_string(MaxColumns) +
+                            ")!",
+                        "Warning", MB_OKCANCEL | MB_ICONQUESTION);
+    } else {
+        NbColTab = nbCol;
+    }
+    return true;
+}
+
+bool Fichier::AddNbToDataTabule(double data, int indCol) {
+    if (indCol < 1 || indCol > NbColTab) return false;
+    const std::string& format = UsedDefinedFormat ? FormatColTab[indCol] : DefaultFormat;
+    static const std::string suffix = "suffix_";
+    if (format.empty()) {
+        DataColumnTab[indCol] = FormatRealDirective("%g", data);
+    } else if (format[0] == '%') {
+        switch (format.back()) {
+            case 'd': DataColumnTab[indCol] = FormatIntegerDirective(format, Round(data)); break;
+            case 's': return false;
+            default: DataColumnTab[indCol] = FormatRealDirective(format, data); break;
+        }
+    } else if (format.size() >= 7 && format.compare(0, suffix.size(), suffix) == 0) {
+        const std::string digits = format.substr(suffix.size());
+        int decimals = 2;
+        if (IsAllDigits(digits)) {
+            std::size_t i = 0;
+            decimals = ReadCount(digits, i);
+        }
+        DataColumnTab[indCol] = FormatEngValue(data, decimals);
+    } else if (format.size() >= 7) {
+        DataColumnTab[indCol] = FormatRealDirective("%g", data);
+    }
+    return true;
+}
+
+bool Fichier::AddStringToDataTabule(const std::string& data, int indCol) {
+    if (indCol < 1 || indCol > NbColTab) return false;
+    DataColumnTab[indCol] = data;
+    return true;
+}
+
+bool Fichier::AddDataTabuleToFile() {
+    if (!CheckWritable()) return false;
+    if (FileType != SupportedFileType::text) return true;
+    ++NbLineTab;
+    std::string line;
+    if (UseDefinedInitLine) line += SymbolInitLine;
+    for (int i = 1; i <= NbColTab; ++i) {
+        line += DataColumnTab[i];
+        line += UseDefinedSeparateur ? SeparateurColTab[i] : SeparateurColGlobal;
+    }
+    if (UseDefinedFinLine) line += SymbolFinLine;
+    WriteLine(line);
+    return true;
+}
+
+void Fichier::EraseDataTabule() {
+    NbLineTab = 0;
+    NbColTab = 0;
+    DataColumnTab.Fill({});
+}
+
+void Fichier::IsHeaderHere() {
+    Reopen();
+    if (SymbolInitHeader.empty() || !FileOpen) return;
+    HeaderHere = false;
+    NbLineHeader = 0;
+    CheckReadable();
+    const auto& lines = MyFileText.lines;
+    for (; MyFileText.next < lines.size(); ++MyFileText.next) {
+        if (lines[MyFileText.next].compare(0, SymbolInitHeader.size(), SymbolInitHeader) == 0) {
+            ++NbLineHeader;
+            HeaderHere = true;
+        }
+    }
+}
+
+void Fichier::AnalyzeFileTabule() {
+    Reopen();
+    if (!FileOpen) return;
+    CheckReadable();
+    NbLineTot = static_cast<int>(MyFileText.lines.size());
+    MyFileText.next = MyFileText.lines.size();
+    IsHeaderHere();
+    NbLineTab = NbLineTot - NbLineHeader - NbLineBlocTexte;
+    NbColTab = FieldCount(ReadLineTab(1), SeparateurColGlobal);
+    Reopen();
+}
+
+void Fichier::ReadHeader() {
+    if (HeaderHere)
+        for (int i = 1; i <= NbLineHeader; ++i) Header[i] = ReadLine();
+    Reopen();
+}
+
+std::string Fichier::ReadLineHeader(int numLine) const { return HeaderHere ? Header[numLine] : std::string(); }
+
+std::string Fichier::ReadLineTab(int numLine) {
+    if (NbLineTab <= 0 || NbLineTot <= 0 || numLine > NbLineTab) return {};
+    Reopen();
+    for (int i = 0; i < NbLineHeader + NbLineBlocTexte; ++i) ReadLine();
+    std::string line = ReadLine();
+    for (int i = 2; i <= numLine; ++i) line = ReadLine();
+    return line;
+}
+
+void Fichier::SplitIntoColumns(const std::string& line) {
+    for (int i = 1; i <= NbColTab; ++i) DataColumnTab[i] = NthField(line, SeparateurColGlobal, i);
+}
+
+std::string Fichier::ReadLineDataCol(int numLine) {
+    std::string line = ReadLineTab(numLine);
+    SplitIntoColumns(line);
+    return line;
+}
+
+std::string Fichier::ReadDataColumn(int numCol) const {
+    return numCol > NbColTab ? std::string() : DataColumnTab[numCol];
+}
+
+void Fichier::PlaceReadCursorAtLine(int numLine) {
+    Reopen();
+    if (numLine > 0 && numLine <= NbLineTot)
+        for (int i = 0; i < numLine; ++i) ReadLine();
+}
+
+void Fichier::PlaceReadCursorAtBeginTab() { PlaceReadCursorAtLine(NbLineHeader + NbLineBlocTexte); }
+
+std::string Fichier::ReadDataNextLine() { return FileOpen ? ReadLine() : std::string(); }
+
+std::string Fichier::ReadDataNextLineColTab() {
+    std::string line = ReadDataNextLine();
+    SplitIntoColumns(line);
+    return line;
+}
