@@ -1,0 +1,681 @@
+#include "schematic/schematic_file.h"
+
+#include "schematic/messages.h"
+#include "schematic/spice_names.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+#include "schematic/view.h"
+#include "util/file_io.h"
+#include "util/globals.h"
+#include "util/rounding.h"
+#include "util/ui_port.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using i64 = std::int64_t;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The keyword letters of a line: its first three characters upper-cased, blanks
+// standing for missing ones.
+std::string Keyword(const std::string& line) {
+    std::string k = line.substr(0, 3);
+    k.resize(3, ' ');
+    for (char& c : k) c = Upper(c);
+    return k;
+}
+
+// A cursor on the values of a line: after the keyword's letters and one '('.
+FileLineCursor ValuesOf(const std::string& line) {
+    FileLineCursor c{line, std::min<size_t>(3, line.size())};
+    while (!c.AtEnd() && IsLetter(c.Text[c.Pos])) ++c.Pos;
+    if (!c.AtEnd() && c.Text[c.Pos] == '(') ++c.Pos;
+    return c;
+}
+
+// The text from a fixed position to the end of the line (at most 255 characters).
+std::string TextFrom(const std::string& line, size_t pos) { return pos < line.size() ? ShortText(line.substr(pos)) : ""; }
+
+bool Fits32(i64 v) {
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t Clamp32(i64 v) {
+    return static_cast<std::int32_t>(
+        std::clamp<i64>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// Adds an offset; nullopt when the sum leaves 32 bits.
+std::optional<std::int32_t> Offset(i64 v, i64 d) {
+    if (!Fits32(v + d)) return std::nullopt;
+    return static_cast<std::int32_t>(v + d);
+}
+
+// Reads n integers from the line's values; false on a value that cannot be held.
+bool ReadIntegers(FileLineCursor& c, std::int32_t* out, int n) {
+    std::int32_t err = 0;
+    for (int i = 0; i < n; ++i) out[i] = ReadFileInteger(c, err);
+    return err == 0;
+}
+
+// The pin kind coded by the two numbers of a pin line.
+char DecodePinKind(double a, double b) {
+    const i64 ra = std::llabs(Round(a));
+    const i64 rb = std::llabs(Round(b));
+    if (ra == 0) return '?';
+    if (rb < 10) return '-';
+    if (rb < 20) return '+';
+    if (rb < 30) return 'I';
+    if (rb < 40) return 'O';
+    if (rb < 50) return '3';
+    return 'u';
+}
+
+// The two numbers written for a pin kind.
+const char* EncodePinKind(char kind) {
+    switch (kind) {
+    case '-': return "1,0";
+    case '+': return "1,10";
+    case 'I': return "1,20";
+    case 'O': return "1,30";
+    case '3': return "1,40";
+    case 'u': return "1,50";
+    default: return "0,0";
+    }
+}
+
+std::string Num(i64 v) { return std::to_string(v); }
+
+std::string Box(const char* tag, const IntRect& r) {
+    return std::string(tag) + "(" + Num(r.x1) + "," + Num(r.y1) + "," + Num(r.x2) + "," + Num(r.y2) + ")";
+}
+
+std::string DefaultNowText() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+    return buf;
+}
+
+// Restores the working folder when it leaves scope.
+class WorkingFolderGuard {
+public:
+    WorkingFolderGuard() : saved_(CurrentDir()) {}
+    ~WorkingFolderGuard() { ChangeCurrentDir(saved_); }
+    WorkingFolderGuard(const WorkingFolderGuard&) = delete;
+    WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// One pass of the reader over the lines of a file.
+class SchematicReader {
+public:
+    SchematicReader(const std::string& fileName, int mode) : fileName_(fileName), mode_(mode) {
+        startCount_ = Sch().SymbolCount;
+    }
+
+    // First pass: the first "BB" line (capitals only) sets SchematicBox. False when none.
+    bool FindFileBox(SharedTextIn& in) {
+        while (!in.Eof()) {
+            const std::string line = in.ReadLine();
+            if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') {
+                FileLineCursor c = ValuesOf(line);
+                if (!ReadIntegers(c, fileBox_, 4)) formatError_ = true;
+                else ReadBox(fileBox_);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void SetOffset(std::int32_t dx, std::int32_t dy) {
+        dx_ = dx;
+        dy_ = dy;
+    }
+    const std::int32_t* FileBox() const { return fileBox_; }
+    bool Stopped() const { return stopped_; }
+    bool FormatError() const { return formatError_; }
+
+    void ReadAll(SharedTextIn& in) {
+        while (!stopped_ && !in.Eof()) ReadLine(in.ReadLine());
+    }
+
+private:
+    // The symbol that the lines of a symbol block apply to: the last one of the
+    // table, provided this read created it (a symbol that was in the table before
+    // the read is never changed) and the table did not refuse it. 0 when none.
+    int CurrentSymbol() const {
+        const int n = Sch().SymbolCount;
+        return (n > startCount_ && !refused_) ? n : 0;
+    }
+
+    void ReadLine(const std::string& line) {
+        const std::string k = Keyword(line);
+        const std::string k2 = k.substr(0, 2);
+        if (k == "TEX") return ReadText(line);
+        if (k2 == "BB") return ReadBoxLine(line);
+        if (k2 == "CN") return ReadContact(line);
+        if (k2 == "DA") return ReadDate(line);
+        if (k2 == "FS") return EndSymbol();
+        if (k2 == "FF") {
+            stopped_ = true;
+            return;
+        }
+        if (k2 == "LI") return ReadLig(line);
+        if (k2 == "MO") return ReadModel(line);
+        if (k2 == "PI") return ReadPin(line);
+        if (k2 == "PR") return ReadProps(line);
+        if (k2 == "RE") return ReadRect(line);
+        if (k2 == "SY") return ReadSymbol(line);
+        if (k2 == "SP") return ReadSpice(line);
+        if (k2 == "TI") return ReadTitle(line);
+        if (k2 == "VI") return ReadVis(line);
+        // "AM", "CO", "ME", "OP" and unknown keywords: nothing to keep.
+    }
+
+    // Reads n integers of the line; with `shift` the offset is added to each (x, y) pair.
+    bool Values(const std::string& line, std::int32_t* v, int n, bool shift) {
+        FileLineCursor c = ValuesOf(line);
+        if (!ReadIntegers(c, v, n)) return Fail();
+        return !shift || Shift(v, v, n);
+    }
+
+    bool Shift(const std::int32_t* in, std::int32_t* out, int n) {
+        for (int i = 0; i < n; ++i) {
+            const auto r = Offset(in[i], i % 2 == 0 ? dx_ : dy_);
+            if (!r) return Fail();
+            out[i] = *r;
+        }
+        return true;
+    }
+
+    bool Fail() {
+        formatError_ = true;
+        return false;
+    }
+
+    void ReadBox(const std::int32_t* v) {
+        Sch().SchematicBox = {v[0], v[1], v[2], v[3]};
+        if (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0) Truncated();
+    }
+
+    void Truncated() {
+        stopped_ = true;
+        if (const int i = CurrentSymbol()) Sch().Symbols[i].Active = 0;
+        ShowStatus("Wrong symbol format, file truncated ");
+    }
+
+    void ReadBoxLine(const std::string& line) {
+        std::int32_t v[4];
+        if (!inside_) {
+            if (Values(line, v, 4, false)) ReadBox(v);
+            return;
+        }
+        if (!Values(line, rawSymbolBox_, 4, false)) return;
+        if (rawSymbolBox_[0] == 0 && rawSymbolBox_[1] == 0 && rawSymbolBox_[2] == 0 && rawSymbolBox_[3] == 0)
+            return Truncated();
+        if (!Shift(rawSymbolBox_, v, 4)) return;
+        if (const int i = CurrentSymbol()) {
+            PlacedSymbol& p = Sch().Symbols[i];
+            p.Box = {v[0], v[1], v[2], v[3]};
+            p.Colour = ' ';
+        }
+    }
+
+    void ReadContact(const std::string& line) {
+        std::int32_t v[2];
+        if (Values(line, v, 2, true)) AddContact(v[0], v[1], Sch().CoreErrorCode);
+    }
+
+    // A date line before the symbol line (as user-symbol files have it) belongs to
+    // the symbol that follows; inside a symbol block to that symbol.
+    void ReadDate(const std::string& line) {
+        const std::string info = TextFrom(line, 5);
+        if (!inside_) {
+            pendingInfo_ = info;
+            return;
+        }
+        if (const int i = CurrentSymbol()) Sch().Symbols[i].Info = info;
+    }
+
+    void EndSymbol() {
+        if (inside_) {
+            if (const int i = CurrentSymbol()) {
+                if (SchHooks().AutoNameSymbol) SchHooks().AutoNameSymbol();
+                if (SchHooks().DrawSymbol) SchHooks().DrawSymbol(i);
+            }
+        }
+        inside_ = false;
+        refused_ = false;
+    }
+
+    void ReadLig(const std::string& line) {
+        std::int32_t v[4];
+        if (!Values(line, v, 4, true)) return;
+        if (!inside_) {
+            AddLine(v[0], v[1], v[2], v[3], Sch().CoreErrorCode);
+        } else if (const int i = CurrentSymbol()) {
+            AddFigureLine(i, v[0], v[1], v[2], v[3], Sch().CoreErrorCode);
+        }
+    }
+
+    void ReadModel(const std::string& line) {
+        std::int32_t v[1];
+        if (!Values(line, v, 1, false)) return;
+        if (const int i = CurrentSymbol()) Sch().Symbols[i].Kind = v[0];
+    }
+
+    void ReadPin(const std::string& line) {
+        FileLineCursor c = ValuesOf(line);
+        std::int32_t v[2];
+        if (!ReadIntegers(c, v, 2)) return void(Fail());
+        const double a = ReadFileReal(c);
+        const double b = ReadFileReal(c);
+        const std::string name = TextFrom(c.Text, c.Pos);
+        const auto x = Offset(v[0], dx_), y = Offset(v[1], dy_);
+        if (!x || !y) return void(Fail());
+        if (const int i = CurrentSymbol()) AddPin(i, *x, *y, DecodePinKind(a, b), name, Sch().CoreErrorCode);
+    }
+
+    // Values are separated by single blanks, as the writer puts them, so an empty
+    // slot stays empty and the values after it keep their slots.
+    void ReadProps(const std::string& line) {
+        const int i = CurrentSymbol();
+        if (!i) return;
+        PlacedSymbol& p = Sch().Symbols[i];
+        p.Props.Clear();
+        FileLineCursor c = ValuesOf(line);
+        for (int blanks = 0; blanks < 3 && !c.AtEnd() && c.Text[c.Pos] == ' '; ++blanks) ++c.Pos;
+        int slot = 1;
+        std::string value;
+        for (; c.Pos < c.Text.size() && slot <= PropSlotCount; ++c.Pos) {
+            if (c.Text[c.Pos] == ' ') {
+                p.Props[slot++] = ShortText(value);
+                value.clear();
+            } else {
+                value += c.Text[c.Pos];
+            }
+        }
+        if (!value.empty() && slot <= PropSlotCount) p.Props[slot] = ShortText(value);
+        if (mode_ == rmInsertAtClick && SchHooks().ApplyTechnologyDefaults) SchHooks().ApplyTechnologyDefaults(i);
+    }
+
+    void ReadRect(const std::string& line) {
+        FileLineCursor c = ValuesOf(line);
+        std::int32_t v[4];
+        if (!ReadIntegers(c, v, 4)) return void(Fail());
+        const char colour = c.AtEnd() ? 'r' : c.Text[c.Pos];
+        const int i = CurrentSymbol();
+        if (!i) return;
+        PlacedSymbol& p = Sch().Symbols[i];
+        i64 r[4] = {v[0], v[1], static_cast<i64>(v[0]) + v[2], static_cast<i64>(v[1]) + v[3]};
+        if (r[2] == 0 && r[3] == 0) {
+            const i64 bx = rawSymbolBox_[0], by = rawSymbolBox_[1];
+            if (p.Kind == skLight) r[0] = bx + 1, r[1] = by + 1, r[2] = bx + 5, r[3] = by + 5;
+            else if (p.Kind == skButton) r[0] = bx + 1, r[1] = by + 1, r[2] = bx + 7, r[3] = by + 7;
+            else if (p.Kind == skClock) r[0] = bx + 2, r[1] = by + 1, r[2] = bx + 6, r[3] = by + 4;
+        }
+        std::int32_t out[4];
+        for (int k = 0; k < 4; ++k) {
+            const auto shifted = Offset(r[k], k % 2 == 0 ? dx_ : dy_);
+            if (!shifted) return void(Fail());
+            out[k] = *shifted;
+        }
+        p.Rect = {out[0], out[1], out[2], out[3]};
+        p.Colour = colour;
+    }
+
+    void ReadSymbol(const std::string& line) {
+        SchematicState& s = Sch();
+        std::string name = TextAfterHash(line);
+        if (mode_ >= rmInsertAtClick && mode_ <= rmInsertAtPoint && SchHooks().MakeUniqueSymbolName)
+            name = SchHooks().MakeUniqueSymbolName(name);
+        const int before = s.SymbolCount;
+        AddSymbol(name, s.CoreErrorCode);
+        inside_ = true;
+        refused_ = s.SymbolCount == before;
+        rawSymbolBox_[0] = rawSymbolBox_[1] = rawSymbolBox_[2] = rawSymbolBox_[3] = 0;
+        if (const int i = CurrentSymbol()) {
+            PlacedSymbol& p = s.Symbols[i];
+            p.SpiceLineCount = 0;
+            if (pendingInfo_) p.Info = *pendingInfo_;
+        }
+        pendingInfo_.reset();
+    }
+
+    void ReadSpice(const std::string& line) {
+        const int i = CurrentSymbol();
+        if (!i) return;
+        PlacedSymbol& p = Sch().Symbols[i];
+        if (p.SpiceLineCount == 0) p.SpiceLines.Clear();
+        if (p.SpiceLineCount < MaxSpiceLines) ++p.SpiceLineCount;
+        p.SpiceLines[p.SpiceLineCount] = TextFrom(line, 4);
+    }
+
+    void ReadTitle(const std::string& line) {
+        std::int32_t v[2];
+        if (!Values(line, v, 2, true)) return;
+        if (const int i = CurrentSymbol()) {
+            PlacedSymbol& p = Sch().Symbols[i];
+            p.TitleX = v[0];
+            p.TitleY = v[1];
+            p.Title = TextAfterHash(line);
+        }
+    }
+
+    void ReadText(const std::string& line) {
+        std::int32_t v[2];
+        if (Values(line, v, 2, true)) AddText(v[0], v[1], TextAfterHash(line), Sch().CoreErrorCode);
+    }
+
+    void ReadVis(const std::string& line) {
+        std::int32_t v[1];
+        if (!Values(line, v, 1, false)) return;
+        if (v[0] < 0 || v[0] > 0xFFFF) return void(Fail());
+        if (const int i = CurrentSymbol()) Sch().Symbols[i].Vis = static_cast<std::uint16_t>(v[0]);
+    }
+
+    std::string fileName_;
+    int mode_;
+    int startCount_ = 0;
+    std::int32_t dx_ = 0, dy_ = 0;
+    std::int32_t fileBox_[4] = {0, 0, 0, 0};
+    std::int32_t rawSymbolBox_[4] = {0, 0, 0, 0};
+    bool inside_ = false;
+    bool refused_ = false;
+    bool stopped_ = false;
+    bool formatError_ = false;
+    std::optional<std::string> pendingInfo_;
+};
+
+}  // namespace
+
+std::int32_t ReadFileInteger(FileLineCursor& line, std::int32_t& err) {
+    const std::string& t = line.Text;
+    while (!line.AtEnd() && t[line.Pos] == ' ') ++line.Pos;
+    if (!line.AtEnd() && t[line.Pos] == '+') ++line.Pos;
+    bool negative = false;
+    if (!line.AtEnd() && t[line.Pos] == '-') {
+        negative = true;
+        ++line.Pos;
+    }
+    i64 v = 0;
+    bool tooLarge = false;
+    const i64 limit = negative ? -static_cast<i64>(std::numeric_limits<std::int32_t>::min())
+                               : std::numeric_limits<std::int32_t>::max();
+    while (!line.AtEnd() && t[line.Pos] >= '0' && t[line.Pos] <= '9') {
+        if (!tooLarge) {
+            v = 10 * v + (t[line.Pos] - '0');
+            if (v > limit) tooLarge = true;
+        }
+        ++line.Pos;
+    }
+    if (!line.AtEnd()) ++line.Pos;  // the character that ends the number
+    if (tooLarge) {
+        err = ecFormatError;
+        return 0;
+    }
+    return static_cast<std::int32_t>(negative ? -v : v);
+}
+
+double ReadFileReal(FileLineCursor& line) {
+    const std::string& t = line.Text;
+    while (!line.AtEnd() && t[line.Pos] == ' ') ++line.Pos;
+    std::string text;
+    if (!line.AtEnd() && (t[line.Pos] == '+' || t[line.Pos] == '-')) text += t[line.Pos++];
+    while (!line.AtEnd()) {
+        const char c = t[line.Pos++];
+        if (c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e')
+            text += c;
+        else
+            break;
+    }
+    double value = 0;
+    bool ok = false;
+    ParseSpiceReal(text, value, ok, -100000.0, 100000.0, 1.0);
+    return value;
+}
+
+std::string TextAfterHash(const std::string& line) {
+    const size_t hash = line.find('#');
+    return hash == std::string::npos ? "" : TextFrom(line, hash + 1);
+}
+
+void ParseSchematicFile(const std::string& fileName, int mode) {
+    SchematicState& s = Sch();
+    s.CircuitExtracted = false;
+    s.SchematicModified = true;
+    SharedTextIn& in = s.SchematicInFile;
+    s.CoreErrorCode = in.Open(fileName);
+    ShowStatus("Edit \"" + fileName + "\"");
+    const std::int32_t keptX = SnapToGrid(Clamp32(static_cast<i64>(s.SchematicBox.x2) + 50));
+    const std::int32_t keptY = SnapToGrid(s.SchematicBox.y1);
+    s.LastActionKind = ukNone;
+
+    SchematicReader reader(fileName, mode);
+    if (s.CoreErrorCode != 0) {
+        s.ErrorSubject = fileName;
+        ShowSchematicError(ecReadError);
+    } else if (!reader.FindFileBox(in)) {
+        s.ErrorSubject = fileName;
+        ShowSchematicError(ecFormatError);
+        s.CoreErrorCode = ecFormatError;
+        in.Close();
+    } else {
+        ShowStatus("Fix " + fileName);
+        i64 dx = 0, dy = 0;
+        if (mode == rmInsertAtClick) {
+            dx = SnapToGrid(Clamp32(static_cast<i64>(ScreenToWorldX(s.ClickPoint.x)) - reader.FileBox()[2]));
+            dy = SnapToGrid(Clamp32(static_cast<i64>(ScreenToWorldY(s.ClickPoint.y)) - reader.FileBox()[3]));
+            s.PressScreenPoint = {std::clamp(WorldToScreenX(s.PressPoint.x), s.CanvasRect.x1, s.CanvasRect.x2),
+                                  std::clamp(WorldToScreenY(s.PressPoint.y), s.CanvasRect.y1, s.CanvasRect.y2)};
+            s.LastActionKind = ukSymbolAdded;
+        } else if (mode == rmInsertRight) {
+            dx = static_cast<i64>(keptX) - SnapToGrid(s.SchematicBox.x1);
+            dy = static_cast<i64>(keptY) - SnapToGrid(s.SchematicBox.y1);
+        } else if (mode == rmInsertAtPoint) {
+            dx = s.SymbolInsertPoint.x;
+            dy = s.SymbolInsertPoint.y;
+        }
+        reader.SetOffset(Clamp32(dx), Clamp32(dy));
+        if (!reader.Stopped()) {
+            in.Open(fileName);
+            reader.ReadAll(in);
+        }
+        in.Close();
+    }
+
+    if (SchHooks().ScanCommandTexts) SchHooks().ScanCommandTexts();
+    if (reader.FormatError()) {
+        s.ErrorSubject = fileName;
+        ShowSchematicError(ecFormatError);
+    }
+    if (s.CoreErrorCode != 0 || reader.FormatError()) {
+        ShowStatus("Error loading " + fileName);
+        s.CoreErrorCode = 0;
+    } else {
+        ShowStatus("Loaded " + fileName);
+    }
+}
+
+std::string SchematicFileText(const std::string& fileName) {
+    SchematicState& s = Sch();
+    std::vector<std::string> out;
+    out.push_back(SchematicFileHeader);
+    out.push_back("VERSION " + (SchHooks().NowText ? SchHooks().NowText() : DefaultNowText()));
+    out.push_back(Box("BB", s.SchematicBox));
+    for (int i = 1; i <= s.SymbolCount; ++i) {
+        const PlacedSymbol& p = s.Symbols[i];
+        if (p.Active == 0) continue;
+        out.push_back("SYM  #" + p.SymbolName);
+        out.push_back(Box("BB", p.Box));
+        out.push_back("TITLE " + Num(p.TitleX) + " " + Num(p.TitleY) + "  #" + p.Title);
+        out.push_back("MODEL " + Num(p.Kind));
+        std::string props = "PROP   ";
+        for (int k = 1; k <= PropSlotCount; ++k) props += p.Props[k] + " ";
+        out.push_back(props);
+        out.push_back("REC(" + Num(p.Rect.x1) + "," + Num(p.Rect.y1) + "," + Num(static_cast<i64>(p.Rect.x2) - p.Rect.x1) +
+                      "," + Num(static_cast<i64>(p.Rect.y2) - p.Rect.y1) + "," + std::string(1, p.Colour) + ")");
+        out.push_back("VIS " + Num(p.Vis));
+        for (int k = 1; k <= p.PinCount; ++k) {
+            const SymbolPin& q = p.Pins[k];
+            out.push_back("PIN(" + Num(q.X) + "," + Num(q.Y) + "," + EncodePinKind(q.PinKind) + ")" + q.Name);
+        }
+        for (int k = 1; k <= p.FigureLineCount; ++k) {
+            const SymbolFigureLine& f = p.FigureLines[k];
+            out.push_back(Box("LIG", IntRect{f.X1, f.Y1, f.X2, f.Y2}));
+        }
+        for (int k = 1; k <= p.SpiceLineCount; ++k) out.push_back("SPI " + p.SpiceLines[k]);
+        out.push_back("FSYM");
+    }
+    ShowStatus("Contacts..");
+    for (int i = 1; i <= s.ContactCount; ++i) {
+        const SchematicContact& c = s.Contacts[i];
+        if (c.State != 0) out.push_back("CNC(" + Num(c.X) + " " + Num(c.Y) + ")");
+    }
+    ShowStatus("Lignes..");
+    for (int i = 1; i <= s.WireCount; ++i) {
+        const SchematicWire& w = s.Wires[i];
+        if (w.State != 0) out.push_back(Box("LIG", IntRect{w.X1, w.Y1, w.X2, w.Y2}));
+    }
+    for (int i = 1; i <= s.TextCount; ++i) {
+        const SchematicText& t = s.Texts[i];
+        if (t.Active != 0) out.push_back("TEXT " + Num(t.X) + " " + Num(t.Y) + "  #" + t.Text);
+    }
+    out.push_back("FFIG " + fileName);
+    std::string text;
+    for (const auto& l : out) text += l + "\n";
+    return text;
+}
+
+void WriteSchematicFile(const std::string& fileName) {
+    SchematicState& s = Sch();
+    ShowStatus("Clean schematic diagram...");
+    if (SchHooks().MergeOverlappingLines) SchHooks().MergeOverlappingLines();
+    ShowStatus("Save \"" + fileName + "\"...");
+    SharedTextOut& out = s.SchematicOutFile;
+    s.CoreErrorCode = out.Rewrite(fileName);
+    PurgeDeletedItems();
+    if (s.CoreErrorCode == 0) {
+        ComputeSchematicBox();
+        out.Write(SchematicFileText(fileName));
+        s.CoreErrorCode = out.Close();
+    }
+    if (s.CoreErrorCode != 0) {
+        out.Discard();
+        s.ErrorSubject = fileName;
+        ShowSchematicError(ecWriteError);
+        return;
+    }
+    SetCurrentFileName(fileName);
+    s.SchematicModified = false;
+    ShowStatus(fileName + " saved...");
+}
+
+void SaveSchematicAs() {
+    SchematicState& s = Sch();
+    ChangeCurrentDir(Util().StartDir);
+    if (!SchHooks().AskSaveFileName) return;
+    const std::string chosen = SchHooks().AskSaveFileName("Save As", "sch", ReplaceExtension(s.CurrentFileName, ".sch"));
+    if (chosen.empty()) return;
+    if (FileExists(chosen)) {
+        // Cancel leaves the schematic and the current file name as they were.
+        if (Ui().MessageBox("This file already exist. Will you overwrite it?", "Warning",
+                            MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return;
+    }
+    WriteSchematicFile(chosen);
+    SetCurrentFileName(chosen);
+}
+
+void ReadSymbolBox(const std::string& fileName) {
+    SchematicState& s = Sch();
+    if (FindExistingFile(fileName).empty()) return;
+    SharedTextIn& in = s.SchematicInFile;
+    s.CoreErrorCode = in.Open(fileName);
+    while (!in.Eof()) {
+        const std::string line = in.ReadLine();
+        if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') {
+            FileLineCursor c = ValuesOf(line);
+            std::int32_t v[4];
+            if (ReadIntegers(c, v, 4))
+                s.PlacingOutlineSize = {WorldToScreenX(v[2]) - WorldToScreenX(v[0]),
+                                        WorldToScreenY(v[3]) - WorldToScreenY(v[1])};
+            break;
+        }
+    }
+    in.Close();
+}
+
+void InsertSymbolOfKind(std::int32_t kind, int mode) {
+    SchematicState& s = Sch();
+    WorkingFolderGuard restore;  // every way out restores the working folder
+    ChangeCurrentDir(Util().StartDir);
+    const std::string name = SymbolKindToLibName(kind);
+    if (name == "?") {
+        s.ErrorSubject = std::to_string(kind);
+        ShowSchematicError(ecRealValue);
+        return;
+    }
+    const std::string wanted = JoinPath(s.SymbolLibDir, name + ".SYM");
+    const std::string path = FindExistingFile(wanted);
+    if (path.empty()) {
+        s.ErrorSubject = wanted;
+        ShowSchematicError(ecSymbolReadError);
+        return;
+    }
+    if (mode == 0)
+        ParseSchematicFile(path, rmInsertAtClick);
+    else if (mode == 3)
+        ParseSchematicFile(path, rmInsertAtPoint);
+}
+
+void SplitLineUnderSymbol(int symbol) {
+    SchematicState& s = Sch();
+    if (symbol < 1 || symbol > s.SymbolCount) return;
+    const PlacedSymbol& p = s.Symbols[symbol];
+    if (p.PinCount != 2) return;
+    const SymbolPin a = p.Pins[1], b = p.Pins[2];
+    const bool vertical = a.X == b.X;
+    if (!vertical && a.Y != b.Y) return;
+    const std::int32_t along = vertical ? a.X : a.Y;  // the shared coordinate
+    const std::int32_t lo = vertical ? std::min(a.Y, b.Y) : std::min(a.X, b.X);
+    const std::int32_t hi = vertical ? std::max(a.Y, b.Y) : std::max(a.X, b.X);
+    const int count = s.WireCount;
+    for (int i = 1; i <= count; ++i) {
+        SchematicWire& w = s.Wires[i];
+        if (w.State == 0) continue;
+        const bool straight = vertical ? (w.X1 == along && w.X2 == along) : (w.Y1 == along && w.Y2 == along);
+        if (!straight) continue;
+        const std::int32_t e = vertical ? std::min(w.Y1, w.Y2) : std::min(w.X1, w.X2);
+        const std::int32_t g = vertical ? std::max(w.Y1, w.Y2) : std::max(w.X1, w.X2);
+        if (!(e <= lo && g >= hi)) continue;
+        if (vertical) {
+            w.Y1 = e;
+            w.Y2 = lo;
+        } else {
+            w.X1 = e;
+            w.X2 = lo;
+        }
+        if (e == lo) w.State = 0;
+        if (hi != g) {
+            std::int32_t ignored = 0;
+            if (vertical)
+                AddLine(along, hi, along, g, ignored);
+            else
+                AddLine(hi, along, g, along, ignored);
+        }
+    }
+}

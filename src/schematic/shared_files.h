@@ -1,0 +1,50 @@
+#pragma once
+// The two shared text files of the program: the one input file through which the
+// schematic, symbol-box and technology readers (and readers of other tools) read,
+// and the one output file through which the schematic writer and the other text
+// writers write. Each is opened and closed within one call. Input is read whole
+// (LF or CRLF, UTF-8 or Latin-1); output is collected and written whole or not at
+// all when the file is closed (LF, UTF-8).
+#include <string>
+#include <vector>
+
+class SharedTextIn {
+public:
+    // Opens the file for reading from its first line; a missing exact name falls
+    // back on a case-insensitive match in its folder. Returns the I/O result:
+    // 0 when opened, otherwise the error code (2 missing, 5 unreadable).
+    int Open(const std::string& path);
+    bool IsOpen() const { return open_; }
+    bool Eof() const { return !open_ || next_ >= lines_.size(); }
+    // The next line without its line end; an empty text at the end of the file.
+    std::string ReadLine();
+    void Close();
+    const std::string& Path() const { return path_; }
+
+private:
+    bool open_ = false;
+    std::string path_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+};
+
+class SharedTextOut {
+public:
+    // Binds the file and starts an empty text. Returns the I/O result: 0 when the
+    // file can be created, 3 when its folder does not exist, 5 when it is not writable.
+    int Rewrite(const std::string& path);
+    bool IsOpen() const { return open_; }
+    void Write(const std::string& text);
+    void WriteLine(const std::string& line);
+    // Writes the collected text whole (temporary file renamed over the target) and
+    // closes. Returns the I/O result; on failure the previous file is kept.
+    int Close();
+    // Forgets the collected text without writing anything.
+    void Discard();
+    const std::string& Path() const { return path_; }
+
+private:
+    bool open_ = false;
+    std::string path_;
+    std::string text_;
+};
