@@ -11,17 +11,11 @@ using ext = long double;
 
 ext Sq(ext v) { return v * v; }
 
-// One cartesian component: the rotation rows applied to the real parts and to
-// the imaginary parts of (a, b, c) alike.
+// One component ka a + kb b + kc c, the real coefficients applied to the real
+// and to the imaginary parts alike.
 complexe Combine(ext ka, complexe a, ext kb, complexe b, ext kc, complexe c) {
     return complexe{static_cast<double>(ka * a.Re + kb * b.Re + kc * c.Re),
                     static_cast<double>(ka * a.Im + kb * b.Im + kc * c.Im)};
-}
-
-Point3DcomplexType ApplyReal(const double m[3][3], Point3DcomplexType P) {
-    return Point3DcomplexType{Combine(m[0][0], P.x, m[0][1], P.y, m[0][2], P.z),
-                              Combine(m[1][0], P.x, m[1][1], P.y, m[1][2], P.z),
-                              Combine(m[2][0], P.x, m[2][1], P.y, m[2][2], P.z)};
 }
 
 template <typename M>
@@ -33,6 +27,29 @@ void RealParts(const M& A, double out[3][3]) {
             else
                 out[i - 1][j - 1] = A(i, j);
         }
+}
+
+// The real parts of A applied to the real and to the imaginary parts of P.
+template <typename M>
+Point3DcomplexType ApplyReal(const M& A, Point3DcomplexType P) {
+    double m[3][3];
+    RealParts(A, m);
+    return Point3DcomplexType{Combine(m[0][0], P.x, m[0][1], P.y, m[0][2], P.z),
+                              Combine(m[1][0], P.x, m[1][1], P.y, m[1][2], P.z),
+                              Combine(m[2][0], P.x, m[2][1], P.y, m[2][2], P.z)};
+}
+
+template <typename M>
+M FromEntries(const double m[3][3]) {
+    M out;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            if constexpr (std::is_same_v<typename M::Element, complexe>)
+                out(i, j) = complexe{m[i - 1][j - 1], 0.0};
+            else
+                out(i, j) = m[i - 1][j - 1];
+        }
+    return out;
 }
 
 void RotationEntries(int axis, double angle, double m[3][3]) {
@@ -55,6 +72,23 @@ void Product(const double a[3][3], const double b[3][3], double out[3][3]) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             out[i][j] = static_cast<double>(ext(a[i][0]) * b[0][j] + ext(a[i][1]) * b[1][j] + ext(a[i][2]) * b[2][j]);
+}
+
+template <typename M>
+M Rotation(int axis, double angle) {
+    double m[3][3];
+    RotationEntries(axis, angle, m);
+    return FromEntries<M>(m);
+}
+
+// The product of the real parts of A and B.
+template <typename M>
+M RealProduct(const M& A, const M& B) {
+    double a[3][3], b[3][3], c[3][3];
+    RealParts(A, a);
+    RealParts(B, b);
+    Product(a, b, c);
+    return FromEntries<M>(c);
 }
 
 }  // namespace
@@ -110,32 +144,15 @@ Point3DcomplexType SphericalToCartesianComplex(Point3DcomplexType V, double thet
 }
 
 Matrix3DType Matrix3DRotation(int axis, double angle) {
-    double m[3][3];
-    RotationEntries(axis, angle, m);
-    Matrix3DType R;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) R(i, j) = m[i - 1][j - 1];
-    return R;
+    return Rotation<Matrix3DType>(axis, angle);
 }
 
 Matrix3DcomplexType Matrix3DcomplexRotation(int axis, double angle) {
-    double m[3][3];
-    RotationEntries(axis, angle, m);
-    Matrix3DcomplexType R;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) R(i, j) = complexe{m[i - 1][j - 1], 0.0};
-    return R;
+    return Rotation<Matrix3DcomplexType>(axis, angle);
 }
 
 Matrix3DType Matrix3DMul(const Matrix3DType& A, const Matrix3DType& B) {
-    double a[3][3], b[3][3], c[3][3];
-    RealParts(A, a);
-    RealParts(B, b);
-    Product(a, b, c);
-    Matrix3DType C;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) C(i, j) = c[i - 1][j - 1];
-    return C;
+    return RealProduct(A, B);
 }
 
 Matrix3DType Matrix3DTranspose(const Matrix3DType& A) {
@@ -153,24 +170,13 @@ Point3DType Matrix3DMulPoint3D(const Matrix3DType& M, Point3DType p) {
 }
 
 Point3DcomplexType Matrix3DMulPoint3Dcomplex(const Matrix3DType& M, Point3DcomplexType P) {
-    double m[3][3];
-    RealParts(M, m);
-    return ApplyReal(m, P);
+    return ApplyReal(M, P);
 }
 
 Matrix3DcomplexType Matrix3DcomplexMul(const Matrix3DcomplexType& A, const Matrix3DcomplexType& B) {
-    double a[3][3], b[3][3], c[3][3];
-    RealParts(A, a);
-    RealParts(B, b);
-    Product(a, b, c);
-    Matrix3DcomplexType C;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) C(i, j) = complexe{c[i - 1][j - 1], 0.0};
-    return C;
+    return RealProduct(A, B);
 }
 
 Point3DcomplexType Matrix3DcomplexMulPoint3Dcomplex(const Matrix3DcomplexType& M, Point3DcomplexType P) {
-    double m[3][3];
-    RealParts(M, m);
-    return ApplyReal(m, P);
+    return ApplyReal(M, P);
 }

@@ -15,6 +15,20 @@
 
 namespace {
 
+// Argument orders that later code might write the other way round do not compile.
+template <typename M>
+concept IdentityTakesMatrixFirst = requires(M m) { MatrixComplexIdentity(m, 2); };
+template <typename M>
+concept RealIdentityTakesOrderFirst = requires(M m) { MatrixRealIdentity(2, m); };
+template <typename V>
+concept VectorScaleTakesVectorFirst = requires(V v) { SmallVectorScale(v, complexe{}, v, 2); };
+template <typename Z>
+concept ScaleTakesRealFirst = requires(Z z) { ComplexScale(2.0, z); };
+static_assert(!IdentityTakesMatrixFirst<MatrixComplexRecord>);
+static_assert(!RealIdentityTakesOrderFirst<MatrixRealRecord>);
+static_assert(!VectorScaleTakesVectorFirst<SmallVectorComplexRecord>);
+static_assert(!ScaleTakesRealFirst<complexe>);
+
 // ---- The four inverses, one typed test ----
 
 complexe C(double re, double im = 0) { return complexe{re, im}; }
