@@ -1,0 +1,159 @@
+#include "platform/glview.h"
+
+#include "platform/guard.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <QSurfaceFormat>
+#include <QVBoxLayout>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// The surface that OpenGL draws on; it hands every step to the view's handlers.
+class GLSurface : public QOpenGLWidget {
+public:
+    explicit GLSurface(GLView* view) : QOpenGLWidget(view), view_(view) {
+        QSurfaceFormat fmt;
+        fmt.setVersion(2, 1);
+        fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
+        fmt.setDepthBufferSize(24);
+        fmt.setRenderableType(QSurfaceFormat::OpenGL);
+        setFormat(fmt);
+        // The view receives the mouse.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void initializeGL() override {
+        if (view_->OnInit) Guard(view_->OnInit);
+    }
+    void resizeGL(int w, int h) override {
+        if (view_->OnResize) Guard([&] { view_->OnResize(w, h); });
+    }
+    void paintGL() override {
+        if (view_->OnPaint) Guard(view_->OnPaint);
+    }
+
+private:
+    GLView* view_;
+};
+
+}  // namespace
+
+bool OpenGLAvailable() {
+    static const bool available = [] {
+        const QString platform = QGuiApplication::platformName();
+        // Qt's offscreen and minimal platforms cannot show an OpenGL widget.
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+        QOpenGLContext probe;
+        QSurfaceFormat fmt;
+        fmt.setVersion(2, 1);
+        fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
+        probe.setFormat(fmt);
+        return probe.create();
+    }();
+    return available;
+}
+
+GLView::GLView(QWidget* parent, const std::string& name) : Control<QWidget>(parent, name) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (OpenGLAvailable()) {
+        surface_ = new GLSurface(this);
+        surface_->setMouseTracking(true);
+        layout->addWidget(surface_);
+    } else {
+        placeholder_ = new QLabel(QStringLiteral("OpenGL view not available"), this);
+        placeholder_->setAlignment(Qt::AlignCenter);
+        placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(placeholder_);
+    }
+}
+
+GLView::~GLView() = default;
+
+QSize GLView::sizeHint() const { return {200, 200}; }
+
+void GLView::Redraw() {
+    if (surface_) surface_->update();
+}
+
+bool GLView::MakeCurrent() {
+    if (!surface_ || !surface_->context()) return false;
+    surface_->makeCurrent();
+    return true;
+}
+
+void GLView::DoneCurrent() {
+    if (surface_ && surface_->context()) surface_->doneCurrent();
+}
+
+QImage GLView::GrabFrame() { return surface_ ? surface_->grabFramebuffer() : QImage(); }
+
+bool UseFontBitmaps(const std::string& fontName, int height, TFontStyles style, int first, int count,
+                    unsigned listBase) {
+    if (!QOpenGLContext::currentContext() || count <= 0 || first < 0) return false;
+    TFont f;
+    f.Name = fontName;
+    f.Style = style;
+    QFont font;
+    if (height < 0) {
+        font = MakeQtFont(f, -height);
+    } else {
+        // The largest character size whose cell fits in the height asked for.
+        const int cell = height > 0 ? height : 16;
+        int px = cell;
+        font = MakeQtFont(f, px);
+        while (px > 1 && QFontMetrics(font).height() > cell) font = MakeQtFont(f, --px);
+    }
+    const QFontMetrics fm(font);
+    const int h = std::max(1, fm.height());
+    const int descent = fm.descent();
+
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<GLubyte> bits;
+    for (int i = 0; i < count; ++i) {
+        const QString ch(QChar(static_cast<char16_t>(first + i)));
+        const int advance = std::max(0, fm.horizontalAdvance(ch));
+        const int w = std::max(1, advance);
+        QImage glyph(w, h, QImage::Format_ARGB32);
+        glyph.fill(0);
+        {
+            QPainter p(&glyph);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QPoint(0, fm.ascent()), ch);
+        }
+        // glBitmap rows run bottom to top, the leftmost pixel in the high bit.
+        const int rowBytes = (w + 7) / 8;
+        bits.assign(static_cast<std::size_t>(rowBytes) * h, 0);
+        for (int row = 0; row < h; ++row) {
+            const auto* line = reinterpret_cast<const QRgb*>(glyph.constScanLine(h - 1 - row));
+            for (int x = 0; x < w; ++x)
+                if (qAlpha(line[x]) >= 128) bits[static_cast<std::size_t>(row) * rowBytes + x / 8] |= 0x80 >> (x % 8);
+        }
+        glNewList(listBase + static_cast<unsigned>(i), GL_COMPILE);
+        glBitmap(w, h, 0.0f, static_cast<GLfloat>(descent), static_cast<GLfloat>(advance), 0.0f, bits.data());
+        glEndList();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return true;
+}
+
+}  // namespace plat

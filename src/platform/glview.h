@@ -1,0 +1,64 @@
+#pragma once
+// An OpenGL 1.1 view: fixed-function OpenGL and GLU (lights, materials,
+// quadrics, display lists) drawn by handlers in a compatibility context. Where
+// the platform has no OpenGL (Qt's offscreen platform) the control shows a
+// plain placeholder and never calls the handlers. The mouse events are those of
+// every control (control.h).
+#include "platform/canvas.h"
+#include "platform/control.h"
+#include "platform/types.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QOpenGLWidget;
+
+namespace plat {
+
+class GLView : public Control<QWidget> {
+    Q_OBJECT
+public:
+    explicit GLView(QWidget* parent, const std::string& name = {});
+    ~GLView() override;
+
+    // The context is ready (once); build display lists and set the state here.
+    NotifyEvent OnInit;
+    // The drawing surface has a new size in pixels (the viewport is already set).
+    std::function<void(int width, int height)> OnResize;
+    // Draws the frame: all OpenGL calls of a frame go here.
+    NotifyEvent OnPaint;
+
+    // False when the placeholder stands in for the OpenGL surface.
+    bool Available() const { return surface_ != nullptr; }
+    // OnPaint runs again from the event loop.
+    void Redraw();
+    // Makes the view's context current outside the handlers; false when there is none yet.
+    bool MakeCurrent();
+    void DoneCurrent();
+    // The frame as rendered (runs OnPaint); a null image without OpenGL.
+    QImage GrabFrame();
+    QOpenGLWidget* Surface() const { return surface_; }
+
+    QSize sizeHint() const override;
+
+private:
+    QOpenGLWidget* surface_ = nullptr;
+    QLabel* placeholder_ = nullptr;
+};
+
+// True when OpenGL views can be created on this platform.
+bool OpenGLAvailable();
+
+// Like the classic bitmap-font lists: for the characters first .. first+count-1
+// (Latin-1 codes), list listBase + i draws glyph i with glBitmap at the current
+// raster position and advances it by the glyph's width, so glListBase(listBase -
+// first) and glCallLists of a text print that text. height > 0 is the cell
+// height in pixels, height < 0 the character height. Needs a current context;
+// returns false without one.
+bool UseFontBitmaps(const std::string& fontName, int height, TFontStyles style, int first, int count,
+                    unsigned listBase);
+
+}  // namespace plat

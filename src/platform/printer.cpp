@@ -1,0 +1,112 @@
+#include "platform/printer.h"
+
+#include "util/file_io.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <cstdio>
+#include <random>
+
+namespace plat {
+
+namespace {
+// Resolution of the PDF output, a common printer resolution.
+constexpr int kPdfResolution = 600;
+
+std::string TemporaryBeside(const std::string& path) {
+    static std::mt19937 rng{std::random_device{}()};
+    return path + ".tmp" + std::to_string(rng() % 1000000000u);
+}
+}  // namespace
+
+Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    canvas_ = std::make_unique<plat::Canvas>(printer_.get(), printer_->resolution());
+}
+
+Printer::~Printer() {
+    if (printing_) Abort();
+}
+
+void Printer::SetOutputFile(const std::string& path) { outputFile_ = NormalizeSeparators(path); }
+
+void Printer::SetPrinterName(const std::string& name) {
+    outputFile_.clear();
+    printer_->setOutputFormat(QPrinter::NativeFormat);
+    printer_->setPrinterName(QString::fromStdString(name));
+}
+
+std::string Printer::PrinterName() const { return printer_->printerName().toStdString(); }
+
+void Printer::SetOrientation(PrinterOrientation o) {
+    orientation_ = o;
+    printer_->setPageOrientation(o == PrinterOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool Printer::BeginDoc(const std::string& title) {
+    if (printing_) return false;
+    if (!outputFile_.empty()) {
+        // The PDF is written beside the target and renamed at the end, so an
+        // aborted or failed document never replaces an older file.
+        tempFile_ = TemporaryBeside(outputFile_);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setResolution(kPdfResolution);
+        printer_->setOutputFileName(QString::fromStdString(tempFile_));
+    }
+    printer_->setDocName(QString::fromStdString(title));
+    SetOrientation(orientation_);
+    canvas_->SetPixelsPerInch(printer_->resolution());
+    if (!canvas_->Open()) {
+        if (!tempFile_.empty()) std::remove(tempFile_.c_str());
+        tempFile_.clear();
+        return false;
+    }
+    printing_ = true;
+    aborted_ = false;
+    pageNumber_ = 1;
+    canvas_->MoveTo(0, 0);
+    return true;
+}
+
+void Printer::NewPage() {
+    if (!printing_) return;
+    printer_->newPage();
+    ++pageNumber_;
+    canvas_->MoveTo(0, 0);
+}
+
+bool Printer::EndDoc() {
+    if (!printing_) return false;
+    canvas_->Close();
+    printing_ = false;
+    bool ok = printer_->printerState() != QPrinter::Error;
+    if (!tempFile_.empty()) {
+        ok = ok && FileExists(tempFile_) && MoveFileReplace(tempFile_, outputFile_);
+        if (!ok) std::remove(tempFile_.c_str());
+        tempFile_.clear();
+    }
+    return ok;
+}
+
+void Printer::Abort() {
+    if (!printing_) return;
+    printer_->abort();
+    canvas_->Close();
+    printing_ = false;
+    aborted_ = true;
+    if (!tempFile_.empty()) {
+        std::remove(tempFile_.c_str());
+        tempFile_.clear();
+    }
+}
+
+int Printer::PageWidth() const { return printer_->width(); }
+int Printer::PageHeight() const { return printer_->height(); }
+int Printer::PixelsPerInch() const { return printer_->resolution(); }
+
+Printer& ThePrinter() {
+    static Printer printer;
+    return printer;
+}
+
+}  // namespace plat

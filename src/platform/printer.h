@@ -1,0 +1,66 @@
+#pragma once
+// Printing: a document of pages drawn on the same Canvas as the screen, in the
+// printer's device pixels. The output goes to a named printer, or to a PDF file
+// when an output file is set (the tests print this way).
+#include "platform/canvas.h"
+
+#include <memory>
+#include <string>
+
+class QPrinter;
+
+namespace plat {
+
+enum class PrinterOrientation { Portrait, Landscape };
+
+class Printer {
+public:
+    Printer();
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // A PDF file receives the document; an empty name prints to the printer.
+    void SetOutputFile(const std::string& path);
+    const std::string& OutputFile() const { return outputFile_; }
+    // The printer to use; empty: the system's default printer.
+    void SetPrinterName(const std::string& name);
+    std::string PrinterName() const;
+
+    PrinterOrientation Orientation() const { return orientation_; }
+    void SetOrientation(PrinterOrientation o);
+
+    // Starts a document; false when the output cannot be opened.
+    bool BeginDoc(const std::string& title = {});
+    void NewPage();
+    // Ends the document and sends it out; false when the output could not be written.
+    bool EndDoc();
+    // Ends the document and throws it away.
+    void Abort();
+    bool Printing() const { return printing_; }
+    bool Aborted() const { return aborted_; }
+    int PageNumber() const { return pageNumber_; }
+
+    // The page in device pixels and the device's resolution.
+    int PageWidth() const;
+    int PageHeight() const;
+    int PixelsPerInch() const;
+
+    // The page's canvas; drawing on it outside BeginDoc..EndDoc does nothing.
+    plat::Canvas& Canvas() { return *canvas_; }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<plat::Canvas> canvas_;
+    std::string outputFile_;
+    std::string tempFile_;
+    PrinterOrientation orientation_ = PrinterOrientation::Portrait;
+    bool printing_ = false;
+    bool aborted_ = false;
+    int pageNumber_ = 0;
+};
+
+// The program's printer.
+Printer& ThePrinter();
+
+}  // namespace plat

@@ -1,0 +1,91 @@
+// Printing a document to a PDF file through the page's canvas.
+#include "platform/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace plat;
+
+namespace {
+
+QByteArray ReadAll(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void DrawPage(Canvas& c, int w, int h, const std::string& text) {
+    c.Pen.Width = 5;
+    c.Brush.Style = bsClear;
+    c.Rectangle(100, 100, w - 100, h - 100);
+    c.MoveTo(100, 100);
+    c.LineTo(w - 100, h - 100);
+    c.Font.Name = "Arial";
+    c.Font.Size = 24;
+    c.TextOut(200, 200, text);
+}
+
+}  // namespace
+
+TEST(PrinterPdf, PagesGoToTheFileOnlyWhenTheDocumentEnds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("print.pdf").toStdString();
+
+    for (auto orientation : {PrinterOrientation::Portrait, PrinterOrientation::Landscape}) {
+        Printer printer;
+        printer.SetOutputFile(path);
+        printer.SetOrientation(orientation);
+        ASSERT_TRUE(printer.BeginDoc("Schematic"));
+        EXPECT_FALSE(printer.BeginDoc("again"));
+        EXPECT_TRUE(printer.Printing());
+        const int w = printer.PageWidth(), h = printer.PageHeight();
+        EXPECT_EQ(w > h, orientation == PrinterOrientation::Landscape);
+        EXPECT_GT(std::min(w, h), 3000);  // device pixels at the printer's resolution
+        // Fonts are sized at the printer's resolution.
+        printer.Canvas().Font.Size = 10;
+        EXPECT_GT(printer.Canvas().TextHeight("X"), 10 * printer.PixelsPerInch() / 72 * 9 / 10);
+        DrawPage(printer.Canvas(), w, h, "Page 1");
+        printer.NewPage();
+        EXPECT_EQ(printer.PageNumber(), 2);
+        DrawPage(printer.Canvas(), w, h, "Page 2");
+        if (orientation == PrinterOrientation::Portrait) {
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+        }
+        EXPECT_TRUE(printer.EndDoc());
+        EXPECT_FALSE(printer.Printing());
+        const QByteArray pdf = ReadAll(path);
+        EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(8).toStdString();
+        EXPECT_GT(pdf.size(), 1000);
+        EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+    }
+    // Drawing outside a document does nothing and does not start one.
+    Printer idle;
+    idle.SetOutputFile(dir.filePath("idle.pdf").toStdString());
+    DrawPage(idle.Canvas(), 1000, 1000, "nothing");
+    EXPECT_FALSE(idle.Printing());
+    EXPECT_FALSE(QFile::exists(dir.filePath("idle.pdf")));
+}
+
+TEST(PrinterPdf, AbortKeepsTheOlderFileAndLeavesNoTemporary) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("kept.pdf").toStdString();
+    QFile old(QString::fromStdString(path));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older document");
+    old.close();
+
+    Printer printer;
+    printer.SetOutputFile(path);
+    ASSERT_TRUE(printer.BeginDoc("Aborted"));
+    DrawPage(printer.Canvas(), printer.PageWidth(), printer.PageHeight(), "never printed");
+    printer.Abort();
+    EXPECT_TRUE(printer.Aborted());
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(ReadAll(path), QByteArray("older document"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(printer.EndDoc());
+}
