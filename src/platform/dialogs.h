@@ -83,4 +83,64 @@ public:
     std::vector<std::string> MessageTexts() const;
 };
 
+// ---- Filters ------------------------------------------------------------
+
+struct FilterEntry {
+    std::string description;
+    std::vector<std::string> masks;  // "*.txt", "*.*"
+};
+// Splits a classic filter "desc|*.a;*.b|desc2|*.c" into its pairs (a missing
+// last pattern counts as empty).
+std::vector<FilterEntry> ParseFilter(const std::string& filter);
+// The name filters of a Qt file dialog for a classic filter: "desc (*.a *.b)";
+// "*.*" becomes "*" (every file), and a description ending with its own
+// "(...)" gets the real masks there instead of a second pair.
+std::vector<std::string> QtNameFilters(const std::string& filter);
+// The name with ".ext" added when its file part has no extension and ext is not empty.
+std::string AddDefaultExtension(const std::string& name, const std::string& ext);
+
+// ---- Dialog components --------------------------------------------------
+
+enum DialogOption : unsigned {
+    ofOverwritePrompt = 1u << 0,  // a save over an existing file asks first
+    ofFileMustExist = 1u << 1,    // an open accepts only an existing file
+    ofCreatePrompt = 1u << 2,     // an open offers to create a missing file
+    ofNoChangeDir = 1u << 3,      // the current directory stays where it was
+};
+
+// The open and save dialogs of a window. Execute shows the dialog through the
+// dialog host; on OK, FileName holds the chosen path (with DefaultExt added to
+// a name without extension), FilterIndex the chosen filter, and the current
+// directory becomes the file's folder unless ofNoChangeDir.
+class FileDialogComponent {
+public:
+    std::string Filter;
+    int FilterIndex = 1;
+    std::string DefaultExt;
+    std::string FileName;
+    std::string InitialDir;
+    std::string Title;
+    unsigned Options = 0;
+
+protected:
+    bool Run(FileDialogRequest::Kind kind);
+};
+
+class OpenDialog : public FileDialogComponent {
+public:
+    bool Execute() { return Run(FileDialogRequest::Kind::Open); }
+};
+
+class SaveDialog : public FileDialogComponent {
+public:
+    bool Execute() { return Run(FileDialogRequest::Kind::Save); }
+};
+
+class ColorDialog {
+public:
+    TColor Color = clBlack;
+    // On OK, Color holds the chosen colour.
+    bool Execute();
+};
+
 }  // namespace plat
