@@ -1,0 +1,125 @@
+// FFTReal, FFTComplex and InverseFFTReal from 2^10 to 2^18 points, each beside
+// FFTW doing the same transform (real-to-complex or complex-to-complex, plan made
+// once beforehand with FFTW_MEASURE). Counters: fftw_us, the time of one FFTW
+// transform, and ratio, our time divided by FFTW's. Our functions keep no plan:
+// their time includes the twiddles, the work buffers and the scaling into the
+// SignalComplexeRecord.
+#include "util/fft.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsPerRun(const fftw_plan plan) {
+    fftw_execute(plan);
+    int runs = 0;
+    const auto start = Clock::now();
+    double elapsed = 0.0;
+    do {
+        for (int i = 0; i < 16; ++i) fftw_execute(plan);
+        runs += 16;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < 0.2);
+    return elapsed / runs;
+}
+
+// Runs body over the benchmark loop and reports our time against FFTW's.
+template <typename Body>
+void RunAgainst(benchmark::State& state, double fftwSeconds, Body body) {
+    const auto start = Clock::now();
+    for (auto _ : state) body();
+    const double ours = std::chrono::duration<double>(Clock::now() - start).count() / state.iterations();
+    state.counters["fftw_us"] = fftwSeconds * 1e6;
+    state.counters["ratio"] = ours / fftwSeconds;
+}
+
+std::vector<double> Samples(int N) {
+    std::vector<double> x(N + 1);
+    for (int i = 1; i <= N; ++i) x[i] = std::sin(0.001 * i * i) + 0.25 * std::cos(0.37 * i) + 0.1;
+    return x;
+}
+
+void BM_FFTReal(benchmark::State& state) {
+    const int N = static_cast<int>(state.range(0));
+    const std::vector<double> x = Samples(N);
+    auto out = std::make_unique<SignalComplexeRecord>();
+
+    double* in = fftw_alloc_real(N);
+    fftw_complex* spec = fftw_alloc_complex(N / 2 + 1);
+    const fftw_plan plan = fftw_plan_dft_r2c_1d(N, in, spec, FFTW_MEASURE);
+    for (int i = 0; i < N; ++i) in[i] = x[i + 1];
+    const double fftw = SecondsPerRun(plan);
+
+    RunAgainst(state, fftw, [&] {
+        benchmark::DoNotOptimize(FFTReal(N, x, *out));
+        benchmark::ClobberMemory();
+    });
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(spec);
+}
+
+void BM_FFTComplex(benchmark::State& state) {
+    const int N = static_cast<int>(state.range(0));
+    const std::vector<double> x = Samples(N);
+    auto z = std::make_unique<SignalComplexeRecord>();
+    auto out = std::make_unique<SignalComplexeRecord>();
+    for (int i = 1; i <= N; ++i) z->Pt[i] = {x[i], x[N + 1 - i]};
+
+    fftw_complex* in = fftw_alloc_complex(N);
+    fftw_complex* spec = fftw_alloc_complex(N);
+    const fftw_plan plan = fftw_plan_dft_1d(N, in, spec, FFTW_FORWARD, FFTW_MEASURE);
+    for (int i = 0; i < N; ++i) {
+        in[i][0] = z->Pt[i + 1].Re;
+        in[i][1] = z->Pt[i + 1].Im;
+    }
+    const double fftw = SecondsPerRun(plan);
+
+    RunAgainst(state, fftw, [&] {
+        benchmark::DoNotOptimize(FFTComplex(N, *z, *out));
+        benchmark::ClobberMemory();
+    });
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(spec);
+}
+
+// The inverse against FFTW's complex-to-real transform.
+void BM_InverseFFTReal(benchmark::State& state) {
+    const int N = static_cast<int>(state.range(0));
+    const std::vector<double> x = Samples(N);
+    auto spec = std::make_unique<SignalComplexeRecord>();
+    FFTReal(N, x, *spec);
+    std::vector<double> back(N + 1);
+
+    fftw_complex* in = fftw_alloc_complex(N / 2 + 1);
+    double* out = fftw_alloc_real(N);
+    const fftw_plan plan = fftw_plan_dft_c2r_1d(N, in, out, FFTW_MEASURE);
+    for (int i = 0; i <= N / 2; ++i) {
+        in[i][0] = spec->Pt[i + 1].Re;
+        in[i][1] = spec->Pt[i + 1].Im;
+    }
+    const double fftw = SecondsPerRun(plan);
+
+    RunAgainst(state, fftw, [&] {
+        benchmark::DoNotOptimize(InverseFFTReal(N, *spec, back));
+        benchmark::ClobberMemory();
+    });
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(out);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FFTReal)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FFTComplex)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InverseFFTReal)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond);
