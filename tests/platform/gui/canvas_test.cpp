@@ -329,7 +329,7 @@ TEST(CanvasRange, FarCoordinatesAreClippedNotHarmful) {
     b.Canvas().MoveTo(-big, -big);
     b.Canvas().LineTo(big, big);
     EXPECT_NE(b.Canvas().Pixel(30, 30), clWhite);
-    EXPECT_EQ(b.Canvas().Pixel(clPixelInvalid & 0, -1), clPixelInvalid);
+    EXPECT_EQ(b.Canvas().Pixel(0, -1), clPixelInvalid);
 }
 
 TEST(BitmapFile, BmpAndPngSaveThenLoadGiveTheSamePixels) {

@@ -35,8 +35,8 @@ TEST(PrinterPdf, PagesGoToTheFileOnlyWhenTheDocumentEnds) {
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath("print.pdf").toStdString();
 
+    Printer printer;  // one printer serves document after document
     for (auto orientation : {PrinterOrientation::Portrait, PrinterOrientation::Landscape}) {
-        Printer printer;
         printer.SetOutputFile(path);
         printer.SetOrientation(orientation);
         ASSERT_TRUE(printer.BeginDoc("Schematic"));
