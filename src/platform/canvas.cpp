@@ -1,6 +1,7 @@
 #include "platform/canvas.h"
 
 #include "platform/bitmap.h"
+#include "platform/qt_convert.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -86,8 +87,6 @@ QPolygonF ClipPolygon(const std::vector<TPoint>& points, const Box& box) {
 }
 
 bool InBox(int x, int y, const Box& b) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; }
-
-QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
 QPainter::CompositionMode ModeFor(TPenMode m) {
     switch (m) {
