@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -237,7 +238,7 @@ bool Fichier::OpenFileTxt() {
             MessageError = "The selected file " + FileName + " does not exist !";
             return false;
         }
-        std::vector<std::string> lines = ReadTextLines(existing);
+        auto lines = LoadLines(existing);
         CloseFileTxt();
         MyFileText = FichierTextFile{existing, false, std::move(lines), 0, {}};
         FileOpen = true;
@@ -262,6 +263,26 @@ bool Fichier::OpenFileTxt() {
     return true;
 }
 
+std::shared_ptr<const std::vector<std::string>> Fichier::LoadLines(const std::string& path) {
+    struct stat st {};
+    const bool known = stat(path.c_str(), &st) == 0;
+    ReadCache id;
+    id.path = path;
+    if (known) {
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        id.size = static_cast<unsigned long long>(st.st_size);
+        id.mtimeSec = st.st_mtim.tv_sec;
+        id.mtimeNsec = st.st_mtim.tv_nsec;
+    }
+    if (reopening_ && known && cache_.lines && cache_.path == id.path && cache_.device == id.device && cache_.inode == id.inode &&
+        cache_.size == id.size && cache_.mtimeSec == id.mtimeSec && cache_.mtimeNsec == id.mtimeNsec)
+        return cache_.lines;
+    id.lines = std::make_shared<const std::vector<std::string>>(ReadTextLines(path));
+    cache_ = known ? id : ReadCache{};
+    return id.lines;
+}
+
 void Fichier::CloseFile() {
     if (FileType == SupportedFileType::text) CloseFileTxt();
 }
@@ -276,7 +297,14 @@ void Fichier::CloseFileTxt() {
 
 void Fichier::Reopen() {
     if (FileOpen) CloseFile();
-    OpenFile();
+    reopening_ = true;
+    try {
+        OpenFile();
+    } catch (...) {
+        reopening_ = false;
+        throw;
+    }
+    reopening_ = false;
 }
 
 // The next line; empty at the end. Reading a file that is not open, or that is
@@ -288,8 +316,8 @@ void Fichier::CheckReadable() const {
 
 std::string Fichier::ReadLine() {
     CheckReadable();
-    if (MyFileText.next >= MyFileText.lines.size()) return {};
-    return MyFileText.lines[MyFileText.next++];
+    if (MyFileText.next >= Lines().size()) return {};
+    return Lines()[MyFileText.next++];
 }
 
 void Fichier::WriteLine(const std::string& line) {
@@ -416,7 +444,7 @@ void Fichier::IsHeaderHere() {
     HeaderHere = false;
     NbLineHeader = 0;
     CheckReadable();
-    const auto& lines = MyFileText.lines;
+    const auto& lines = Lines();
     for (; MyFileText.next < lines.size(); ++MyFileText.next) {
         if (lines[MyFileText.next].compare(0, SymbolInitHeader.size(), SymbolInitHeader) == 0) {
             ++NbLineHeader;
@@ -429,8 +457,8 @@ void Fichier::AnalyzeFileTabule() {
     Reopen();
     if (!FileOpen) return;
     CheckReadable();
-    NbLineTot = static_cast<int>(MyFileText.lines.size());
-    MyFileText.next = MyFileText.lines.size();
+    NbLineTot = static_cast<int>(Lines().size());
+    MyFileText.next = Lines().size();
     IsHeaderHere();
     NbLineTab = NbLineTot - NbLineHeader - NbLineBlocTexte;
     NbColTab = FieldCount(ReadLineTab(1), SeparateurColGlobal);

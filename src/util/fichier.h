@@ -12,6 +12,7 @@
 #include "util/fixed_matrix.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ private:
 struct FichierTextFile {
     std::string path;
     bool forWriting = false;
-    std::vector<std::string> lines;
+    std::shared_ptr<const std::vector<std::string>> lines;
     std::size_t next = 0;
     std::string written;
 };
@@ -143,6 +144,21 @@ private:
     void WriteLine(const std::string& line);
     bool CheckWritable();
     void SplitIntoColumns(const std::string& line);
+    const std::vector<std::string>& Lines() const { return *MyFileText.lines; }
+
+    // The lines of the file last read. The reading methods reopen the file many
+    // times; they take these again while the file on disk is the same (same
+    // inode, size and modification time). OpenFile called by the user always
+    // reads the file.
+    struct ReadCache {
+        std::string path;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0;
+        std::shared_ptr<const std::vector<std::string>> lines;
+    };
+    std::shared_ptr<const std::vector<std::string>> LoadLines(const std::string& path);
+    ReadCache cache_;
+    bool reopening_ = false;
 };
 
 // The text of a value under a "%" format of the platform's formatting routine
