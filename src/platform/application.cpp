@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "util/eng_number.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -89,7 +90,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void SetStatusWriter(StatusWriter writer) { Writer() = std::move(writer); }
+StatusWriter SetStatusWriter(StatusWriter writer) {
+    StatusWriter previous = std::move(Writer());
+    Writer() = std::move(writer);
+    return previous;
+}
 
 void ConnectStatusBar(StatusBar* bar) {
     QPointer<StatusBar> p(bar);
@@ -124,9 +129,6 @@ char SystemDecimalSeparator() {
     return dp == QStringLiteral(",") ? ',' : '.';
 }
 
-void ApplySystemDecimalSeparator() {
-    // DECIMAL-SEPARATOR HOOK: hands SystemDecimalSeparator() to the number writers.
-    (void)SystemDecimalSeparator();
-}
+void ApplySystemDecimalSeparator() { SetDecimalSeparator(SystemDecimalSeparator()); }
 
 }  // namespace plat

@@ -71,7 +71,8 @@ void ProcessMessages();
 // The status writer: ShowStatus of the logic's UserPort writes through it. The
 // main window registers one; without one the text is dropped.
 using StatusWriter = std::function<void(int panel, const std::string& text)>;
-void SetStatusWriter(StatusWriter writer);
+// Installs a writer; returns the previous one.
+StatusWriter SetStatusWriter(StatusWriter writer);
 // A writer to the panels of a status bar (cleared if the bar goes away).
 void ConnectStatusBar(StatusBar* bar);
 

@@ -1,0 +1,131 @@
+#include "testkit/testkit.h"
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+namespace testkit {
+
+void Pump(int milliseconds) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < milliseconds);
+}
+
+namespace {
+Qt::KeyboardModifiers Modifiers(plat::ShiftState s) {
+    Qt::KeyboardModifiers m;
+    if (s & plat::ssShift) m |= Qt::ShiftModifier;
+    if (s & plat::ssCtrl) m |= Qt::ControlModifier;
+    if (s & plat::ssAlt) m |= Qt::AltModifier;
+    return m;
+}
+// Mouse events go to the viewport of a scrolling view.
+QWidget* MouseTarget(QWidget* w) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+    return w;
+}
+}  // namespace
+
+void Click(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    QWidget* target = MouseTarget(control);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+}
+
+void TypeText(QWidget* control, const std::string& text) {
+    ASSERT_NE(control, nullptr);
+    control->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(control, plat::ToQ(text));
+}
+
+void ReplaceText(plat::Edit* edit, const std::string& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    if (text.empty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, plat::ToQ(text));
+}
+
+void PressKey(QWidget* control, int vk, plat::ShiftState shift) {
+    ASSERT_NE(control, nullptr);
+    const int key = plat::QtKeyFromVirtualKey(vk);
+    ASSERT_NE(key, 0) << "no Qt key for virtual key " << vk;
+    control->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(control, static_cast<Qt::Key>(key), Modifiers(shift));
+}
+
+void SelectComboItem(plat::ComboBox* combo, int index) {
+    ASSERT_NE(combo, nullptr);
+    combo->UserSelect(index);
+}
+
+void SelectTab(plat::PageControl* pages, int index) {
+    ASSERT_NE(pages, nullptr);
+    QTabBar* bar = pages->tabBar();
+    const QRect r = bar->tabRect(index);
+    if (r.isEmpty()) {
+        pages->UserSelect(index);  // the bar is not laid out (the form is hidden)
+        return;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+void ClickCell(plat::StringGrid* grid, int col, int row) {
+    ASSERT_NE(grid, nullptr);
+    const QRect r = grid->visualRect(grid->model()->index(row, col));
+    ASSERT_FALSE(r.isEmpty()) << "cell " << col << "," << row << " is not visible";
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+void ClickMenuItem(plat::MenuItem* item) {
+    ASSERT_NE(item, nullptr);
+    item->Click();
+}
+
+int RunModal(plat::Form& form, std::function<void(plat::Form&)> action, int timeoutMs) {
+    QPointer<plat::Form> f(&form);
+    QTimer::singleShot(0, &form, [f, action] {
+        if (f && action) plat::Guard([&] { action(*f); });
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &form, [f] {
+        if (!f || !f->InModal()) return;
+        ADD_FAILURE() << "modal form " << f->Name() << " still open after the timeout";
+        f->SetModalResult(plat::mrAbort);
+    });
+    watchdog.start(timeoutMs);
+    return form.ShowModal();
+}
+
+ScriptedUi::ScriptedUi()
+    : previousHost_(plat::SetDialogHost(&dialogs)),
+      previousPort_(SetUi(&plat::PlatformPort())),
+      previousWriter_(plat::SetStatusWriter([this](int panel, const std::string& text) {
+          status.emplace_back(panel, text);
+      })) {}
+
+ScriptedUi::~ScriptedUi() {
+    plat::SetStatusWriter(std::move(previousWriter_));
+    SetUi(previousPort_);
+    plat::SetDialogHost(previousHost_);
+}
+
+std::string GrabToPngIn(QWidget* widget, const std::string& folder, const std::string& name) {
+    if (!widget) return {};
+    Pump();
+    const std::string path = folder + "/" + name + ".png";
+    const QPixmap pm = widget->grab();
+    if (pm.isNull() || !pm.save(plat::ToQ(path), "PNG")) return {};
+    return path;
+}
+
+}  // namespace testkit
