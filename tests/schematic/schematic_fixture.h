@@ -11,8 +11,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
+
+inline void PrintTo(const IntRect& r, std::ostream* os) {
+    *os << "(" << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2 << ")";
+}
+inline void PrintTo(const IntPoint& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
 
 class SchematicTest : public ::testing::Test {
 protected:
