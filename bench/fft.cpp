@@ -47,24 +47,42 @@ std::vector<double> Samples(int N) {
     return x;
 }
 
+// Two FFTW arrays of N complex values (large enough for every kind of
+// transform here) and the plan made over them.
+struct FftwJob {
+    explicit FftwJob(int N) : a(fftw_alloc_complex(N)), b(fftw_alloc_complex(N)) {}
+    ~FftwJob() {
+        if (plan) fftw_destroy_plan(plan);
+        fftw_free(a);
+        fftw_free(b);
+    }
+    FftwJob(const FftwJob&) = delete;
+    FftwJob& operator=(const FftwJob&) = delete;
+
+    fftw_complex* a;
+    fftw_complex* b;
+    fftw_plan plan = nullptr;
+};
+
+void CopyBins(const SignalComplexeRecord& from, fftw_complex* to, int count) {
+    for (int i = 0; i < count; ++i) {
+        to[i][0] = from.Pt[i + 1].Re;
+        to[i][1] = from.Pt[i + 1].Im;
+    }
+}
+
 void BM_FFTReal(benchmark::State& state) {
     const int N = static_cast<int>(state.range(0));
     const std::vector<double> x = Samples(N);
     auto out = std::make_unique<SignalComplexeRecord>();
-
-    double* in = fftw_alloc_real(N);
-    fftw_complex* spec = fftw_alloc_complex(N / 2 + 1);
-    const fftw_plan plan = fftw_plan_dft_r2c_1d(N, in, spec, FFTW_MEASURE);
+    FftwJob job(N);
+    double* in = reinterpret_cast<double*>(job.a);
+    job.plan = fftw_plan_dft_r2c_1d(N, in, job.b, FFTW_MEASURE);
     for (int i = 0; i < N; ++i) in[i] = x[i + 1];
-    const double fftw = SecondsPerRun(plan);
-
-    RunAgainst(state, fftw, [&] {
+    RunAgainst(state, SecondsPerRun(job.plan), [&] {
         benchmark::DoNotOptimize(FFTReal(N, x, *out));
         benchmark::ClobberMemory();
     });
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(spec);
 }
 
 void BM_FFTComplex(benchmark::State& state) {
@@ -73,23 +91,13 @@ void BM_FFTComplex(benchmark::State& state) {
     auto z = std::make_unique<SignalComplexeRecord>();
     auto out = std::make_unique<SignalComplexeRecord>();
     for (int i = 1; i <= N; ++i) z->Pt[i] = {x[i], x[N + 1 - i]};
-
-    fftw_complex* in = fftw_alloc_complex(N);
-    fftw_complex* spec = fftw_alloc_complex(N);
-    const fftw_plan plan = fftw_plan_dft_1d(N, in, spec, FFTW_FORWARD, FFTW_MEASURE);
-    for (int i = 0; i < N; ++i) {
-        in[i][0] = z->Pt[i + 1].Re;
-        in[i][1] = z->Pt[i + 1].Im;
-    }
-    const double fftw = SecondsPerRun(plan);
-
-    RunAgainst(state, fftw, [&] {
+    FftwJob job(N);
+    job.plan = fftw_plan_dft_1d(N, job.a, job.b, FFTW_FORWARD, FFTW_MEASURE);
+    CopyBins(*z, job.a, N);
+    RunAgainst(state, SecondsPerRun(job.plan), [&] {
         benchmark::DoNotOptimize(FFTComplex(N, *z, *out));
         benchmark::ClobberMemory();
     });
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(spec);
 }
 
 // The inverse against FFTW's complex-to-real transform.
@@ -99,23 +107,13 @@ void BM_InverseFFTReal(benchmark::State& state) {
     auto spec = std::make_unique<SignalComplexeRecord>();
     FFTReal(N, x, *spec);
     std::vector<double> back(N + 1);
-
-    fftw_complex* in = fftw_alloc_complex(N / 2 + 1);
-    double* out = fftw_alloc_real(N);
-    const fftw_plan plan = fftw_plan_dft_c2r_1d(N, in, out, FFTW_MEASURE);
-    for (int i = 0; i <= N / 2; ++i) {
-        in[i][0] = spec->Pt[i + 1].Re;
-        in[i][1] = spec->Pt[i + 1].Im;
-    }
-    const double fftw = SecondsPerRun(plan);
-
-    RunAgainst(state, fftw, [&] {
+    FftwJob job(N);
+    job.plan = fftw_plan_dft_c2r_1d(N, job.a, reinterpret_cast<double*>(job.b), FFTW_MEASURE);
+    CopyBins(*spec, job.a, N / 2 + 1);
+    RunAgainst(state, SecondsPerRun(job.plan), [&] {
         benchmark::DoNotOptimize(InverseFFTReal(N, *spec, back));
         benchmark::ClobberMemory();
     });
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(out);
 }
 
 }  // namespace
