@@ -1,0 +1,141 @@
+// Runs rudevi-check's sch command on small schematic files and compares what it prints and writes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Folder() { return std::string(RUDEVI_TEST_OUTPUT) + "/check_sch_" + std::to_string(::getpid()); }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+struct SchRun {
+    int code = -1;
+    std::string out, err;
+};
+
+// The driver with the arguments; standard output and error captured in files.
+SchRun Sch(const std::string& args) {
+    const std::string out = Folder() + "/stdout", err = Folder() + "/stderr";
+    const int status =
+        std::system(("'" + std::string(RUDEVI_CHECK) + "' sch " + args + " >'" + out + "' 2>'" + err + "'").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+}
+
+class CheckSch : public ::testing::Test {
+protected:
+    void SetUp() override { std::system(("mkdir -p '" + Folder() + "'").c_str()); }
+    void TearDown() override { std::system(("rm -rf '" + Folder() + "'").c_str()); }
+    static std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = Folder() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+const char* const kSchematic =
+    "Rudevi 2.9\r\n"
+    "VERSION 01/01/2020 00:00:00\r\n"
+    "BB(0,0,100,60)\r\n"
+    "SYM  #R1\r\n"
+    "BB(10,20,30,40)\r\n"
+    "TITLE 12 18  #res\r\n"
+    "MODEL 920\r\n"
+    "PROP   1k  x \r\n"
+    "REC(15,25,10,10,r)\r\n"
+    "VIS 7\r\n"
+    "PIN(10,30,1,0)a\r\n"
+    "PIN(30,30,1,50)b\r\n"
+    "SPI R1 a b 1k\r\n"
+    "FSYM\r\n"
+    "SYM  #V1\r\n"
+    "BB(50,20,60,40)\r\n"
+    "TITLE 52 18  #vsource\r\n"
+    "MODEL 965\r\n"
+    "PROP   \r\n"
+    "REC(0,0,0,0,g)\r\n"
+    "VIS 5\r\n"
+    "FSYM\r\n"
+    "CNC(10 30)\r\n"
+    "LIG(0,30,10,30)\r\n"
+    "LIG(30,30,80,30)\r\n"
+    "TEXT 0 50  #.tran 1n 10n\r\n"
+    "FFIG old.sch\r\n";
+
+TEST_F(CheckSch, InfoListsCountsAndSymbols) {
+    const SchRun run = Sch("info '" + Write("in.sch", kSchematic) + "'");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(LinesOf(run.out), (std::vector<std::string>{
+                                    "symbols=2 wires=2 contacts=1 texts=1 nodes=1",
+                                    "1\t920\tR1\tres\t1=1k\t3=x",
+                                    "2\t965\tV1\tvsource",
+                                }));
+}
+
+TEST_F(CheckSch, RoundtripWritesTheSameSchematic) {
+    const std::string in = Write("in.sch", kSchematic);
+    const std::string out = Folder() + "/out.sch";
+    const SchRun run = Sch("roundtrip '" + in + "' '" + out + "'");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(LinesOf(run.out), (std::vector<std::string>{"Loaded " + in, out + " saved..."}));
+    const std::string written = ReadAll(out);
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    std::vector<std::string> expected = LinesOf(kSchematic);
+    for (auto& l : expected) l.pop_back();  // the CR
+    expected[7] = "PROP   1k  x " + std::string(125, ' ');
+    expected[18] = "PROP   " + std::string(128, ' ');
+    expected[2] = "BB(0,20,80,60)";  // the box of what is drawn
+    expected.back() = "FFIG " + out;
+    std::vector<std::string> lines = LinesOf(written);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[1].rfind("VERSION ", 0), 0u);
+    lines[1] = expected[1];
+    EXPECT_EQ(lines, expected);
+
+    // Reading what was written gives the same schematic again.
+    const SchRun again = Sch("info '" + out + "'");
+    EXPECT_EQ(again.out, Sch("info '" + in + "'").out);
+}
+
+TEST_F(CheckSch, ReportsBadInput) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string err;
+    };
+    const std::string missing = Folder() + "/missing.sch";
+    const std::string noBox = Write("nobox.sch", "Rudevi 2.9\nSYM  #R1\nFSYM\n");
+    const std::vector<Case> cases = {
+        {"info '" + missing + "'", 1, "rudevi-check: Read error of " + missing + "\n"},
+        {"info '" + noBox + "'", 1, "rudevi-check: Format error in " + noBox + "\n"},
+        {"roundtrip '" + missing + "' '" + Folder() + "/o.sch'", 1, "rudevi-check: Read error of " + missing + "\n"},
+        {"info", 2, "rudevi-check: usage: sch roundtrip IN OUT | sch info IN\n"},
+        {"copy a b", 2, "rudevi-check: usage: sch roundtrip IN OUT | sch info IN\n"},
+    };
+    for (const Case& c : cases) {
+        const SchRun run = Sch(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err) << c.args;
+        EXPECT_TRUE(run.out.empty()) << c.args;
+    }
+}
+
+}  // namespace
