@@ -57,7 +57,8 @@ bool WantedVisible(const QWidget* w) {
 }
 
 bool OwnsKeyEvent(const QWidget* w) {
-    const QWidget* fw = QApplication::focusWidget();
+    // The window's focus widget, whether or not the window is the active one.
+    const QWidget* fw = w->window()->focusWidget();
     if (!fw || fw == w || !w->isAncestorOf(fw)) return true;
     // An inner part of a composite widget (a combo box's edit) has no name of its own.
     for (const QWidget* p = fw; p && p != w; p = p->parentWidget()) {

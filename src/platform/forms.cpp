@@ -156,13 +156,14 @@ void Form::ApplyPosition() {
 }
 
 void Form::Show() {
-    if (!isVisible()) ApplyPosition();
+    const bool wasVisible = isVisible();
+    if (!wasVisible) ApplyPosition();
     switch (state_) {
     case WindowState::Maximized: showMaximized(); break;
     case WindowState::Minimized: showMinimized(); break;
     case WindowState::Normal: show(); break;
     }
-    raise();
+    if (wasVisible) raise();  // a new window comes up on top anyway
     activateWindow();
 }
 

@@ -52,9 +52,9 @@ int Info(const std::string& in) {
               << " texts=" << s.TextCount << " nodes=" << s.NodeCount << "\n";
     for (int i = 1; i <= s.SymbolCount; ++i) {
         const PlacedSymbol& p = s.Symbols[i];
-        std::cout << i << "\t" << p.Kind << "\t" << p.SymbolName << "\t" << p.Title;
+        std::cout << i << " " << p.Kind << " " << p.SymbolName << " " << p.Title;
         for (int k = 1; k <= PropSlotCount; ++k)
-            if (!p.Props[k].empty()) std::cout << "\t" << k << "=" << p.Props[k];
+            if (!p.Props[k].empty()) std::cout << " " << k << "=" << p.Props[k];
         std::cout << "\n";
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "testkit/testkit.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTabBar>
@@ -34,8 +36,12 @@ QWidget* MouseTarget(QWidget* w) {
 
 void Click(QWidget* control) {
     ASSERT_NE(control, nullptr);
+    Pump();  // pending layouts place the control first
     QWidget* target = MouseTarget(control);
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    QPoint at = target->rect().center();
+    // Check boxes and radio buttons take clicks on their mark and text only.
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) at = QPoint(8, target->height() / 2);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void TypeText(QWidget* control, const std::string& text) {
@@ -59,7 +65,23 @@ void PressKey(QWidget* control, int vk, plat::ShiftState shift) {
     const int key = plat::QtKeyFromVirtualKey(vk);
     ASSERT_NE(key, 0) << "no Qt key for virtual key " << vk;
     control->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(control, static_cast<Qt::Key>(key), Modifiers(shift));
+    // The text a real keyboard gives with the key.
+    QString text;
+    if (vk >= 'A' && vk <= 'Z')
+        text = QChar((shift & plat::ssShift) ? vk : vk - 'A' + 'a');
+    else if (vk >= '0' && vk <= '9' && !(shift & plat::ssShift))
+        text = QChar(vk);
+    else if (vk == plat::VK_SPACE)
+        text = QStringLiteral(" ");
+    else if (vk == plat::VK_RETURN)
+        text = QStringLiteral("\r");
+    else if (vk == plat::VK_ESCAPE)
+        text = QChar(27);
+    else if (vk == plat::VK_BACK)
+        text = QChar(8);
+    if (shift & plat::ssCtrl) text.clear();
+    QTest::sendKeyEvent(QTest::Press, control, static_cast<Qt::Key>(key), text, Modifiers(shift));
+    QTest::sendKeyEvent(QTest::Release, control, static_cast<Qt::Key>(key), text, Modifiers(shift));
 }
 
 void SelectComboItem(plat::ComboBox* combo, int index) {
@@ -69,6 +91,7 @@ void SelectComboItem(plat::ComboBox* combo, int index) {
 
 void SelectTab(plat::PageControl* pages, int index) {
     ASSERT_NE(pages, nullptr);
+    Pump();
     QTabBar* bar = pages->tabBar();
     const QRect r = bar->tabRect(index);
     if (r.isEmpty()) {
@@ -80,6 +103,7 @@ void SelectTab(plat::PageControl* pages, int index) {
 
 void ClickCell(plat::StringGrid* grid, int col, int row) {
     ASSERT_NE(grid, nullptr);
+    Pump();
     const QRect r = grid->visualRect(grid->model()->index(row, col));
     ASSERT_FALSE(r.isEmpty()) << "cell " << col << "," << row << " is not visible";
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());

@@ -1,9 +1,11 @@
 // Runs rudevi-check's sch command on small schematic files and compares what it prints and writes.
 #include <gtest/gtest.h>
 
+#include "run_check.h"
+
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,12 +15,6 @@ namespace {
 
 std::string Folder() { return std::string(RUDEVI_TEST_OUTPUT) + "/check_sch_" + std::to_string(::getpid()); }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -27,23 +23,16 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-struct SchRun {
-    int code = -1;
-    std::string out, err;
-};
-
-// The driver with the arguments; standard output and error captured in files.
-SchRun Sch(const std::string& args) {
-    const std::string out = Folder() + "/stdout", err = Folder() + "/stderr";
-    const int status =
-        std::system(("'" + std::string(RUDEVI_CHECK) + "' sch " + args + " >'" + out + "' 2>'" + err + "'").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+// The driver's sch command with the arguments.
+check_test::DriverRun Sch(std::vector<std::string> args) {
+    args.insert(args.begin(), "sch");
+    return check_test::RunCheck(args);
 }
 
 class CheckSch : public ::testing::Test {
 protected:
-    void SetUp() override { std::system(("mkdir -p '" + Folder() + "'").c_str()); }
-    void TearDown() override { std::system(("rm -rf '" + Folder() + "'").c_str()); }
+    void SetUp() override { std::filesystem::create_directories(Folder()); }
+    void TearDown() override { std::filesystem::remove_all(Folder()); }
     static std::string Write(const std::string& name, const std::string& text) {
         const std::string path = Folder() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
@@ -81,22 +70,22 @@ const char* const kSchematic =
     "FFIG old.sch\r\n";
 
 TEST_F(CheckSch, InfoListsCountsAndSymbols) {
-    const SchRun run = Sch("info '" + Write("in.sch", kSchematic) + "'");
+    const check_test::DriverRun run = Sch({"info", Write("in.sch", kSchematic)});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(LinesOf(run.out), (std::vector<std::string>{
                                     "symbols=2 wires=2 contacts=1 texts=1 nodes=1",
-                                    "1\t920\tR1\tres\t1=1k\t3=x",
-                                    "2\t965\tV1\tvsource",
+                                    "1 920 R1 res 1=1k 3=x",
+                                    "2 965 V1 vsource",
                                 }));
 }
 
 TEST_F(CheckSch, RoundtripWritesTheSameSchematic) {
     const std::string in = Write("in.sch", kSchematic);
     const std::string out = Folder() + "/out.sch";
-    const SchRun run = Sch("roundtrip '" + in + "' '" + out + "'");
+    const check_test::DriverRun run = Sch({"roundtrip", in, out});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(LinesOf(run.out), (std::vector<std::string>{"Loaded " + in, out + " saved..."}));
-    const std::string written = ReadAll(out);
+    const std::string written = check_test::Slurp(out);
     EXPECT_EQ(written.find('\r'), std::string::npos);
     std::vector<std::string> expected = LinesOf(kSchematic);
     for (auto& l : expected) l.pop_back();  // the CR
@@ -111,30 +100,30 @@ TEST_F(CheckSch, RoundtripWritesTheSameSchematic) {
     EXPECT_EQ(lines, expected);
 
     // Reading what was written gives the same schematic again.
-    const SchRun again = Sch("info '" + out + "'");
-    EXPECT_EQ(again.out, Sch("info '" + in + "'").out);
+    const check_test::DriverRun again = Sch({"info", out});
+    EXPECT_EQ(again.out, Sch({"info", in}).out);
 }
 
 TEST_F(CheckSch, ReportsBadInput) {
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int code;
         std::string err;
     };
     const std::string missing = Folder() + "/missing.sch";
     const std::string noBox = Write("nobox.sch", "Rudevi 2.9\nSYM  #R1\nFSYM\n");
     const std::vector<Case> cases = {
-        {"info '" + missing + "'", 1, "rudevi-check: Read error of " + missing + "\n"},
-        {"info '" + noBox + "'", 1, "rudevi-check: Format error in " + noBox + "\n"},
-        {"roundtrip '" + missing + "' '" + Folder() + "/o.sch'", 1, "rudevi-check: Read error of " + missing + "\n"},
-        {"info", 2, "rudevi-check: usage: sch roundtrip IN OUT | sch info IN\n"},
-        {"copy a b", 2, "rudevi-check: usage: sch roundtrip IN OUT | sch info IN\n"},
+        {{"info", missing}, 1, "rudevi-check: Read error of " + missing + "\n"},
+        {{"info", noBox}, 1, "rudevi-check: Format error in " + noBox + "\n"},
+        {{"roundtrip", missing, Folder() + "/o.sch"}, 1, "rudevi-check: Read error of " + missing + "\n"},
+        {{"info"}, 2, "rudevi-check: usage: sch roundtrip IN OUT | sch info IN\n"},
+        {{"copy", "a", "b"}, 2, "rudevi-check: usage: sch roundtrip IN OUT | sch info IN\n"},
     };
     for (const Case& c : cases) {
-        const SchRun run = Sch(c.args);
-        EXPECT_EQ(run.code, c.code) << c.args;
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err) << c.args;
-        EXPECT_TRUE(run.out.empty()) << c.args;
+        const check_test::DriverRun run = Sch(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args[0];
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.err) << c.args[0];
+        EXPECT_TRUE(run.out.empty()) << c.args[0];
     }
 }
 
