@@ -11,6 +11,8 @@ using CheckCommand = std::function<int(const CheckArgs&)>;
 
 struct CheckRegistrar {
     // usage: one line of help, e.g. "num parse TEXT | num format VALUE DECIMALS"
+    // name: one word ("num") or two words ("sch render"); a two-word name is looked
+    // up before the one-word name, and its command gets the words after both.
     CheckRegistrar(const std::string& name, const std::string& usage, CheckCommand command);
 };
 

@@ -34,13 +34,21 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 2;
     }
-    const auto it = Registry().find(argv[1]);
+    // A two-word registration ("sch render") wins over the one-word name ("sch").
+    int used = 1;
+    auto it = Registry().end();
+    if (argc >= 3) it = Registry().find(std::string(argv[1]) + " " + argv[2]);
+    if (it != Registry().end()) {
+        used = 2;
+    } else {
+        it = Registry().find(argv[1]);
+    }
     if (it == Registry().end()) {
         std::cerr << "rudevi-check: unknown command '" << argv[1] << "'\n";
         PrintUsage();
         return 2;
     }
-    CheckArgs args(argv + 2, argv + argc);
+    CheckArgs args(argv + 1 + used, argv + argc);
     try {
         return it->second.command(args);
     } catch (const std::exception& e) {
