@@ -439,3 +439,53 @@ TEST_F(WindowTest, TrackBarGaugeAndListBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A palette button dragged onto a drop target: the target decides and receives
+// the drop; the source sees no release of the drag. A press and release without
+// a move stays an ordinary click.
+TEST_F(WindowTest, DragFromAButtonDropsOnAnAcceptingTarget) {
+    Form form;
+    form.SetClientSize(300, 200);
+    auto* source = new SpeedButton(&form, "sbRes", "R");
+    source->SetBounds(10, 10, 30, 30);
+    auto* target = new Panel(&form, "PanelCanvas");
+    target->SetBounds(100, 10, 150, 150);
+    int ups = 0, clicks = 0;
+    source->OnMouseDown = [&](MouseButton, ShiftState, int, int) { BeginDrag(source, false, 4); };
+    source->OnMouseUp = [&](MouseButton, ShiftState, int, int) { ++ups; };
+    source->OnClick = [&] { ++clicks; };
+    bool accept = true;
+    std::vector<std::string> drops;
+    DropTarget(target).OnDragOver = [&](QWidget* s, int, int, bool& ok) { ok = accept && s == source; };
+    DropTarget(target).OnDragDrop = [&](QWidget*, int x, int y) {
+        drops.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+    form.Show();
+    testkit::Pump();
+
+    auto drag = [&](QPoint to) {
+        QTest::mousePress(source, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+        QMouseEvent move(QEvent::MouseMove, QPointF(60, 20), source->mapToGlobal(QPointF(60, 20)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(source, &move);
+        const QPoint global = target->mapToGlobal(to);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(source->mapFromGlobal(global)), QPointF(global),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(source, &release);
+    };
+    drag(QPoint(40, 50));
+    EXPECT_EQ(drops, std::vector<std::string>{"40,50"});
+    EXPECT_EQ(ups, 0);
+    accept = false;
+    drag(QPoint(10, 10));
+    EXPECT_EQ(drops.size(), 1u);  // refused by the target
+    EXPECT_FALSE(Dragging());
+
+    testkit::Click(source);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ups, 1);
+}
+
+}  // namespace
