@@ -1,12 +1,12 @@
 // Program entry: the application object and the main window.
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/application.h"
+#include "platform/forms.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("rudevi - example.SCH");
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    plat::Application app(argc, argv);
+    app.SetTitle("rudevi");
+    auto* main = app.CreateForm<plat::Form>(nullptr, "mdiframe");
+    main->SetCaption("rudevi - example.SCH");
+    main->SetBounds(0, 0, 640, 480);
+    return app.Run();
 }
