@@ -218,6 +218,17 @@ struct SchematicState {
     std::bitset<256> LetterChars;       // 'A'..'Z' and 'a'..'z'
     int LastActionKind = ukNone;        // the editor's one-step undo record
 
+    // Editor settings that the core reads and the windows set.
+    std::int32_t EditMode = 0;          // the canvas editing mode (18 net view, 19 print)
+    bool DraggingSymbol = false;        // a symbol follows the mouse: only its figure is drawn
+    bool AnyAngleAllowed = false;       // "Allow any angle for interconnects"
+    bool ShowPinRectangles = true;      // "Show rectangle at symbol pins"
+    bool EnlargeSymbolText = false;     // "Enlarge symbol text"
+    bool ShowFirstInductorNode = false; // "Show first node of inductance "
+    std::uint8_t AnalysisKind = 0;      // 0 none, 1 transient, 2 AC, 3 DC (from the command texts)
+    // The outline of a picked group: at most 1000 world segments, no duplicates.
+    std::vector<IntRect> GroupOutline;
+
     SharedTextIn SchematicInFile;
     SharedTextOut SchematicOutFile;
 };
