@@ -1,19 +1,11 @@
 #include "platform/strings.h"
 
+#include "util/ascii.h"
 #include "util/errors.h"
 #include "util/file_io.h"
 
 namespace plat {
 
-namespace {
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-}  // namespace
 
 void StringList::CheckIndex(int index, int count) const {
     if (index < 0 || index >= count) throw RangeError();
@@ -28,7 +20,7 @@ int StringList::Add(const std::string& s) {
 int StringList::IndexOf(const std::string& s) const {
     const int n = Count();
     for (int i = 0; i < n; ++i)
-        if (SameTextAscii(Get(i), s)) return i;
+        if (SameTextNoCase(Get(i), s)) return i;
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "util/fichier.h"
 
 #include "util/eng_number.h"
+#include "util/ascii.h"
 #include "util/errors.h"
 #include "util/file_io.h"
 #include "util/rounding.h"
@@ -70,7 +71,7 @@ std::string ApplyFormat(const std::string& format, Convert convert) {
             d.precision = ReadCount(format, i);
         }
         if (i >= format.size() || used) BadFormat(format);
-        d.type = static_cast<char>(format[i] >= 'A' && format[i] <= 'Z' ? format[i] - 'A' + 'a' : format[i]);
+        d.type = AsciiLower(format[i]);
         std::string text = convert(d);
         if (text.empty()) BadFormat(format);
         if (static_cast<int>(text.size()) < d.width) {

@@ -1,5 +1,6 @@
 #include "util/file_io.h"
 
+#include "util/ascii.h"
 #include "util/errors.h"
 
 #include <cerrno>
@@ -30,15 +31,6 @@ bool IsValidUtf8(const std::string& s) {
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
         i += extra + 1;
     }
-    return true;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
 
@@ -160,7 +152,7 @@ std::string FindExistingFile(const std::string& path) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (EqualNoCase(candidate, name) && it->is_regular_file(ec)) {
+        if (SameTextNoCase(candidate, name) && it->is_regular_file(ec)) {
             return slash == std::string::npos ? candidate : JoinPath(dir, candidate);
         }
     }

@@ -1,5 +1,6 @@
 #include "util/text_words.h"
 
+#include "util/ascii.h"
 #include "util/errors.h"
 #include "util/file_io.h"
 #include "util/globals.h"
@@ -73,14 +74,6 @@ void ForEachField(std::string_view line, std::string_view sep, F f) {
         if (!field.empty() && !f(field)) return;
         rest = SkipBlanks(rest.substr(consumed));
     }
-}
-
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 }  // namespace
@@ -180,11 +173,11 @@ std::string NthWord(const std::string& line, int n) {
 }
 
 int WordIndex(const std::string& line, const std::string& word, bool exact) {
-    const std::string wanted = exact ? word : UpperAscii(word);
+    const std::string wanted = exact ? word : AsciiUpperCase(std::string(word));
     int index = 0, found = 0;
     ForEachWord(line, [&](std::string_view w) {
         ++index;
-        if (exact ? w == wanted : UpperAscii(w) == wanted) found = index;
+        if (exact ? w == wanted : AsciiUpperCase(std::string(w)) == wanted) found = index;
         return found == 0;
     });
     return found;
