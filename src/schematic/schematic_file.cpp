@@ -4,6 +4,7 @@
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "schematic/technology.h"
 #include "schematic/view.h"
 #include "util/file_io.h"
 #include "util/globals.h"
@@ -309,7 +310,12 @@ private:
             }
         }
         if (!value.empty() && slot <= PropSlotCount) p.Props[slot] = ShortText(value);
-        if (mode_ == rmInsertAtClick && SchHooks().ApplyTechnologyDefaults) SchHooks().ApplyTechnologyDefaults(i);
+        if (mode_ == rmInsertAtClick) {
+            if (SchHooks().ApplyTechnologyDefaults)
+                SchHooks().ApplyTechnologyDefaults(i);
+            else
+                ApplyTechnologyDefaults(i);
+        }
     }
 
     void ReadRect(const std::string& line) {

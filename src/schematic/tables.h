@@ -253,7 +253,8 @@ struct SchematicHooks {
     std::function<std::string(const std::string&)> MakeUniqueSymbolName;
     std::function<void()> ScanCommandTexts;
     std::function<void()> MergeOverlappingLines;
-    // Fills the technology defaults of symbol i when a click inserts it (reader mode 1).
+    // Replaces the technology defaults (ApplyTechnologyDefaults of technology.h) that
+    // symbol i receives when a click inserts it (reader mode 1); unset, those apply.
     std::function<void(int)> ApplyTechnologyDefaults;
     std::function<void(const std::string&)> SetCaption;
     // The save dialog: title, default extension, initial name; the chosen name or
