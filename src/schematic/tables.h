@@ -144,6 +144,7 @@ struct PlacedSymbol {
     SlotArray<std::string, PropSlotCount> Props;
     std::int32_t SpiceLineCount = 0;
     std::uint8_t GroupMark = 0;
+    std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
     std::int32_t ParamSlot = -1;
 };
 
@@ -153,6 +154,7 @@ struct SchematicWire {
     std::int32_t EndFlags = 0;  // bit 0 first end connected, bit 1 second end
     std::int32_t Node = -1;
     std::uint8_t GroupMark = 0;
+    std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
 };
 
 struct SchematicContact {
@@ -160,6 +162,7 @@ struct SchematicContact {
     std::int32_t Node = -1;
     std::uint8_t State = 1;  // 0 deleted, 1 normal, 2 marked, 3 in error
     std::uint8_t GroupMark = 0;
+    std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
 };
 
 struct SchematicText {
@@ -178,7 +181,12 @@ struct NodeName {
 
 // Kinds of the one-step undo record that the core sets.
 constexpr int ukNone = 0;
+constexpr int ukUndelete = 1;
+constexpr int ukWiresAdded = 2;
+constexpr int ukTextAdded = 3;
 constexpr int ukSymbolAdded = 4;
+constexpr int ukGroupMoved = 5;
+constexpr int ukGroupCopied = 6;
 
 struct SchematicState {
     RecordTable<PlacedSymbol, MaxSymbols> Symbols;
@@ -229,6 +237,20 @@ struct SchematicState {
     // The outline of a picked group: at most 1000 world segments, no duplicates.
     std::vector<IntRect> GroupOutline;
 
+    // Node extraction: nodes made by the running extraction, the circuit's name
+    // ("top" until the first extraction) and the running number of "sym" names.
+    std::int32_t WireNodeCounter = 0;
+    std::string CircuitName = "top";
+    std::int32_t CircuitNameNumber = 0;
+    // Undo and instance naming: WireCount before the last wire drawing, the offset
+    // of the last move, one counter per naming family, the last node label entered.
+    std::int32_t WireMark = 0;
+    IntPoint UndoOffset{0, 0};
+    std::array<std::int32_t, 64> NamingCounters{};
+    std::string LastNodeLabel = "V1";
+    // The first property of the last inductor and capacitor clicked.
+    std::string LastInductanceText, LastCapacitanceText;
+
     SharedTextIn SchematicInFile;
     SharedTextOut SchematicOutFile;
 };
@@ -252,6 +274,8 @@ struct SchematicHooks {
     std::function<void()> AutoNameSymbol;  // names symbol SymbolCount
     std::function<std::string(const std::string&)> MakeUniqueSymbolName;
     std::function<void()> ScanCommandTexts;
+    // Sets the package pin count of the IBIS and package tools to 0 (each extraction).
+    std::function<void()> ResetPackagePinCount;
     std::function<void()> MergeOverlappingLines;
     // Replaces the technology defaults (ApplyTechnologyDefaults of technology.h) that
     // symbol i receives when a click inserts it (reader mode 1); unset, those apply.
