@@ -1,11 +1,13 @@
 #include "schematic/schematic_file.h"
 
+#include "schematic/drawing.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
 #include "schematic/view.h"
+#include "schematic/wire_merge.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/rounding.h"
@@ -255,7 +257,7 @@ private:
         if (inside_) {
             if (const int i = CurrentSymbol()) {
                 if (SchHooks().AutoNameSymbol) SchHooks().AutoNameSymbol();
-                if (SchHooks().DrawSymbol) SchHooks().DrawSymbol(i);
+                DrawSymbol(i);
             }
         }
         inside_ = false;
@@ -569,7 +571,8 @@ std::string SchematicFileText(const std::string& fileName) {
 void WriteSchematicFile(const std::string& fileName) {
     SchematicState& s = Sch();
     ShowStatus("Clean schematic diagram...");
-    if (SchHooks().MergeOverlappingLines) SchHooks().MergeOverlappingLines();
+    std::int32_t merged = 0;
+    MergeOverlappingLines(merged);
     ShowStatus("Save \"" + fileName + "\"...");
     SharedTextOut& out = s.SchematicOutFile;
     s.CoreErrorCode = out.Rewrite(fileName);

@@ -1,5 +1,6 @@
 #include "schematic/tables.h"
 
+#include "schematic/drawing.h"
 #include "schematic/messages.h"
 #include "schematic/view.h"
 #include "util/file_io.h"
@@ -10,10 +11,6 @@ namespace {
 std::unique_ptr<SchematicState>& StatePtr() {
     static std::unique_ptr<SchematicState> state;
     return state;
-}
-
-void Call(const std::function<void(int)>& hook, int index) {
-    if (hook) hook(index);
 }
 
 // Compacts one table: each hole near the front takes the last active record.
@@ -181,7 +178,7 @@ void AddLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
     w->Y2 = y2;
     s.Wires.Put(s.WireCount + 1, std::move(w));
     ++s.WireCount;
-    Call(SchHooks().DrawWire, s.WireCount);
+    DrawWire(s.WireCount);
 }
 
 void AddContact(std::int32_t x, std::int32_t y, std::int32_t& err) {
@@ -205,7 +202,7 @@ void AddContact(std::int32_t x, std::int32_t y, std::int32_t& err) {
             ++s.ContactCount;
         }
     }
-    if (s.ContactCount > 0) Call(SchHooks().DrawContact, s.ContactCount);
+    if (s.ContactCount > 0) DrawContact(s.ContactCount);
 }
 
 // A code left by an earlier refused insertion stays in err: a text added after it
@@ -227,7 +224,7 @@ void AddText(std::int32_t x, std::int32_t y, const std::string& text, std::int32
     t->Text = text;
     s.Texts.Put(s.TextCount + 1, std::move(t));
     ++s.TextCount;
-    Call(SchHooks().DrawText, s.TextCount);
+    DrawText(s.TextCount);
 }
 
 void AddNode(const std::string& name, std::int32_t& err) {

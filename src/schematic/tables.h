@@ -265,18 +265,16 @@ void InitSchematicTables();
 // The main window's reset: current file name "example.txt", library folder, counts 0.
 void ResetEditorState();
 
-// Services the core calls but other parts of the program provide (drawing on the
-// canvas, instance naming, command texts, wire merging, technology defaults, the
-// main window's caption and save dialog). Unset hooks do nothing.
+// Services the core calls but other parts of the program provide (redrawing the
+// canvas, instance naming, command texts, technology defaults, the main window's
+// caption and save dialog). Unset hooks do nothing.
 struct SchematicHooks {
-    std::function<void(int)> DrawSymbol, DrawWire, DrawContact, DrawText;
     std::function<void()> RedrawSchematic;
     std::function<void()> AutoNameSymbol;  // names symbol SymbolCount
     std::function<std::string(const std::string&)> MakeUniqueSymbolName;
     std::function<void()> ScanCommandTexts;
     // Sets the package pin count of the IBIS and package tools to 0 (each extraction).
     std::function<void()> ResetPackagePinCount;
-    std::function<void()> MergeOverlappingLines;
     // Replaces the technology defaults (ApplyTechnologyDefaults of technology.h) that
     // symbol i receives when a click inserts it (reader mode 1); unset, those apply.
     std::function<void(int)> ApplyTechnologyDefaults;

@@ -4,6 +4,7 @@
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/view.h"
+#include "util/recording_canvas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +78,8 @@ void BuildKnownState() {
     AddLine(0, 0, 5, 5, err);
     Sch().Wires[3].State = 0;
     AddLine(55, 60, 55, 90, err);
+    AddLine(10, 20, 10, 40, err);  // T junctions: the merge before saving keeps both contacts
+    AddLine(30, 20, 30, 40, err);
     AddText(100, 5, ".tran 1n 100n", err);
     AddText(200, 5, "deleted", err);
     Sch().Texts[2].Active = 0;
@@ -119,7 +122,9 @@ std::vector<std::string> GoldenLines() {
         "CNC(30 30)",
         "LIG(0,30,10,30)",
         "LIG(30,30,80,30)",
+        "LIG(30,20,30,40)",  // the purge moved the last wire into the hole
         "LIG(55,60,55,90)",
+        "LIG(10,20,10,40)",
         "TEXT 100 5  #.tran 1n 100n",
         "FFIG golden.sch",
     };
@@ -153,7 +158,7 @@ TEST_F(SchematicFile, WritesTheGoldenFileAndReadsItBackUnchanged) {
     EXPECT_EQ(r.Pins[3].PinKind, 'u');
     EXPECT_EQ(r.Pins[3].Name, ".");
     EXPECT_EQ(r.SpiceLines[2], "* comment");
-    EXPECT_EQ(Sch().WireCount, 3);
+    EXPECT_EQ(Sch().WireCount, 5);
     EXPECT_EQ(Sch().ContactCount, 2);
     EXPECT_EQ(Sch().TextCount, 1);
 
@@ -359,15 +364,24 @@ TEST_F(SchematicFile, InsertsASymbolFileAtItsPlace) {
 
 TEST_F(SchematicFile, ReaderCallsTheEditorServices) {
     std::vector<std::string> calls;
+    // Notes each figure line the reader draws.
+    struct NotingCanvas : RecordingCanvas {
+        std::vector<std::string>* calls = nullptr;
+        void LineTo(int x, int y) override {
+            RecordingCanvas::LineTo(x, y);
+            calls->push_back("draw");
+        }
+    } canvas;
+    canvas.calls = &calls;
+    DrawingCanvasScope drawing(&canvas);
     SchHooks().AutoNameSymbol = [&] { calls.push_back("name " + std::to_string(Sch().SymbolCount)); };
-    SchHooks().DrawSymbol = [&](int i) { calls.push_back("draw " + std::to_string(i)); };
     SchHooks().MakeUniqueSymbolName = [&](const std::string& n) { return n + "_u"; };
     SchHooks().ScanCommandTexts = [&] { calls.push_back("scan"); };
     SchHooks().ApplyTechnologyDefaults = [&](int i) { Sch().Symbols[i].Props[1] = "tech"; };
     const std::string path =
-        WriteFile("h.sch", "BB(0,0,10,10)\nSYM  #M1\nMODEL 901\nPROP   5u\nFSYM\nFSYM\nMODEL 7\n");
+        WriteFile("h.sch", "BB(0,0,10,10)\nSYM  #M1\nMODEL 901\nPROP   5u\nLIG(0,0,10,0)\nFSYM\nFSYM\nMODEL 7\n");
     ParseSchematicFile(path, rmOpen);
-    EXPECT_EQ(calls, (std::vector<std::string>{"name 1", "draw 1", "scan"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"name 1", "draw", "scan"}));
     EXPECT_EQ(Sch().Symbols[1].SymbolName, "M1");
     EXPECT_EQ(Sch().Symbols[1].Props[1], "5u");
     EXPECT_EQ(Sch().Symbols[1].Kind, 7);  // a line after the block still names the symbol this file made

@@ -1,8 +1,10 @@
 #include "schematic_fixture.h"
 
 #include "schematic/tables.h"
+#include "util/recording_canvas.h"
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -141,15 +143,17 @@ TEST_F(Tables, AddTextKeepsAPendingError) {
 }
 
 TEST_F(Tables, InsertionsThatAddNothing) {
-    std::vector<int> drawnContacts;
-    SchHooks().DrawContact = [&](int i) { drawnContacts.push_back(i); };
+    RecordingCanvas canvas;
+    DrawingCanvasScope drawing(&canvas);
     std::int32_t err = 0;
     AddLine(4, 4, 4, 4, err);
     EXPECT_EQ(Sch().WireCount, 0);
     AddContact(5, 6, err);
     AddContact(5, 6, err);
     EXPECT_EQ(Sch().ContactCount, 1);
-    EXPECT_EQ(drawnContacts, (std::vector<int>{1, 1}));  // the second call redraws the last contact
+    const auto dots = canvas.Only("FillRect");  // the second call redraws the last contact
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(std::tie(dots[0].X1, dots[0].Y1), std::tie(dots[1].X1, dots[1].Y1));
     AddText(1, 1, "", err);
     AddText(2, 2, "a", err);
     AddText(2, 2, "b", err);

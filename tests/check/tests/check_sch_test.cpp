@@ -65,7 +65,7 @@ const char* const kSchematic =
     "FSYM\r\n"
     "CNC(10 30)\r\n"
     "LIG(0,30,10,30)\r\n"
-    "LIG(30,30,80,30)\r\n"
+    "LIG(10,20,10,60)\r\n"
     "TEXT 0 50  #.tran 1n 10n\r\n"
     "FFIG old.sch\r\n";
 
@@ -91,7 +91,7 @@ TEST_F(CheckSch, RoundtripWritesTheSameSchematic) {
     for (auto& l : expected) l.pop_back();  // the CR
     expected[7] = "PROP   1k  x " + std::string(125, ' ');
     expected[18] = "PROP   " + std::string(128, ' ');
-    expected[2] = "BB(0,20,80,60)";  // the box of what is drawn
+    expected[2] = "BB(0,20,60,60)";  // the box of what is drawn
     expected.back() = "FFIG " + out;
     std::vector<std::string> lines = LinesOf(written);
     ASSERT_EQ(lines.size(), expected.size());
