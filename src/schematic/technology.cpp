@@ -172,24 +172,25 @@ std::string SupplyVoltageText(double volts) {
 void ApplyTechnologyDefaults(int symbol) {
     PlacedSymbol& p = Sch().Symbols[symbol];
     const TechnologyState& t = Tech();
+    // A width and the channel length from property `first` on.
+    const auto transistor = [&](int first, const std::string& width) {
+        p.Props[first] = ShortText(width);
+        p.Props[first + 1] = ShortText(t.MosLength);
+    };
     switch (p.Kind) {
     case skPmos:
     case skPmos4:
-        p.Props[1] = ShortText(t.MosWidthP);
-        p.Props[2] = ShortText(t.MosLength);
+        transistor(1, t.MosWidthP);
         p.Props[3] = "MP";
         break;
     case skNmos:
     case skNmos4:
-        p.Props[1] = ShortText(t.MosWidthN);
-        p.Props[2] = ShortText(t.MosLength);
+        transistor(1, t.MosWidthN);
         p.Props[3] = "MN";
         break;
     case skInverter:
-        p.Props[1] = ShortText(t.MosWidthP);
-        p.Props[2] = ShortText(t.MosLength);
-        p.Props[4] = ShortText(t.MosWidthN);
-        p.Props[5] = ShortText(t.MosLength);
+        transistor(1, t.MosWidthP);
+        transistor(4, t.MosWidthN);
         break;
     case skVoltageSource:
         p.Props[1] = SupplyVoltageText(t.SupplyVdd);
