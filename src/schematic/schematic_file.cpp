@@ -6,7 +6,9 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
+#include "schematic/undo_naming.h"
 #include "schematic/view.h"
+#include "schematic/view_commands.h"
 #include "schematic/wire_merge.h"
 #include "util/file_io.h"
 #include "util/globals.h"
@@ -256,7 +258,7 @@ private:
     void EndSymbol() {
         if (inside_) {
             if (const int i = CurrentSymbol()) {
-                if (SchHooks().AutoNameSymbol) SchHooks().AutoNameSymbol();
+                AutoNameSymbol();
                 DrawSymbol(i);
             }
         }
@@ -348,8 +350,7 @@ private:
     void ReadSymbol(const std::string& line) {
         SchematicState& s = Sch();
         std::string name = TextAfterHash(line);
-        if (mode_ >= rmInsertAtClick && mode_ <= rmInsertAtPoint && SchHooks().MakeUniqueSymbolName)
-            name = SchHooks().MakeUniqueSymbolName(name);
+        if (mode_ >= rmInsertAtClick && mode_ <= rmInsertAtPoint) name = MakeUniqueSymbolName(name);
         const int before = s.SymbolCount;
         AddSymbol(name, s.CoreErrorCode);
         inside_ = true;
@@ -505,7 +506,7 @@ void ParseSchematicFile(const std::string& fileName, int mode) {
         in.Close();
     }
 
-    if (SchHooks().ScanCommandTexts) SchHooks().ScanCommandTexts();
+    ScanCommandTexts();
     if (reader.FormatError()) {
         s.ErrorSubject = fileName;
         ShowSchematicError(ecFormatError);

@@ -265,14 +265,10 @@ void InitSchematicTables();
 // The main window's reset: current file name "example.txt", library folder, counts 0.
 void ResetEditorState();
 
-// Services the core calls but other parts of the program provide (redrawing the
-// canvas, instance naming, command texts, technology defaults, the main window's
-// caption and save dialog). Unset hooks do nothing.
+// Services the core calls but other parts of the program provide (the package
+// tools' pin count, technology defaults, the main window's caption and save
+// dialog). Unset hooks do nothing.
 struct SchematicHooks {
-    std::function<void()> RedrawSchematic;
-    std::function<void()> AutoNameSymbol;  // names symbol SymbolCount
-    std::function<std::string(const std::string&)> MakeUniqueSymbolName;
-    std::function<void()> ScanCommandTexts;
     // Sets the package pin count of the IBIS and package tools to 0 (each extraction).
     std::function<void()> ResetPackagePinCount;
     // Replaces the technology defaults (ApplyTechnologyDefaults of technology.h) that

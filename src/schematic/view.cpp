@@ -1,6 +1,7 @@
 #include "schematic/view.h"
 
 #include "schematic/tables.h"
+#include "schematic/view_commands.h"
 #include "util/rounding.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void ScrollViewX(int direction) {
     v.x1 = ClampToInt32(v.x1 + d);
     v.x2 = ClampToInt32(v.x2 + d);
     ComputeViewTransform();
-    if (SchHooks().RedrawSchematic) SchHooks().RedrawSchematic();
+    RedrawSchematic();
 }
 
 void ScrollViewY(int direction) {
@@ -109,7 +110,7 @@ void ScrollViewY(int direction) {
     v.y1 = ClampToInt32(v.y1 + d);
     v.y2 = ClampToInt32(v.y2 + d);
     ComputeViewTransform();
-    if (SchHooks().RedrawSchematic) SchHooks().RedrawSchematic();
+    RedrawSchematic();
 }
 
 void ComputeSchematicBox() {

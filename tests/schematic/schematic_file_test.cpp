@@ -364,31 +364,33 @@ TEST_F(SchematicFile, InsertsASymbolFileAtItsPlace) {
 
 TEST_F(SchematicFile, ReaderCallsTheEditorServices) {
     std::vector<std::string> calls;
-    // Notes each figure line the reader draws.
+    // Notes each figure line the reader draws, with the name its symbol has then.
     struct NotingCanvas : RecordingCanvas {
         std::vector<std::string>* calls = nullptr;
         void LineTo(int x, int y) override {
             RecordingCanvas::LineTo(x, y);
-            calls->push_back("draw");
+            calls->push_back("draw " + Sch().Symbols[Sch().SymbolCount].SymbolName);
         }
     } canvas;
     canvas.calls = &calls;
     DrawingCanvasScope drawing(&canvas);
-    SchHooks().AutoNameSymbol = [&] { calls.push_back("name " + std::to_string(Sch().SymbolCount)); };
-    SchHooks().MakeUniqueSymbolName = [&](const std::string& n) { return n + "_u"; };
-    SchHooks().ScanCommandTexts = [&] { calls.push_back("scan"); };
     SchHooks().ApplyTechnologyDefaults = [&](int i) { Sch().Symbols[i].Props[1] = "tech"; };
-    const std::string path =
-        WriteFile("h.sch", "BB(0,0,10,10)\nSYM  #M1\nMODEL 901\nPROP   5u\nLIG(0,0,10,0)\nFSYM\nFSYM\nMODEL 7\n");
+    const std::string path = WriteFile(
+        "h.sch", "BB(0,0,10,10)\nSYM  #Res\nMODEL 920\nPROP   5u\nLIG(0,0,10,0)\nFSYM\nFSYM\nMODEL 7\nTEXT 0 0  #.tran 1n\n");
     ParseSchematicFile(path, rmOpen);
-    EXPECT_EQ(calls, (std::vector<std::string>{"name 1", "draw", "scan"}));
-    EXPECT_EQ(Sch().Symbols[1].SymbolName, "M1");
+    EXPECT_EQ(calls, (std::vector<std::string>{"draw R1"}));  // named before it is drawn
+    EXPECT_EQ(Sch().Symbols[1].SymbolName, "R1");
     EXPECT_EQ(Sch().Symbols[1].Props[1], "5u");
     EXPECT_EQ(Sch().Symbols[1].Kind, 7);  // a line after the block still names the symbol this file made
+    EXPECT_EQ(Sch().Texts[1].Command, 1);  // the command texts were scanned
+    EXPECT_EQ(Sch().AnalysisKind, 1);
 
     ParseSchematicFile(path, rmInsertAtClick);
-    EXPECT_EQ(Sch().Symbols[2].SymbolName, "M1_u");
+    EXPECT_EQ(Sch().Symbols[2].SymbolName, "R2");
     EXPECT_EQ(Sch().Symbols[2].Props[1], "tech");
+    // Inserted symbols get a name no symbol has.
+    ParseSchematicFile(WriteFile("m.sch", "BB(0,0,10,10)\nSYM  #R1\nMODEL 901\nFSYM\n"), rmInsertAtPoint);
+    EXPECT_EQ(Sch().Symbols[3].SymbolName, "R3");
 }
 
 TEST_F(SchematicFile, LinesNeverChangeSymbolsThatWereThereBefore) {

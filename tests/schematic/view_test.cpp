@@ -1,6 +1,7 @@
 #include "schematic_fixture.h"
 
 #include "schematic/view.h"
+#include "util/recording_canvas.h"
 
 #include <vector>
 
@@ -29,8 +30,13 @@ TEST_F(View, TransformsAndGrid) {
 }
 
 TEST_F(View, Scrolling) {
-    int redraws = 0;
-    SchHooks().RedrawSchematic = [&] { ++redraws; };
+    RecordingCanvas canvas;  // each redraw first clears the whole canvas
+    DrawingCanvasScope drawing(&canvas);
+    auto redraws = [&] {
+        int n = 0;
+        for (const CanvasCall& c : canvas.Only("FillRect")) n += c.X1 == 0 && c.Y1 == 19 && c.X2 == 640 && c.Y2 == 468;
+        return n;
+    };
     struct Case {
         IntRect window;
         bool horizontal;
@@ -51,7 +57,7 @@ TEST_F(View, Scrolling) {
             ScrollViewY(c.direction);
         EXPECT_EQ(Sch().ViewWindow, c.after);
     }
-    EXPECT_EQ(redraws, 4);
+    EXPECT_EQ(redraws(), 4);
 }
 
 TEST_F(View, SchematicBox) {
