@@ -12,11 +12,10 @@
 
 namespace {
 
-std::string Folder() { return std::string(RUDEVI_TEST_OUTPUT) + "/check_config_" + std::to_string(::getpid()); }
-
-class CheckConfig : public ::testing::Test {
+class CheckConfig : public check_test::FolderTest {
 protected:
     void SetUp() override {
+        FolderTest::SetUp();
         std::filesystem::create_directories(Folder() + "/bin");
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
@@ -24,17 +23,9 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
-        std::filesystem::remove_all(Folder());
+        FolderTest::TearDown();
     }
-    static std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = Folder() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string Read(const std::string& path) { return check_test::Slurp(path); }
 
 private:
     std::string savedPath_;

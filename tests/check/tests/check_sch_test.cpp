@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string Folder() { return std::string(RUDEVI_TEST_OUTPUT) + "/check_sch_" + std::to_string(::getpid()); }
-
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -29,16 +27,7 @@ check_test::DriverRun Sch(std::vector<std::string> args) {
     return check_test::RunCheck(args);
 }
 
-class CheckSch : public ::testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(Folder()); }
-    void TearDown() override { std::filesystem::remove_all(Folder()); }
-    static std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = Folder() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-};
+class CheckSch : public check_test::FolderTest {};
 
 const char* const kSchematic =
     "Rudevi 2.9\r\n"

@@ -11,18 +11,7 @@
 
 namespace {
 
-std::string Folder() { return std::string(RUDEVI_TEST_OUTPUT) + "/check_tec_" + std::to_string(::getpid()); }
-
-class CheckTec : public ::testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(Folder()); }
-    void TearDown() override { std::filesystem::remove_all(Folder()); }
-    static std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = Folder() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-};
+class CheckTec : public check_test::FolderTest {};
 
 TEST_F(CheckTec, PrintsTheValuesAFileSetsThenTheMessages) {
     const std::string path = Write("all.tec",

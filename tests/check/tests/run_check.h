@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,5 +62,23 @@ inline DriverRun RunCheck(const std::vector<std::string>& args) {
     ::unlink(errPath.c_str());
     return run;
 }
+
+// A test with its own folder for the files it hands to the driver, removed afterwards.
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(Folder()); }
+    void TearDown() override { std::filesystem::remove_all(Folder()); }
+    static std::string Folder() {
+        return std::string(RUDEVI_TEST_OUTPUT) + "/" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+               std::to_string(::getpid());
+    }
+    // Writes a file in the folder, bytes as given; returns its path.
+    static std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = Folder() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
 
 }  // namespace check_test
