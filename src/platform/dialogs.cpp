@@ -135,6 +135,10 @@ public:
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save || !r.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (r.kind == FileDialogRequest::Kind::Folder) {
+            dlg.setFileMode(QFileDialog::Directory);
+            dlg.setOption(QFileDialog::ShowDirsOnly);
+        }
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
         QStringList filters;
         for (const std::string& f : QtNameFilters(r.filter)) filters << ToQ(f);
@@ -206,8 +210,10 @@ int ScriptedDialogHost::MessageBox(const std::string& text, const std::string& c
 }
 
 FileDialogResult ScriptedDialogHost::FileDialog(const FileDialogRequest& request) {
-    Shown s{request.kind == FileDialogRequest::Kind::Save ? Shown::Kind::SaveFile : Shown::Kind::OpenFile,
-            request.title, {}, 0, request};
+    const Shown::Kind kind = request.kind == FileDialogRequest::Kind::Save     ? Shown::Kind::SaveFile
+                             : request.kind == FileDialogRequest::Kind::Folder ? Shown::Kind::Folder
+                                                                               : Shown::Kind::OpenFile;
+    Shown s{kind, request.title, {}, 0, request};
     shown.push_back(std::move(s));
     FileDialogResult result{false, {}, request.filterIndex};
     if (!fileAnswers.empty()) {
@@ -257,6 +263,17 @@ bool FileDialogComponent::Run(FileDialogRequest::Kind kind) {
         const size_t slash = path.rfind('/');
         if (slash != std::string::npos) ChangeCurrentDir(slash == 0 ? "/" : path.substr(0, slash));
     }
+    return true;
+}
+
+bool FolderDialog::Execute() {
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Kind::Folder;
+    r.title = Title;
+    r.initialDir = Folder;
+    const FileDialogResult result = Dialogs().FileDialog(r);
+    if (!result.accepted) return false;
+    Folder = result.fileName;
     return true;
 }
 

@@ -13,7 +13,7 @@
 namespace plat {
 
 struct FileDialogRequest {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, Folder };  // Folder: choose a folder, not a file
     Kind kind = Kind::Open;
     std::string title;
     // Filter in the classic form "Text files|*.txt|All|*.*": description and
@@ -55,7 +55,7 @@ void ShowMessage(const std::string& text);  // application title as caption, OK
 class ScriptedDialogHost : public DialogHost {
 public:
     struct Shown {
-        enum class Kind { Message, OpenFile, SaveFile, Color } kind;
+        enum class Kind { Message, OpenFile, SaveFile, Color, Folder } kind;
         std::string text;      // message text, or dialog title
         std::string caption;   // message caption
         unsigned flags = 0;    // message flags
@@ -134,6 +134,15 @@ public:
 class SaveDialog : public FileDialogComponent {
 public:
     bool Execute() { return Run(FileDialogRequest::Kind::Save); }
+};
+
+// The folder dialog of a window: Execute shows it through the dialog host in
+// Folder; on OK, Folder holds the chosen folder. The current directory stays.
+class FolderDialog {
+public:
+    std::string Title;
+    std::string Folder;
+    bool Execute();
 };
 
 class ColorDialog {
