@@ -257,10 +257,12 @@ void FreeSchematic() {
 
 void PurgeDeletedItems() {
     SchematicState& s = Sch();
-    const int moves = PurgeTable(s.Wires, s.WireCount, [](const SchematicWire& w) { return w.State != 0; });
-    PurgeTable(s.Symbols, s.SymbolCount, [](const PlacedSymbol& p) { return p.Active != 0; });
-    PurgeTable(s.Contacts, s.ContactCount, [](const SchematicContact& c) { return c.State != 0; });
-    PurgeTable(s.Texts, s.TextCount, [](const SchematicText& t) { return t.Active != 0; });
+    // A picked item is out of the drawing but not deleted: it stays.
+    const int moves =
+        PurgeTable(s.Wires, s.WireCount, [](const SchematicWire& w) { return w.State != 0 || w.Picked != 0; });
+    PurgeTable(s.Symbols, s.SymbolCount, [](const PlacedSymbol& p) { return p.Active != 0 || p.Picked != 0; });
+    PurgeTable(s.Contacts, s.ContactCount, [](const SchematicContact& c) { return c.State != 0 || c.Picked != 0; });
+    PurgeTable(s.Texts, s.TextCount, [](const SchematicText& t) { return t.Active != 0 || t.Picked != 0; });
     if (moves > 0) ShowStatus("Purge " + std::to_string(moves) + " lines...");
     ReleaseNodeNamesFrom2();
     s.NodeCount = 0;

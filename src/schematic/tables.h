@@ -146,6 +146,7 @@ struct PlacedSymbol {
     std::uint8_t GroupMark = 0;
     std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
     std::int32_t ParamSlot = -1;
+    std::uint8_t Picked = 0;  // taken out by a pick (Active 0): put down or put back later, never purged
 };
 
 struct SchematicWire {
@@ -155,6 +156,7 @@ struct SchematicWire {
     std::int32_t Node = -1;
     std::uint8_t GroupMark = 0;
     std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
+    std::uint8_t Picked = 0;        // taken out by a pick (State 0), never purged
 };
 
 struct SchematicContact {
@@ -163,6 +165,7 @@ struct SchematicContact {
     std::uint8_t State = 1;  // 0 deleted, 1 normal, 2 marked, 3 in error
     std::uint8_t GroupMark = 0;
     std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
+    std::uint8_t Picked = 0;        // taken out by a pick (State 0), never purged
 };
 
 struct SchematicText {
@@ -171,6 +174,7 @@ struct SchematicText {
     std::uint8_t Active = 1;
     std::uint8_t Command = 0;  // 1 when recognised as a simulator command
     std::uint8_t GroupMark = 0;
+    std::uint8_t Picked = 0;  // taken out by a pick (Active 0), never purged
 };
 
 struct NodeName {
@@ -234,8 +238,17 @@ struct SchematicState {
     bool EnlargeSymbolText = false;     // "Enlarge symbol text"
     bool ShowFirstInductorNode = false; // "Show first node of inductance "
     std::uint8_t AnalysisKind = 0;      // 0 none, 1 transient, 2 AC, 3 DC (from the command texts)
+    bool SmartLineEditing = true;       // "Smart line editing"
+    bool CreateBackupFile = false;      // "Create a backup file (.BAK) before saving the schematic diagram"
+    bool DebugMode = false;             // "Debug Mode"
+    std::uint32_t ChosenSymbolColour = 255;  // colour of the symbol-colour mode (0x00BBGGRR), red at start
+    std::int32_t LineEndKind = 0;       // part of the dragged wire: 1 first end, 2 second end, 3 or 4 whole
     // The outline of a picked group: at most 1000 world segments, no duplicates.
     std::vector<IntRect> GroupOutline;
+    // The last selection: the number of items it took and their extent (world units).
+    std::int32_t GroupCount = 0;
+    IntRect GroupBox{0, 0, 0, 0};
+    bool GroupIsCopy = false;           // the picked records are the copies of a paste
 
     // Node extraction: nodes made by the running extraction, the circuit's name
     // ("top" until the first extraction) and the running number of "sym" names.

@@ -1,0 +1,46 @@
+#pragma once
+// Group editing: a rectangle picks wires, symbols, contacts and texts; in delete
+// mode they are deleted (state 0), in pick mode they are taken out of the drawing
+// (state 0 with Picked set) until a move puts them down, a paste duplicates them,
+// or a cancel puts them back. A single symbol can also be dragged on its own in
+// grid steps, taking the ends of attached straight wires with it.
+#include <cstdint>
+#include <functional>
+
+// Picks what lies in the rectangle from PressPoint to the world point of ClickPoint
+// (a click when it has no area). Sets GroupCount, GroupBox and GroupOutline; in
+// delete mode the items are deleted and the wires merged. Nothing picked shows
+// "Error! Nothing include in this area.".
+void SelectInRect(bool deleteMode);
+
+// Puts the picked group down moved by (dx, dy) world units, snapped to the grid;
+// the items put down get GroupMark 1 for the undo. A move that snaps to (0, 0) is
+// a cancel: moved is false and the group goes back where it was (a pasted copy is
+// dropped instead, since its duplicates already stand there).
+void MoveSelection(std::int32_t dx, std::int32_t dy, bool& moved);
+
+// The first step of a copy: every picked item is added again in its place (the
+// duplicates keep the names); the picked records take unique symbol names and are
+// what the following MoveSelection puts down. copied: anything was duplicated.
+void PasteSelection(bool& copied);
+
+// Cancels any picked group (a moved group comes back, a pasted copy goes), resets
+// every state that is not deleted to normal and redraws; ResetToSelectMode runs
+// through the hook below.
+void UnselectAll();
+
+// Moves symbol by the difference of the two canvas points snapped to the grid;
+// moved is false when they snap to the same point.
+void DragSymbolToGrid(int symbol, std::int32_t lastX, std::int32_t lastY, bool& moved, std::int32_t newY,
+                      std::int32_t newX);
+
+// Moves one symbol by (dx, dy) world units; the ends of straight normal wires on
+// its pins follow along the wire (a horizontal wire when dy is 0, a vertical one
+// when dx is 0). Then everything is redrawn.
+void MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy);
+
+// Services of the main window that the group operations call. Unset, nothing runs.
+struct SelectionHooks {
+    std::function<void()> ResetToSelectMode;
+};
+SelectionHooks& SelHooks();
