@@ -146,7 +146,9 @@ struct PlacedSymbol {
     std::uint8_t GroupMark = 0;
     std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
     std::int32_t ParamSlot = -1;
-    std::uint8_t Picked = 0;  // taken out by a pick (Active 0): put down or put back later, never purged
+    // Taken out by a pick (Active 0), never purged: 1 goes back when the group is
+    // cancelled, 2 (the moving record of a copy) is dropped then.
+    std::uint8_t Picked = 0;
 };
 
 struct SchematicWire {
@@ -156,7 +158,7 @@ struct SchematicWire {
     std::int32_t Node = -1;
     std::uint8_t GroupMark = 0;
     std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
-    std::uint8_t Picked = 0;        // taken out by a pick (State 0), never purged
+    std::uint8_t Picked = 0;        // taken out by a pick (State 0), as for symbols
 };
 
 struct SchematicContact {
@@ -165,7 +167,7 @@ struct SchematicContact {
     std::uint8_t State = 1;  // 0 deleted, 1 normal, 2 marked, 3 in error
     std::uint8_t GroupMark = 0;
     std::uint8_t UndeleteMark = 0;  // removed by the last delete: its undo brings it back
-    std::uint8_t Picked = 0;        // taken out by a pick (State 0), never purged
+    std::uint8_t Picked = 0;        // taken out by a pick (State 0), as for symbols
 };
 
 struct SchematicText {
@@ -174,7 +176,7 @@ struct SchematicText {
     std::uint8_t Active = 1;
     std::uint8_t Command = 0;  // 1 when recognised as a simulator command
     std::uint8_t GroupMark = 0;
-    std::uint8_t Picked = 0;  // taken out by a pick (Active 0), never purged
+    std::uint8_t Picked = 0;  // taken out by a pick (Active 0), as for symbols
 };
 
 struct NodeName {
@@ -248,7 +250,6 @@ struct SchematicState {
     // The last selection: the number of items it took and their extent (world units).
     std::int32_t GroupCount = 0;
     IntRect GroupBox{0, 0, 0, 0};
-    bool GroupIsCopy = false;           // the picked records are the copies of a paste
 
     // Node extraction: nodes made by the running extraction, the circuit's name
     // ("top" until the first extraction) and the running number of "sym" names.
