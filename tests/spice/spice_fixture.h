@@ -3,10 +3,7 @@
 // private temporary folder that is the start folder and the working folder.
 #include "../schematic/schematic_fixture.h"
 
-#include "spice/multifreq.h"
-#include "spice/netlist_editor.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice_state.h"
 
 #include <string>
 #include <vector>
@@ -15,15 +12,10 @@ class SpiceTest : public SchematicTest {
 protected:
     void SetUp() override {
         SchematicTest::SetUp();
-        ResetSpiceGlobals();
-        SpiceHooks() = SpiceToolHooks{};
-        ResetSimulatorSettings();
-        ResetNetlistEditor();
-        ResetMultiFreq();
+        ResetNetlistToolState();
     }
     void TearDown() override {
-        SpiceHooks() = SpiceToolHooks{};
-        ResetSimulatorSettings();
+        ResetNetlistToolState();
         SchematicTest::TearDown();
     }
 

@@ -1,0 +1,151 @@
+#include "spice/D_EditNetlist.h"
+
+#include "platform/process.h"
+#include "schematic/messages.h"
+#include "spice/netlist_editor.h"
+#include "spice/spice_globals.h"
+#include "util/ui_port.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+namespace {
+
+// The pictures that tell the two "SPICE netlist" buttons apart: a disk to save,
+// a green arrow to run. The bottom-left pixel stays the transparent colour.
+QImage SaveGlyph() {
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    p.fillRect(2, 1, 12, 14, QColor(40, 70, 160));
+    p.fillRect(4, 2, 8, 5, Qt::white);
+    p.fillRect(5, 10, 6, 4, QColor(200, 200, 200));
+    return img;
+}
+
+QImage RunGlyph() {
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 150, 40));
+    p.drawPolygon(QPolygon({QPoint(3, 2), QPoint(14, 8), QPoint(3, 14)}));
+    return img;
+}
+
+plat::Label* AddLabel(QWidget* parent, const std::string& caption, int x, int y) {
+    auto* l = new plat::Label(parent, {}, caption);
+    l->move(x, y);
+    return l;
+}
+
+}  // namespace
+
+bool LaunchSimulatorProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    plat::ProcessRequest request;
+    request.program = program;
+    request.arguments = arguments;
+    return plat::StartProcessAndWait(request, 2000).State() != plat::ProcessState::FailedToStart;
+}
+
+TFormEditNetlist::TFormEditNetlist() : Form(nullptr, "FormEditNetlist") {
+    SetCaption("Create/Edit netlist");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(680, 520);
+
+    PanelControls = new plat::Panel(this, "PanelControls");
+    PanelControls->SetHeight(96);
+    PanelControls->SetAlign(plat::Align::Bottom);
+    PanelControls->SetBevelOuter(plat::BevelCut::None);
+
+    MemoNetlist = new plat::Memo(this, "MemoNetlist");
+    MemoNetlist->SetAlign(plat::Align::Client);
+    MemoNetlist->SetScrollBars(plat::ScrollStyle::Both);
+    MemoNetlist->SetWordWrap(false);
+    MemoNetlist->SetFontName("Courier New");
+    MemoNetlist->SetFontSize(10);
+    MemoNetlist->Lines().Assign(EditNetlistPrompt());
+
+    QWidget* p = PanelControls;
+    AddLabel(p, "Netlist file name", 8, 8);
+    EditFileName = new plat::Edit(p, "EditFileName");
+    EditFileName->SetBounds(8, 26, 330, 24);
+    sbFile = new plat::SpeedButton(p, "sbFile", "...");
+    sbFile->SetBounds(342, 26, 28, 24);
+    sbFile->OnClick = [this] { sbFileClick(); };
+
+    AddLabel(p, "Simulation type", 380, 8);
+    ComboBoxAnalysis = new plat::ComboBox(p, "ComboBoxAnalysis", plat::ComboStyle::DropDownList);
+    ComboBoxAnalysis->SetBounds(380, 26, 80, 24);
+    ComboBoxAnalysis->Items().Assign({"DC", "AC", "Tran"});
+    ComboBoxAnalysis->SetItemIndex(naTran);
+
+    AddLabel(p, "Simulator", 470, 8);
+    ComboBoxSimulator = new plat::ComboBox(p, "ComboBoxSimulator", plat::ComboStyle::DropDownList);
+    ComboBoxSimulator->SetBounds(470, 26, 100, 24);
+    ComboBoxSimulator->Items().Assign({"WinSPICE", "LTSPICE", "Ngspice"});
+    ComboBoxSimulator->SetItemIndex(nsWinSPICE);
+
+    AddLabel(p, "Output Control:", 8, 64);
+    ButtonAddCtrlLine = new plat::Button(p, "ButtonAddCtrlLine", "Add output control lines");
+    ButtonAddCtrlLine->SetBounds(104, 58, 170, 28);
+    ButtonAddCtrlLine->OnClick = [this] { ButtonAddCtrlLineClick(); };
+
+    sbImportSPICE = new plat::SpeedButton(p, "sbImportSPICE", "Import SPICE netlist");
+    sbImportSPICE->SetBounds(290, 58, 130, 28);
+    sbImportSPICE->OnClick = [this] { ImportNetlist(); };
+    sbSaveNetlist = new plat::SpeedButton(p, "sbSaveNetlist", "SPICE netlist");
+    sbSaveNetlist->SetBounds(424, 58, 110, 28);
+    sbSaveNetlist->SetGlyph(SaveGlyph());
+    sbSaveNetlist->OnClick = [this] { SaveNetlist(); };
+    sbLaunchSPICE = new plat::SpeedButton(p, "sbLaunchSPICE", "SPICE netlist");
+    sbLaunchSPICE->SetBounds(538, 58, 110, 28);
+    sbLaunchSPICE->SetGlyph(RunGlyph());
+    sbLaunchSPICE->OnClick = [this] { sbLaunchSPICEClick(); };
+    sbClose = new plat::SpeedButton(p, "sbClose", "Close");
+    sbClose->SetBounds(588, 26, 60, 26);
+    sbClose->OnClick = [this] { sbCloseClick(); };
+
+    OpenDialogNetlist.Filter = "Spice file (*.cir)|*.cir";
+    OpenDialogNetlist.DefaultExt = "cir";
+}
+
+void TFormEditNetlist::sbFileClick() {
+    if (!OpenDialogNetlist.Execute()) return;
+    ShowStatus("Select netlist file");
+    EditFileName->SetText(OpenDialogNetlist.FileName);
+    NetlistEditor().EditedNetlistFile = OpenDialogNetlist.FileName;
+}
+
+void TFormEditNetlist::ImportNetlist() {
+    std::vector<std::string> lines;
+    if (::ImportNetlist(EditFileName->Text(), lines)) MemoNetlist->Lines().Assign(lines);
+}
+
+bool TFormEditNetlist::SaveNetlist() { return ::SaveNetlist(EditFileName->Text(), MemoNetlist->Lines().ToVector()); }
+
+void TFormEditNetlist::sbLaunchSPICEClick() {
+    SaveAndRunNetlist(EditFileName->Text(), MemoNetlist->Lines().ToVector(), LaunchSimulatorProcess);
+}
+
+void TFormEditNetlist::ButtonAddCtrlLineClick() {
+    for (const std::string& line : OutputControlLines(ComboBoxSimulator->ItemIndex(), ComboBoxAnalysis->ItemIndex(),
+                                                      EditFileName->Text(), Spice().SimulationTemperature))
+        MemoNetlist->Lines().Add(line);
+}
+
+void TFormEditNetlist::sbCloseClick() {
+    switch (Ui().MessageBox("Do you want to save before leaving?", "Warning", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        SaveNetlist();
+        Close();
+        break;
+    case IDNO:
+        Close();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,69 @@
+#include "spice/D_Lib.h"
+
+#include "spice/library_reference.h"
+#include "spice/spice_globals.h"
+#include "util/file_io.h"
+
+TFormLib::TFormLib() : Form(nullptr, "FormLib") {
+    SetCaption("Component Library Selection");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(560, 440);
+
+    GroupPath = new plat::GroupBox(this, "GroupPath", "Library path");
+    GroupPath->SetHeight(92);
+    GroupPath->SetAlign(plat::Align::Top);
+    EditNameLib = new plat::Edit(GroupPath, "EditNameLib");
+    EditNameLib->SetBounds(10, 24, 494, 24);
+    sbNameLib = new plat::SpeedButton(GroupPath, "sbNameLib", "...");
+    sbNameLib->SetBounds(510, 24, 36, 24);
+    sbNameLib->OnClick = [this] { sbNameLibClick(); };
+    OKBtn = new plat::Button(GroupPath, "OKBtn", "OK");
+    OKBtn->SetBounds(370, 56, 84, 28);
+    OKBtn->SetDefault(true);
+    OKBtn->ModalResult = plat::mrOk;
+    OKBtn->OnClick = [this] { OKBtnClick(); };
+    CancelBtn = new plat::Button(GroupPath, "CancelBtn", "Cancel");
+    CancelBtn->SetBounds(462, 56, 84, 28);
+    CancelBtn->Cancel = true;
+    CancelBtn->ModalResult = plat::mrCancel;
+    CancelBtn->OnClick = [this] { CancelBtnClick(); };
+
+    GroupContent = new plat::GroupBox(this, "GroupContent", "Library content");
+    GroupContent->SetAlign(plat::Align::Client);
+    RichEditLib = new plat::RichEdit(GroupContent, "RichEditLib");
+    RichEditLib->SetAlign(plat::Align::Client);
+    RichEditLib->SetReadOnly(true);
+    RichEditLib->SetScrollBars(plat::ScrollStyle::Both);
+    RichEditLib->SetWordWrap(false);
+
+    OpenDialogLib.Filter =
+        "Library File (.lib)|*.lib|MOS library file (.mos)|*.mos|Diode library file (.dio)|*.dio|BJT library file "
+        "(.bjt)|*.bjt|Model fil (.mod)|*.mod";
+}
+
+void TFormLib::LoadLibPreview(const std::string& fileName) {
+    RichEditLib->Lines().Assign(::LoadLibPreview(fileName, LibFileFound));
+}
+
+void TFormLib::UpdateOptions() {
+    LibFileFound = false;
+    FindLibTextInSchematic();
+    EditNameLib->SetText(Spice().LibFileName);
+    LoadLibPreview(Spice().LibFileName);
+}
+
+void TFormLib::sbNameLibClick() {
+    if (!OpenDialogLib.Execute() || !FileExists(OpenDialogLib.FileName)) return;
+    EditNameLib->SetText(OpenDialogLib.FileName);
+    RichEditLib->Lines().Clear();
+    LoadLibPreview(OpenDialogLib.FileName);
+}
+
+void TFormLib::OKBtnClick() {
+    if (LibFileFound) InsertLibReference(EditNameLib->Text());
+}
+
+void TFormLib::CancelBtnClick() {
+    LibFileFound = false;
+    RichEditLib->Lines().Clear();
+}
