@@ -2,6 +2,8 @@
 // Process-wide state of the netlist tools that several windows share, in one
 // place so a test can reset it, and the service of the main window that the
 // tools call after they changed the schematic.
+#include "spice/netlist_options.h"
+
 #include <functional>
 #include <string>
 
@@ -13,6 +15,22 @@ struct SpiceGlobals {
     std::string LibFileName = DefaultLibFileName;  // the SPICE library of the schematic
     std::string ScriptFileName = "script.txt";
     double SimulationTemperature = 25.0;       // degrees Celsius, the ".TEMP" line
+
+    // The "Generate Spice File" window: its controls, the file name of its last
+    // refresh, and what the last netlist run left for the result windows.
+    NetlistOptions Options;
+    std::string SavedCurrentFileName;
+    bool HasImpedanceProbe = false;
+    int PrintItemCount = 0;
+    int LibraryStatus = 0;             // -1 needed and not copied, 0 not needed, 1 copied
+    std::string PrintList;
+    std::string LastProbeNodeLabel;
+
+    // Sweep requests that the susceptibility and parametric windows make for the
+    // next netlist; the ordinary simulation commands clear them.
+    bool RfiSweepRequested = false;
+    std::string RfiSweepMode = "Manual";  // "Manual", "Auto" or "List"
+    bool ParamSweepRequested = false;
 };
 
 SpiceGlobals& Spice();

@@ -1,0 +1,58 @@
+#pragma once
+// What the "Generate Spice File" window holds for the netlist writers (the
+// options record), and its refresh from the schematic's command texts: the
+// analysis, options, temperature, supply, library and script texts of a
+// schematic set the matching option, so a schematic carries its own simulation
+// set-up. Plain logic: the window shows the record and fills it from its
+// controls; the simulation command refreshes it without the window.
+#include <string>
+
+// The window's controls as the writers read them.
+struct NetlistOptions {
+    std::string Analysis = ".TRAN 0.1ns 500ns";  // ComboAnalysis: the analysis statement
+    std::string Options = "(none)";              // ComboOpt: written when it begins with ".opt"
+    std::string Temperature = "25.0";            // EditTemp: the text after ".TEMP "
+    bool NodeList = false;                       // CheckCircuit "Add node list"
+    bool Dump = true;                            // CheckDump "Dump to file"
+    std::string OutFile = "out.txt";             // EditOutFile: the result file
+    bool UseLibrary = true;                      // CheckSpiceLib
+    bool Plot = true;                            // CheckPlot
+    bool Script = false;                         // CheckScript (hidden; set by a ".script" text)
+    bool ScriptEnabled = false;                  // EditScriptFile and sbScript enabled
+};
+
+// The items of the two combo boxes, in order (two analysis items end with a blank).
+extern const char* const AnalysisItems[8];
+extern const char* const OptionItems[4];
+
+// The analysis an impedance probe sets.
+constexpr const char* ImpedanceAnalysis = ".AC DEC 50 1MEG 10G";
+
+// What a refresh shows beyond the options record.
+struct SpiceRefreshView {
+    std::string TabCaption;     // "LTSPICE", "Ngspice" or "WinSPICE"
+    std::string SupplyLabel;    // "Supply VDD:1.50V"
+    bool ImpedanceView = false; // an impedance probe: the FFT window shows impedance
+};
+
+// x written with `decimals` decimals and '.', right-aligned in a field of at
+// least `width` characters (1.5, 4, 2 -> "1.50"; 5, 4, 1 -> " 5.0").
+std::string FixedDot(double x, int width, int decimals);
+
+// "Supply VDD:" + the supply voltage with two decimals + "V".
+std::string SupplyLabelText();
+
+// The refresh of the window (TFormSpice.UpdateOptions) on Spice().Options and
+// the globals: option 0 is the full refresh from the schematic; any other value
+// sets only the tab caption, the supply and temperature texts and the result
+// file. Remembers CurrentFileName in Spice().SavedCurrentFileName.
+SpiceRefreshView RefreshSpiceOptions(int option);
+
+// Finds the library file named by the schematic's last active ".lib " text (as
+// given, else by its file name in the schematic's folder, else in StartDir/lib)
+// and stores it (empty when found nowhere) in Spice().LibFileName.
+void ResolveLibraryFile();
+
+// "Update SPICE file": the file-name part of CurrentFileName with extension
+// ".cir", made SPICE-safe, becomes NetlistName (no folder: the working folder).
+void NameNetlistForUpdate();
