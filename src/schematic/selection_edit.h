@@ -4,6 +4,8 @@
 // (state 0 with Picked set) until a move puts them down, a paste duplicates them,
 // or a cancel puts them back. A single symbol can also be dragged on its own in
 // grid steps, taking the ends of attached straight wires with it.
+#include "schematic/tables.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -38,6 +40,16 @@ void DragSymbolToGrid(int symbol, std::int32_t lastX, std::int32_t lastY, bool& 
 // its pins follow along the wire (a horizontal wire when dy is 0, a vertical one
 // when dx is 0). Then everything is redrawn.
 void MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy);
+
+// The rectangle of the area operations: PressPoint and the world point of
+// ClickPoint, as (smaller x, smaller y, larger x, larger y).
+IntRect PickRectangle();
+// A symbol that a rectangle takes: its Rect lies inside r, or, when clickInside,
+// r lies inside its Rect with more than one unit to spare on every side.
+bool RectTakesSymbol(const PlacedSymbol& symbol, const IntRect& r, bool clickInside);
+// Puts a picked group back: records picked with 1 return to the drawing, the
+// moving records of a copy (2) are dropped. Nothing is drawn.
+void CancelPickedGroup();
 
 // Services of the main window that the group operations call. Unset, nothing runs.
 struct SelectionHooks {

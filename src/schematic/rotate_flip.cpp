@@ -1,0 +1,116 @@
+#include "schematic/rotate_flip.h"
+
+#include "schematic/drawing.h"
+#include "schematic/selection_edit.h"
+#include "schematic/tables.h"
+#include "schematic/view.h"
+#include "schematic/view_commands.h"
+#include "util/rounding.h"
+
+#include <algorithm>
+
+namespace {
+
+using std::int32_t;
+
+enum class Turn { Right, Left, FlipX, FlipY };
+
+struct Centre {
+    int32_t x, y;
+};
+
+void Transform(Turn t, const Centre& c, int32_t& x, int32_t& y) {
+    const int32_t ox = x, oy = y;
+    switch (t) {
+    case Turn::Right: x = c.x - (oy - c.y), y = c.y + (ox - c.x); break;
+    case Turn::Left: x = c.x + (oy - c.y), y = c.y - (ox - c.x); break;
+    case Turn::FlipX: x = 2 * c.x - ox; break;
+    case Turn::FlipY: y = 2 * c.y - oy; break;
+    }
+}
+
+void TransformRect(Turn t, const Centre& c, IntRect& r) {
+    Transform(t, c, r.x1, r.y1);
+    Transform(t, c, r.x2, r.y2);
+    r = {std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2)};
+}
+
+void TransformSymbol(Turn t, const Centre& c, PlacedSymbol& p) {
+    TransformRect(t, c, p.Rect);
+    TransformRect(t, c, p.Box);
+    Transform(t, c, p.TitleX, p.TitleY);
+    for (int k = 1; k <= p.PinCount; ++k) Transform(t, c, p.Pins[k].X, p.Pins[k].Y);
+    for (int k = 1; k <= p.FigureLineCount; ++k) {
+        SymbolFigureLine& f = p.FigureLines[k];
+        Transform(t, c, f.X1, f.Y1);
+        Transform(t, c, f.X2, f.Y2);
+    }
+}
+
+// The items inside the rectangle turn or mirror about its centre on the grid.
+void TransformSelection(Turn t) {
+    SchematicState& s = Sch();
+    const IntRect r = PickRectangle();
+    const Centre c{SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(r.x1) + r.x2) / 2))),
+                   SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(r.y1) + r.y2) / 2)))};
+    for (int i = 1; i <= s.WireCount; ++i) {
+        if (!WireInsideRect(i, r.x1, r.y1, r.x2, r.y2)) continue;
+        SchematicWire& w = s.Wires[i];
+        EraseWire(i);
+        Transform(t, c, w.X1, w.Y1);
+        Transform(t, c, w.X2, w.Y2);
+        DrawWire(i);
+    }
+    for (int i = 1; i <= s.ContactCount; ++i) {
+        SchematicContact& k = s.Contacts[i];
+        if (k.State == 0 || !PointInRect(k.X, k.Y, r.x1, r.y1, r.x2, r.y2)) continue;
+        Transform(t, c, k.X, k.Y);
+        DrawContact(i);
+    }
+    for (int i = 1; i <= s.SymbolCount; ++i) {
+        PlacedSymbol& p = s.Symbols[i];
+        if (p.Active == 0 || !RectTakesSymbol(p, r, true)) continue;
+        if (t == Turn::Right) {
+            RotateSymbolRight(i, c.x, c.y);
+        } else {
+            TransformSymbol(t, c, p);
+            DrawSymbol(i);
+        }
+    }
+    DrawAllItems();
+    s.CircuitExtracted = false;
+    s.SchematicModified = true;
+}
+
+}  // namespace
+
+void RotateSelectionRight() { TransformSelection(Turn::Right); }
+void RotateSelectionLeft() { TransformSelection(Turn::Left); }
+
+void RotateSymbolRight(int symbol, int32_t cx, int32_t cy) {
+    if (symbol < 1 || symbol > Sch().SymbolCount) return;
+    TransformSymbol(Turn::Right, {cx, cy}, Sch().Symbols[symbol]);
+}
+
+void FlipSelection(int axis) { TransformSelection(axis == 0 ? Turn::FlipX : Turn::FlipY); }
+
+void ColorSymbolsInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    SchematicState& s = Sch();
+    const int32_t wx1 = ScreenToWorldX(x1), wy1 = ScreenToWorldY(y1);
+    const int32_t wx2 = ScreenToWorldX(x2), wy2 = ScreenToWorldY(y2);
+    const IntRect r{std::min(wx1, wx2), std::min(wy1, wy2), std::max(wx1, wx2), std::max(wy1, wy2)};
+    char letter = 0;
+    switch (s.ChosenSymbolColour) {
+    case 32768: letter = 'g'; break;
+    case 255: letter = 'r'; break;
+    case 16711680: letter = 'b'; break;
+    case 8388736: letter = 'p'; break;
+    case 65535: letter = 'y'; break;
+    default: break;
+    }
+    for (int i = 1; i <= s.SymbolCount; ++i) {
+        PlacedSymbol& p = s.Symbols[i];
+        if (p.Active != 0 && letter != 0 && RectTakesSymbol(p, r, false)) p.Colour = letter;
+    }
+    RedrawSchematic();
+}
