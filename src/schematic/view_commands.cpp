@@ -3,6 +3,7 @@
 #include "schematic/drawing.h"
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
+#include "schematic/selection_edit.h"
 #include "schematic/spice_names.h"
 #include "schematic/tables.h"
 #include "schematic/view.h"
@@ -58,11 +59,6 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 void Append(std::string& text, const std::string& more) { text = ShortText(text + more); }
 
 }  // namespace
-
-ViewCommandHooks& ViewHooks() {
-    static ViewCommandHooks hooks;
-    return hooks;
-}
 
 void ClearCanvas() {
     const IntRect& c = Sch().CanvasRect;
@@ -148,10 +144,7 @@ void ShowNodeAt() {
     }
     if (!found) {
         ShowStatus("Error, no line at this location ...");
-        if (ViewHooks().UnselectAll)
-            ViewHooks().UnselectAll();
-        else
-            RedrawSchematic();
+        UnselectAll();
         return;
     }
     if (n < 0 || n > s.NodeCount) {

@@ -6,7 +6,6 @@
 // and recognising which texts are simulator commands and which analysis they ask.
 // Drawing goes to the drawing canvas (util/canvas_port.h) through drawing.h.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // AnalysisKindType: the value of Sch().AnalysisKind.
@@ -49,10 +48,3 @@ double ResonanceFromTexts(const std::string& inductance, const std::string& capa
 // Marks the text items that are simulator commands (Command 1) and sets
 // AnalysisKind from the analyses among them (the last one wins).
 void ScanCommandTexts();
-
-// Services of the editor that live with the main window. Unset, UnselectAll only
-// redraws (the net view has already put every item back to state 1).
-struct ViewCommandHooks {
-    std::function<void()> UnselectAll;
-};
-ViewCommandHooks& ViewHooks();

@@ -1,6 +1,7 @@
 #include "schematic_fixture.h"
 
 #include "schematic/extraction.h"
+#include "schematic/selection_edit.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
@@ -167,14 +168,14 @@ TEST_F(NetView, ShowsTheNetUnderTheMouse) {
     EXPECT_EQ(Sch().Wires[1].State, 1);
     EXPECT_EQ(Sch().Symbols[r2].Active, 1);
 
-    int unselected = 0;
-    ViewHooks().UnselectAll = [&] { ++unselected; };
+    int selectMode = 0;  // the main window goes back to select mode as everything is unselected
+    SelHooks().ResetToSelectMode = [&] { ++selectMode; };
     Sch().PressPoint = {200, 200};
     ClickAt(200, 200);
     ShowNodeAt();
     EXPECT_EQ(ui.status[0].back(), "Error, no line at this location ...");
-    EXPECT_EQ(unselected, 1);
-    ViewHooks() = ViewCommandHooks{};
+    EXPECT_GT(selectMode, 0);
+    SelHooks() = SelectionHooks{};
 
     std::int32_t err = 0;
     AddLine(100, 100, 120, 100, err);  // drawn after the extraction: no node yet
