@@ -15,16 +15,6 @@ int Add32(int x, long long d) {
     return static_cast<int>(v);
 }
 
-// Cuts a text after 255 characters (a UTF-8 character is never split).
-std::string Short(const std::string& text) {
-    size_t chars = 0;
-    for (size_t k = 0; k < text.size(); ++k) {
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
-        if (++chars > 255) return text.substr(0, k);
-    }
-    return text;
-}
-
 }  // namespace
 
 CanvasPort* DrawingCanvas() { return current; }
@@ -107,7 +97,7 @@ void CanvasText(int x, int y, const std::string& text, TColor colour, bool monoc
         c->SetFontColor(colour);
         c->SetBrushColor(plat::clBlack);
     }
-    c->TextOut(x, y, Short(text));
+    c->TextOut(x, y, text);
 }
 
 void CanvasCircle(int x, int y, int r) {

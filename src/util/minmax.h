@@ -27,9 +27,9 @@ void CanvasXorDotRect(int x1, int y1, int x2, int y2);
 // Rubber-band line: dotted NOT-XOR pen of the current colour, clear brush; then
 // the pen style goes back to solid.
 void CanvasNotXorDotLine(int x1, int y1, int x2, int y2);
-// A text (at most 255 characters) with its top-left corner at (x, y): black on
-// white when monochrome (whatever colour), else colour on black with a white pen.
-// The schematic's MonochromeView is passed by the caller.
+// A text with its top-left corner at (x, y): black on white when monochrome
+// (whatever colour), else colour on black with a white pen. The schematic's
+// MonochromeView is passed by the caller; its texts hold at most 255 characters.
 void CanvasText(int x, int y, const std::string& text, TColor colour, bool monochrome);
 // The ellipse bounded by (x - r, y - r) and (x + r, y + r) with the current pen and
 // brush; the pen mode is kept. Corners beyond 32 bits raise OverflowError.

@@ -76,9 +76,10 @@ TEST(CanvasPrimitives, RectanglesTextsAndCircles) {
     for (const TextCase& t : {TextCase{false, plat::clWhite, plat::clRed, plat::clBlack},
                               TextCase{true, plat::clBlack, plat::clBlack, plat::clWhite}}) {
         c.Calls.clear();
-        CanvasText(10, 11, std::string(300, 'a'), plat::clRed, t.monochrome);
+        CanvasText(10, 11, "label", plat::clRed, t.monochrome);
         ASSERT_EQ(c.Calls.size(), 1u);
-        EXPECT_EQ(c.Calls[0].Text.size(), 255u);
+        EXPECT_EQ(c.Calls[0].Text, "label");
+        EXPECT_EQ(std::vector<int>({c.Calls[0].X1, c.Calls[0].Y1}), std::vector<int>({10, 11}));
         EXPECT_EQ(c.Calls[0].Pen, t.pen);
         EXPECT_EQ(c.Calls[0].FontColor, t.font);
         EXPECT_EQ(c.Calls[0].Brush, t.brush);
