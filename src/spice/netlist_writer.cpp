@@ -1,0 +1,576 @@
+#include "spice/netlist_writer.h"
+
+#include "schematic/messages.h"
+#include "schematic/spice_names.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+#include "spice/netlist_sources.h"
+#include "spice/simulator_config.h"
+#include "spice/spice_globals.h"
+#include "util/ascii.h"
+#include "util/eng_number.h"
+#include "util/errors.h"
+#include "util/file_io.h"
+#include "util/text_words.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+namespace {
+
+constexpr const char* ShortRule = "echo **********************";
+
+// The active symbols in slot order.
+template <class F>
+void ForEachSymbol(F&& f) {
+    const SchematicState& st = Sch();
+    for (int i = 1; i <= st.SymbolCount; ++i) {
+        const PlacedSymbol* s = st.Symbols.Get(i);
+        if (s && s->Active != 0) f(i, *s);
+    }
+}
+
+// The active text items in table order.
+template <class F>
+void ForEachText(F&& f) {
+    const SchematicState& st = Sch();
+    for (int i = 1; i <= st.TextCount; ++i) {
+        SchematicText* t = st.Texts.Get(i);
+        if (t && t->Active != 0) f(*t);
+    }
+}
+
+std::string LowerCase(std::string s) {
+    for (char& c : s) c = AsciiLower(c);
+    return s;
+}
+
+std::string SymbolLabel(const PlacedSymbol& s) {
+    return s.SymbolName.empty() ? "a symbol of kind " + std::to_string(s.Kind) : s.SymbolName;
+}
+
+std::string JoinLists(std::initializer_list<const std::string*> lists) {
+    std::string out;
+    bool first = true;
+    for (const std::string* l : lists) {
+        if (!first) out += ' ';
+        out += *l;
+        first = false;
+    }
+    return out;
+}
+
+// The presence flags that later sections test, in the order of the pre-scans.
+void PreScanSymbols(NetlistPreScan& p) {
+    ForEachSymbol([&](int, const PlacedSymbol& s) {
+        const std::string& p2 = s.Props[2];
+        switch (s.Kind) {
+        case skVoltageProbe: p.VoltageProbePresent |= p2 != "0"; break;
+        case skCoupler: p.CouplerPresent = true; break;
+        case skRfi: p.RfiPresent = true; break;
+        case skTdr: p.TdrPresent |= s.Props[3] != "0"; break;
+        case skDigitalOscillo: p.DigitalScopePresent |= s.Props[4] != "0"; break;
+        case skEyeDiagram: p.EyeDiagramPresent |= p2 != "0"; break;
+        case skCurrentProbe: p.CurrentProbePresent |= p2 == "1"; break;
+        case skNmosAlpha:
+        case skPmosAlpha: p.AlphaMosPresent = true; break;
+        default: break;
+        }
+    });
+    // The first enabled S-parameter port gives the reference impedance.
+    bool portFound = false;
+    ForEachSymbol([&](int, const PlacedSymbol& s) {
+        if (portFound || s.Kind != skSParamPort || s.Props[3] == "0") return;
+        portFound = true;
+        p.SPortPresent = true;
+        p.SPortImpedance = s.Props[1];
+    });
+    // At most one of the two-node probe flags comes from this scan: the first enabled probe's.
+    bool pairFound = false;
+    ForEachSymbol([&](int, const PlacedSymbol& s) {
+        if (pairFound || s.Props[1] != "1") return;
+        switch (s.Kind) {
+        case skDiffVoltageProbe: p.DiffProbePresent = true; break;
+        case skCommonModeVoltageProbe: p.CMVoltageProbePresent = true; break;
+        case skVoltageRatioProbe: p.RatioProbePresent = true; break;
+        case skCommonModeCurrentProbe: p.CMCurrentProbePresent = true; break;
+        case skDiffModeCurrentProbe: p.DMCurrentProbePresent = true; break;
+        default: return;
+        }
+        pairFound = true;
+    });
+}
+
+void WriteHeader(NetlistRun& run) {
+    const std::string now = NetlistNowText();
+    if (run.SubcircuitBody()) {
+        run.Line("* Subcircuit created " + now);
+    } else {
+        run.Line("* File name: " + Sch().CurrentFileName);
+        run.Line(std::string("* Software version: ") + SoftwareVersion);
+        run.Line("* Created " + now);
+    }
+    run.Line("*");
+}
+
+// Texts ".param..." longer than 6 characters, copied as they stand.
+void WriteParameters(NetlistRun& run) {
+    bool first = true;
+    ForEachText([&](const SchematicText& t) {
+        if (t.Text.size() <= 6 || t.Text[0] != '.' || LowerCase(t.Text.substr(1, 5)) != "param") return;
+        if (first) run.Line("* Parameters definition: ");
+        first = false;
+        run.Line(t.Text);
+    });
+}
+
+void WriteSourcesSection(NetlistRun& run) {
+    if (!run.SubcircuitBody()) {
+        run.Line("*");
+        run.Line("* Voltage and current sources");
+    }
+    ForEachSymbol([&](int i, const PlacedSymbol&) { WriteSourceElement(run, i); });
+}
+
+// The coupling texts between inductors (free texts beginning with K), then the
+// head of the active devices.
+void WriteCouplingTexts(NetlistRun& run) {
+    ForEachText([&](const SchematicText& t) {
+        if (t.Text.size() >= 11 && AsciiUpper(t.Text[0]) == 'K') run.Line(t.Text);
+    });
+    run.Line("*");
+    if (!run.SubcircuitBody()) {
+        run.Line("* Active devices");
+        run.Line("*");
+    }
+}
+
+void WriteInitialConditions(NetlistRun& run) {
+    ForEachSymbol([&](int, const PlacedSymbol& s) {
+        if (s.Kind != skInitialConditions) return;
+        if (!run.ICWritten) {
+            run.Line("*");
+            run.Line("* Initial conditions");
+            run.Line("*");
+        }
+        run.Line(".IC V(" + NetlistRun::Node(s, 1) + ")=" + run.Fmt(s, 1));
+        run.ICWritten = true;
+    });
+}
+
+void WriteNodeList(NetlistRun& run) {
+    if (!run.Opt.NodeList || run.SubcircuitBody()) return;
+    run.Line("*");
+    run.Line("* Node list");
+    const SchematicState& st = Sch();
+    for (int i = 1; i <= st.NodeCount && i <= MaxNodeIndex; ++i) {
+        const NodeName* n = st.NodeNames.Get(i);
+        if (!n || n->Name.empty() || n->Name == ".") continue;
+        run.Line("* \"" + n->Name + "\" is node " + std::to_string(i));
+    }
+}
+
+// The SPICE library: copied when an element needs its models.
+void WriteLibrary(NetlistRun& run) {
+    using F = NetlistFamily;
+    bool use = false;
+    for (F f : {F::Nmos, F::Pmos, F::Diode, F::CapacitorWithModel, F::ResistorWithModel, F::Npn, F::Pnp, F::Switch})
+        use |= run.Count(f) > 0;
+    run.Line("*");
+    const std::string& libName = Spice().LibFileName;
+    const std::string found = libName.empty() ? std::string() : FindExistingFile(libName);
+    if (!found.empty() && run.Opt.UseLibrary && use && !run.SubcircuitBody()) {
+        run.CopyOutsideLines(ReadTextLines(found), libName);
+        run.LibraryStatus = 1;
+    } else if (use) {
+        run.Line("* Warning: \"" + libName + "\" not found, model not declared");
+        run.LibraryStatus = -1;
+    } else {
+        run.LibraryStatus = 0;
+    }
+}
+
+AnalysisKindType KindOfAnalysis(const std::string& a) {
+    const auto starts = [&a](const char* p) { return a.rfind(p, 0) == 0; };
+    if (starts(".AC") || starts(".ac")) return akAC;
+    if (starts(".TRAN") || starts(".tr")) return akTransient;
+    if (starts(".DC") || starts(".dc")) return akDC;
+    return akNone;
+}
+
+// The number of parameters after an analysis keyword; -1 for a line that is no analysis.
+int AnalysisParamCount(const std::string& line) {
+    static const char* const keywords[] = {".AC",   ".ac",   ".Ac",   ".DC",      ".dc",      ".Dc",
+                                           ".TRAN", ".tran", ".Tran", ".TEMP",    ".temp",    ".Temp",
+                                           ".OPTIONS", ".options", ".Options", ".SCAN", ".scan", ".Scan"};
+    const std::string keyword = FirstWord(line);
+    if (std::find(std::begin(keywords), std::end(keywords), keyword) == std::end(keywords)) return -1;
+    return WordCount(TrimLeftBlanks(line.substr(std::min(keyword.size(), line.size()))));
+}
+
+bool BeginsWithDot(const std::string& a) { return !a.empty() && a[0] == '.'; }
+
+void WriteOptionsLine(NetlistRun& run) {
+    if (SameFirstChars(run.Opt.Options, ".opt", 4)) run.Line(run.Opt.Options);
+}
+
+// ".TEMP" and the analysis line.
+void WriteAnalyses(NetlistRun& run) {
+    std::string& a = run.Opt.Analysis;
+    if (run.Opt.Script || !BeginsWithDot(a)) {
+        run.Line("* (Analysis ignored)");
+    } else {
+        run.Line(".TEMP " + run.Opt.Temperature);
+        const SpiceGlobals& g = Spice();
+        if (!g.RfiSweepRequested && run.Scan.SPortCount == 0 && !g.ParamSweepRequested) {
+            run.AnalysisKind = KindOfAnalysis(a);
+            // LTspice takes the start time 0 and a largest step equal to the print step.
+            if (!run.SpiceDialect() && run.AnalysisKind == akTransient && AnalysisParamCount(a) == 2) {
+                const std::string step = NthWord(a, 2);
+                a += " 0 " + (step.empty() ? std::string("1n") : step);
+            }
+            run.Line(a + (run.ICWritten ? " UIC" : ""));
+        }
+        // A susceptibility run and the LTspice S-parameter analysis write their
+        // own analysis lines here; a sweep writes its analyses in the control block.
+    }
+    if (!run.SpiceDialect()) WriteOptionsLine(run);
+}
+
+// The signal lists of the print and save commands.
+void CollectSignalLists(NetlistRun& run) {
+    if (!run.SpiceDialect() && (run.Opt.Script || !BeginsWithDot(run.Opt.Analysis))) return;
+    const SchematicState& st = Sch();
+    for (int i = 1; i <= st.TextCount; ++i) {
+        SchematicText* t = st.Texts.Get(i);
+        if (!t || t->Active == 0 || t->Text.size() <= 5 || t->Text.compare(0, 5, ".plot") != 0) continue;
+        t->Command = 1;
+        run.PlotList += t->Text.substr(5);
+    }
+}
+
+void WriteProbeLetLines(NetlistRun& run) {
+    run.Line("* Name and node number");
+    run.Line("*");
+    ForEachSymbol([&](int, const PlacedSymbol& s) {
+        if (s.Kind == skVoltageProbe && s.Props[2] != "0")
+            run.Line("LET " + s.SymbolName + "=V(" + NetlistRun::Node(s, 1) + ")");
+        else if ((s.Kind == skDiffVoltageProbe || s.Kind == skCommonModeVoltageProbe ||
+                  s.Kind == skVoltageRatioProbe) &&
+                 s.Props[2] == "1")
+            run.Line("LET " + s.SymbolName + "=V(n" + s.SymbolName + ")");
+    });
+}
+
+void WriteScriptEnd(NetlistRun& run) {
+    run.Line(ShortRule);
+    run.Line("echo Simulation completed");
+    run.Line(ShortRule);
+    run.Line(".endc");
+}
+
+// The control script of a plain run: run, print into the result file, plot.
+void WritePlainRun(NetlistRun& run) {
+    const std::string& out = run.Opt.OutFile;
+    run.Line("* Dump time and volts in \"" + out + "\"");
+    run.Line(".control");
+    run.Line("run");
+    WriteProbeLetLines(run);
+    if (run.Opt.Dump) {
+        run.Line("set nobreak");
+        run.Line("set width=512");
+        if (run.PrintItemCount > 30) {
+            for (const std::string& l : MultiplePrintLines(run.PrintList, out)) run.Line(l);
+        } else {
+            run.Line("print " +
+                     JoinLists({&run.PlotList, &run.CurrentList, &run.ButtonList, &run.PrintList, &run.RfiProbeExpr,
+                                &run.CouplerForwardExpr, &run.CouplerReflectedExpr}) +
+                     " >" + out);
+        }
+        if (run.ScanCurrentsWanted) {
+            const std::string q = out.substr(0, out.size() >= 4 ? out.size() - 4 : 0) + "_Q.txt";
+            if (run.PrintItemCount > 30) {
+                for (const std::string& l : MultiplePrintLines(run.ScanCurrentList, q)) run.Line(l);
+            } else {
+                run.Line("print " + run.ScanCurrentList + " >" + q);
+            }
+        }
+    }
+    const std::initializer_list<const std::string*> plotted = {&run.PlotList,     &run.ButtonList,
+                                                               &run.PrintList,    &run.RfiProbeExpr,
+                                                               &run.CouplerForwardExpr, &run.CouplerReflectedExpr};
+    const bool anything = std::any_of(plotted.begin(), plotted.end(), [](const std::string* l) { return !l->empty(); });
+    if (run.Opt.Plot && anything) run.Line("plot " + JoinLists(plotted));
+    const NetlistPreScan& p = run.Scan;
+    if (p.CurrentProbePresent || p.CMCurrentProbePresent || p.DMCurrentProbePresent)
+        run.Line("plot " + run.CurrentList);
+    WriteScriptEnd(run);
+}
+
+// WinSPICE and ngspice: the user's script file, or the control script.
+void WriteControlBlock(NetlistRun& run) {
+    const std::string& script = Spice().ScriptFileName;
+    const std::string found = (run.Opt.Script && !script.empty()) ? FindExistingFile(script) : std::string();
+    if (!found.empty()) {
+        // The user named this file on purpose: it is copied as it stands.
+        run.Line("* script from \"" + script + "\"");
+        for (const std::string& l : ReadTextLines(found)) run.Line(l);
+        return;
+    }
+    const SpiceGlobals& g = Spice();
+    const bool ports = run.Scan.SPortCount > 0;
+    if (g.RfiSweepMode == "Manual" && !ports && !g.ParamSweepRequested) WritePlainRun(run);
+    // The susceptibility sweep, the S-parameter analysis and the parametric sweep
+    // write their own control scripts here.
+}
+
+// LTspice: what the raw file keeps.
+void WriteSaveBlock(NetlistRun& run) {
+    if (run.Opt.Script || !BeginsWithDot(run.Opt.Analysis)) {
+        run.Line("* (Analysis ignored)");
+        return;
+    }
+    const SpiceGlobals& g = Spice();
+    const bool ports = run.Scan.SPortCount > 0;
+    if (g.RfiSweepMode == "Manual" && !ports && !g.ParamSweepRequested) {
+        run.Line("* Dump time and volts in \"" + run.Opt.OutFile + "\"");
+        if (run.Opt.Dump)
+            run.Line(".save " + JoinLists({&run.PlotList, &run.CurrentList, &run.ButtonList, &run.PrintList,
+                                           &run.RfiProbeExpr, &run.CouplerForwardExpr, &run.CouplerReflectedExpr}));
+    }
+}
+
+// The whole netlist in memory.
+void BuildNetlist(NetlistRun& run) {
+    if (run.SpiceDialect()) {
+        run.OutFileName = ExtractFileNamePart(run.Opt.OutFile);
+        run.OutFileDir = ExtractDirPart(run.Opt.OutFile);
+    }
+    run.NextFreeNode = Sch().NodeCount;
+    PreScanSymbols(run.Scan);
+    WriteHeader(run);
+    WriteParameters(run);
+    WriteSourcesSection(run);
+    // Passive elements, interconnects and sub-circuit definitions come here, each
+    // a walk of its own.
+    WriteCouplingTexts(run);
+    // Active devices and the built-in alpha-power-law sub-circuits come here.
+    WriteInitialConditions(run);
+    WriteNodeList(run);
+    WriteLibrary(run);
+    if (run.SubcircuitBody()) return;
+    WriteAnalyses(run);
+    CollectSignalLists(run);
+    if (run.SpiceDialect()) {
+        WriteControlBlock(run);
+        WriteOptionsLine(run);
+    } else {
+        WriteSaveBlock(run);
+    }
+    run.Line(".END");
+}
+
+// The first written element name that occurs twice (case ignored); both symbols
+// are marked in error. Empty when every name is unique.
+std::string FindDuplicateElement(const NetlistRun& run) {
+    std::map<std::string, int> seen;
+    std::string clash;
+    for (const auto& n : run.Names) {
+        const auto [it, fresh] = seen.emplace(LowerCase(n.Name), n.Symbol);
+        if (fresh) continue;
+        if (clash.empty()) clash = n.Name;
+        for (int index : {it->second, n.Symbol})
+            if (PlacedSymbol* s = Sch().Symbols.Get(index)) s->Active = 3;
+    }
+    return clash;
+}
+
+NetlistResult StoreInGlobals(const NetlistResult& r) {
+    if (!r.Written) return r;
+    SpiceGlobals& g = Spice();
+    g.Options.Analysis = r.Analysis;
+    g.LibraryStatus = r.LibraryStatus;
+    g.PrintList = r.PrintList;
+    g.PrintItemCount = r.PrintItemCount;
+    g.HasImpedanceProbe = r.HasImpedanceProbe;
+    g.LastProbeNodeLabel = r.LastProbeNodeLabel;
+    Sch().AnalysisKind = r.AnalysisKind;
+    return r;
+}
+
+}  // namespace
+
+std::string CopiedTextFilter::Filter(const std::string& line) {
+    const std::string word = LowerCase(FirstWord(line));
+    bool comment = inControl_;
+    if (inControl_ && word == ".endc") inControl_ = false;
+    if (!inControl_ && word == ".control") {
+        inControl_ = true;
+        comment = true;
+    }
+    if (word == "shell") comment = true;
+    if (!comment) return line;
+    changed_ = true;
+    return "* " + line;
+}
+
+NetlistRun::NetlistRun(NetlistDialect dialect, int mode, const NetlistOptions& options)
+    : Dialect(dialect), Mode(mode), Opt(options) {}
+
+void NetlistRun::Element(int symbol, const std::string& name, const std::string& rest) {
+    Line(name + rest);
+    Names.push_back({name, symbol});
+}
+
+void NetlistRun::CopyOutsideLines(const std::vector<std::string>& lines, const std::string& source) {
+    CopiedTextFilter filter;
+    for (const std::string& l : lines) Line(filter.Filter(l));
+    if (filter.Changed()) Warnings.push_back("simulator commands in \"" + source + "\" written as comments");
+}
+
+std::string NetlistRun::Prop(const PlacedSymbol& s, int k) { return s.Props[k]; }
+
+int NetlistRun::NodeNumber(const PlacedSymbol& s, int pin) {
+    if (pin > 1 && pin > s.PinCount) return 0;
+    return s.Pins[pin].Node;
+}
+
+std::string NetlistRun::Node(const PlacedSymbol& s, int pin) { return std::to_string(NodeNumber(s, pin)); }
+
+std::string NetlistRun::Fmt(const PlacedSymbol& s, int k) const {
+    const std::string& text = s.Props[k];
+    if (TrimBlanks(text).empty())
+        throw NetlistRefusal("property " + std::to_string(k) + " of " + SymbolLabel(s) + " is empty");
+    return FormatParamSPICE(text);
+}
+
+std::string NetlistRun::Ns(const PlacedSymbol& s, int k) const {
+    return IsNumberText(s.Props[k]) ? s.Props[k] + "n" : Fmt(s, k);
+}
+
+std::string NetlistRun::Mhz(const PlacedSymbol& s, int k) const {
+    return IsNumberText(s.Props[k]) ? s.Props[k] + "E6" : Fmt(s, k);
+}
+
+std::string NetlistRun::Named(char letter, const std::string& name) {
+    if (!name.empty() && AsciiUpper(name[0]) == letter) return name;
+    return std::string(1, letter) + name;
+}
+
+std::string FormatParamSPICE(const std::string& text) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) throw RangeError();
+    if (IsNumberText(t)) return t;
+    if (t.front() == '{' && t.back() == '}') return t;
+    return "{" + t + "}";
+}
+
+bool FindDuplicateNames() {
+    SchematicState& st = Sch();
+    bool found = false;
+    for (int i = 1; i <= st.SymbolCount; ++i) {
+        PlacedSymbol* a = st.Symbols.Get(i);
+        if (!a || a->Active == 0) continue;
+        for (int j = i + 1; j <= st.SymbolCount; ++j) {
+            PlacedSymbol* b = st.Symbols.Get(j);
+            if (!b || b->Active == 0 || b->Kind == skNodeArrow) continue;
+            if (!SameTextNoCase(a->SymbolName, b->SymbolName) || SameTextNoCase(a->SymbolName, "vss")) continue;
+            a->Active = 3;
+            b->Active = 3;
+            st.ErrorSubject = b->SymbolName;
+            found = true;
+        }
+    }
+    return found;
+}
+
+std::string ResultFilePath(const std::string& schematicFile, const std::string& simulatorName) {
+    std::string name = ExtractFileNamePart(schematicFile);
+    MakeSpiceName(name);
+    return ExtractDirPart(schematicFile) + ReplaceExtension(name, simulatorName == SimLTSpice ? ".raw" : ".txt");
+}
+
+std::vector<std::string> MultiplePrintLines(const std::string& list, const std::string& file) {
+    std::vector<std::string> entries;
+    for (int i = 1, n = WordCount(list); i <= n; ++i) entries.push_back(NthWord(list, i));
+    constexpr size_t PerLine = 30;
+    const std::string stem = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+    std::vector<std::string> lines;
+    for (size_t first = 0, j = 0; first < entries.size(); first += PerLine, ++j) {
+        // The blank after an entry goes with the next one: later lines begin with a blank.
+        std::string text = j == 0 ? "" : " ";
+        for (size_t k = first; k < std::min(entries.size(), first + PerLine); ++k)
+            text += (k == first ? "" : " ") + entries[k];
+        lines.push_back("print " + text + " >" + (j == 0 ? file : stem + "_" + std::to_string(j) + ".txt"));
+    }
+    return lines;
+}
+
+std::string NetlistNowText() {
+    if (SchHooks().NowText) return SchHooks().NowText();
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+    return buf;
+}
+
+NetlistResult WriteNetlist(const NetlistOptions& options, NetlistDialect dialect, int mode) {
+    NetlistResult r;
+    r.FileName = Spice().NetlistName;
+    NetlistRun run(dialect, mode, options);
+    try {
+        BuildNetlist(run);
+    } catch (const NetlistRefusal& e) {
+        r.Refusal = std::string("Netlist not written: ") + e.what();
+        r.Status = r.Refusal;
+        r.Analysis = options.Analysis;
+        ShowStatus(r.Status);
+        ErrorBox(r.Refusal);
+        return r;
+    }
+    // Instance names first, as the properties dialog shows them, then the names
+    // the elements actually carry.
+    SchematicState& st = Sch();
+    const bool instanceClash = FindDuplicateNames();
+    r.DuplicateName = FindDuplicateElement(run);
+    if (instanceClash || !r.DuplicateName.empty()) {
+        if (!instanceClash) st.ErrorSubject = r.DuplicateName;
+        if (r.DuplicateName.empty()) r.DuplicateName = st.ErrorSubject;
+        ShowSchematicError(ecDuplicateSpiceName);
+    }
+    for (const std::string& l : run.Lines) {
+        r.Text += l;
+        r.Text += '\n';
+    }
+    WriteTextFileAtomic(r.FileName, r.Text);
+    r.Written = true;
+    r.Analysis = run.Opt.Analysis;
+    r.AnalysisKind = run.AnalysisKind;
+    r.PrintList = run.PrintList;
+    r.ButtonList = run.ButtonList;
+    r.ScanCurrentList = run.ScanCurrentList;
+    r.PrintItemCount = run.PrintItemCount;
+    r.LibraryStatus = run.LibraryStatus;
+    r.HasImpedanceProbe = run.HasImpedanceProbe;
+    r.LastProbeNodeLabel = run.LastProbeNodeLabel;
+    r.Warnings = run.Warnings;
+    r.Status = "File \"" + r.FileName + "\" created";
+    for (size_t i = 0; i < r.Warnings.size(); ++i) r.Status += (i == 0 ? ". Warning: " : "; ") + r.Warnings[i];
+    ShowStatus(r.Status);
+    return r;
+}
+
+NetlistResult WriteSpiceNetlist(int mode) {
+    return StoreInGlobals(WriteNetlist(Spice().Options, NetlistDialect::Spice, mode));
+}
+
+NetlistResult WriteLTSpiceNetlist(int mode) {
+    return StoreInGlobals(WriteNetlist(Spice().Options, NetlistDialect::LTspice, mode));
+}
+
+NetlistResult WriteNetlistForSimulator(const std::string& simulatorName) {
+    return simulatorName == SimLTSpice ? WriteLTSpiceNetlist(0) : WriteSpiceNetlist(1);
+}
