@@ -1,0 +1,73 @@
+// The logic's drawing primitives on a real bitmap through the canvas adapter:
+// rubber bands drawn twice leave the picture as it was, erasing clears only the
+// pen's colour, fills and texts land where they are asked.
+#include "platform/bitmap.h"
+#include "platform/canvas_port_adapter.h"
+#include "util/minmax.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plat;
+
+class CanvasPortAdapterTest : public ::testing::Test {
+protected:
+    CanvasPortAdapterTest() : picture(60, 40, clBlack), port(picture.Canvas()), scope(&port) {}
+    Bitmap picture;
+    CanvasPortAdapter port;
+    DrawingCanvasScope scope;
+};
+
+TEST_F(CanvasPortAdapterTest, RubberBandsDrawnTwiceLeaveThePicture) {
+    CanvasSolidRect(10, 10, 30, 20, clLime);
+    const QImage before = picture.Image().copy();
+    CanvasXorDotRect(5, 5, 40, 30);
+    EXPECT_NE(picture.Image(), before);
+    CanvasXorDotRect(5, 5, 40, 30);
+    EXPECT_EQ(picture.Image(), before);
+
+    port.SetPenColor(clYellow);
+    CanvasNotXorDotLine(0, 15, 50, 15);
+    EXPECT_NE(picture.Image(), before);
+    CanvasNotXorDotLine(0, 15, 50, 15);
+    EXPECT_EQ(picture.Image(), before);
+}
+
+TEST_F(CanvasPortAdapterTest, ModesFillsAndCircles) {
+    CanvasSolidRect(2, 2, 6, 6, clLime);
+    EXPECT_EQ(picture.Canvas().Pixel(2, 2), clLime);
+    EXPECT_EQ(picture.Canvas().Pixel(5, 5), clLime);
+    EXPECT_EQ(picture.Canvas().Pixel(6, 6), clBlack);  // right and bottom edges excluded
+
+    // Erasing clears the pen's colour from what is there.
+    port.SetPenColor(clAqua);
+    port.SetPenMode(PortPenMode::Copy);
+    CanvasLine(0, 20, 50, 20);
+    EXPECT_EQ(picture.Canvas().Pixel(10, 20), clAqua);
+    port.SetPenMode(PortPenMode::MaskNotPen);
+    CanvasLine(0, 20, 50, 20);
+    EXPECT_EQ(picture.Canvas().Pixel(10, 20), clBlack);
+    EXPECT_EQ(port.PenMode(), PortPenMode::MaskNotPen);
+
+    port.SetPenMode(PortPenMode::Copy);
+    port.SetPenColor(clRed);
+    port.SetBrushColor(clBlack);
+    CanvasCircle(40, 10, 5);
+    EXPECT_EQ(picture.Canvas().Pixel(35, 10), clRed);
+    EXPECT_EQ(picture.Canvas().Pixel(40, 10), clBlack);
+
+    port.SetPixel(59, 39, clBlue);
+    EXPECT_EQ(picture.Canvas().Pixel(59, 39), clBlue);
+    // A clear brush fills nothing; setting its colour makes it solid again.
+    port.SetBrushStyle(PortBrushStyle::Clear);
+    port.FillRect(50, 0, 55, 5);
+    EXPECT_EQ(picture.Canvas().Pixel(51, 1), clBlack);
+    port.SetBrushColor(clWhite);
+    port.FillRect(50, 0, 55, 5);
+    EXPECT_EQ(picture.Canvas().Pixel(51, 1), clWhite);
+}
+
+}  // namespace
