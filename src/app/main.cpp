@@ -1,12 +1,4 @@
-// Program entry: the application object and the main window.
-#include "platform/application.h"
-#include "platform/forms.h"
+// Program entry: the program block of the main window's subsystem.
+#include "mainwindow/FrameStartup.h"
 
-int main(int argc, char** argv) {
-    plat::Application app(argc, argv);
-    app.SetTitle("rudevi");
-    auto* main = app.CreateForm<plat::Form>(nullptr, "mdiframe");
-    main->SetCaption("rudevi - example.SCH");
-    main->SetBounds(0, 0, 640, 480);
-    return app.Run();
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -1,0 +1,103 @@
+#include "mainwindow/D_About.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+// The program's mark: a resistor between two pins on a blue field, or the
+// spectrum bars of an emission measurement.
+QImage DrawMark(bool spectrum) {
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 160));
+    QPainter p(&image);
+    p.setPen(QPen(Qt::white, 2));
+    if (spectrum) {
+        const int heights[] = {30, 18, 24, 10, 14, 6, 8};
+        for (int i = 0; i < 7; ++i) p.drawLine(8 + 5 * i, 40, 8 + 5 * i, 40 - heights[i]);
+        p.setPen(QPen(Qt::yellow, 1));
+        p.drawLine(4, 14, 44, 26);
+    } else {
+        p.drawLine(4, 24, 14, 24);
+        p.drawRect(14, 18, 20, 12);
+        p.drawLine(34, 24, 44, 24);
+    }
+    return image;
+}
+
+}  // namespace
+
+TFormAbout::TFormAbout() : Form(nullptr, "FormAbout") {
+    SetCaption("About");
+    SetBorderStyle(plat::BorderStyle::Dialog);
+    SetPosition(plat::FormPosition::ScreenCenter);
+    SetClientSize(380, 236);
+
+    Panel1 = new plat::Panel(this, "Panel1");
+    Panel1->SetBounds(8, 8, 364, 184);
+    Panel1->SetBevelOuter(plat::BevelCut::Raised);
+    Panel1->SetBevelInner(plat::BevelCut::Lowered);
+    Panel1->SetColor(plat::clSilver);
+
+    LabelTitle = new plat::Label(Panel1, "LabelTitle", "LabelTitle");
+    LabelTitle->SetBounds(12, 10, 200, 30);
+    LabelTitle->SetFontColor(plat::clBlue);
+    LabelTitle->SetFontStyle(true);
+    LabelTitle->SetFontSize(18);
+    LabelVersion = new plat::Label(Panel1, "LabelVersion", "LabelVersion");
+    LabelVersion->SetBounds(12, 44, 200, 18);
+    LabelVersion->SetFontColor(plat::clBlue);
+    LabelVersion->SetFontStyle(true);
+
+    Image1 = new plat::Image(Panel1, "Image1");
+    Image1->SetBounds(244, 10, 48, 48);
+    Image1->SetPicture(DrawMark(false));
+    Image2 = new plat::Image(Panel1, "Image2");
+    Image2->SetBounds(300, 10, 48, 48);
+    Image2->SetPicture(DrawMark(true));
+
+    Bevel1 = new plat::Bevel(Panel1, "Bevel1");
+    Bevel1->SetShape(plat::BevelShape::TopLine);
+    Bevel1->SetBounds(12, 72, 340, 4);
+
+    LabelPurpose = new plat::Label(Panel1, "LabelPurpose",
+                                   "Electromagnetic compatibility of integrated circuits:\n"
+                                   "schematic editor, SPICE netlists and simulation results.");
+    LabelPurpose->SetBounds(12, 84, 340, 36);
+    LabelTools = new plat::Label(Panel1, "LabelTools",
+                                 "Emission, immunity, S parameters, IBIS, package and\n"
+                                 "interconnect models, near-field scans.");
+    LabelTools->SetBounds(12, 124, 340, 36);
+    LabelContact = new plat::Label(Panel1, "LabelContact", "Linux edition");
+    LabelContact->SetBounds(12, 162, 340, 16);
+
+    sbOk = new plat::Button(this, "sbOk", "OK");
+    sbOk->SetBounds(150, 200, 80, 28);
+    sbOk->SetDefault(true);
+    sbOk->OnClick = [this] { sbOkClick(); };
+    sbOk->Hide();
+
+    TimerAbout = new plat::Timer(this, "TimerAbout");
+    TimerAbout->SetInterval(1500);
+    TimerAbout->SetEnabled(true);
+    TimerAbout->OnTimer = [this] { TimerAboutTimer(); };
+
+    OnShow = [this] { FormShow(); };
+    OnCreate = [this] { FormCreate(); };
+}
+
+void TFormAbout::FormCreate() { ShowModal(); }
+
+void TFormAbout::FormShow() {
+    LabelTitle->SetCaption("Rudevi 2.9");
+    LabelVersion->SetCaption("version 30 October 2026");
+}
+
+void TFormAbout::TimerAboutTimer() {
+    sbOkClick();
+    sbOk->Show();
+    TimerAbout->SetEnabled(false);
+}
+
+void TFormAbout::sbOkClick() { Close(); }

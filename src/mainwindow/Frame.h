@@ -1,0 +1,108 @@
+#pragma once
+// The main window: the main menu, the tool bar of speed buttons, the schematic
+// canvas as its client area and a two-panel status bar. Mouse, keys and drops on
+// the canvas go to the canvas state machine (canvas_state.h); menu items and
+// tool buttons set an editing mode, run an editing or file operation, or show a
+// tool window. Items whose operation or window is not part of the program yet
+// are present and disabled.
+#include "platform/canvas_port_adapter.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/paintbox.h"
+
+#include <memory>
+#include <string>
+
+// The welcome line of the status bar and the version text of its hint.
+constexpr const char* WelcomeText = "Welcome to Rudevi 2.9 version 30 October 2026";
+constexpr const char* VersionHint = "Rudevi 2.9 version 30 October 2026";
+
+class Tmdiframe : public plat::Form {
+public:
+    Tmdiframe();
+    ~Tmdiframe() override;
+
+    // The creation handler: caption and status, place and size, canvas font,
+    // editor state, command line and technology, welcome text, simulator settings.
+    void FormCreate();
+
+    // A menu item or a tool button by name (nullptr when none).
+    plat::MenuItem* Item(const std::string& name) const;
+    plat::SpeedButton* Tool(const std::string& name) const;
+
+    // Canvas events as the window receives them.
+    void FormMouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y);
+    void FormMouseMove(plat::ShiftState shift, int x, int y);
+    void FormMouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y);
+    void FormDblClick();
+    void FormKeyDown(int& key, plat::ShiftState shift);
+    void FormPaint();
+
+    // Commands.
+    void mnunewClick();
+    void mnusaveClick();
+    void mnuTechnologyClick();
+    void mnuSimuConfigClick();
+    void ChooseSimulatorItem(const std::string& name);
+    void mnuPropsClick();
+    void mnuMonochromClick();
+    void QuitMe();
+    void mnuCutClick();
+    void mnuPasteClick();
+    void mnuCopyClick();
+    void mnuMoveClick();
+    // The rotations and flips of the Edit menu: at once for the symbol under the
+    // last mouse point, else the rectangle mode of that operation.
+    void RotateFlipCommand(int mode);
+    void sbFlipClick(int mode);
+    void mnuLineClick();
+    void mnuConnectClick();
+    void mnuTextClick();
+    void SymbolColorClick(TColor colour);
+    void sblibClick();
+    void mnuLastSymbolClick();
+    void mnuInsertFileClick();
+    void mnuViewAllClick();
+    void mnuZoomInClick();
+    void mnuZoomOutClick();
+    void DoViewNode(bool fromMenu);
+    void sbselectClick();
+    void mnuAboutClick();
+    // Makes the tool menu items of the hidden mode visible.
+    void ShowHiddenMenuItems();
+    // The simulator menu items checked from SimulatorName (none for another name).
+    void CheckSimulatorItems();
+    // The input box of the text commands: true on OK.
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text);
+
+    plat::MainMenu* MainMenu1;
+    plat::MenuItem* mnuWinSPICE;
+    plat::MenuItem* mnuLTSPICE;
+    plat::MenuItem* mnuNgspice;
+    plat::MenuItem* mnuBar;
+    plat::MenuItem* mnuLastSymbol;
+    plat::Panel* Panel1;  // the tool bar
+    plat::Label* LabelFast;
+    plat::PaintBox* Canvas;
+    plat::StatusBar* StatusBar1;
+    plat::OpenDialog OpenDialog1;
+    plat::OpenDialog OpenDialog2;
+    plat::OpenDialog OpenDialog3;
+    plat::SaveDialog SaveDialog1;
+
+private:
+    void BuildMenu();
+    void BuildToolBar();
+    void InstallServices();
+    void SetButtonDown(const std::string& name, bool down);
+    // ResetToSelectMode, then the mode with its button down and its status text.
+    void EnterMode(int mode, const char* button, const char* status);
+    // Place-symbol mode for a symbol file: its outline size read, no outline shown.
+    void StartPlacingSymbol(const std::string& file);
+    void SetCanvasColor(TColor c);
+
+    std::unique_ptr<plat::CanvasPortAdapter> canvasPort_;
+    int paintedWidth_ = -1, paintedHeight_ = -1;
+};

@@ -1,0 +1,69 @@
+#include "schematic/D_Confirm.h"
+
+#include "schematic/schematic_lifecycle.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
+TFormConfirm::TFormConfirm() : Form(nullptr, "FormConfirm") {
+    SetCaption("Confirm");
+    SetBorderStyle(plat::BorderStyle::Dialog);
+    SetPosition(plat::FormPosition::ScreenCenter);
+    SetClientSize(360, 120);
+
+    ImageQuestion = new plat::Image(this, "ImageQuestion");
+    ImageQuestion->SetBounds(16, 16, 40, 40);
+    ImageQuestion->Center = true;
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+    ImageQuestion->SetPicture(icon.pixmap(32, 32).toImage());
+
+    LabelConfirm = new plat::Label(this, "LabelConfirm", "LabelConfirm");
+    LabelConfirm->SetFontStyle(true);
+    LabelConfirm->SetAutoSize(false);
+    LabelConfirm->SetBounds(72, 16, 280, 18);
+    LabelConfirm2 = new plat::Label(this, "LabelConfirm2", "LabelConfirm");
+    LabelConfirm2->SetFontStyle(true);
+    LabelConfirm2->SetAutoSize(false);
+    LabelConfirm2->SetBounds(72, 40, 280, 18);
+    LabelConfirm2->SetFontColor(plat::clBlack);
+
+    sbOk = new plat::Button(this, "sbOk", "Yes");
+    sbOk->SetBounds(92, 80, 80, 28);
+    sbOk->SetDefault(true);
+    sbOk->OnClick = [this] { sbOkClick(); };
+    btnCancel = new plat::Button(this, "btnCancel", "No");
+    btnCancel->SetBounds(188, 80, 80, 28);
+    btnCancel->OnClick = [this] { btnCancelClick(); };
+
+    TimerConfirm = new plat::Timer(this, "TimerConfirm");
+    TimerConfirm->SetInterval(600);
+    TimerConfirm->SetEnabled(false);
+    TimerConfirm->OnTimer = [this] { TimerConfirmTimer(); };
+
+    LifeHooks().ShowConfirm = [this](const std::string& line1, const std::string& line2) { Ask(line1, line2); };
+}
+
+TFormConfirm::~TFormConfirm() { LifeHooks().ShowConfirm = nullptr; }
+
+void TFormConfirm::Ask(const std::string& line1, const std::string& line2) {
+    LabelConfirm->SetCaption(line1);
+    LabelConfirm2->SetCaption(line2);
+    TimerConfirm->SetEnabled(true);
+    ShowModal();
+    TimerConfirm->SetEnabled(false);
+}
+
+void TFormConfirm::sbOkClick() {
+    Lifecycle().ConfirmAnswer = true;
+    SetModalResult(plat::mrYes);
+}
+
+void TFormConfirm::btnCancelClick() {
+    Lifecycle().ConfirmAnswer = false;
+    SetModalResult(plat::mrNo);
+}
+
+void TFormConfirm::TimerConfirmTimer() {
+    LabelConfirm2->SetFontColor(LabelConfirm2->FontColor() == plat::clGray ? plat::clBlack : plat::clGray);
+}
