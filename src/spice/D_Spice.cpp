@@ -1,0 +1,253 @@
+#include "spice/D_Spice.h"
+
+#include "schematic/messages.h"
+#include "schematic/tables.h"
+#include "spice/netlist_options.h"
+#include "spice/simulator_config.h"
+#include "spice/spice_globals.h"
+
+namespace {
+
+plat::Label* AddLabel(QWidget* parent, const std::string& name, const std::string& caption, int left, int top) {
+    auto* label = new plat::Label(parent, name, caption);
+    label->SetBounds(left, top, 200, 16);
+    return label;
+}
+
+plat::SpeedButton* AddButton(QWidget* parent, const std::string& name, const std::string& caption, int left, int top,
+                             int width) {
+    auto* button = new plat::SpeedButton(parent, name, caption);
+    button->SetBounds(left, top, width, 28);
+    return button;
+}
+
+plat::CheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption, int top) {
+    auto* check = new plat::CheckBox(parent, name, caption);
+    check->SetBounds(12, top, 380, 22);
+    return check;
+}
+
+}  // namespace
+
+TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
+    SetCaption("Generate Spice File");
+    SetPosition(plat::FormPosition::ScreenCenter);
+    SetClientSize(1008, 700);
+
+    RichSpice = new plat::RichEdit(this, "RichSpice");
+    RichSpice->SetBounds(0, 0, 560, 640);
+    RichSpice->SetReadOnly(true);
+    RichSpice->SetWordWrap(false);
+    RichSpice->SetScrollBars(plat::ScrollStyle::Both);
+    RichSpice->SetFontName("Courier New");
+
+    PageControl = new plat::PageControl(this, "PageControl");
+    PageControl->SetBounds(568, 0, 432, 640);
+    TabSpice = new plat::TabSheet(PageControl, "TabSpice", SimWinSpice);
+    GroupParameters = new plat::GroupBox(TabSpice, "GroupParameters", "Parameters");
+    GroupParameters->SetBounds(4, 4, 416, 596);
+    QWidget* g = GroupParameters;
+
+    LabelVdd = AddLabel(g, "LabelVdd", "Supply VDD(V):", 12, 24);
+    ComboAnalysis = new plat::ComboBox(g, "ComboAnalysis");
+    ComboAnalysis->SetBounds(12, 48, 392, 24);
+    for (const char* item : AnalysisItems) ComboAnalysis->Items().Add(item);
+    AddLabel(g, "LabelOpt", "Options:", 12, 84);
+    ComboOpt = new plat::ComboBox(g, "ComboOpt");
+    ComboOpt->SetBounds(12, 104, 392, 24);
+    for (const char* item : OptionItems) ComboOpt->Items().Add(item);
+    AddLabel(g, "LabelTemp", "Temperature (°C) :", 12, 142);
+    EditTemp = new plat::Edit(g, "EditTemp");
+    EditTemp->SetBounds(160, 138, 80, 24);
+    CheckCircuit = AddCheck(g, "CheckCircuit", "Add node list", 176);
+    CheckDump = AddCheck(g, "CheckDump", "Dump to file", 204);
+    AddLabel(g, "LabelOutFile", "Output file", 12, 234);
+    EditOutFile = new plat::Edit(g, "EditOutFile");
+    EditOutFile->SetBounds(12, 254, 392, 24);
+    CheckSpiceLib = AddCheck(g, "CheckSpiceLib", "Use MOS model described in LIB file ", 292);
+    PaintFileError = new plat::PaintBox(g, "PaintFileError");
+    PaintFileError->SetBounds(12, 326, 12, 17);
+    EditLibFile = new plat::Edit(g, "EditLibFile");
+    EditLibFile->SetBounds(30, 322, 336, 24);
+    sbFile = AddButton(g, "sbFile", "...", 372, 320, 32);
+    CheckPlot = AddCheck(g, "CheckPlot", "Plot the result in a SPICEwindow", 360);
+    CheckScript = AddCheck(g, "CheckScript", "Add script from text file", 392);
+    EditScriptFile = new plat::Edit(g, "EditScriptFile");
+    EditScriptFile->SetBounds(12, 420, 354, 24);
+    sbScript = AddButton(g, "sbScript", "...", 372, 418, 32);
+    CheckScript->Hide();
+    EditScriptFile->Hide();
+    sbScript->Hide();
+    sbToSpice = AddButton(g, "sbToSpice", "Update SPICE file", 12, 556, 180);
+
+    Panel1 = new plat::Panel(this, "Panel1");
+    Panel1->SetBounds(0, 644, 1008, 56);
+    const struct {
+        const char* name;
+        const char* caption;
+        plat::SpeedButton** button;
+    } bottom[] = {
+        {"sbfft", "Emission window", &sbfft},     {"sbScan", "Near-Field Scan", &sbScan},
+        {"sbDbm", "Susceptibility", &sbDbm},      {"sbTime", "Time window", &sbTime},
+        {"sbImpedance", "Impedance window", &sbImpedance}, {"sbSParam", "S Parameters", &sbSParam},
+        {"sbOk", "OK", &sbOk},
+    };
+    int left = 8;
+    for (const auto& b : bottom) {
+        *b.button = AddButton(Panel1, b.name, b.caption, left, 14, 130);
+        left += 140;
+    }
+    sbScan->SetHint("Near-field Scan Window");
+
+    OpenLib.Filter = "Lib file (*.lib)|*.lib|All files (*.*)|*.*";
+    OpenLib.DefaultExt = "*.lib";
+    OpenLib.FileName = "spice.lib";
+    OpenScript.Filter = "Script file (*.txt)|*.txt|All files (*.*)|*.*";
+    OpenScript.DefaultExt = "*.txt";
+    OpenScript.FileName = "script.txt";
+
+    const auto call = [](const std::function<void()>& f) {
+        if (f) f();
+    };
+    sbfft->OnClick = [this, call] { call(ShowEmissionWindow); };
+    sbScan->OnClick = [this, call] { call(ShowNearFieldScan); };
+    sbDbm->OnClick = [this, call] { call(ShowSusceptibility); };
+    sbImpedance->OnClick = [this, call] { call(ShowImpedanceWindow); };
+    sbSParam->OnClick = [this, call] { call(ShowSParameters); };
+    sbTime->OnClick = [this] { sbTimeClick(); };
+    sbOk->OnClick = [this] { Close(); };
+    sbToSpice->OnClick = [this] { sbToSpiceClick(); };
+    sbFile->OnClick = [this] { sbFileClick(); };
+    sbScript->OnClick = [this] { sbScriptClick(); };
+    CheckScript->OnClick = [this] { CheckScriptClick(); };
+    CheckDump->OnClick = [this] { CheckDumpClick(); };
+    PaintFileError->OnPaint = [this] { PaintLibraryStatus(); };
+    // What the user changes counts at once for the next run.
+    const auto read = [this] {
+        if (!showing_) ReadControls();
+    };
+    for (plat::ComboBox* c : {ComboAnalysis, ComboOpt}) c->OnChange = read;
+    for (plat::Edit* e : {EditTemp, EditOutFile, EditLibFile, EditScriptFile}) e->OnChange = read;
+    for (plat::CheckBox* c : {CheckCircuit, CheckSpiceLib, CheckPlot}) c->OnClick = read;
+    // Closing gives the current file name back its value of the last refresh.
+    OnClose = [](plat::CloseAction&) {
+        if (!Spice().SavedCurrentFileName.empty()) SetCurrentFileName(Spice().SavedCurrentFileName);
+    };
+
+    // The start state: the result file "out.txt", the library and script
+    // globals, the first analysis.
+    Spice().Options.OutFile = "out.txt";
+    Spice().Options.Analysis = AnalysisItems[0];
+    ShowOptions();
+    SetWidth(1000);
+}
+
+void TFormSpice::ReadControls() {
+    NetlistOptions& o = Spice().Options;
+    o.Analysis = ComboAnalysis->Text();
+    o.Options = ComboOpt->Text();
+    o.Temperature = EditTemp->Text();
+    o.NodeList = CheckCircuit->Checked();
+    o.Dump = CheckDump->Checked();
+    o.OutFile = EditOutFile->Text();
+    o.UseLibrary = CheckSpiceLib->Checked();
+    o.Plot = CheckPlot->Checked();
+    o.Script = CheckScript->Checked();
+    o.ScriptEnabled = EditScriptFile->Enabled();
+    Spice().LibFileName = EditLibFile->Text();
+    Spice().ScriptFileName = EditScriptFile->Text();
+}
+
+void TFormSpice::ShowOptions() {
+    showing_ = true;
+    const NetlistOptions o = Spice().Options;
+    const std::string lib = Spice().LibFileName, script = Spice().ScriptFileName;
+    ComboAnalysis->SetText(o.Analysis);
+    ComboOpt->SetText(o.Options);
+    EditTemp->SetText(o.Temperature);
+    CheckCircuit->SetChecked(o.NodeList);
+    CheckDump->SetChecked(o.Dump);
+    EditOutFile->SetText(o.OutFile);
+    EditOutFile->SetEnabled(o.Dump);
+    CheckSpiceLib->SetChecked(o.UseLibrary);
+    CheckPlot->SetChecked(o.Plot);
+    CheckScript->SetChecked(o.Script);
+    EditLibFile->SetText(lib);
+    EditScriptFile->SetText(script);
+    EditScriptFile->SetEnabled(o.ScriptEnabled);
+    sbScript->SetEnabled(o.ScriptEnabled);
+    showing_ = false;
+}
+
+void TFormSpice::UpdateOptions(int option) {
+    ReadControls();
+    const SpiceRefreshView view = RefreshSpiceOptions(option);
+    TabSpice->SetCaption(view.TabCaption);
+    RichSpice->SetText("");
+    LabelVdd->SetCaption(view.SupplyLabel);
+    if (option == 0) PageControl->SetActivePage(TabSpice);
+    ShowOptions();
+    PaintFileError->Invalidate();
+    if (OnRefresh) OnRefresh(Spice().Options.OutFile, view.ImpedanceView);
+}
+
+void TFormSpice::ShowRun(const NetlistResult& result, int mode) {
+    showing_ = true;
+    ComboAnalysis->SetText(Spice().Options.Analysis);
+    showing_ = false;
+    if (!result.Written || mode == nmSubcircuitBody) return;
+    RichSpice->SetText(result.Text);
+    PaintFileError->Invalidate();
+}
+
+void TFormSpice::PaintLibraryStatus() {
+    plat::Canvas& c = PaintFileError->Canvas();
+    switch (Spice().LibraryStatus) {
+    case -1: c.Brush.Color = plat::clRed; break;
+    case 0: c.Brush.Color = plat::clWhite; break;
+    case 1: c.Brush.Color = plat::clGreen; break;  // red 0, green 128, blue 0
+    default: break;
+    }
+    c.Pen.Mode = plat::pmCopy;
+    c.Pen.Color = plat::clWhite;
+    c.FillRect({0, 0, 20, 20});
+}
+
+void TFormSpice::sbToSpiceClick() {
+    ReadControls();
+    NameNetlistForUpdate();
+    const int mode = SimSettings().SimulatorName == SimLTSpice ? 0 : 1;
+    ShowRun(WriteNetlistForSimulator(SimSettings().SimulatorName), mode);
+}
+
+void TFormSpice::sbTimeClick() {
+    const std::string& simulator = SimSettings().SimulatorName;
+    const bool known = simulator == SimWinSpice || simulator == SimNgspice || simulator == SimLTSpice;
+    const std::string file = known ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string();
+    if (ShowTimeWindow) ShowTimeWindow(file);
+}
+
+void TFormSpice::sbFileClick() {
+    if (!OpenLib.Execute()) return;
+    ShowStatus("Select library file");
+    Spice().LibFileName = OpenLib.FileName;
+    EditLibFile->SetText(OpenLib.FileName);
+}
+
+void TFormSpice::sbScriptClick() {
+    if (!OpenScript.Execute()) return;
+    ShowStatus("Select script file");
+    Spice().ScriptFileName = OpenScript.FileName;
+    EditScriptFile->SetText(OpenScript.FileName);
+}
+
+void TFormSpice::CheckScriptClick() {
+    EditScriptFile->SetEnabled(CheckScript->Checked());
+    sbScript->SetEnabled(CheckScript->Checked());
+    if (!showing_) ReadControls();
+}
+
+void TFormSpice::CheckDumpClick() {
+    EditOutFile->SetEnabled(CheckDump->Checked());
+    if (!showing_) ReadControls();
+}
