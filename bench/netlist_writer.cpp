@@ -1,6 +1,7 @@
 // Writing the netlist of a generated schematic of 1,000 symbols (sources of
 // every form, supplies, controlled and behavioural sources, push buttons) in
 // both dialects: the whole run, from the pre-scans to the file written.
+#include "util/clock.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spice/netlist_writer.h"
@@ -78,7 +79,7 @@ void RunWriter(benchmark::State& state, NetlistDialect dialect) {
     BuildSchematic();
     ResetSpiceGlobals();
     Spice().NetlistName = JoinPath(dir, "bench.cir");
-    SchHooks().NowText = [] { return std::string("01/02/2024 10:20:30"); };
+    SetNowDateTimeSource([] { return std::string("01/02/2024 10:20:30"); });
     size_t bytes = 0;
     for (auto _ : state) {
         const NetlistResult r = WriteNetlist(Spice().Options, dialect, dialect == NetlistDialect::Spice ? 1 : 0);

@@ -10,6 +10,7 @@
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
 #include "schematic/wire_merge.h"
+#include "util/clock.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/rounding.h"
@@ -101,15 +102,6 @@ std::string Num(i64 v) { return std::to_string(v); }
 
 std::string Box(const char* tag, const IntRect& r) {
     return std::string(tag) + "(" + Num(r.x1) + "," + Num(r.y1) + "," + Num(r.x2) + "," + Num(r.y2) + ")";
-}
-
-std::string DefaultNowText() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
-    return buf;
 }
 
 // Restores the working folder when it leaves scope.
@@ -523,7 +515,7 @@ std::string SchematicFileText(const std::string& fileName) {
     SchematicState& s = Sch();
     std::vector<std::string> out;
     out.push_back(SchematicFileHeader);
-    out.push_back("VERSION " + (SchHooks().NowText ? SchHooks().NowText() : DefaultNowText()));
+    out.push_back("VERSION " + NowDateTimeText());
     out.push_back(Box("BB", s.SchematicBox));
     for (int i = 1; i <= s.SymbolCount; ++i) {
         const PlacedSymbol& p = s.Symbols[i];

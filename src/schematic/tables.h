@@ -292,8 +292,6 @@ struct SchematicHooks {
     // The save dialog: title, default extension, initial name; the chosen name or
     // an empty text when the user cancelled.
     std::function<std::string(const std::string&, const std::string&, const std::string&)> AskSaveFileName;
-    // The "VERSION" line's date and time text.
-    std::function<std::string()> NowText;
 };
 SchematicHooks& SchHooks();
 

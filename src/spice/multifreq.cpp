@@ -1,5 +1,7 @@
 #include "spice/multifreq.h"
 
+#include "util/clock.h"
+
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/rounding.h"
@@ -70,14 +72,6 @@ std::string NumberedName(const char* prefix, int k) {
     return name;
 }
 
-std::string DefaultCreatedText() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
-    return buf;
-}
 
 }  // namespace
 
@@ -156,6 +150,6 @@ bool SaveCombLibrary(const std::string& libFileField, bool addOutputResistor, co
     m.AddOutputResistor = addOutputResistor;
     m.OutputResistance = ParseEngValue(resistanceField);
     const std::string base = StripExtension(libFileField);
-    WriteTextLinesAtomic(base + ".lib", CombLibraryLines(ExtractFileNamePart(base), DefaultCreatedText()));
+    WriteTextLinesAtomic(base + ".lib", CombLibraryLines(ExtractFileNamePart(base), NowDateTimeText()));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "spice/netlist_sources.h"
 #include "spice/simulator_config.h"
 #include "spice/spice_globals.h"
+#include "util/clock.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
@@ -103,7 +104,7 @@ void PreScanSymbols(NetlistPreScan& p) {
 }
 
 void WriteHeader(NetlistRun& run) {
-    const std::string now = NetlistNowText();
+    const std::string now = NowDateTimeText();
     if (run.SubcircuitBody()) {
         run.Line("* Subcircuit created " + now);
     } else {
@@ -505,16 +506,6 @@ std::vector<std::string> MultiplePrintLines(const std::string& list, const std::
         lines.push_back("print " + text + " >" + (j == 0 ? file : stem + "_" + std::to_string(j) + ".txt"));
     }
     return lines;
-}
-
-std::string NetlistNowText() {
-    if (SchHooks().NowText) return SchHooks().NowText();
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
-    return buf;
 }
 
 NetlistResult WriteNetlist(const NetlistOptions& options, NetlistDialect dialect, int mode) {

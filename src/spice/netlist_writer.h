@@ -199,5 +199,3 @@ std::string ResultFilePath(const std::string& schematicFile, const std::string& 
 // file less its last 4 characters + "_" + j + ".txt". Every entry is printed.
 std::vector<std::string> MultiplePrintLines(const std::string& list, const std::string& file);
 
-// The date and time of the header: the schematic core's clock when set, else now.
-std::string NetlistNowText();

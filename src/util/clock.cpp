@@ -1,5 +1,7 @@
 #include "util/clock.h"
 
+#include <ctime>
+
 #include <chrono>
 
 namespace {
@@ -23,3 +25,22 @@ bool QueryPerformanceCounter(std::int64_t& count) {
     count = NanosecondsNow();
     return true;
 }
+
+namespace {
+std::function<std::string()>& NowSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+std::string NowDateTimeText() {
+    if (NowSource()) return NowSource()();
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+    return buf;
+}
+
+void SetNowDateTimeSource(std::function<std::string()> source) { NowSource() = std::move(source); }

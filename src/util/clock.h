@@ -4,6 +4,8 @@
 // arbitrary start on a monotonic clock, so they never step back when the
 // wall clock is set.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 // Milliseconds since an arbitrary start. The classic 32-bit count: it wraps
 // after about 49.7 days, so an interval is computed as the unsigned difference
@@ -17,3 +19,10 @@ std::uint64_t GetTickCount64();
 bool QueryPerformanceFrequency(std::int64_t& frequency);
 // The current value of the performance counter. Always succeeds.
 bool QueryPerformanceCounter(std::int64_t& count);
+
+// The local date and time as the program writes it into file headers,
+// "dd/mm/yyyy hh:mm:ss".
+std::string NowDateTimeText();
+// Replaces the clock behind NowDateTimeText (tests fix the date this way); an
+// empty function restores the real clock.
+void SetNowDateTimeSource(std::function<std::string()> source);

@@ -2,6 +2,7 @@
 // A fresh schematic core for each test: the start state, no hooks but a fixed
 // clock text, a recording user port, and a private temporary folder that is the
 // start folder and the working folder while the test runs.
+#include "util/clock.h"
 #include "schematic/tables.h"
 #include "util/file_io.h"
 #include "util/globals.h"
@@ -33,7 +34,7 @@ protected:
         Util().StartDir = dir_;
         InitSchematicUnit();
         SchHooks() = SchematicHooks{};
-        SchHooks().NowText = [] { return std::string("01/02/2024 10:20:30"); };
+        SetNowDateTimeSource([] { return std::string("01/02/2024 10:20:30"); });
         previousUi_ = SetUi(&ui);
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 // The "Generate Spice File" window, refreshed and driven as the simulation
 // command and a user drive it.
+#include "util/clock.h"
 #include "spice_window_fixture.h"
 
 #include "schematic/messages.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         SpiceWindowTest::SetUp();
         ResetTechnology();
-        SchHooks().NowText = [] { return std::string("01/02/2024 10:20:30"); };
+        SetNowDateTimeSource([] { return std::string("01/02/2024 10:20:30"); });
         SimSettings().SimulatorName = "Ngspice";
     }
     void TearDown() override {
