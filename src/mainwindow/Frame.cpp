@@ -17,6 +17,10 @@
 #include "schematic/undo_naming.h"
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
+#include "spice/D_EditNetlist.h"
+#include "spice/D_InsertNetlist.h"
+#include "spice/D_Lib.h"
+#include "spice/D_MultiFreq.h"
 #include "spice/D_SimuConfig.h"
 #include "spice/simulator_config.h"
 #include "util/file_io.h"
@@ -73,6 +77,14 @@ const ToolSpec kTools[] = {
 // The tool menu items that only the hidden mode shows.
 const char* const kHiddenItems[] = {"mnuNearFieldImmunity", "mnuStackCoupling", "mnuEMR",     "mnuPolyFit",
                                     "mnuEyeDiag",           "mnuSub",           "mnuConvertBga"};
+
+// A tool window brought up to date from the global state, then shown modally.
+template <class T>
+void RefreshAndShow(T* window) {
+    if (!window) return;
+    window->UpdateOptions();
+    window->ShowModal();
+}
 
 }  // namespace
 
@@ -133,7 +145,12 @@ Tmdiframe::Tmdiframe() : Form(nullptr, "mdiframe") {
 }
 
 Tmdiframe::~Tmdiframe() {
+    // The services this window provided go with it.
     if (DrawingCanvas() == canvasPort_.get()) SetDrawingCanvas(nullptr);
+    SchHooks().SetCaption = nullptr;
+    SchHooks().AskSaveFileName = nullptr;
+    LifeHooks().ShowHiddenMenuItems = nullptr;
+    FrameHooks() = FrameHookSet{};
 }
 
 void Tmdiframe::InstallServices() {
@@ -229,7 +246,7 @@ void Tmdiframe::BuildMenu() {
     MenuItem* insert = MainMenu1->Add("&Insert", "mnuInsert");
     add(insert, "User &Symbol (.SYM)", "mnuInsertSymbol", [this] { sblibClick(); });
     add(insert, "Another Schema (.SCH)", "mnuInsertFile", [this] { mnuInsertFileClick(); });
-    add(insert, "Insert Library (.LIB)", "mnuInsertLib");
+    add(insert, "Insert Library (.LIB)", "mnuInsertLib", [this] { mnuInsertLibClick(); });
     add(insert, "Insert Subcircuit from Lib", "mnuInsertSubFromLib");
     add(insert, "Insert Analysis Line", "mnuInsertAnalysis");
     mnuBar = sep(insert, "mnuBar");
@@ -237,9 +254,12 @@ void Tmdiframe::BuildMenu() {
     mnuLastSymbol = add(insert, "Last symbol", "mnuLastSymbol", [this] { mnuLastSymbolClick(); });
     mnuLastSymbol->SetVisible(false);
     add(insert, "Insert Package", "mnuGeneratePackage")->SetVisible(false);
-    add(insert, "Insert Netlist", "mnuInsertNetlist")->SetVisible(false);
-    add(insert, "Create/Edit Netlist", "mnuEditNetlist");
-    add(insert, "Create Multifreq. generator", "mnuMultiFreqGene");
+    add(insert, "Insert Netlist", "mnuInsertNetlist", [] { RefreshAndShow(Windows().FormInsertNetlist); })
+        ->SetVisible(false);
+    add(insert, "Create/Edit Netlist", "mnuEditNetlist", [] {
+        if (TFormEditNetlist* w = Windows().FormEditNetlist) w->ShowModal();
+    });
+    add(insert, "Create Multifreq. generator", "mnuMultiFreqGene", [] { RefreshAndShow(Windows().FormMultiFreq); });
 
     MenuItem* view = MainMenu1->Add("&View", "MNUVIEW");
     add(view, "&View All", "mnuViewAll", [this] { mnuViewAllClick(); }, "Ctrl+A");
@@ -325,6 +345,7 @@ void Tmdiframe::BuildToolBar() {
         {"sbline", [this] { mnuLineClick(); }},
         {"sbViewNode", [this] { DoViewNode(false); }},
         {"sbshow", [this] { mnuViewAllClick(); }},
+        {"sbLibFile", [this] { mnuInsertLibClick(); }},
         {"sbzoomin", [this] { mnuZoomInClick(); }},
         {"sbzoomout", [this] { mnuZoomOutClick(); }},
         {"sbLeft", [] { ScrollViewX(0); }},
@@ -335,7 +356,7 @@ void Tmdiframe::BuildToolBar() {
     int x = 2;
     for (const ToolSpec& t : kTools) {
         auto* b = new plat::SpeedButton(Panel1, t.name, t.caption);
-        const int width = 14 + 7 * static_cast<int>(std::string(t.caption).size());
+        const int width = 10 + 6 * static_cast<int>(std::string(t.caption).size());
         b->SetBounds(x, 2, width, 23);
         b->SetFlat(true);
         b->SetHint(t.hint);
@@ -453,24 +474,16 @@ void Tmdiframe::mnuTechnologyClick() {
     OpenDialog3.InitialDir = remembered;
 }
 
-void Tmdiframe::mnuSimuConfigClick() {
-    if (TFormSimuConfig* w = Windows().FormSimuConfig) {
-        w->UpdateOptions();
-        w->ShowModal();
-    }
-}
+void Tmdiframe::mnuSimuConfigClick() { RefreshAndShow(Windows().FormSimuConfig); }
+
+void Tmdiframe::mnuInsertLibClick() { RefreshAndShow(Windows().FormLib); }
 
 void Tmdiframe::ChooseSimulatorItem(const std::string& name) {
     ChooseSimulator(name);
     CheckSimulatorItems();
 }
 
-void Tmdiframe::mnuPropsClick() {
-    if (TFormProperties* w = Windows().FormProperties) {
-        w->UpdateOptions();
-        w->ShowModal();
-    }
-}
+void Tmdiframe::mnuPropsClick() { RefreshAndShow(Windows().FormProperties); }
 
 void Tmdiframe::mnuMonochromClick() {
     SchematicState& s = Sch();

@@ -45,6 +45,7 @@ public:
     void mnusaveClick();
     void mnuTechnologyClick();
     void mnuSimuConfigClick();
+    void mnuInsertLibClick();
     void ChooseSimulatorItem(const std::string& name);
     void mnuPropsClick();
     void mnuMonochromClick();

@@ -6,7 +6,13 @@
 #include "schematic/D_Confirm.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
+#include "spice/D_EditNetlist.h"
+#include "spice/D_InsertIC.h"
+#include "spice/D_InsertNetlist.h"
+#include "spice/D_Lib.h"
+#include "spice/D_MultiFreq.h"
 #include "spice/D_SimuConfig.h"
+#include "spice/D_Spice.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 
@@ -26,10 +32,12 @@ void InitProgramUnits() {
 
 namespace {
 
+// Creates a window: its variable refers to it before its creation handler runs.
 template <class T>
 T* Create(plat::Application& app, T*& slot) {
-    slot = app.CreateForm<T>();
+    slot = new T();
     Windows().CreationOrder.push_back(slot);
+    app.AdoptForm(slot);
     return slot;
 }
 
@@ -49,18 +57,26 @@ ProgramWindows& CreateProgramWindows(plat::Application& app, const std::vector<s
     // TFormLoglib (symbol palette)
     Create(app, w.FormProperties);
     Create(app, w.FormConfirm);
-    // TFormIbis, TFormSymProps, TFormSpice, TFormFFT, TFormCreateSubFromLib,
-    // TFormPassiveModel, TFormAC, TFormMultiFreq, TFormRE, TFormLoopCalc,
-    // TFormPGPlane, TFormParamS2, TFormEnvSpectr, TFormCable, TformExpert,
-    // TFormSchToSym, TFormPatch, TFormScan, TFormConverter, TFormWavelength,
-    // TFormPackageInfo, TFormSIP, TFormGenerator, TFormView3d, TFormLoop,
-    // TFormMagZone, TFormRFI, TFormSonagram, TFormBgaUtility, TFormEyeDiag,
-    // TFormNF2D, TFormDDP, TFormParam, TFormViewParametric, TFormLib,
-    // TFormFreqPlan, TFormInsertIC, TFormMask, TFormInsertNetlist, TFormXml,
-    // TFormInsertAnalysis, TFormFourier, TFormScan2
+    // TFormIbis, TFormSymProps
+    Create(app, w.FormSpice);
+    // TFormFFT, TFormCreateSubFromLib, TFormPassiveModel, TFormAC
+    Create(app, w.FormMultiFreq);
+    // TFormRE, TFormLoopCalc, TFormPGPlane, TFormParamS2, TFormEnvSpectr,
+    // TFormCable, TformExpert, TFormSchToSym, TFormPatch, TFormScan,
+    // TFormConverter, TFormWavelength, TFormPackageInfo, TFormSIP,
+    // TFormGenerator, TFormView3d, TFormLoop, TFormMagZone, TFormRFI,
+    // TFormSonagram, TFormBgaUtility, TFormEyeDiag, TFormNF2D, TFormDDP,
+    // TFormParam, TFormViewParametric
+    Create(app, w.FormLib);
+    // TFormFreqPlan
+    Create(app, w.FormInsertIC);
+    // TFormMask
+    Create(app, w.FormInsertNetlist);
+    // TFormXml, TFormInsertAnalysis, TFormFourier, TFormScan2
     Create(app, w.FormSimuConfig);
-    // TFormEditNetlist, TFormIVt, TFormRI, TFormFem, TFormLCv2, TFormPck,
-    // TFormBGAModel, TFormEMR, TFormDeembed, TFormFit, TFormParamS, TFormCavity
+    Create(app, w.FormEditNetlist);
+    // TFormIVt, TFormRI, TFormFem, TFormLCv2, TFormPck, TFormBGAModel, TFormEMR,
+    // TFormDeembed, TFormFit, TFormParam (a second time), TFormParamS, TFormCavity
     return w;
 }
 

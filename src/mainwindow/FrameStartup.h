@@ -13,6 +13,12 @@ class TFormAbout;
 class TFormConfirm;
 class TFormProperties;
 class TFormSimuConfig;
+class TFormSpice;
+class TFormMultiFreq;
+class TFormLib;
+class TFormInsertIC;
+class TFormInsertNetlist;
+class TFormEditNetlist;
 
 // The windows of the run, each created once; a window whose unit is not part of
 // the program yet keeps its place in the order and stays nullptr.
@@ -21,7 +27,13 @@ struct ProgramWindows {
     TFormAbout* FormAbout = nullptr;
     TFormProperties* FormProperties = nullptr;
     TFormConfirm* FormConfirm = nullptr;
+    TFormSpice* FormSpice = nullptr;
+    TFormMultiFreq* FormMultiFreq = nullptr;
+    TFormLib* FormLib = nullptr;
+    TFormInsertIC* FormInsertIC = nullptr;
+    TFormInsertNetlist* FormInsertNetlist = nullptr;
     TFormSimuConfig* FormSimuConfig = nullptr;
+    TFormEditNetlist* FormEditNetlist = nullptr;
     // Every window created, in creation order.
     std::vector<plat::Form*> CreationOrder;
 };

@@ -1,0 +1,213 @@
+// The main window on its own: hidden-mode items, simulator items, Qt mouse and
+// key events reaching the canvas state machine, the input box, and the
+// confirmation window answering the save offer, New and Exit.
+#include "startup_fixture.h"
+
+#include "mainwindow/Frame.h"
+#include "schematic/D_Confirm.h"
+#include "schematic/messages.h"
+#include "schematic/view.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+class MainWindow : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        Util().StartDir = Dir();
+        InitSchematicUnit();
+    }
+    // Runs the action on the modal window that the next call opens.
+    static void OnNextModal(std::function<void(QWidget*)> action, int delayMs = 50) {
+        QTimer::singleShot(delayMs, [action] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr) << "no modal window";
+            action(w);
+        });
+    }
+    static void DrawSomething() {
+        std::int32_t err = 0;
+        AddLine(0, 0, 20, 0, err);
+        Sch().SchematicModified = true;
+    }
+    // A mouse event on the canvas at a canvas point, as Qt delivers it.
+    static void Mouse(plat::PaintBox* canvas, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, canvas->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &e);
+    }
+    static QPoint C(int wx, int wy) { return {WorldToScreenX(wx), WorldToScreenY(wy)}; }
+};
+
+TEST_F(MainWindow, HiddenModeSwitchShowsTheHiddenToolItems) {
+    Tmdiframe frame;
+    const char* hidden[] = {"mnuStackCoupling", "mnuPolyFit", "mnuSub", "mnuConvertBga"};
+    const char* shown[] = {"mnuNearFieldImmunity", "mnuEMR", "mnuEyeDiag"};  // visible anyway
+    for (const char* name : hidden) EXPECT_FALSE(frame.Item(name)->Visible()) << name;
+    Lifecycle().CommandLine = {"-qorvyn"};
+    OpenCommandLineFiles();
+    for (const char* name : hidden) EXPECT_TRUE(frame.Item(name)->Visible()) << name;
+    for (const char* name : shown) EXPECT_TRUE(frame.Item(name)->Visible()) << name;
+    EXPECT_TRUE(Lifecycle().HiddenSDiff);
+}
+
+TEST_F(MainWindow, SimulatorItemsFollowTheConfiguration) {
+    Tmdiframe frame;
+    const char* names[] = {SimWinSpice, SimLTSpice, SimNgspice, "Spectre"};
+    for (const char* name : names) {
+        SimSettings().SimulatorName = name;
+        SaveSimulatorConfig();
+        ResetSimulatorSettings();
+        ASSERT_TRUE(LoadSimulatorConfig());
+        frame.CheckSimulatorItems();
+        const std::string n = name;
+        EXPECT_EQ(frame.mnuWinSPICE->Checked(), n == SimWinSpice) << n;
+        EXPECT_EQ(frame.mnuLTSPICE->Checked(), n == SimLTSpice) << n;
+        EXPECT_EQ(frame.mnuNgspice->Checked(), n == SimNgspice) << n;
+    }
+    // A choice in the menu is checked alone and kept in the configuration.
+    frame.mnuLTSPICE->Click();
+    EXPECT_TRUE(frame.mnuLTSPICE->Checked());
+    EXPECT_FALSE(frame.mnuWinSPICE->Checked() || frame.mnuNgspice->Checked());
+    ResetSimulatorSettings();
+    LoadSimulatorConfig();
+    EXPECT_EQ(SimSettings().SimulatorName, SimLTSpice);
+}
+
+TEST_F(MainWindow, QtEventsDriveTheCanvas) {
+    Tmdiframe frame;
+    frame.SetBounds(0, 0, 900, 600);
+    frame.Show();
+    testkit::Pump(50);
+    plat::PaintBox* canvas = frame.Canvas;
+    EXPECT_EQ(Sch().CanvasRect.x2, canvas->Width());
+
+    // A rubber band on the real canvas leaves the picture as it was once gone.
+    testkit::Click(frame.Tool("sbDelete"));
+    EXPECT_EQ(Sch().EditMode, emDelete);
+    const QImage before = canvas->Picture().Image().copy();
+    Mouse(canvas, QEvent::MouseButtonPress, C(0, 0), Qt::LeftButton);
+    Mouse(canvas, QEvent::MouseMove, C(30, 20), Qt::LeftButton);
+    EXPECT_NE(canvas->Picture().Image(), before);
+    Mouse(canvas, QEvent::MouseMove, C(0, 0), Qt::LeftButton);
+    EXPECT_EQ(canvas->Picture().Image(), before);
+    Mouse(canvas, QEvent::MouseButtonRelease, C(0, 0), Qt::NoButton);
+    EXPECT_EQ(Sch().EditMode, emSelect);
+
+    // "Line" and a drag draw a wire; the mode stays.
+    testkit::Click(frame.Tool("sbline"));
+    EXPECT_TRUE(frame.Tool("sbline")->Down());
+    EXPECT_FALSE(frame.Tool("sbselect")->Down());
+    Mouse(canvas, QEvent::MouseButtonPress, C(0, 0), Qt::LeftButton);
+    Mouse(canvas, QEvent::MouseMove, C(0, 20), Qt::LeftButton);
+    Mouse(canvas, QEvent::MouseButtonRelease, C(0, 20), Qt::NoButton);
+    ASSERT_EQ(Sch().WireCount, 1);
+    EXPECT_EQ(Sch().Wires[1].Y2, 20);
+    EXPECT_EQ(Sch().EditMode, emLine);
+
+    // Esc reaches the canvas through the window, whatever has the focus.
+    testkit::PressKey(frame.Tool("sbline"), plat::VK_ESCAPE);
+    EXPECT_EQ(Sch().EditMode, emSelect);
+    EXPECT_TRUE(frame.Tool("sbselect")->Down());
+
+    // Text mode asks in an input box.
+    frame.Item("mnuText")->Click();
+    OnNextModal([](QWidget* w) {
+        auto* edit = testkit::GetControl<plat::Edit>(w, "EditText");
+        edit->SetText("note");
+        testkit::Click(testkit::GetControl<plat::Button>(w, "btnOk"));
+    });
+    Mouse(canvas, QEvent::MouseButtonPress, C(10, 40), Qt::LeftButton);
+    Mouse(canvas, QEvent::MouseButtonRelease, C(10, 40), Qt::NoButton);
+    ASSERT_EQ(Sch().TextCount, 1);
+    EXPECT_EQ(Sch().Texts[1].Text, "note");
+    frame.Hide();
+}
+
+// The save offer through the confirmation window: "Yes" on a never-saved
+// schematic asks for a name; a name not given keeps the drawing; a window closed
+// without its buttons answers "No" whatever the question before was answered.
+TEST_F(MainWindow, ConfirmationWindowAnswersTheSaveOffer) {
+    TFormConfirm confirm;
+    Tmdiframe frame;
+    SetCurrentFileName(PlaceholderFileName);
+    DrawSomething();
+
+    std::vector<TColor> colours;
+    OnNextModal([&](QWidget* w) {
+        EXPECT_EQ(w, &confirm);
+        EXPECT_EQ(confirm.Caption(), "Confirm");
+        EXPECT_EQ(confirm.LabelConfirm->Caption(), "Warning: schematics modified.");
+        EXPECT_EQ(confirm.LabelConfirm2->Caption(), "Save the schematics?");
+        EXPECT_EQ(confirm.sbOk->Caption(), "Yes");
+        EXPECT_EQ(confirm.btnCancel->Caption(), "No");
+        EXPECT_TRUE(confirm.TimerConfirm->Enabled());
+        colours.push_back(confirm.LabelConfirm2->FontColor());
+        testkit::Pump(700);  // the second line blinks
+        colours.push_back(confirm.LabelConfirm2->FontColor());
+        testkit::Click(confirm.sbOk);
+    });
+    ui.dialogs.CancelFile();  // the name dialog is cancelled
+    frame.mnunewClick();
+    EXPECT_EQ(colours.size(), 2u);
+    if (colours.size() == 2) {
+        EXPECT_NE(colours[0], colours[1]);
+    }
+    EXPECT_FALSE(confirm.TimerConfirm->Enabled());
+    ASSERT_EQ(ui.dialogs.shown.size(), 1u);
+    EXPECT_EQ(ui.dialogs.shown[0].kind, plat::ScriptedDialogHost::Shown::Kind::SaveFile);
+    EXPECT_EQ(Sch().WireCount, 1);  // kept
+    EXPECT_TRUE(Sch().SchematicModified);
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "example.SCH")));
+
+    // "Yes" and a name: written there, then emptied.
+    OnNextModal([&](QWidget*) { testkit::Click(confirm.sbOk); });
+    ui.dialogs.AnswerFile(JoinPath(Dir(), "first.sch"));
+    frame.mnunewClick();
+    EXPECT_TRUE(FileExists(JoinPath(Dir(), "first.sch")));
+    EXPECT_EQ(Sch().WireCount, 0);
+    EXPECT_EQ(frame.Caption(), "rudevi - example.SCH");
+
+    // Closed by its title bar after an earlier "Yes": "No", nothing saved.
+    DrawSomething();
+    OnNextModal([&](QWidget*) { confirm.Close(); });
+    frame.mnunewClick();
+    EXPECT_EQ(Sch().WireCount, 0);
+    EXPECT_FALSE(Lifecycle().ConfirmAnswer);
+    EXPECT_EQ(ui.dialogs.shown.size(), 2u);  // no further name dialog
+}
+
+TEST_F(MainWindow, ExitAsksToLeave) {
+    TFormConfirm confirm;
+    Tmdiframe frame;
+    frame.Show();
+    // A modified, never-saved schematic whose name is not given: nothing is asked further.
+    DrawSomething();
+    OnNextModal([&](QWidget*) { testkit::Click(confirm.sbOk); });
+    ui.dialogs.CancelFile();
+    frame.QuitMe();
+    EXPECT_TRUE(frame.Visible());
+    EXPECT_FALSE(Sch().SchematicFreed);
+
+    Sch().SchematicModified = false;
+    OnNextModal([&](QWidget*) {
+        EXPECT_EQ(confirm.LabelConfirm->Caption(), "Do you really want to leave me?");
+        EXPECT_EQ(confirm.LabelConfirm2->Caption(), "");
+        testkit::Click(confirm.btnCancel);
+    });
+    frame.QuitMe();
+    EXPECT_TRUE(frame.Visible());
+
+    OnNextModal([&](QWidget*) { testkit::Click(confirm.sbOk); });
+    frame.QuitMe();
+    EXPECT_TRUE(Sch().SchematicFreed);
+    EXPECT_FALSE(frame.Visible());
+}
+
+}  // namespace
