@@ -26,7 +26,6 @@
 #include "util/file_io.h"
 #include "util/globals.h"
 
-#include <QApplication>
 #include <functional>
 #include <map>
 
@@ -424,23 +423,46 @@ void Tmdiframe::ShowHiddenMenuItems() {
 
 // ---- Canvas ----------------------------------------------------------------
 
-void Tmdiframe::FormMouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
-    CanvasMouseDown(button, shift, x, y);
+void Tmdiframe::CanvasEvent(const std::function<void()>& event) {
+    if (inCanvasEvent_) {
+        pendingCanvasEvents_.push_back(event);
+        return;
+    }
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inCanvasEvent_};
+    inCanvasEvent_ = true;
+    plat::Guard(event);
+    while (!pendingCanvasEvents_.empty()) {
+        const std::function<void()> next = std::move(pendingCanvasEvents_.front());
+        pendingCanvasEvents_.pop_front();
+        plat::Guard(next);
+    }
 }
 
-void Tmdiframe::FormMouseMove(plat::ShiftState shift, int x, int y) { CanvasMouseMove(shift, x, y); }
+void Tmdiframe::FormMouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
+    CanvasEvent([=] { CanvasMouseDown(button, shift, x, y); });
+}
+
+void Tmdiframe::FormMouseMove(plat::ShiftState shift, int x, int y) {
+    CanvasEvent([=] { CanvasMouseMove(shift, x, y); });
+}
 
 void Tmdiframe::FormMouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
-    CanvasMouseUp(button, shift, x, y);
+    CanvasEvent([=] { CanvasMouseUp(button, shift, x, y); });
 }
 
-void Tmdiframe::FormDblClick() { CanvasDblClick(); }
+void Tmdiframe::FormDblClick() {
+    CanvasEvent([] { CanvasDblClick(); });
+}
 
 void Tmdiframe::FormKeyDown(int& key, plat::ShiftState shift) {
-    // Only keys meant for the canvas: a key typed into another window's control
-    // (an input box) is its own.
-    if (QApplication::activeModalWidget()) return;
-    if (CanvasKeyDown(key, shift)) key = 0;
+    // The keys the canvas uses go no further (an arrow would move the focus too).
+    if (!CanvasUsesKey(key)) return;
+    const int k = key;
+    key = 0;
+    CanvasEvent([=] { CanvasKeyDown(k, shift); });
 }
 
 void Tmdiframe::FormPaint() {

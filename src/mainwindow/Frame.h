@@ -12,6 +12,8 @@
 #include "platform/menus.h"
 #include "platform/paintbox.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,7 +34,10 @@ public:
     plat::MenuItem* Item(const std::string& name) const;
     plat::SpeedButton* Tool(const std::string& name) const;
 
-    // Canvas events as the window receives them.
+    // Canvas events as the window receives them. An event that arrives while a
+    // canvas handler pumps messages (every press writes the status line) runs
+    // right after that handler, in order, so that a release never overtakes the
+    // press it ends.
     void FormMouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y);
     void FormMouseMove(plat::ShiftState shift, int x, int y);
     void FormMouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int y);
@@ -104,6 +109,10 @@ private:
     void StartPlacingSymbol(const std::string& file);
     void SetCanvasColor(TColor c);
 
+    void CanvasEvent(const std::function<void()>& event);
+
     std::unique_ptr<plat::CanvasPortAdapter> canvasPort_;
+    bool inCanvasEvent_ = false;
+    std::deque<std::function<void()>> pendingCanvasEvents_;
     int paintedWidth_ = -1, paintedHeight_ = -1;
 };

@@ -444,6 +444,18 @@ void CanvasDblClick() {
     }
 }
 
+bool CanvasUsesKey(int key) {
+    switch (key) {
+    case plat::VK_UP:
+    case plat::VK_DOWN:
+    case plat::VK_LEFT:
+    case plat::VK_RIGHT:
+    case plat::VK_ESCAPE:
+    case plat::VK_DELETE: return true;
+    default: return false;
+    }
+}
+
 bool CanvasKeyDown(int key, plat::ShiftState /*shift*/) {
     SchematicState& s = Sch();
     switch (key) {

@@ -105,6 +105,8 @@ void CanvasMouseUp(plat::MouseButton button, plat::ShiftState shift, int x, int 
 void CanvasDblClick();
 // Arrows scroll, Esc unselects, Delete deletes at the mouse. Returns true for those.
 bool CanvasKeyDown(int key, plat::ShiftState shift);
+// The keys CanvasKeyDown acts on.
+bool CanvasUsesKey(int key);
 // A drag over the canvas; fromPalette when its source is a palette button.
 void CanvasDragOver(bool fromPalette, int x, int y, bool& accept);
 void CanvasDragDrop(bool fromPalette, int x, int y);

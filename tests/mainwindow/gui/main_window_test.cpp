@@ -6,6 +6,8 @@
 #include "mainwindow/Frame.h"
 #include "schematic/D_Confirm.h"
 #include "schematic/messages.h"
+#include "schematic/schematic_file.h"
+#include "schematic/symbol_kinds.h"
 #include "schematic/view.h"
 
 #include <QApplication>
@@ -127,6 +129,27 @@ TEST_F(MainWindow, QtEventsDriveTheCanvas) {
     Mouse(canvas, QEvent::MouseButtonRelease, C(10, 40), Qt::NoButton);
     ASSERT_EQ(Sch().TextCount, 1);
     EXPECT_EQ(Sch().Texts[1].Text, "note");
+    frame.Hide();
+}
+
+// A quick click: the release is already waiting when the press writes the status
+// line (which dispatches pending events); it still ends the drag the press began.
+TEST_F(MainWindow, AReleaseNeverOvertakesItsPress) {
+    Tmdiframe frame;
+    frame.SetBounds(0, 0, 900, 600);
+    frame.Show();
+    testkit::Pump(50);
+    Sch().SymbolLibDir = JoinPath(RUDEVI_SOURCE_DIR, "data/IEEE");
+    Sch().SymbolInsertPoint = {20, 20};
+    InsertSymbolOfKind(skResistor, rmInsertAtPoint);
+    Sch().EditMode = emSelect;
+    const QPoint at = C(30, 15);
+    QApplication::postEvent(frame.Canvas, new QMouseEvent(QEvent::MouseButtonRelease, at, frame.Canvas->mapToGlobal(at),
+                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    Mouse(frame.Canvas, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    testkit::Pump(20);
+    EXPECT_EQ(Sch().EditMode, emSelect);
+    EXPECT_FALSE(Sch().DraggingSymbol);  // the symbol does not stick to the mouse
     frame.Hide();
 }
 
