@@ -3,6 +3,7 @@
 #include "schematic/drawing.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
+#include "schematic/selection_edit.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
@@ -563,6 +564,9 @@ std::string SchematicFileText(const std::string& fileName) {
 
 void WriteSchematicFile(const std::string& fileName) {
     SchematicState& s = Sch();
+    // A group still picked (or being moved) goes back into the drawing first:
+    // the file holds every item, and no moving copy.
+    CancelPickedGroup();
     ShowStatus("Clean schematic diagram...");
     std::int32_t merged = 0;
     MergeOverlappingLines(merged);

@@ -210,6 +210,8 @@ TEST_F(Editing, CancelledMovesAndCopiesReturnEveryPickedItem) {
         {"purge, then Esc", [] { PurgeDeletedItems(); UnselectAll(); }, false},
         {"copy, then Esc", [] { UnselectAll(); }, true},
         {"copy released without offset", [] { bool moved = true; MoveSelection(0, 0, moved); }, true},
+        {"saved while still picked", [] {}, false},
+        {"saved while a copy is moving", [] {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
