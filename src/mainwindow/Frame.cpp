@@ -23,6 +23,7 @@
 #include "spice/D_MultiFreq.h"
 #include "spice/D_SimuConfig.h"
 #include "spice/simulator_config.h"
+#include "spice/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 
@@ -166,6 +167,7 @@ void Tmdiframe::InstallServices() {
     };
     LifeHooks().ShowHiddenMenuItems = [this] { ShowHiddenMenuItems(); };
     InstallCanvasServices();
+    SpiceHooks().ResetToSelectMode = ResetToSelectMode;  // the SPICE tools end in select mode
     FrameHookSet& h = FrameHooks();
     h.SetToolButtonDown = [this](const std::string& name, bool down) { SetButtonDown(name, down); };
     h.InputQuery = [this](const std::string& caption, const std::string& prompt, std::string& text) {

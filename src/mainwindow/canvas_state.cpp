@@ -9,7 +9,6 @@
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
 #include "schematic/wire_edit.h"
-#include "spice/spice_globals.h"
 #include "util/canvas_port.h"
 #include "util/minmax.h"
 #include "util/ui_port.h"
@@ -30,7 +29,6 @@ FrameHookSet& FrameHooks() {
 
 void InstallCanvasServices() {
     SelHooks().ResetToSelectMode = ResetToSelectMode;
-    SpiceHooks().ResetToSelectMode = ResetToSelectMode;
 }
 
 namespace {
