@@ -14,6 +14,7 @@
 // through the safe-form filter.
 #include "schematic/view_commands.h"
 #include "spice/netlist_options.h"
+#include "spice/netlist_tables.h"
 
 #include <array>
 #include <stdexcept>
@@ -144,6 +145,7 @@ public:
     std::vector<std::string> Lines;
     int NextFreeNode = 0;
     NetlistPreScan Scan;
+    NetlistTables Tables;  // measurement tables filled by the probe, port and generator lines
     std::string PrintList, ButtonList, ScanCurrentList;
     std::string PlotList, CurrentList, RfiProbeExpr, CouplerForwardExpr, CouplerReflectedExpr;
     int ProbeSignalCount = 0;
