@@ -14,6 +14,7 @@
 // through the safe-form filter.
 #include "schematic/view_commands.h"
 #include "spice/netlist_options.h"
+#include "spice/netlist_probes.h"
 #include "spice/netlist_tables.h"
 
 #include <array>
@@ -148,6 +149,7 @@ public:
     NetlistTables Tables;  // measurement tables filled by the probe, port and generator lines
     std::string PrintList, ButtonList, ScanCurrentList;
     std::string PlotList, CurrentList, RfiProbeExpr, CouplerForwardExpr, CouplerReflectedExpr;
+    MeasurementTables Tables;  // filled by the measurement symbols of the first section
     int ProbeSignalCount = 0;
     int PrintItemCount = 0;
     bool HasImpedanceProbe = false;
