@@ -15,7 +15,6 @@
 #include "schematic/view_commands.h"
 #include "spice/netlist_options.h"
 #include "spice/netlist_probes.h"
-#include "spice/netlist_tables.h"
 
 #include <array>
 #include <stdexcept>
@@ -146,7 +145,6 @@ public:
     std::vector<std::string> Lines;
     int NextFreeNode = 0;
     NetlistPreScan Scan;
-    NetlistTables Tables;  // measurement tables filled by the probe, port and generator lines
     std::string PrintList, ButtonList, ScanCurrentList;
     std::string PlotList, CurrentList, RfiProbeExpr, CouplerForwardExpr, CouplerReflectedExpr;
     MeasurementTables Tables;  // filled by the measurement symbols of the first section
