@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The library every schematic falls back on, relative to the start folder.
 constexpr const char* DefaultLibFileName = "lib\\spice.lib";
@@ -31,6 +32,15 @@ struct SpiceGlobals {
     bool RfiSweepRequested = false;
     std::string RfiSweepMode = "Manual";  // "Manual", "Auto" or "List"
     bool ParamSweepRequested = false;
+
+    // The susceptibility window's frequency plan for a sweep ("Auto" or "List")
+    // and the length of each simulated point, read by the netlist writer.
+    double RfiFreqMin = 1e6, RfiFreqMax = 1e8;  // Hz
+    std::vector<double> RfiFreqs;               // Hz; RfiFreqCount is its size (at most 100)
+    double RfiLength = 1.0;                     // microseconds (mode 0) or periods (mode 1)
+    int RfiLengthMode = 0;
+    std::vector<double> RfiListLengths, RfiListStartVoltages, RfiListEndVoltages;  // "List", per frequency
+    std::string RfiSweepFileName;               // the last result file a sweep script named
 };
 
 SpiceGlobals& Spice();
