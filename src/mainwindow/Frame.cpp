@@ -6,6 +6,9 @@
 #include "mainwindow/canvas_state.h"
 #include "platform/application.h"
 #include "platform/control.h"
+#include "platform/bitmap.h"
+#include "platform/printer.h"
+#include "platform/process.h"
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
 #include "schematic/rotate_flip.h"
@@ -17,15 +20,24 @@
 #include "schematic/undo_naming.h"
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
+#include "schematic/wire_edit.h"
+#include "schematic/wire_merge.h"
 #include "spice/D_EditNetlist.h"
 #include "spice/D_InsertNetlist.h"
 #include "spice/D_Lib.h"
 #include "spice/D_MultiFreq.h"
 #include "spice/D_SimuConfig.h"
+#include "spice/D_Spice.h"
+#include "spice/simulation_command.h"
 #include "spice/simulator_config.h"
 #include "spice/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
+#include "util/ascii.h"
+#include "util/text_words.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <functional>
 #include <map>
@@ -151,6 +163,7 @@ Tmdiframe::~Tmdiframe() {
     SchHooks().AskSaveFileName = nullptr;
     LifeHooks().ShowHiddenMenuItems = nullptr;
     FrameHooks() = FrameHookSet{};
+    SimulationHooks() = SimulationCommandHooks{};
 }
 
 void Tmdiframe::InstallServices() {
@@ -179,6 +192,49 @@ void Tmdiframe::InstallServices() {
     };
     h.SetCanvasColor = [this](TColor c) { SetCanvasColor(c); };
     h.FocusMainWindow = [this] { activateWindow(); };
+    InstallSimulationServices();
+}
+
+void Tmdiframe::InstallSimulationServices() {
+    SimulationCommandHooks& sim = SimulationHooks();
+    sim.RefreshSpiceWindow = [] {
+        if (TFormSpice* w = Windows().FormSpice)
+            w->UpdateOptions(0);
+        else
+            RefreshSpiceOptions(0);
+    };
+    sim.ShowSpiceWindow = [](const NetlistResult* run) {
+        TFormSpice* w = Windows().FormSpice;
+        if (!w) return;
+        if (run) w->ShowRun(*run, SimSettings().SimulatorName == SimLTSpice ? 0 : 1);
+        w->Show();
+    };
+    sim.StartSimulator = [](const SimulatorProcessRequest& r, std::function<void(int)> onEnd) {
+        plat::ProcessRequest request;
+        request.program = r.Program;
+        request.arguments = r.Arguments;
+        request.workingDir = r.WorkingDir;
+        const plat::ProcessHandle h = plat::StartProcessAndWait(request, SimulatorWaitMs, std::move(onEnd));
+        return h.State() != plat::ProcessState::FailedToStart;
+    };
+    // The print dialog of the desktop: its printer, or its PDF file, becomes the
+    // program's printer.
+    PrintDialog1 = [this] {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        plat::Printer& p = plat::ThePrinter();
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            p.SetOutputFile(printer.outputFileName().toStdString());
+        } else {
+            p.SetOutputFile({});
+            p.SetPrinterName(printer.printerName().toStdString());
+        }
+        p.SetOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape
+                             ? plat::PrinterOrientation::Landscape
+                             : plat::PrinterOrientation::Portrait);
+        return true;
+    };
 }
 
 void Tmdiframe::BuildMenu() {
@@ -200,9 +256,9 @@ void Tmdiframe::BuildMenu() {
 
     MenuItem* file = MainMenu1->Add("&File", "mnufile");
     add(file, "&New", "mnunew", [this] { mnunewClick(); }, "Ctrl+N");
-    add(file, "&Open", "mnuread", {}, "F3");
+    add(file, "&Open", "mnuread", [this] { mnureadClick(); }, "F3");
     add(file, "Load Ibis file", "mnuLoadIbis", {}, "F4");
-    add(file, "&Save", "mnuwrite", {}, "Ctrl+S");
+    add(file, "&Save", "mnuwrite", [this] { mnuwriteClick(); }, "Ctrl+S");
     add(file, "Save &As", "mnusave", [this] { mnusaveClick(); });
     add(file, "Export", "mnuExport");
     add(file, "Select Technology", "mnuTechnology", [this] { mnuTechnologyClick(); });
@@ -216,7 +272,7 @@ void Tmdiframe::BuildMenu() {
     add(file, "&Properties", "mnuProps", [this] { mnuPropsClick(); });
     sep(file);
     add(file, "Black and White / Color", "mnuMonochrom", [this] { mnuMonochromClick(); }, "F5");
-    add(file, "&Print Schema", "mnuprn");
+    add(file, "&Print Schema", "mnuprn", [this] { sbprnClick(); });
     sep(file);
     add(file, "&Exit Rudevi", "mnuquit", [this] { QuitMe(); }, "Ctrl+Q");
 
@@ -269,14 +325,14 @@ void Tmdiframe::BuildMenu() {
     add(view, "Zoom &Out", "mnuZoomOut", [this] { mnuZoomOutClick(); }, "Ctrl+O");
     sep(view);
     add(view, "View Electrical Net", "mnuViewInterconnect", [this] { DoViewNode(true); });
-    add(view, "Check Floating lines/nodes", "mnuCheckFloating");
+    add(view, "Check Floating lines/nodes", "mnuCheckFloating", [this] { CheckFloatinglinesnodes1Click(); });
     add(view, "Symbol Palette", "mnuViewLibrary");
     add(view, "RFI Control", "mnuViewRfi");
     sep(view);
     add(view, "Unselect All", "mnuUnselect", [] { UnselectAll(); });
 
     MenuItem* emc = MainMenu1->Add("EMC", "mnuEmc");
-    add(emc, "Generate Spice file", "mnuStartSpice", {}, "Ctrl+G");
+    add(emc, "Generate Spice file", "mnuStartSpice", [this] { mnuStartSpiceClick(); }, "Ctrl+G");
     add(emc, "Ibis Interface", "mnuIbis");
     sep(emc);
     add(emc, "Emission vs. frequency", "mnuEmission");
@@ -334,6 +390,8 @@ void Tmdiframe::BuildToolBar() {
     Panel1->SetHeight(27);
     Panel1->SetAlign(plat::Align::Top);
     const std::map<std::string, std::function<void()>> handlers = {
+        {"sbfileopen", [this] { sbfileopenClick(); }},
+        {"sbfilesave", [this] { mnuwriteClick(); }},
         {"sbselect", [this] { sbselectClick(); }},
         {"sbDelete", [this] { mnuCutClick(); }},
         {"sbcopy", [this] { mnuCopyClick(); }},
@@ -346,6 +404,7 @@ void Tmdiframe::BuildToolBar() {
         {"sbline", [this] { mnuLineClick(); }},
         {"sbViewNode", [this] { DoViewNode(false); }},
         {"sbshow", [this] { mnuViewAllClick(); }},
+        {"sbSimul", [this] { sbSimulClick(); }},
         {"sbLibFile", [this] { mnuInsertLibClick(); }},
         {"sbzoomin", [this] { mnuZoomInClick(); }},
         {"sbzoomout", [this] { mnuZoomOutClick(); }},
@@ -484,6 +543,96 @@ void Tmdiframe::mnunewClick() {
     ShowStatus("Create a new file");
     NewSchematic();
 }
+
+void Tmdiframe::mnureadClick() {
+    OpenDialog1.FilterIndex = 1;
+    DoOpenFile();
+    UnselectAll();
+}
+
+void Tmdiframe::sbfileopenClick() {
+    OpenDialog1.FilterIndex = 1;
+    ResetToSelectMode();
+    DoOpenFile();
+}
+
+void Tmdiframe::DoOpenFile() {
+    OpenDialog1.FileName.clear();
+    if (OpenDialog1.FilterIndex != 3) {
+        int answer = saNotSaved;
+        AskSaveIfModified(answer);
+        if (answer == saAbandoned) return;  // the drawing that could not be saved stays
+    }
+    if (!OpenDialog1.Execute()) return;
+    ClearSchematic();
+    currentfile = OpenDialog1.FileName;
+    if (currentfile.size() <= 4) return;
+    const std::string kind = AsciiUpperCase(currentfile.substr(currentfile.size() - 3));
+    // IBIS (".ibs") and scan (".izm") files open in their own windows, which are
+    // not part of the program yet: the schematic is left empty.
+    if (kind == "IBS" || kind == "IZM") return;
+    ParseSchematicFile(currentfile, rmOpen);
+    SetCurrentFileName(currentfile);
+    std::int32_t merged = 0;
+    MergeOverlappingLines(merged);
+    SmartEditLines();
+    ZoomToFit();
+}
+
+void Tmdiframe::mnuwriteClick() {
+    SchematicState& s = Sch();
+    UnselectAll();
+    ShowStatus("Start saving \"" + s.CurrentFileName + "\"...");
+    // A schematic never opened or saved is named by the user first.
+    if (IsPlaceholderFileName(s.CurrentFileName)) {
+        SaveSchematicAs();
+        return;
+    }
+    // The current name ends in ".sch" in the case it was opened with; the whole
+    // path is kept, however long.
+    const std::string target = s.CurrentFileName;
+    if (s.CreateBackupFile && FileExists(target) &&
+        !MoveFileReplace(target, ReplaceExtension(target, ".bak")))
+        ShowStatus("Error when writing .BAK file");
+    std::int32_t merged = 0;
+    MergeOverlappingLines(merged);
+    SmartEditLines();
+    WriteSchematicFile(target);
+    if (s.CoreErrorCode != 0) return;  // the writer reported the failure
+    ShowStatus("Saved \"" + s.CurrentFileName + "\"");
+}
+
+void Tmdiframe::sbprnClick() {
+    ResetToSelectMode();
+    ShowStatus("printing...");
+    Panel1->Hide();
+    if (plat::SpeedButton* b = Tool("sbloglib")) b->SetEnabled(false);
+    Sch().EditMode = emPrint;
+    SetCanvasColor(plat::clWhite);
+    RedrawSchematic();
+    if (!PrintDialog1 || !PrintDialog1()) return;
+    // The canvas's picture, as large as the page allows with its proportions kept.
+    plat::Bitmap picture;
+    if (const QImage* image = Canvas->Canvas().Image()) picture.Assign(*image);
+    plat::Printer& printer = plat::ThePrinter();
+    if (picture.Width() <= 0 || picture.Height() <= 0 || !printer.BeginDoc(Caption())) {
+        ErrorBox("The schematic could not be printed.");
+        return;
+    }
+    const double scale = std::min(static_cast<double>(printer.PageWidth()) / picture.Width(),
+                                  static_cast<double>(printer.PageHeight()) / picture.Height());
+    const int w = static_cast<int>(picture.Width() * scale), h = static_cast<int>(picture.Height() * scale);
+    printer.Canvas().StretchDraw({0, 0, w, h}, picture);
+    if (!printer.EndDoc()) ErrorBox("The schematic could not be printed.");
+}
+
+void Tmdiframe::mnuSpiceClick() { RunSimulationCommand(); }
+
+void Tmdiframe::sbSimulClick() { StartOrdinarySimulation(); }
+
+void Tmdiframe::mnuStartSpiceClick() { StartOrdinarySimulation(); }
+
+void Tmdiframe::CheckFloatinglinesnodes1Click() { CheckFloatingCommand(); }
 
 void Tmdiframe::mnusaveClick() {
     SaveSchematicAs();

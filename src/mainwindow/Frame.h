@@ -47,7 +47,22 @@ public:
 
     // Commands.
     void mnunewClick();
+    // "&Open" and the open button: the open dialog on schematics, then DoOpenFile.
+    void mnureadClick();
+    void sbfileopenClick();
+    // Offers to save (not for IBIS files), asks for a file and opens it by its type.
+    void DoOpenFile();
+    // Save: the current ".sch" file, with a backup when the option is on; a
+    // schematic never saved goes through Save As.
+    void mnuwriteClick();
     void mnusaveClick();
+    // Print view, then the print dialog; on OK the canvas's picture is printed.
+    void sbprnClick();
+    // The simulation command and its two ordinary callers.
+    void mnuSpiceClick();
+    void sbSimulClick();
+    void mnuStartSpiceClick();
+    void CheckFloatinglinesnodes1Click();
     void mnuTechnologyClick();
     void mnuSimuConfigClick();
     void mnuInsertLibClick();
@@ -97,11 +112,18 @@ public:
     plat::OpenDialog OpenDialog2;
     plat::OpenDialog OpenDialog3;
     plat::SaveDialog SaveDialog1;
+    // The print dialog: true when confirmed (the printer's settings are then in
+    // plat::ThePrinter()). A test replaces it.
+    std::function<bool()> PrintDialog1;
+    // The file chosen in the open dialog.
+    std::string currentfile;
 
 private:
     void BuildMenu();
     void BuildToolBar();
     void InstallServices();
+    // The simulation command's window services and the print dialog.
+    void InstallSimulationServices();
     void SetButtonDown(const std::string& name, bool down);
     // ResetToSelectMode, then the mode with its button down and its status text.
     void EnterMode(int mode, const char* button, const char* status);

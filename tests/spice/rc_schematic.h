@@ -1,0 +1,72 @@
+#pragma once
+// An RC low-pass drawn from the symbol library, as a user draws it: a voltage
+// source V1 from node "in" to ground, R1 from "in" to "out", C1 from "out" to
+// ground, a voltage probe on "out", wires from pin to pin and a ".tran" command
+// text. The library symbols
+// are copied from the source tree into StartDir/IEEE first.
+#include "schematic/schematic_file.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+#include "util/globals.h"
+
+#include <filesystem>
+#include <string>
+
+namespace rc {
+
+inline void CopySymbolLibrary() {
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(Util().StartDir) / "IEEE";
+    fs::create_directories(to);
+    for (const char* name : {"vsource.sym", "res.sym", "capa.sym", "vss.sym", "probe.sym"})
+        fs::copy_file(fs::path(RUDEVI_SOURCE_DIR) / "data" / "IEEE" / name, to / name,
+                      fs::copy_options::overwrite_existing);
+}
+
+// Places a library symbol with its box's corner at (x, y); returns its index.
+inline int Put(SymbolKindType kind, int x, int y) {
+    Sch().SymbolInsertPoint = {x, y};
+    InsertSymbolOfKind(kind, 3);
+    return Sch().SymbolCount;
+}
+
+inline IntPoint PinAt(int symbol, int pin) {
+    const SymbolPin& p = Sch().Symbols[symbol].Pins[pin];
+    return {p.X, p.Y};
+}
+
+// A wire from a to b: straight, or across then down when they differ in both.
+inline void Wire(IntPoint a, IntPoint b) {
+    std::int32_t err = 0;
+    if (a.x != b.x && a.y != b.y) {
+        AddLine(a.x, a.y, b.x, a.y, err);
+        AddLine(b.x, a.y, b.x, b.y, err);
+    } else {
+        AddLine(a.x, a.y, b.x, b.y, err);
+    }
+}
+
+// Draws the RC low-pass with the given values and analysis text; the symbols
+// keep their library names (V1, R1, C1 as instance naming gives them).
+inline void DrawRcLowPass(const std::string& r, const std::string& c, const std::string& analysis) {
+    CopySymbolLibrary();
+    const int v = Put(skVoltageSource, 0, 0);
+    const int res = Put(skResistor, 30, -10);
+    const int cap = Put(skCapacitor, 70, 0);
+    const int g1 = Put(skGround, 0, 45);
+    const int g2 = Put(skGround, 70, 45);
+    Sch().Symbols[res].Props[1] = r;
+    Sch().Symbols[cap].Props[1] = c;
+    Wire(PinAt(v, 1), PinAt(res, 1));
+    Wire(PinAt(res, 2), PinAt(cap, 1));
+    Wire(PinAt(v, 2), PinAt(g1, 1));
+    Wire(PinAt(cap, 2), PinAt(g2, 1));
+    // The probe's pin on C1's upper pin.
+    const IntPoint top = PinAt(cap, 1);
+    Put(skVoltageProbe, top.x, top.y);
+    std::int32_t err = 0;
+    AddText(0, 70, analysis, err);
+    Sch().SchematicModified = true;
+}
+
+}  // namespace rc

@@ -1,0 +1,250 @@
+// The simulation command without windows: the argument vector and folder of a
+// start, every message on its road, what stops it, the floating check's status
+// text, and the result files of an earlier run that are never taken for new.
+#include "netlist_fixture.h"
+#include "rc_schematic.h"
+
+#include "schematic/messages.h"
+#include "spice/simulation_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class SimulationCommand : public NetlistTest {
+protected:
+    void SetUp() override {
+        NetlistTest::SetUp();
+        ResetSimulationRun();
+        SimulationHooks() = SimulationCommandHooks{};
+        SimulationHooks().StartSimulator = [this](const SimulatorProcessRequest& r, std::function<void(int)> onEnd) {
+            starts.push_back(r);
+            ends.push_back(std::move(onEnd));
+            if (onStart) onStart(r);
+            return startSucceeds;
+        };
+        SimulationHooks().ShowSpiceWindow = [this](const NetlistResult* run) {
+            ++windowShown;
+            lastRunWritten = run != nullptr;
+        };
+    }
+    void TearDown() override {
+        SimulationHooks() = SimulationCommandHooks{};
+        ResetSimulationRun();
+        NetlistTest::TearDown();
+    }
+    // A schematic file name in a folder of the test folder (the folder is created).
+    std::string SchematicIn(const std::string& folder, const std::string& name) {
+        std::filesystem::create_directories(JoinPath(Dir(), folder));
+        return JoinPath(JoinPath(Dir(), folder), name);
+    }
+
+    std::vector<SimulatorProcessRequest> starts;
+    std::vector<std::function<void(int)>> ends;
+    std::function<void(const SimulatorProcessRequest&)> onStart;
+    bool startSucceeds = true;
+    int windowShown = 0;
+    bool lastRunWritten = false;
+};
+
+TEST_F(SimulationCommand, StartsTheSimulatorWithAnArgumentVectorInTheSchematicsFolder) {
+    struct Case {
+        const char* simulator;
+        LaunchModeType mode;
+        std::vector<std::string> flags;  // before and after the netlist
+    };
+    const Case cases[] = {
+        {SimNgspice, lmBatch, {"-b"}},
+        {SimNgspice, lmInteractive, {"-i"}},
+        {SimWinSpice, lmBatch, {"-b"}},
+        {SimLTSpice, lmInteractive, {"-i", "-ascii"}},
+        {SimLTSpice, lmBatch, {"-b", "-ascii"}},
+    };
+    // Blanks and capitals in every part: nothing is quoted, split or lower-cased.
+    const std::string program = "/Opt/My Simulators/NGSPICE Build/Sim Exe";
+    const std::string schematic = SchematicIn("My Work", "RC Amp.SCH");
+    PutText(0, 0, ".plot V(1)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simulator) + " " + std::to_string(c.mode));
+        starts.clear();
+        SimSettings() = {c.simulator, program, program, program, c.mode};
+        Sch().CurrentFileName = schematic;
+        ASSERT_TRUE(StartOrdinarySimulation());
+        ASSERT_EQ(starts.size(), 1u);
+        const std::string netlist = SchematicIn("My Work", "RC Amp.cir");
+        std::vector<std::string> expected{c.flags[0], netlist};
+        if (c.flags.size() > 1) expected.push_back(c.flags[1]);
+        EXPECT_EQ(starts[0].Program, program);
+        EXPECT_EQ(starts[0].Arguments, expected);
+        EXPECT_EQ(starts[0].WorkingDir, JoinPath(Dir(), "My Work"));
+        EXPECT_EQ(Spice().NetlistName, netlist);
+        EXPECT_TRUE(FileExists(netlist));
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
+TEST_F(SimulationCommand, ReportsEachFailureInItsBox) {
+    struct Case {
+        const char* simulator;
+        LaunchModeType mode;
+        bool emptyPath;
+        bool startFails;
+        const char* text;  // empty: no box
+        const char* caption;
+        unsigned flags;
+        bool netlistWritten;
+    };
+    const unsigned warn = MB_OKCANCEL | MB_ICONQUESTION, error = MB_OKCANCEL | MB_ICONERROR;
+    PutText(0, 0, ".plot V(1)");
+    const Case cases[] = {
+        {SimLTSpice, lmInteractive, true, false,
+         "LTSPICE simulator path is not defined ! Go in File/Simulator/Configurations to define it ! ", "Warning",
+         warn, true},
+        {SimNgspice, lmBatch, true, false,
+         "Ngspice simulator path is not defined ! Go in File/Simulator/Configurations to define it ! ", "Error",
+         error, true},
+        {SimWinSpice, lmInteractive, false, true,
+         "WinSPICE simulation has not been done for an unknown reason ! Please verify the access path of WinSPICE. ",
+         "Warning", warn, true},
+        {SimNgspice, lmBatch, false, true,
+         "Ngspice simulation has not been done for an unknown reason ! Please verify the access path of Ngspice. ",
+         "Error", error, true},
+        {SimLTSpice, lmBatch, false, true,
+         "LTSPICE simulation has not been done for an unknown reason ! Please verify the access path of LTSPICE. ",
+         "Error", error, true},
+        {"Spectre", lmBatch, false, false,
+         "Unknown simulator \"Spectre\" ! Go in File/Simulator to choose WinSPICE, LTSPICE or Ngspice ! ", "Warning",
+         warn, false},
+        {SimNgspice, lmManual, false, false, "", "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simulator) + " " + std::to_string(c.mode));
+        ui.Clear();
+        starts.clear();
+        windowShown = 0;
+        std::filesystem::remove(JoinPath(Dir(), "amp.cir"));
+        const std::string path = c.emptyPath ? "" : "/usr/bin/sim";
+        SimSettings() = {c.simulator, path, path, path, c.mode};
+        Sch().CurrentFileName = JoinPath(Dir(), "amp.sch");
+        startSucceeds = !c.startFails;
+        EXPECT_FALSE(StartOrdinarySimulation());
+        EXPECT_EQ(starts.size(), c.startFails ? 1u : 0u);
+        EXPECT_EQ(windowShown, 1);  // the window shows what was (or was not) written
+        EXPECT_EQ(FileExists(JoinPath(Dir(), "amp.cir")), c.netlistWritten);
+        if (*c.text == 0) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, c.text);
+        EXPECT_EQ(ui.boxes[0].caption, c.caption);
+        EXPECT_EQ(ui.boxes[0].flags, c.flags);
+        // A start that failed leaves no run behind.
+        EXPECT_FALSE(SimulationRun().Running);
+    }
+}
+
+TEST_F(SimulationCommand, StopsBeforeTheNetlistOnAFloatingNodeOrAMissingGround) {
+    // A resistor on its own: both pins float and nothing is grounded.
+    rc::CopySymbolLibrary();
+    rc::Put(skResistor, 0, 0);
+    Sch().CurrentFileName = JoinPath(Dir(), "float.sch");
+    SimSettings() = {SimNgspice, "", "", "/usr/bin/ngspice", lmBatch};
+    EXPECT_FALSE(StartOrdinarySimulation());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, FloatingNodeWarning);
+    EXPECT_EQ(ui.boxes[0].caption, "Warning");
+    EXPECT_EQ(ui.boxes[0].flags, static_cast<unsigned>(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "float.cir")));
+    EXPECT_EQ(windowShown, 0);
+    EXPECT_TRUE(starts.empty());
+}
+
+TEST_F(SimulationCommand, ANetlistThatWasNotWrittenIsNotSimulated) {
+    rc::DrawRcLowPass("1k", "1n", ".tran 1n 100n");
+    Sch().Symbols[1].Props[1] = "";  // V1 without a value: the writer refuses
+    const std::string cir = JoinPath(Dir(), "rc.cir");
+    WriteFile("rc.cir", "* an earlier netlist\n");
+    Sch().CurrentFileName = JoinPath(Dir(), "rc.sch");
+    SimSettings() = {SimNgspice, "", "", "/usr/bin/ngspice", lmBatch};
+    EXPECT_FALSE(StartOrdinarySimulation());
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_FALSE(lastRunWritten);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Netlist not written: property 1 of V1 is empty");
+    EXPECT_EQ(ReadBytes(cir), "* an earlier netlist\n");
+}
+
+TEST_F(SimulationCommand, AResultFileOfAnEarlierRunIsNeverTakenForTheNewOne) {
+    rc::DrawRcLowPass("1k", "1n", ".tran 1n 100n");
+    Sch().CurrentFileName = JoinPath(Dir(), "rc.sch");
+    SimSettings() = {SimNgspice, "", "", "/usr/bin/ngspice", lmBatch};
+    const std::string txt = JoinPath(Dir(), "rc.txt");
+    struct Case {
+        bool writes;           // the simulator writes its result file
+        ResultFileState after; // what a result window finds once it ended
+        const char* status;
+    };
+    const Case cases[] = {
+        {false, ResultFileState::Stale, "Simulation ended without writing \""},
+        {true, ResultFileState::Ready, "Simulation ended: \""},
+    };
+    for (const Case& c : cases) {
+        WriteFile("rc.txt", "  old\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        onStart = [&](const SimulatorProcessRequest&) {
+            if (c.writes) std::ofstream(txt) << "  new\n";
+        };
+        ends.clear();
+        ui.Clear();
+        ASSERT_TRUE(StartOrdinarySimulation());
+        EXPECT_EQ(ExpectedResultFiles(), std::vector<std::string>{txt});
+        EXPECT_EQ(CheckResultFile(txt), ResultFileState::Running);
+        EXPECT_NE(ResultFileMessage(ResultFileState::Running, txt).find("still running"), std::string::npos);
+        ASSERT_EQ(ends.size(), 1u);
+        ends[0](1);
+        EXPECT_FALSE(SimulationRun().Running);
+        EXPECT_EQ(SimulationRun().ExitCode, 1);
+        EXPECT_EQ(CheckResultFile(txt), c.after);
+        ASSERT_FALSE(ui.status[0].empty());
+        EXPECT_EQ(ui.status[0].back(), c.status + txt + (c.writes ? "\" written" : "\""));
+    }
+    // The end of an earlier start does not end the later one.
+    ends.clear();
+    ASSERT_TRUE(StartOrdinarySimulation());
+    ASSERT_TRUE(StartOrdinarySimulation());
+    ends[0](0);
+    EXPECT_TRUE(SimulationRun().Running);
+    ends[1](0);
+    EXPECT_FALSE(SimulationRun().Running);
+    // A file the last start did not write is what it is.
+    EXPECT_EQ(CheckResultFile(JoinPath(Dir(), "other.txt")), ResultFileState::Missing);
+    WriteFile("other.txt", "x");
+    EXPECT_EQ(CheckResultFile(JoinPath(Dir(), "other.txt")), ResultFileState::Ready);
+}
+
+TEST_F(SimulationCommand, FloatingCheckStatusText) {
+    struct Case {
+        int lines, nodes;
+        bool noGround;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, false, "Verification completed. No floating line in this design. No floating node in this design."},
+        {2, 3, true, "Warning : 2 line(s) floating. Warning : 3 node(s) floating. Warning : No ground node."},
+        {0, 1, true,
+         "Verification completed. No floating line in this design. Warning : 1 node(s) floating. Warning : No "
+         "ground node."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FloatingCheckText(c.lines, c.nodes, c.noGround), c.text);
+    // No symbol: nothing is checked or said.
+    EXPECT_EQ(CheckFloatingCommand(), "");
+    rc::DrawRcLowPass("1k", "1n", ".tran 1n 100n");
+    EXPECT_EQ(CheckFloatingCommand(), FloatingCheckText(0, 0, false));
+    EXPECT_EQ(ui.status[0].back(), FloatingCheckText(0, 0, false));
+}
+
+}  // namespace
