@@ -57,6 +57,3 @@ void WriteProbeElement(NetlistRun& run, int index);
 // A dB expression of a signal for the print list. ngspice drops the column of a
 // signal that is exactly zero somewhere, so its netlist adds a negligible offset.
 std::string DbExpression(const NetlistRun& run, const std::string& signal);
-
-// True when the netlist is the WinSPICE/ngspice dialect written for ngspice.
-bool NgspiceNetlist(const NetlistRun& run);

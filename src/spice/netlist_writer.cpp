@@ -4,6 +4,9 @@
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "spice/netlist_active.h"
+#include "spice/netlist_interconnect.h"
+#include "spice/netlist_passives.h"
 #include "spice/netlist_sources.h"
 #include "spice/simulator_config.h"
 #include "spice/spice_globals.h"
@@ -131,7 +134,10 @@ void WriteSourcesSection(NetlistRun& run) {
         run.Line("*");
         run.Line("* Voltage and current sources");
     }
-    ForEachSymbol([&](int i, const PlacedSymbol&) { WriteSourceElement(run, i); });
+    ForEachSymbol([&](int i, const PlacedSymbol&) {
+        WriteSourceElement(run, i);
+        WriteProbeElement(run, i);
+    });
 }
 
 // The coupling texts between inductors (free texts beginning with K), then the
@@ -353,10 +359,10 @@ void BuildNetlist(NetlistRun& run) {
     WriteHeader(run);
     WriteParameters(run);
     WriteSourcesSection(run);
-    // Passive elements, interconnects and sub-circuit definitions come here, each
-    // a walk of its own.
+    WritePassiveSection(run);
+    WriteInterconnectSection(run);
     WriteCouplingTexts(run);
-    // Active devices and the built-in alpha-power-law sub-circuits come here.
+    WriteActiveSection(run);
     WriteInitialConditions(run);
     WriteNodeList(run);
     WriteLibrary(run);
