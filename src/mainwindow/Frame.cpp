@@ -1,7 +1,9 @@
 #include "mainwindow/Frame.h"
 
 #include "mainwindow/D_About.h"
+#include "mainwindow/D_CreateSub_FromLib.h"
 #include "mainwindow/D_Properties.h"
+#include "mainwindow/D_SchemaToSym.h"
 #include "mainwindow/FrameStartup.h"
 #include "mainwindow/canvas_state.h"
 #include "platform/application.h"
@@ -263,7 +265,7 @@ void Tmdiframe::BuildMenu() {
     add(file, "Export", "mnuExport");
     add(file, "Select Technology", "mnuTechnology", [this] { mnuTechnologyClick(); });
     sep(file);
-    add(file, "Generate Spice Subcircuit", "mnuSubCircuit");
+    add(file, "Generate Spice Subcircuit", "mnuSubCircuit", [this] { RunGenerateSubcircuit(mnuBar, mnuLastSymbol); });
     MenuItem* simulator = file->Add("Simulator", "mnuSimulator");
     add(simulator, "Configurations", "mnuSimuConfig", [this] { mnuSimuConfigClick(); });
     mnuWinSPICE = add(simulator, "WinSPICE", "mnuWinSPICE", [this] { ChooseSimulatorItem(SimWinSpice); });
@@ -304,7 +306,8 @@ void Tmdiframe::BuildMenu() {
     add(insert, "User &Symbol (.SYM)", "mnuInsertSymbol", [this] { sblibClick(); });
     add(insert, "Another Schema (.SCH)", "mnuInsertFile", [this] { mnuInsertFileClick(); });
     add(insert, "Insert Library (.LIB)", "mnuInsertLib", [this] { mnuInsertLibClick(); });
-    add(insert, "Insert Subcircuit from Lib", "mnuInsertSubFromLib");
+    add(insert, "Insert Subcircuit from Lib", "mnuInsertSubFromLib",
+        [] { RefreshAndShow(Windows().FormCreateSubFromLib); });
     add(insert, "Insert Analysis Line", "mnuInsertAnalysis");
     mnuBar = sep(insert, "mnuBar");
     mnuBar->SetVisible(false);

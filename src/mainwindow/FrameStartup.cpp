@@ -1,7 +1,9 @@
 #include "mainwindow/FrameStartup.h"
 
 #include "mainwindow/D_About.h"
+#include "mainwindow/D_CreateSub_FromLib.h"
 #include "mainwindow/D_Properties.h"
+#include "mainwindow/D_SchemaToSym.h"
 #include "mainwindow/Frame.h"
 #include "schematic/D_Confirm.h"
 #include "schematic/schematic_lifecycle.h"
@@ -59,10 +61,14 @@ ProgramWindows& CreateProgramWindows(plat::Application& app, const std::vector<s
     Create(app, w.FormConfirm);
     // TFormIbis, TFormSymProps
     Create(app, w.FormSpice);
-    // TFormFFT, TFormCreateSubFromLib, TFormPassiveModel, TFormAC
+    // TFormFFT
+    Create(app, w.FormCreateSubFromLib);
+    // TFormPassiveModel, TFormAC
     Create(app, w.FormMultiFreq);
     // TFormRE, TFormLoopCalc, TFormPGPlane, TFormParamS2, TFormEnvSpectr,
-    // TFormCable, TformExpert, TFormSchToSym, TFormPatch, TFormScan,
+    // TFormCable, TformExpert
+    Create(app, w.FormSchToSym);
+    // TFormPatch, TFormScan,
     // TFormConverter, TFormWavelength, TFormPackageInfo, TFormSIP,
     // TFormGenerator, TFormView3d, TFormLoop, TFormMagZone, TFormRFI,
     // TFormSonagram, TFormBgaUtility, TFormEyeDiag, TFormNF2D, TFormDDP,

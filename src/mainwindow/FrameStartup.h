@@ -19,6 +19,8 @@ class TFormLib;
 class TFormInsertIC;
 class TFormInsertNetlist;
 class TFormEditNetlist;
+class TFormCreateSubFromLib;
+class TFormSchToSym;
 
 // The windows of the run, each created once; a window whose unit is not part of
 // the program yet keeps its place in the order and stays nullptr.
@@ -28,7 +30,9 @@ struct ProgramWindows {
     TFormProperties* FormProperties = nullptr;
     TFormConfirm* FormConfirm = nullptr;
     TFormSpice* FormSpice = nullptr;
+    TFormCreateSubFromLib* FormCreateSubFromLib = nullptr;
     TFormMultiFreq* FormMultiFreq = nullptr;
+    TFormSchToSym* FormSchToSym = nullptr;
     TFormLib* FormLib = nullptr;
     TFormInsertIC* FormInsertIC = nullptr;
     TFormInsertNetlist* FormInsertNetlist = nullptr;
