@@ -1,0 +1,426 @@
+#include "mainwindow/D_Symbols.h"
+
+#include "mainwindow/canvas_state.h"
+#include "mainwindow/symbol_calculators.h"
+#include "schematic/tables.h"
+#include "spice/spice_globals.h"
+#include "util/clock.h"
+#include "util/errors.h"
+
+namespace {
+
+constexpr int RowHeight = 24;
+constexpr int LabelWidth = 215;
+constexpr int FieldWidth = 170;
+constexpr char ColourLetters[] = {'g', 'r', 'b', 'p', 'y'};
+constexpr plat::TColor ColourFaces[] = {0x0000A000, 0x000000FF, 0x00FF0000, 0x00FF00FF, 0x0000FFFF};
+
+// Controls named after the kind and the slot's label, letters and digits only.
+std::string ControlName(const char* prefix, SymbolKindType kind, const std::string& label) {
+    std::string name = std::string(prefix) + std::to_string(kind) + "_";
+    for (char c : label)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
+    return name;
+}
+
+bool IsModelList(const PropertySlot& s) {
+    const std::string label = s.Label;
+    return s.ModelList[0] != '\0' || label == "Switch model:" || label == "L1 :" || label == "L2 :";
+}
+
+bool IsEndPoint(const std::string& label) {
+    static const char* const labels[] = {"X start (mm):", "X stop (mm):", "Ystart (mm):",
+                                         "Y stop (mm):",  "Z start (mm):", "Z stop (mm):"};
+    for (const char* l : labels)
+        if (label == l) return true;
+    return false;
+}
+
+}  // namespace
+
+TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
+    SetCaption("Symbol properties");
+    SetBorderStyle(plat::BorderStyle::Dialog);
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(700, 480);
+
+    ParaControl = new plat::PageControl(this, "ParaControl");
+    ParaControl->SetBounds(4, 4, 452, 430);
+
+    auto* group = new plat::GroupBox(this, "GroupSymbol", "Symbol parameters");
+    group->SetBounds(462, 4, 234, 430);
+    auto* l = new plat::Label(group, "LabelName", "User name:");
+    l->SetBounds(8, 20, 70, 18);
+    editName = new plat::Edit(group, "editName");
+    editName->SetBounds(80, 18, 146, 22);
+    l = new plat::Label(group, "LabelPosition", "Position:");
+    l->SetBounds(8, 46, 70, 18);
+    EditX = new plat::Edit(group, "EditX");
+    EditX->SetBounds(80, 44, 70, 22);
+    EditY = new plat::Edit(group, "EditY");
+    EditY->SetBounds(156, 44, 70, 22);
+    LabelDate = new plat::Label(group, "LabelDate", "Last updated :");
+    LabelDate->SetBounds(8, 72, 218, 18);
+    PinData = new plat::StringGrid(group, "PinData");
+    PinData->SetBounds(8, 94, 218, 170);
+    PinData->SetColCount(4);
+    PinData->SetRowCount(2);
+    PinData->SetFixedRows(1);
+    PinData->SetFixedCols(2);
+    PinData->SetOptions(plat::goEditing);
+    const char* headers[] = {"Pin n\xC2\xB0", "Type", "Name", "Node"};
+    const int widths[] = {40, 36, 80, 44};
+    for (int c = 0; c < 4; ++c) {
+        PinData->SetCells(c, 0, headers[c]);
+        PinData->SetColWidths(c, widths[c]);
+    }
+    visiblePin = new plat::CheckBox(group, "visiblePin", "Show Pin Names");
+    visiblePin->SetBounds(8, 272, 200, 20);
+    visibleProp = new plat::CheckBox(group, "visibleProp", "Show name and properties");
+    visibleProp->SetBounds(8, 294, 200, 20);
+    visiblePinNumber = new plat::CheckBox(group, "visiblePinNumber", "Show Pin number");
+    visiblePinNumber->SetBounds(8, 316, 200, 20);
+    l = new plat::Label(group, "LabelColour", "Symbol Colour :");
+    l->SetBounds(8, 344, 100, 18);
+    for (int i = 0; i < 5; ++i) {
+        sbColor[i] = new plat::SpeedButton(group, "sbColor" + std::to_string(i + 1));
+        sbColor[i]->SetBounds(8 + 28 * i, 364, 24, 24);
+        sbColor[i]->SetGroupIndex(2);
+        sbColor[i]->SetColor(ColourFaces[i]);
+    }
+    sbColor[0]->SetDown(true);
+    LabelModelInfo = new plat::Label(group, "LabelModelInfo", "");
+    LabelModelInfo->SetBounds(8, 394, 218, 30);
+    LabelModelInfo->SetWordWrap(true);
+
+    OKBtn = new plat::Button(this, "OKBtn", "OK");
+    OKBtn->SetBounds(520, 444, 80, 28);
+    OKBtn->SetDefault(true);
+    OKBtn->OnClick = [this] { OKBtnClick(); };
+    CancelBtn = new plat::Button(this, "CancelBtn", "Cancel");
+    CancelBtn->SetBounds(610, 444, 80, 28);
+    CancelBtn->Cancel = true;
+    CancelBtn->ModalResult = plat::mrCancel;
+    LabelFrequency = new plat::Label(this, "LabelFrequency", "");
+    LabelFrequency->SetBounds(8, 450, 300, 18);
+
+    for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTab(tab);
+    standard_ = new plat::TabSheet(ParaControl, "TabStandard", "Standard");
+    (new plat::Label(standard_, "LabelNone", "(none)"))->SetBounds(20, 20, 100, 18);
+}
+
+void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
+    KindTab& kt = tabs_[tab.Kind];
+    kt.Sheet = new plat::TabSheet(ParaControl, ControlName("Tab", tab.Kind, tab.Tab), tab.Tab);
+    std::map<std::string, plat::TabSheet*> pageSheets;
+    std::map<QWidget*, int> rows;
+    int wholeRows = 0;
+    for (const PropertySlot& s : tab.Slots)
+        if (s.Page[0] == '\0' && s.Form != SlotForm::Fixed && !s.PageSelector) ++wholeRows;
+    if (!tab.Pages.empty()) {
+        kt.Pages = new plat::PageControl(kt.Sheet, ControlName("Pages", tab.Kind, tab.Tab));
+        kt.Pages->SetBounds(4, 8 + wholeRows * RowHeight, 436, 380 - wholeRows * RowHeight);
+        for (const char* page : tab.Pages)
+            pageSheets[page] = new plat::TabSheet(kt.Pages, ControlName("Page", tab.Kind, page), page);
+    }
+    const SymbolKindType kind = tab.Kind;
+    for (const PropertySlot& s : tab.Slots) {
+        if (s.Form == SlotForm::Fixed || s.PageSelector) continue;
+        QWidget* parent = s.Page[0] == '\0' ? static_cast<QWidget*>(kt.Sheet) : pageSheets[s.Page];
+        int& row = rows[parent];
+        const int y = 8 + row * RowHeight;
+        SlotControls c;
+        const std::string label = s.Label;
+        if (s.Form == SlotForm::Check) {
+            c.Check = new plat::CheckBox(parent, ControlName("Check", kind, label), label);
+            c.Check->SetBounds(8, y, LabelWidth + FieldWidth, 20);
+        } else if (s.Form == SlotForm::Choice) {
+            c.Choice = new plat::RadioGroup(parent, ControlName("Radio", kind, label.empty() ? s.Meaning : label), label);
+            for (const SlotChoice& ch : s.Choices) c.Choice->Items().Add(ch.Caption);
+            c.Choice->SetColumns(static_cast<int>(s.Choices.size()));
+            c.Choice->SetBounds(8, y - 2, LabelWidth + FieldWidth, 2 * RowHeight - 4);
+            ++row;
+        } else {
+            if (!label.empty()) {
+                c.Caption = new plat::Label(parent, ControlName("Label", kind, label), label);
+                c.Caption->SetBounds(8, y + 3, LabelWidth, 18);
+            }
+            const std::string fieldName = ControlName("Edit", kind, label.empty() ? s.Meaning : label);
+            if (IsModelList(s)) {
+                c.List = new plat::ComboBox(parent, fieldName);
+                c.List->SetBounds(LabelWidth + 12, y, FieldWidth, 22);
+            } else {
+                c.Field = new plat::Edit(parent, fieldName);
+                c.Field->SetBounds(LabelWidth + 12, y, FieldWidth, 22);
+                c.Field->SetReadOnly(s.Form != SlotForm::Field);
+                if (IsEndPoint(label)) c.Field->OnChange = [this, kind] { UpdateLength(kind); };
+                if (label == "Period (ns):") c.Field->OnChange = [this, kind] { UpdateFrequency(kind); };
+            }
+        }
+        if (c.Check && label == "Use model parameters")
+            c.Check->OnClick = [this, kind] {
+                SlotControls* use = Controls(kind, "Use model parameters");
+                SlotControls* model = Controls(kind, "Switch model:");
+                if (filling_ || !use->Check->Checked() || model->List->Items().Count() == 0) return;
+                const SwitchModelParams p = ReadSwitchModel(Spice().LibFileName, model->List->Text());
+                auto put = [&](const char* l, const std::optional<std::string>& v) {
+                    if (v) Controls(kind, l)->Field->SetText(*v);
+                };
+                put("On-resistance (ohm):", p.Ron);
+                put("Off-resistance (ohm):", p.Roff);
+                put("Threshold voltage (V):", p.Vt);
+                put("Hysteresis voltage (V):", p.Vh);
+            };
+        kt.Slots[&s] = c;
+        ++row;
+    }
+    // The delay calculator of the lines: its fields are not stored.
+    if (kind == skTLine || kind == skCoupler) {
+        const int y = 8 + rows[kt.Sheet] * RowHeight + 8;
+        const char* labels[] = {"Line length (mm) : ", "Epsr : "};
+        for (int i = 0; i < 2; ++i) {
+            (new plat::Label(kt.Sheet, ControlName("Label", kind, labels[i]), labels[i]))
+                ->SetBounds(8, y + i * RowHeight + 3, LabelWidth, 18);
+            auto* e = new plat::Edit(kt.Sheet, ControlName("Edit", kind, labels[i]));
+            e->SetBounds(LabelWidth + 12, y + i * RowHeight, FieldWidth, 22);
+            kt.Extra.push_back(e);
+        }
+        auto* b = new plat::Button(kt.Sheet, kind == skTLine ? "sbDelay" : "sbCouplerDelay", "Update delay");
+        b->SetBounds(LabelWidth + 12, y + 2 * RowHeight + 4, 120, 26);
+        b->OnClick = [this, kind] {
+            KindTab& t = tabs_[kind];
+            const std::string delay = LineDelayText(t.Extra[1]->Text(), t.Extra[0]->Text());
+            Controls(kind, kind == skTLine ? "Delay (ns):" : "Td (ns) :")->Field->SetText(delay);
+        };
+    }
+}
+
+TFormSymProps::SlotControls* TFormSymProps::Controls(SymbolKindType kind, const std::string& label) {
+    auto t = tabs_.find(kind);
+    if (t == tabs_.end()) return nullptr;
+    for (auto& [slot, c] : t->second.Slots)
+        if (label == slot->Label) return &c;
+    return nullptr;
+}
+
+plat::TabSheet* TFormSymProps::KindSheet(SymbolKindType kind) {
+    auto t = tabs_.find(kind);
+    return t == tabs_.end() ? standard_ : t->second.Sheet;
+}
+
+std::string TFormSymProps::PageInFront(SymbolKindType kind) const {
+    auto t = tabs_.find(kind);
+    if (t == tabs_.end() || !t->second.Pages || !t->second.Pages->ActivePage()) return "";
+    return t->second.Pages->ActivePage()->Caption();
+}
+
+void TFormSymProps::SetPageInFront(SymbolKindType kind, const std::string& page) {
+    auto t = tabs_.find(kind);
+    if (t == tabs_.end() || !t->second.Pages) return;
+    for (int i = 0; i < t->second.Pages->PageCount(); ++i)
+        if (t->second.Pages->Pages(i)->Caption() == page) t->second.Pages->SetActivePageIndex(i);
+}
+
+void TFormSymProps::UnactivateAllPages() {
+    for (int i = 0; i < ParaControl->PageCount(); ++i) ParaControl->Pages(i)->SetTabVisible(false);
+}
+
+void TFormSymProps::DrawPinInCell(int pt) {
+    const PlacedSymbol& p = Sch().Symbols[pt];
+    PinData->SetRowCount(p.PinCount + 1);
+    for (int i = 1; i <= p.PinCount; ++i) {
+        const SymbolPin& pin = p.Pins[i];
+        PinData->SetCells(0, i, std::to_string(i));
+        PinData->SetCells(1, i, std::string(1, pin.PinKind));
+        PinData->SetCells(2, i, pin.Name);
+        PinData->SetCells(3, i, std::to_string(pin.Node));
+    }
+}
+
+void TFormSymProps::FillModelList(SymbolKindType kind, plat::ComboBox* list) {
+    if (!librarySearched_) {
+        bool found = false;
+        Spice().LibFileName = FindLibFile(DefaultLibFileName, found);
+        librarySearched_ = true;
+    }
+    const ModelListSpec spec = ModelListOf(kind);
+    const std::vector<std::string> models = ReadModelList(Spice().LibFileName, spec.Type);
+    LabelModelInfo->SetCaption(ModelListLabel(static_cast<int>(models.size()), spec, Spice().LibFileName));
+    list->Items().Clear();
+    for (const std::string& m : models) list->Items().Add(m);
+    // Without any model (no library file, or none of this type) the list offers its fallback item.
+    if (models.empty() && spec.Fallback[0] != '\0') list->Items().Add(spec.Fallback);
+    if (list->Items().Count() > 0) list->SetItemIndex(0);
+}
+
+void TFormSymProps::UpdateLength(SymbolKindType kind) {
+    if (kind != skInterco && kind != skLossyInterco) return;
+    auto text = [&](const char* l) { return Controls(kind, l)->Field->Text(); };
+    Controls(kind, "Length (mm):")->Field->SetText(IntercoLengthText(text("X start (mm):"), text("X stop (mm):"),
+                                                                     text("Ystart (mm):"), text("Y stop (mm):"),
+                                                                     text("Z start (mm):"), text("Z stop (mm):")));
+}
+
+void TFormSymProps::UpdateFrequency(SymbolKindType kind) {
+    SlotControls* period = Controls(kind, "Period (ns):");
+    if (!period) return;
+    if (kind == skCurrentSource) {
+        LabelFrequency->SetCaption(ISourceFrequencyLabel(period->Field->Text()));
+    } else if (auto label = VSourceFrequencyLabel(period->Field->Text())) {
+        LabelFrequency->SetCaption(*label);
+    }
+}
+
+void TFormSymProps::FillSlots(PlacedSymbol& symbol) {
+    const SymbolKindType kind = symbol.Kind;
+    KindTab& kt = tabs_[kind];
+    SetPageInFront(kind, PageOnOpening(symbol, PageInFront(kind)));
+    const std::string now = NowDateTimeText();
+    for (auto& [slot, c] : kt.Slots) {
+        if (c.Check) {
+            c.Check->SetChecked(TickedOnOpening(*slot, SlotText(symbol, *slot)));
+        } else if (c.Choice) {
+            c.Choice->SetItemIndex(ChoiceOnOpening(*slot, SlotText(symbol, *slot), c.Choice->ItemIndex()));
+        } else if (c.List) {
+            if (std::string(slot->Label) == "L1 :" || std::string(slot->Label) == "L2 :") {
+                c.List->Items().Clear();
+                for (const std::string& n : CoupledInductorNames()) c.List->Items().Add(n);
+                c.List->SetItemIndex(std::string(slot->Label) == "L1 :" ? 0 : c.List->Items().Count() - 1);
+            } else {
+                FillModelList(kind, c.List);
+            }
+            if (auto text = OpeningText(symbol, *slot, now)) c.List->SetText(*text);
+        } else if (c.Field) {
+            if (auto text = OpeningText(symbol, *slot, now)) c.Field->SetText(*text);
+            if (slot->Open == OpenRule::DefaultUnlessGuard) c.Field->SetEnabled(symbol.Props[2] == "1");
+        }
+    }
+}
+
+void TFormSymProps::KindActions(PlacedSymbol& symbol) {
+    const SymbolKindType kind = symbol.Kind;
+    KindTab& kt = tabs_[kind];
+    if (kind == skTLine || kind == skCoupler) {
+        kt.Extra[0]->SetText(kind == skTLine ? "10.0" : "400.0");
+        kt.Extra[1]->SetText("2.2");
+    }
+    if (kind == skInterco || kind == skLossyInterco) UpdateLength(kind);
+    if (kind == skCurrentSource || kind == skVoltageSource) UpdateFrequency(kind);
+    if (kind == skSwitch) Controls(kind, "Use model parameters")->Check->SetChecked(false);
+    if (kind == skInductor) {
+        const bool scan = symbol.Props[2] == "scan";
+        static const char* const coordinates[] = {"X_Start (mm) :", "Y_Start (mm) :", "X_Stop (mm) :",
+                                                  "Y_Stop (mm) :", "Altitude (mm):", "Z_Stop (mm) :",
+                                                  "Width (mm) :"};
+        for (const char* l : coordinates) Controls(kind, l)->Field->SetEnabled(scan);
+        if (scan) {
+            SetInductorScanRect(symbol);
+        } else if (symbol.PinCount >= 2) {
+            Controls(kind, "X_Start (mm) :")->Field->SetText(std::to_string(symbol.Pins[1].X));
+            Controls(kind, "Y_Start (mm) :")->Field->SetText(std::to_string(symbol.Pins[1].Y));
+            Controls(kind, "X_Stop (mm) :")->Field->SetText(std::to_string(symbol.Pins[2].X));
+            Controls(kind, "Y_Stop (mm) :")->Field->SetText(std::to_string(symbol.Pins[2].Y));
+        }
+    }
+}
+
+void TFormSymProps::UpdateOptions() {
+    const int index = FrameGlobals().EditedSymbolIndex;
+    if (index < 1 || index > Sch().SymbolCount) return;
+    PlacedSymbol& s = Sch().Symbols[index];
+    visibleProp->SetChecked((s.Vis & 0x02) != 0);
+    visiblePin->SetChecked((s.Vis & 0x01) != 0);
+    visiblePinNumber->SetChecked((s.Vis & 0x40) != 0);
+    LabelDate->SetCaption("Last updated :" + s.Info);
+    for (int r = 1; r < PinData->RowCount(); ++r)
+        for (int c = 0; c < 4; ++c) PinData->SetCells(c, r, "");
+    DrawPinInCell(index);
+    editName->SetText(s.SymbolName);
+    EditX->SetText(std::to_string(s.TitleX));
+    EditY->SetText(std::to_string(s.TitleY));
+    SetCaption("Symbol n\xC2\xB0" + std::to_string(index) + " " + s.SymbolName + " properties (" +
+               std::to_string(s.Kind) + ")");
+    UnactivateAllPages();
+    librarySearched_ = false;
+    LabelModelInfo->SetCaption("");
+    LabelFrequency->SetCaption("");
+    plat::TabSheet* sheet = KindSheet(s.Kind);
+    sheet->SetTabVisible(true);
+    ParaControl->SetActivePage(sheet);
+    if (sheet != standard_) {
+        PrepareForOpening(s);
+        filling_ = true;
+        try {
+            FillSlots(s);
+            KindActions(s);
+        } catch (...) {
+            filling_ = false;
+            throw;
+        }
+        filling_ = false;
+    }
+    for (int i = 0; i < 5; ++i)
+        if (s.Colour == ColourLetters[i]) sbColor[i]->SetDown(true);
+}
+
+SlotInput TFormSymProps::InputOf(SymbolKindType kind, const PropertySlot& slot) {
+    SlotInput in;
+    auto t = tabs_.find(kind);
+    if (t == tabs_.end()) return in;
+    auto c = t->second.Slots.find(&slot);
+    if (c == t->second.Slots.end()) return in;
+    const SlotControls& sc = c->second;
+    if (sc.Field) in.Text = sc.Field->Text();
+    if (sc.List) in.Text = sc.List->Text();
+    if (sc.Check) in.Ticked = sc.Check->Checked();
+    if (sc.Choice) in.Choice = sc.Choice->ItemIndex() < 0 ? 0 : sc.Choice->ItemIndex();
+    return in;
+}
+
+void TFormSymProps::UpdateSymbolProps(int pt) {
+    if (pt < 1 || pt > Sch().SymbolCount) return;
+    PlacedSymbol& s = Sch().Symbols[pt];
+    if (s.Kind != skInfo) {
+        for (int i = 1; i <= s.PinCount; ++i) {
+            const std::string name = StoredPinName(PinData->Cells(2, i));
+            PinData->SetCells(2, i, name);
+            s.Pins[i].Name = ShortText(name);
+        }
+    }
+    const SymbolKindType kind = s.Kind;
+    plat::TabSheet* front = ParaControl->ActivePage();
+    auto t = tabs_.find(kind);
+    if (t != tabs_.end() && front == t->second.Sheet) {
+        const std::string page = PageInFront(kind);
+        const auto input = [this, kind](const PropertySlot& slot) { return InputOf(kind, slot); };
+        // A text that must be an engineering number and is not stops the storing here.
+        for (const PropertySlot* slot : SlotsOnPage(kind, page))
+            if (!StoredTextValid(*slot, input(*slot).Text)) throw ConversionError(input(*slot).Text);
+        StoreSlots(s, page, input);
+        if (kind == skRfi) Spice().Options.Analysis = RfiAnalysisText(s.Props[4]);
+        if (kind == skBox) RebuildBoxOutline(pt);
+        if (kind == skNodeArrow) Sch().LastNodeLabel = s.Props[1];
+        if (kind == skCurrentSource) UpdateFrequency(kind);
+    }
+    auto bit = [&](std::uint16_t mask, bool on) { s.Vis = on ? (s.Vis | mask) : (s.Vis & ~mask); };
+    bit(0x01, visiblePin->Checked());
+    bit(0x02, visibleProp->Checked());
+    bit(0x40, visiblePinNumber->Checked());
+    for (int i = 0; i < 5; ++i)
+        if (sbColor[i]->Down()) s.Colour = ColourLetters[i];
+    s.SymbolName = ShortText(editName->Text());
+    if (auto x = ReadTitleCoordinate(EditX->Text())) s.TitleX = *x;
+    if (auto y = ReadTitleCoordinate(EditY->Text())) s.TitleY = *y;
+    Sch().SchematicModified = true;
+}
+
+void TFormSymProps::OKBtnClick() {
+    const int index = FrameGlobals().EditedSymbolIndex;
+    // The window closes whatever the storing raised; the error is then reported.
+    SetModalResult(plat::mrOk);
+    UpdateSymbolProps(index);
+    Sch().CircuitExtracted = false;
+    Sch().SchematicModified = true;
+    if (!editName->Text().empty() && index >= 1 && index <= Sch().SymbolCount)
+        Sch().Symbols[index].SymbolName = ShortText(editName->Text());
+}
