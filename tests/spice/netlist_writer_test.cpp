@@ -2,6 +2,7 @@
 
 #include "schematic/messages.h"
 #include "schematic/symbol_kinds.h"
+#include "spice/netlist_control.h"
 
 namespace {
 
@@ -21,14 +22,21 @@ TEST_F(NetlistTest, EmptySchematicInBothDialects) {
         NetlistDialect dialect;
         Lines body;
         const char* analysis;  // the analysis text the window shows afterwards
+        std::string warning;   // the warning of the run; empty when none
     };
     const Lines common = {"*", "* Voltage and current sources", "*", "* Active devices", "*", "*", ".TEMP 25.0"};
     const std::vector<Case> cases = {
-        {"Ngspice", NetlistDialect::Spice,
+        {"WinSPICE", NetlistDialect::Spice,
          {".TRAN 0.1ns 500ns", "* Dump time and volts in \"example.txt\"", ".control", "run", "* Name and node number",
           "*", "set nobreak", "set width=512", "print        >example.txt", "echo **********************",
           "echo Simulation completed", "echo **********************", ".endc", ".END"},
          ".TRAN 0.1ns 500ns"},
+        // ngspice would print an empty file: nothing is printed and the user is warned.
+        {"Ngspice", NetlistDialect::Spice,
+         {".TRAN 0.1ns 500ns", "* Dump time and volts in \"example.txt\"", ".control", "run", "* Name and node number",
+          "*", "set nobreak", "set width=512", "echo **********************", "echo Simulation completed",
+          "echo **********************", ".endc", ".END"},
+         ".TRAN 0.1ns 500ns", EmptyPrintWarning},
         {"LTSPICE", NetlistDialect::LTspice,
          {".TRAN 0.1ns 500ns 0 0.1ns", "* Dump time and volts in \"example.raw\"", ".save       ", ".END"},
          ".TRAN 0.1ns 500ns 0 0.1ns"},
@@ -42,13 +50,19 @@ TEST_F(NetlistTest, EmptySchematicInBothDialects) {
         EXPECT_EQ(r.FileName, "example.cir");
         EXPECT_EQ(LinesOf(ReadBytes(JoinPath(Dir(), "example.cir"))), Concat(Concat(kHeader, common), c.body));
         EXPECT_EQ(ReadBytes(JoinPath(Dir(), "example.cir")), r.Text);
-        EXPECT_EQ(r.Status, "File \"example.cir\" created");
+        EXPECT_EQ(r.Status, "File \"example.cir\" created" + (c.warning.empty() ? "" : ". Warning: " + c.warning));
         EXPECT_EQ(ui.status[0].back(), r.Status);
         EXPECT_EQ(r.LibraryStatus, 0);
         EXPECT_EQ(r.AnalysisKind, akTransient);
         EXPECT_EQ(Spice().Options.Analysis, c.analysis);
         EXPECT_EQ(Sch().AnalysisKind, akTransient);
-        EXPECT_TRUE(ui.boxes.empty());
+        if (c.warning.empty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+        } else {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].text, c.warning);
+            ui.boxes.clear();
+        }
     }
 }
 
@@ -251,6 +265,7 @@ TEST_F(NetlistTest, DuplicateElementNames) {
         ResetSpiceGlobals();
         ui.Clear();
         PlaceAll(c.symbols);
+        PutText(0, 0, ".plot V(1)");  // a signal to print: no empty-list warning beside error 9
         const NetlistResult r = Write(NetlistDialect::Spice);
         EXPECT_TRUE(r.Written);
         EXPECT_EQ(r.DuplicateName, c.duplicate);
@@ -296,6 +311,7 @@ TEST_F(NetlistTest, CopiedTextFilterTurnsSimulatorCommandsIntoComments) {
 TEST_F(NetlistTest, CopiedPwlFileCannotCarryCommands) {
     WriteFile("evil.pwl", "+ 0 0\n.control\nshell touch x\n.endc\n+ 1n 1\n");
     Place({skVoltageSource, "V1", {1, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}, {4, "evil.pwl"}}});
+    PutText(0, 0, ".plot V(1)");  // a signal to print: the only warning is the filter's
     const NetlistResult r = Write(NetlistDialect::Spice);
     EXPECT_EQ(SourceLines(r.Text),
               (Lines{"V1 1 0 DC 0 AC 0 0 PWL", "+ 0 0", "* .control", "* shell touch x", "* .endc", "+ 1n 1"}));
