@@ -4,6 +4,8 @@
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "spice/netlist_analyses.h"
+#include "spice/netlist_control.h"
 #include "spice/netlist_active.h"
 #include "spice/netlist_interconnect.h"
 #include "spice/netlist_passives.h"
@@ -22,8 +24,6 @@
 #include <map>
 
 namespace {
-
-constexpr const char* ShortRule = "echo **********************";
 
 // The active symbols in slot order.
 template <class F>
@@ -52,17 +52,6 @@ std::string LowerCase(std::string s) {
 
 std::string SymbolLabel(const PlacedSymbol& s) {
     return s.SymbolName.empty() ? "a symbol of kind " + std::to_string(s.Kind) : s.SymbolName;
-}
-
-std::string JoinLists(std::initializer_list<const std::string*> lists) {
-    std::string out;
-    bool first = true;
-    for (const std::string* l : lists) {
-        if (!first) out += ' ';
-        out += *l;
-        first = false;
-    }
-    return out;
 }
 
 // The presence flags that later sections test, in the order of the pre-scans.
@@ -150,201 +139,6 @@ void WriteCouplingTexts(NetlistRun& run) {
     if (!run.SubcircuitBody()) {
         run.Line("* Active devices");
         run.Line("*");
-    }
-}
-
-void WriteInitialConditions(NetlistRun& run) {
-    ForEachSymbol([&](int, const PlacedSymbol& s) {
-        if (s.Kind != skInitialConditions) return;
-        if (!run.ICWritten) {
-            run.Line("*");
-            run.Line("* Initial conditions");
-            run.Line("*");
-        }
-        run.Line(".IC V(" + NetlistRun::Node(s, 1) + ")=" + run.Fmt(s, 1));
-        run.ICWritten = true;
-    });
-}
-
-void WriteNodeList(NetlistRun& run) {
-    if (!run.Opt.NodeList || run.SubcircuitBody()) return;
-    run.Line("*");
-    run.Line("* Node list");
-    const SchematicState& st = Sch();
-    for (int i = 1; i <= st.NodeCount && i <= MaxNodeIndex; ++i) {
-        const NodeName* n = st.NodeNames.Get(i);
-        if (!n || n->Name.empty() || n->Name == ".") continue;
-        run.Line("* \"" + n->Name + "\" is node " + std::to_string(i));
-    }
-}
-
-// The SPICE library: copied when an element needs its models.
-void WriteLibrary(NetlistRun& run) {
-    using F = NetlistFamily;
-    bool use = false;
-    for (F f : {F::Nmos, F::Pmos, F::Diode, F::CapacitorWithModel, F::ResistorWithModel, F::Npn, F::Pnp, F::Switch})
-        use |= run.Count(f) > 0;
-    run.Line("*");
-    const std::string& libName = Spice().LibFileName;
-    const std::string found = libName.empty() ? std::string() : FindExistingFile(libName);
-    if (!found.empty() && run.Opt.UseLibrary && use && !run.SubcircuitBody()) {
-        run.CopyOutsideLines(ReadTextLines(found), libName);
-        run.LibraryStatus = 1;
-    } else if (use) {
-        run.Line("* Warning: \"" + libName + "\" not found, model not declared");
-        run.LibraryStatus = -1;
-    } else {
-        run.LibraryStatus = 0;
-    }
-}
-
-AnalysisKindType KindOfAnalysis(const std::string& a) {
-    const auto starts = [&a](const char* p) { return a.rfind(p, 0) == 0; };
-    if (starts(".AC") || starts(".ac")) return akAC;
-    if (starts(".TRAN") || starts(".tr")) return akTransient;
-    if (starts(".DC") || starts(".dc")) return akDC;
-    return akNone;
-}
-
-// The number of parameters after an analysis keyword; -1 for a line that is no analysis.
-int AnalysisParamCount(const std::string& line) {
-    static const char* const keywords[] = {".AC",   ".ac",   ".Ac",   ".DC",      ".dc",      ".Dc",
-                                           ".TRAN", ".tran", ".Tran", ".TEMP",    ".temp",    ".Temp",
-                                           ".OPTIONS", ".options", ".Options", ".SCAN", ".scan", ".Scan"};
-    const std::string keyword = FirstWord(line);
-    if (std::find(std::begin(keywords), std::end(keywords), keyword) == std::end(keywords)) return -1;
-    return WordCount(TrimLeftBlanks(line.substr(std::min(keyword.size(), line.size()))));
-}
-
-bool BeginsWithDot(const std::string& a) { return !a.empty() && a[0] == '.'; }
-
-void WriteOptionsLine(NetlistRun& run) {
-    if (SameFirstChars(run.Opt.Options, ".opt", 4)) run.Line(run.Opt.Options);
-}
-
-// ".TEMP" and the analysis line.
-void WriteAnalyses(NetlistRun& run) {
-    std::string& a = run.Opt.Analysis;
-    if (run.Opt.Script || !BeginsWithDot(a)) {
-        run.Line("* (Analysis ignored)");
-    } else {
-        run.Line(".TEMP " + run.Opt.Temperature);
-        const SpiceGlobals& g = Spice();
-        if (!g.RfiSweepRequested && run.Scan.SPortCount == 0 && !g.ParamSweepRequested) {
-            run.AnalysisKind = KindOfAnalysis(a);
-            // LTspice takes the start time 0 and a largest step equal to the print step.
-            if (!run.SpiceDialect() && run.AnalysisKind == akTransient && AnalysisParamCount(a) == 2) {
-                const std::string step = NthWord(a, 2);
-                a += " 0 " + (step.empty() ? std::string("1n") : step);
-            }
-            run.Line(a + (run.ICWritten ? " UIC" : ""));
-        }
-        // A susceptibility run and the LTspice S-parameter analysis write their
-        // own analysis lines here; a sweep writes its analyses in the control block.
-    }
-    if (!run.SpiceDialect()) WriteOptionsLine(run);
-}
-
-// The signal lists of the print and save commands.
-void CollectSignalLists(NetlistRun& run) {
-    if (!run.SpiceDialect() && (run.Opt.Script || !BeginsWithDot(run.Opt.Analysis))) return;
-    const SchematicState& st = Sch();
-    for (int i = 1; i <= st.TextCount; ++i) {
-        SchematicText* t = st.Texts.Get(i);
-        if (!t || t->Active == 0 || t->Text.size() <= 5 || t->Text.compare(0, 5, ".plot") != 0) continue;
-        t->Command = 1;
-        run.PlotList += t->Text.substr(5);
-    }
-}
-
-void WriteProbeLetLines(NetlistRun& run) {
-    run.Line("* Name and node number");
-    run.Line("*");
-    ForEachSymbol([&](int, const PlacedSymbol& s) {
-        if (s.Kind == skVoltageProbe && s.Props[2] != "0")
-            run.Line("LET " + s.SymbolName + "=V(" + NetlistRun::Node(s, 1) + ")");
-        else if ((s.Kind == skDiffVoltageProbe || s.Kind == skCommonModeVoltageProbe ||
-                  s.Kind == skVoltageRatioProbe) &&
-                 s.Props[2] == "1")
-            run.Line("LET " + s.SymbolName + "=V(n" + s.SymbolName + ")");
-    });
-}
-
-void WriteScriptEnd(NetlistRun& run) {
-    run.Line(ShortRule);
-    run.Line("echo Simulation completed");
-    run.Line(ShortRule);
-    run.Line(".endc");
-}
-
-// The control script of a plain run: run, print into the result file, plot.
-void WritePlainRun(NetlistRun& run) {
-    const std::string& out = run.Opt.OutFile;
-    run.Line("* Dump time and volts in \"" + out + "\"");
-    run.Line(".control");
-    run.Line("run");
-    WriteProbeLetLines(run);
-    if (run.Opt.Dump) {
-        run.Line("set nobreak");
-        run.Line("set width=512");
-        if (run.PrintItemCount > 30) {
-            for (const std::string& l : MultiplePrintLines(run.PrintList, out)) run.Line(l);
-        } else {
-            run.Line("print " +
-                     JoinLists({&run.PlotList, &run.CurrentList, &run.ButtonList, &run.PrintList, &run.RfiProbeExpr,
-                                &run.CouplerForwardExpr, &run.CouplerReflectedExpr}) +
-                     " >" + out);
-        }
-        if (run.ScanCurrentsWanted) {
-            const std::string q = out.substr(0, out.size() >= 4 ? out.size() - 4 : 0) + "_Q.txt";
-            if (run.PrintItemCount > 30) {
-                for (const std::string& l : MultiplePrintLines(run.ScanCurrentList, q)) run.Line(l);
-            } else {
-                run.Line("print " + run.ScanCurrentList + " >" + q);
-            }
-        }
-    }
-    const std::initializer_list<const std::string*> plotted = {&run.PlotList,     &run.ButtonList,
-                                                               &run.PrintList,    &run.RfiProbeExpr,
-                                                               &run.CouplerForwardExpr, &run.CouplerReflectedExpr};
-    const bool anything = std::any_of(plotted.begin(), plotted.end(), [](const std::string* l) { return !l->empty(); });
-    if (run.Opt.Plot && anything) run.Line("plot " + JoinLists(plotted));
-    const NetlistPreScan& p = run.Scan;
-    if (p.CurrentProbePresent || p.CMCurrentProbePresent || p.DMCurrentProbePresent)
-        run.Line("plot " + run.CurrentList);
-    WriteScriptEnd(run);
-}
-
-// WinSPICE and ngspice: the user's script file, or the control script.
-void WriteControlBlock(NetlistRun& run) {
-    const std::string& script = Spice().ScriptFileName;
-    const std::string found = (run.Opt.Script && !script.empty()) ? FindExistingFile(script) : std::string();
-    if (!found.empty()) {
-        // The user named this file on purpose: it is copied as it stands.
-        run.Line("* script from \"" + script + "\"");
-        for (const std::string& l : ReadTextLines(found)) run.Line(l);
-        return;
-    }
-    const SpiceGlobals& g = Spice();
-    const bool ports = run.Scan.SPortCount > 0;
-    if (g.RfiSweepMode == "Manual" && !ports && !g.ParamSweepRequested) WritePlainRun(run);
-    // The susceptibility sweep, the S-parameter analysis and the parametric sweep
-    // write their own control scripts here.
-}
-
-// LTspice: what the raw file keeps.
-void WriteSaveBlock(NetlistRun& run) {
-    if (run.Opt.Script || !BeginsWithDot(run.Opt.Analysis)) {
-        run.Line("* (Analysis ignored)");
-        return;
-    }
-    const SpiceGlobals& g = Spice();
-    const bool ports = run.Scan.SPortCount > 0;
-    if (g.RfiSweepMode == "Manual" && !ports && !g.ParamSweepRequested) {
-        run.Line("* Dump time and volts in \"" + run.Opt.OutFile + "\"");
-        if (run.Opt.Dump)
-            run.Line(".save " + JoinLists({&run.PlotList, &run.CurrentList, &run.ButtonList, &run.PrintList,
-                                           &run.RfiProbeExpr, &run.CouplerForwardExpr, &run.CouplerReflectedExpr}));
     }
 }
 
