@@ -1,0 +1,237 @@
+// The main window's file commands: open by file type with the save offer,
+// save of the current file with its backup, save as, print to a PDF through the
+// print view, quit with its questions, and the simulation items' messages.
+#include "startup_fixture.h"
+
+#include "../../spice/rc_schematic.h"
+#include "mainwindow/Frame.h"
+#include "platform/printer.h"
+#include "schematic/messages.h"
+#include "schematic/schematic_file.h"
+#include "spice/simulation_command.h"
+#include "spice/spice_globals.h"
+
+#include <deque>
+#include <fstream>
+
+namespace {
+
+class MainCommands : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        Util().StartDir = Dir();
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        ResetSimulationRun();
+        // The confirmation window's questions, answered from a script.
+        LifeHooks().ShowConfirm = [this](const std::string& line1, const std::string&) {
+            questions.push_back(line1);
+            Lifecycle().ConfirmAnswer = !answers.empty() && answers.front();
+            if (!answers.empty()) answers.pop_front();
+        };
+    }
+    void TearDown() override {
+        LifeHooks().ShowConfirm = nullptr;
+        StartupTest::TearDown();
+    }
+    // A saved RC schematic, the tables emptied again.
+    std::string SavedRc(const std::string& name) {
+        rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+        const std::string path = JoinPath(Dir(), name);
+        WriteSchematicFile(path);
+        ClearSchematic();
+        return path;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+};
+
+TEST_F(MainCommands, OpenOffersToSaveThenReadsByFileType) {
+    Tmdiframe frame;
+    const std::string amp = SavedRc("Amp.SCH");
+    struct Case {
+        std::string file;  // empty: the dialog is cancelled
+        int symbols;       // after the command
+        std::string current;
+    };
+    const std::string ibis = JoinPath(Dir(), "chip.IBS");
+    const Case cases[] = {
+        {amp, 6, amp},                           // the extension's case as opened
+        {"", 6, amp},                            // cancelled: the schematic stays
+        {ibis, 0, "example.SCH"},                // another window's file: emptied, not read as a schematic
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.file.empty())
+            ui.dialogs.CancelFile();
+        else
+            ui.dialogs.AnswerFile(c.file);
+        testkit::ClickMenuItem(frame.Item("mnuread"));
+        EXPECT_EQ(Sch().SymbolCount, c.symbols);
+        EXPECT_EQ(Sch().CurrentFileName, c.current);
+    }
+    // A modified drawing is offered for saving first; "Yes" writes it.
+    const std::string amp2 = SavedRc("amp2.sch");
+    ui.dialogs.AnswerFile(amp2);
+    frame.mnureadClick();
+    Sch().SchematicModified = true;
+    std::int32_t err = 0;
+    AddLine(100, 100, 120, 100, err);
+    answers = {true};
+    questions.clear();
+    ui.dialogs.AnswerFile(amp);
+    frame.sbfileopenClick();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Warning: schematics modified.");
+    EXPECT_NE(Bytes(amp2).find("LIG(100,100,120,100"), std::string::npos) << Bytes(amp2);
+    EXPECT_EQ(Sch().CurrentFileName, amp);
+}
+
+TEST_F(MainCommands, SaveWritesTheCurrentFileAndKeepsThePreviousInTheBackup) {
+    Tmdiframe frame;
+    // A folder deep enough that the path is far beyond 128 characters.
+    const std::string deep = JoinPath(Dir(), std::string(70, 'D') + "/" + std::string(70, 'E'));
+    std::filesystem::create_directories(deep);
+    const std::string name = JoinPath(deep, "Filter.SCH");
+    struct Case {
+        bool backupOption;
+        bool bakExists;  // a backup of an earlier save is there
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::to_string(c.backupOption) + std::to_string(c.bakExists));
+        const std::string bak = JoinPath(deep, "Filter.bak");
+        std::filesystem::remove(bak);
+        if (c.bakExists) std::ofstream(bak) << "older";
+        std::ofstream(name) << "previous";
+        rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+        SetCurrentFileName(name);
+        Sch().CreateBackupFile = c.backupOption;
+        port.status.clear();
+        testkit::ClickMenuItem(frame.Item("mnuwrite"));
+        EXPECT_EQ(Bytes(name).rfind(SchematicFileHeader, 0), 0u);
+        EXPECT_EQ(Sch().CurrentFileName, name);
+        EXPECT_FALSE(Sch().SchematicModified);
+        EXPECT_EQ(Bytes(bak), c.backupOption ? "previous" : (c.bakExists ? "older" : ""));
+        EXPECT_EQ(StatusIndex(0, "Error when writing .BAK file"), -1);
+        EXPECT_GE(StatusIndex(0, "Saved \"" + name + "\""), 0);
+        ClearSchematic();
+    }
+    // Never saved: the name is asked for (Save As), no "example" file appears.
+    rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+    const std::string chosen = JoinPath(Dir(), "named.sch");
+    ui.dialogs.AnswerFile(chosen);
+    testkit::Click(frame.Tool("sbfilesave"));
+    EXPECT_TRUE(FileExists(chosen));
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "example.txt")));
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "example.SCH")));
+    EXPECT_EQ(Sch().CurrentFileName, chosen);
+    // Save As over an existing file asks first; Cancel keeps both.
+    Sch().SchematicModified = true;
+    ui.dialogs.AnswerFile(name);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::ClickMenuItem(frame.Item("mnusave"));
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+    EXPECT_EQ(Sch().CurrentFileName, chosen);
+    ui.dialogs.AnswerFile(name);
+    ui.dialogs.AnswerMessage(IDOK);
+    frame.mnusaveClick();
+    EXPECT_EQ(Sch().CurrentFileName, name);
+    EXPECT_NE(Bytes(name).find("MODEL 965"), std::string::npos);
+}
+
+TEST_F(MainCommands, PrintShowsThePrintViewAndPrintsTheCanvasToPdf) {
+    Tmdiframe frame;
+    frame.resize(800, 600);
+    frame.Show();
+    rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+    ZoomToFit();
+    const std::string pdf = JoinPath(Dir(), "print.pdf");
+    int dialogs = 0;
+    for (bool confirmed : {false, true}) {
+        frame.PrintDialog1 = [&, confirmed] {
+            ++dialogs;
+            plat::ThePrinter().SetOutputFile(pdf);
+            return confirmed;
+        };
+        testkit::ClickMenuItem(frame.Item("mnuprn"));
+        EXPECT_EQ(Sch().EditMode, 19);
+        EXPECT_FALSE(frame.Panel1->isVisible());
+        EXPECT_EQ(FileExists(pdf), confirmed);
+        // A click on the canvas leaves the print view.
+        CanvasMouseDown(plat::MouseButton::Left, 0, 10, 10);
+        CanvasMouseUp(plat::MouseButton::Left, 0, 10, 10);
+        EXPECT_TRUE(frame.Panel1->isVisible());
+    }
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_GT(Bytes(pdf).size(), 1000u);
+    plat::ThePrinter().SetOutputFile({});
+}
+
+TEST_F(MainCommands, QuitOffersToSaveThenAsksToLeave) {
+    struct Case {
+        std::deque<bool> answers;  // save?, leave?
+        bool saved, closed;
+    };
+    const Case cases[] = {
+        {{true, true}, true, true},
+        {{false, true}, false, true},
+        {{true, false}, true, false},
+        {{false, false}, false, false},
+    };
+    const std::string file = SavedRc("quit.sch");
+    for (const Case& c : cases) {
+        Tmdiframe frame;
+        frame.Show();
+        ui.dialogs.AnswerFile(file);
+        frame.mnureadClick();
+        std::int32_t err = 0;
+        AddLine(200, 200, 220, 200, err);
+        Sch().SchematicModified = true;
+        answers = c.answers;
+        questions.clear();
+        testkit::ClickMenuItem(frame.Item("mnuquit"));
+        EXPECT_EQ(questions, (std::vector<std::string>{"Warning: schematics modified.", "Do you really want to leave me?"}));
+        EXPECT_EQ(Bytes(file).find("LIG(200,200,220,200") != std::string::npos, c.saved);
+        EXPECT_EQ(frame.Visible(), !c.closed);
+        EXPECT_EQ(Sch().SchematicFreed, c.closed);
+        // The file as it was for the next case.
+        ClearSchematic();
+        Sch().SchematicFreed = false;
+        rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+        WriteSchematicFile(file);
+        ClearSchematic();
+    }
+}
+
+TEST_F(MainCommands, SimulationItemsShowTheirMessages) {
+    Tmdiframe frame;
+    // No ground: the floating warning, from the menu item and the tool button alike.
+    rc::CopySymbolLibrary();
+    rc::Put(skResistor, 0, 0);
+    for (const std::function<void()>& click :
+         {std::function<void()>([&] { testkit::ClickMenuItem(frame.Item("mnuStartSpice")); }),
+          std::function<void()>([&] { testkit::Click(frame.Tool("sbSimul")); })}) {
+        ui.dialogs.shown.clear();
+        Spice().RfiSweepRequested = Spice().ParamSweepRequested = true;
+        click();
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0], FloatingNodeWarning);
+        EXPECT_EQ(ui.dialogs.shown[0].caption, "Warning");
+        EXPECT_FALSE(Spice().RfiSweepRequested || Spice().ParamSweepRequested);
+    }
+    port.status.clear();
+    testkit::ClickMenuItem(frame.Item("mnuCheckFloating"));
+    EXPECT_GE(StatusIndex(0, "Verify floating lines..."), 0);
+    EXPECT_EQ(port.status.back().second.rfind(
+                  "Verification completed. No floating line in this design. Warning : ", 0),
+              0u);
+    EXPECT_NE(port.status.back().second.find("Warning : No ground node."), std::string::npos);
+}
+
+}  // namespace
