@@ -71,7 +71,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormProperties", "FormConfirm", "FormSpice",
-                                               "FormMultiFreq", "FormLib", "FormInsertIC", "FormInsertNetlist",
+                                               "FormCreateSubFromLib", "FormMultiFreq", "FormSchToSym", "FormLib", "FormInsertIC", "FormInsertNetlist",
                                                "FormSimuConfig", "FormEditNetlist"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
