@@ -1,0 +1,108 @@
+// The road of a simulation end to end, driven through the main window: an RC
+// schematic drawn from the symbol library and saved in a test folder is opened
+// from the menu, "Generate Spice file" writes the netlist and starts ngspice in
+// batch mode, and the result table that ngspice prints is read as the result
+// windows read it. The main window and the "Generate Spice File" window are
+// grabbed after the run.
+#include "../gui/startup_fixture.h"
+
+#include "../../spice/rc_schematic.h"
+#include "mainwindow/Frame.h"
+#include "mainwindow/FrameStartup.h"
+#include "schematic/schematic_file.h"
+#include "spice/D_Spice.h"
+#include "spice/simulation_command.h"
+#include "spice/spice_globals.h"
+#include "util/eng_number.h"
+#include "util/text_words.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+constexpr const char* Ngspice = "/usr/bin/ngspice";
+
+class SimulationRoad : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        if (!FileExists(Ngspice)) GTEST_SKIP() << "ngspice is not installed";
+        Util().StartDir = Dir();
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        ResetSimulationRun();
+    }
+    void TearDown() override {
+        Windows() = ProgramWindows{};
+        StartupTest::TearDown();
+    }
+};
+
+TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
+    Tmdiframe frame;
+    TFormSpice spice;
+    Windows().mdiframe = &frame;
+    Windows().FormSpice = &spice;
+    frame.resize(900, 650);
+    frame.Show();
+
+    // R = 1k, C = 10p: a time constant of 10 ns after a 1 V step at 10 ns.
+    rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+    const std::pair<int, const char*> pulse[] = {{1, "1"},   {2, "0"},    {3, "0"},    {9, "1"},     {10, "0"},
+                                                 {4, "10"},  {5, "0.1"},  {6, "0.1"},  {7, "1000"},  {8, "2000"}};
+    for (const auto& [k, v] : pulse) Sch().Symbols[1].Props[k] = v;
+    const std::string folder = JoinPath(Dir(), "RcBench");
+    std::filesystem::create_directories(folder);
+    const std::string schematic = JoinPath(folder, "RC_Filter.SCH");
+    WriteSchematicFile(schematic);
+    ClearSchematic();
+
+    SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
+    ui.dialogs.AnswerFile(schematic);
+    testkit::ClickMenuItem(frame.Item("mnuread"));
+    ASSERT_EQ(Sch().CurrentFileName, schematic);
+    testkit::ClickMenuItem(frame.Item("mnuStartSpice"));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+    EXPECT_TRUE(FileExists(JoinPath(folder, "RC_Filter.cir")));
+    EXPECT_TRUE(spice.Visible());
+    EXPECT_EQ(SimulationRun().WorkingDir, folder);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (SimulationRun().Running && std::chrono::steady_clock::now() < deadline) testkit::Pump(50);
+    ASSERT_FALSE(SimulationRun().Running) << "ngspice did not end";
+    const std::string result = JoinPath(folder, "RC_Filter.txt");
+    EXPECT_EQ(CheckResultFile(result), ResultFileState::Ready);
+    EXPECT_GE(StatusIndex(0, "Simulation ended: \"" + result + "\" written"), 0);
+
+    // The table as the transient reader takes it: title and analysis lines that
+    // begin with two blanks, dashes, "Index" and "time", dashes, then the rows.
+    const std::vector<std::string> lines = ReadTextLines(result);
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_EQ(lines[0].rfind("  ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("  ", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("-", 0), 0u);
+    EXPECT_EQ(NthWord(lines[3], 1), "Index");
+    EXPECT_EQ(NthWord(lines[3], 2), "time");
+    EXPECT_EQ(WordCount(lines[3]), 3);
+    EXPECT_EQ(lines[4].rfind("-", 0), 0u);
+    double lastTime = -1;
+    int checked = 0;
+    for (size_t i = 5; i < lines.size(); ++i) {
+        if (!IsAllDigits(NthWord(lines[i], 1))) continue;  // a repeated page header
+        const double t = ParseEngValue(NthWord(lines[i], 2)), v = ParseEngValue(NthWord(lines[i], 3));
+        EXPECT_GT(t, lastTime);
+        lastTime = t;
+        // Before the step the output rests at 0; after it, 1 - exp(-(t - 10.05 ns) / 10 ns).
+        const double expected = t < 10e-9 ? 0.0 : t < 10.1e-9 ? v : 1.0 - std::exp(-(t - 10.05e-9) / 10e-9);
+        EXPECT_NEAR(v, expected, 0.01) << lines[i];
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_NEAR(lastTime, 60e-9, 1e-12);
+
+    EXPECT_FALSE(testkit::GrabToPng(&frame, "simulation_main_window_rc").empty());
+    EXPECT_FALSE(testkit::GrabToPng(&spice, "simulation_generate_spice_file").empty());
+}
+
+}  // namespace
