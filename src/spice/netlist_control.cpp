@@ -5,6 +5,8 @@
 #include "schematic/tables.h"
 #include "spice/netlist_analyses.h"
 #include "spice/netlist_writer.h"
+#include "spice/parametric_script.h"
+#include "spice/parametric_values.h"
 #include "spice/simulator_config.h"
 #include "spice/sparam_port_file.h"
 #include "spice/spice_globals.h"
@@ -66,7 +68,7 @@ void AppendCurrentEntries(NetlistRun& run, const std::vector<SourceProbeEntry>& 
         if (p.Mode == "1" || !run.SpiceDialect())
             run.CurrentList += "I(" + p.Source + ") ";
         else
-            run.CurrentList += "dB(I(" + p.Source + ")) ";
+            run.CurrentList += DbExpression(run, "I(" + p.Source + ")") + " ";
     }
 }
 
@@ -206,12 +208,25 @@ void WriteSParamAnalysis(NetlistRun& run) {
     WriteSParamConfigFile(run);
 }
 
-// The parametric sweep: its script comes from the parametric sweep tool.
+// The parametric sweep: one run and one result file per combination of values.
 void WriteParametricSweep(NetlistRun& run) {
     run.Line(".control");
     run.Line("run");
-    // The parametric sweep script (set lines, header and one block per
-    // combination, written when Dump is on) comes here.
+    if (run.Opt.Dump) {
+        const ParametricState& st = ParamSweep();
+        WriteSetLines(run);
+        run.Line(LongRule);
+        run.Line("echo Parametric Analysis - " + std::to_string(st.ParamSweepCount) + " swept parameters");
+        run.Line(LongRule);
+        run.Line("");
+        WriteParametricScript(
+            st.ParamSweepCount, st.ParamSweepAnalysis, PrintedSignals(run), run.ICWritten,
+            WritesForNgspice(run) ? SweepCommandForm::Ngspice : SweepCommandForm::WinSpice,
+            [&run](const std::string& line) { run.Line(line); },
+            [&run](const std::string& analysis, const std::string& suffix, const std::string& signals, bool uic) {
+                WriteSweepPointRun(run, analysis, suffix, signals, uic);
+            });
+    }
     WriteScriptEnd(run);
 }
 
@@ -291,7 +306,7 @@ void CollectSignalLists(NetlistRun& run) {
             if (p.Node1 == "0" || p.Node2 == "0") continue;
             const std::string ratio = p.Gain + "*(V(" + p.Node1 + ")/V(" + p.Node2 + "))";
             if (p.Mode == "1") run.PlotList += " " + ratio;
-            else if (p.Mode == "2") run.PlotList += " dB(" + ratio + ")";
+            else if (p.Mode == "2") run.PlotList += " " + DbExpression(run, ratio);
         }
     } else {
         for (size_t i = 1; i <= tb.RatioProbes.size(); ++i) run.PlotList += " V(nbvr" + std::to_string(i) + ")";

@@ -62,14 +62,14 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
          " V(1) V(2) V(3)-V(7) V(4)-V(7)", ""},
         {"current probes", sp,
          [](NetlistRun& r) { r.Tables.CurrentProbes = {{"VCurrA", "1"}, {"VCurrB", "2"}}; }, "",
-         "I(VCurrA) dB(I(VCurrB)) "},
+         "I(VCurrA) dB(I(VCurrB)+1e-30) "},  // ngspice: a zero current keeps its column
         {"current probes LTspice", lt, [](NetlistRun& r) { r.Tables.CurrentProbes = {{"VCurrB", "2"}}; }, "",
          "I(VCurrB) "},
         {"ratio probes", sp,
          [](NetlistRun& r) {
              r.Tables.RatioProbes = {{"1", "2", "1", "3"}, {"3", "4", "2", "1"}, {"0", "4", "1", "1"}};
          },
-         " 3*(V(1)/V(2)) dB(1*(V(3)/V(4)))", ""},
+         " 3*(V(1)/V(2)) dB(1*(V(3)/V(4))+1e-30)", ""},
         {"behavioural probe nodes LTspice", lt,
          [](NetlistRun& r) {
              r.Tables.RatioProbes = {{"1", "2", "1", "3"}};
@@ -82,7 +82,7 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
              r.Tables.CMCurrentProbes = {{"V_PC", "1"}};
              r.Tables.DMCurrentProbes = {{"V_PD", "2"}};
          },
-         "", "I(V_PC) dB(I(V_PD)) "},
+         "", "I(V_PC) dB(I(V_PD)+1e-30) "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +94,12 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
         EXPECT_EQ(run.PlotList, c.plot);
         EXPECT_EQ(run.CurrentList, c.current);
     }
+    // WinSPICE keeps the plain dB form.
+    SimSettings().SimulatorName = "WinSPICE";
+    NetlistRun run = MakeControlRun(NetlistDialect::Spice, NetlistOptions{});
+    run.Tables.CurrentProbes = {{"VCurrB", "2"}};
+    CollectSignalLists(run);
+    EXPECT_EQ(run.CurrentList, "dB(I(VCurrB)) ");
 }
 
 // A susceptibility sweep of two frequencies in "Auto" mode; ngspice's alters carry
@@ -311,11 +317,16 @@ TEST_F(NetlistControl, SweepPointRunAndParametricFrame) {
     WriteSweepPointRun(run, ".tran 1n 1u", "R1_1k", "V(4) ", true);
     EXPECT_EQ(run.Lines, (Lines{"tran 1n 1u UIC", "* Name and node number", "*", "LET VP=V(4)",
                                 "print V(4)  > /w/out/amp_R1_1k.txt", ""}));
-    // A parametric sweep alone writes its own control block.
+    // A parametric sweep alone writes its own control block: its head, then the sweep script.
     Spice().ParamSweepRequested = true;
     NetlistRun sweep = MakeControlRun(NetlistDialect::Spice, o);
     WriteControlBlock(sweep);
-    EXPECT_EQ(sweep.Lines.front(), ".control");
+    ASSERT_GT(sweep.Lines.size(), 9u);
+    EXPECT_EQ(Lines(sweep.Lines.begin(), sweep.Lines.begin() + 9),
+              (Lines{".control", "run", "set nobreak", "set width=512",
+                     "echo ***********************************************************",
+                     "echo Parametric Analysis - 0 swept parameters",
+                     "echo ***********************************************************", "", "echo "}));
     EXPECT_EQ(sweep.Lines.back(), ".endc");
     // With a susceptibility sweep requested as well, no script at all.
     Spice().RfiSweepRequested = true;
