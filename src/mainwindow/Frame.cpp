@@ -28,6 +28,7 @@
 #include "spice/D_InsertNetlist.h"
 #include "spice/D_Lib.h"
 #include "spice/D_MultiFreq.h"
+#include "spice/D_Parametric.h"
 #include "spice/D_SimuConfig.h"
 #include "spice/D_Spice.h"
 #include "spice/simulation_command.h"
@@ -347,7 +348,7 @@ void Tmdiframe::BuildMenu() {
     add(emc, "S parameters", "mnuParamS");
     add(emc, "EMR", "mnuEMR");
     add(emc, "AC Analysis", "mnuACAnalysis");
-    add(emc, "Parametric analysis", "mnuParametric");
+    add(emc, "Parametric analysis", "mnuParametric", [] { RefreshAndShow(Windows().FormParam); });
     add(emc, "Spectrogram", "mnuSonagram");
     add(emc, "Eye Diagram", "mnuEyeDiag");
 
@@ -409,6 +410,7 @@ void Tmdiframe::BuildToolBar() {
         {"sbshow", [this] { mnuViewAllClick(); }},
         {"sbSimul", [this] { sbSimulClick(); }},
         {"sbLibFile", [this] { mnuInsertLibClick(); }},
+        {"sbParametric", [] { RefreshAndShow(Windows().FormParam); }},
         {"sbzoomin", [this] { mnuZoomInClick(); }},
         {"sbzoomout", [this] { mnuZoomOutClick(); }},
         {"sbLeft", [] { ScrollViewX(0); }},

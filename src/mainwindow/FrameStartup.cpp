@@ -13,6 +13,7 @@
 #include "spice/D_InsertNetlist.h"
 #include "spice/D_Lib.h"
 #include "spice/D_MultiFreq.h"
+#include "spice/D_Parametric.h"
 #include "spice/D_SimuConfig.h"
 #include "spice/D_Spice.h"
 #include "util/file_io.h"
@@ -72,7 +73,8 @@ ProgramWindows& CreateProgramWindows(plat::Application& app, const std::vector<s
     // TFormConverter, TFormWavelength, TFormPackageInfo, TFormSIP,
     // TFormGenerator, TFormView3d, TFormLoop, TFormMagZone, TFormRFI,
     // TFormSonagram, TFormBgaUtility, TFormEyeDiag, TFormNF2D, TFormDDP,
-    // TFormParam, TFormViewParametric
+    Create(app, w.FormParam);
+    // TFormViewParametric
     Create(app, w.FormLib);
     // TFormFreqPlan
     Create(app, w.FormInsertIC);
@@ -82,7 +84,9 @@ ProgramWindows& CreateProgramWindows(plat::Application& app, const std::vector<s
     Create(app, w.FormSimuConfig);
     Create(app, w.FormEditNetlist);
     // TFormIVt, TFormRI, TFormFem, TFormLCv2, TFormPck, TFormBGAModel, TFormEMR,
-    // TFormDeembed, TFormFit, TFormParam (a second time), TFormParamS, TFormCavity
+    // TFormDeembed, TFormFit
+    Create(app, w.FormParam);  // a second time: the variable refers to this one
+    // TFormParamS, TFormCavity
     return w;
 }
 

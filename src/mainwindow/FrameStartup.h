@@ -21,6 +21,7 @@ class TFormInsertNetlist;
 class TFormEditNetlist;
 class TFormCreateSubFromLib;
 class TFormSchToSym;
+class TFormParam;
 
 // The windows of the run, each created once; a window whose unit is not part of
 // the program yet keeps its place in the order and stays nullptr.
@@ -38,6 +39,7 @@ struct ProgramWindows {
     TFormInsertNetlist* FormInsertNetlist = nullptr;
     TFormSimuConfig* FormSimuConfig = nullptr;
     TFormEditNetlist* FormEditNetlist = nullptr;
+    TFormParam* FormParam = nullptr;  // the second of its two creations
     // Every window created, in creation order.
     std::vector<plat::Form*> CreationOrder;
 };

@@ -71,8 +71,8 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormProperties", "FormConfirm", "FormSpice",
-                                               "FormCreateSubFromLib", "FormMultiFreq", "FormSchToSym", "FormLib", "FormInsertIC", "FormInsertNetlist",
-                                               "FormSimuConfig", "FormEditNetlist"}));
+                                               "FormCreateSubFromLib", "FormMultiFreq", "FormSchToSym", "FormParam", "FormLib", "FormInsertIC", "FormInsertNetlist",
+                                               "FormSimuConfig", "FormEditNetlist", "FormParam"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
 
