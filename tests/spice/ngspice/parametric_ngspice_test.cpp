@@ -136,3 +136,38 @@ TEST_F(ParametricNgspice, ModelParameterAndTemperatureChangeTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole road: the netlist writer's control block carries the sweep of the
+// records, ngspice runs every combination into the file the profile names.
+TEST_F(ParametricNgspice, NetlistOfTheSchematicRunsEveryCombination) {
+    PlaceAll({{skVoltageSource, "V1", {1, 0},
+               {{1, "1"}, {2, "0"}, {3, "0"}, {9, "1"}, {10, "0"}, {4, "0"}, {5, "0.001"}, {6, "0.001"}, {7, "100000"},
+                {8, "200000"}}},
+              {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+              {skCapacitor, "C1", {2, 0}, {{1, "1n"}}}});
+    Sch().NodeCount = 2;
+    PutText(0, 0, ".tran 10n 6u");
+    PutText(0, 10, ".plot V(2)");
+    BuildComponentList();
+    ASSERT_EQ(FillSweepRecords({Row(1, "R1", "resistance", "1k", "2k", "2")}), "");
+    Spice().ParamSweepRequested = true;
+    ParamSweep().ParamSweepAnalysis = ".tran 10n 6u";
+    RefreshSpiceOptions(0);
+    Spice().Options.Plot = false;
+    Spice().NetlistName = JoinPath(Dir(), "sweep.cir");
+    const NetlistResult r = WriteSpiceNetlist(1);
+    ASSERT_TRUE(r.Written) << r.Refusal;
+    const std::string command = "cd '" + Dir() + "' && " + Ngspice + " -b sweep.cir > ngspice.log 2>&1";
+    (void)std::system(command.c_str());
+    for (int i = 1; i <= 2; ++i) {
+        const std::string file = JoinPath(Dir(), "sweep_R1_" + std::to_string(i) + ".txt");
+        SCOPED_TRACE(file);
+        const auto rows = ReadTable(file);
+        ASSERT_GT(rows.size(), 100u) << r.Text << ReadBytes(JoinPath(Dir(), "ngspice.log"));
+        EXPECT_NEAR(At(rows, 1e-6 * i), 1 - std::exp(-1.0), 0.01);
+    }
+}
+
+}  // namespace
