@@ -1,5 +1,7 @@
 #include "spice/netlist_control.h"
 
+#include "spice/netlist_elements.h"
+
 #include "schematic/messages.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
@@ -79,7 +81,7 @@ void WritePlainRun(NetlistRun& run) {
     WriteProbeLetLines(run);
     if (run.Opt.Dump) {
         WriteSetLines(run);
-        const bool ngspice = WritesForNgspice(run);
+        const bool ngspice = NgspiceNetlist(run);
         if (ngspice) {
             // Every signal is printed, split by the real column count.
             WritePrintCommands(run, PrintedSignals(run), " >", out);
@@ -221,7 +223,7 @@ void WriteParametricSweep(NetlistRun& run) {
         run.Line("");
         WriteParametricScript(
             st.ParamSweepCount, st.ParamSweepAnalysis, PrintedSignals(run), run.ICWritten,
-            WritesForNgspice(run) ? SweepCommandForm::Ngspice : SweepCommandForm::WinSpice,
+            NgspiceNetlist(run) ? SweepCommandForm::Ngspice : SweepCommandForm::WinSpice,
             [&run](const std::string& line) { run.Line(line); },
             [&run](const std::string& analysis, const std::string& suffix, const std::string& signals, bool uic) {
                 WriteSweepPointRun(run, analysis, suffix, signals, uic);
@@ -232,18 +234,14 @@ void WriteParametricSweep(NetlistRun& run) {
 
 }  // namespace
 
-bool WritesForNgspice(const NetlistRun& run) {
-    return run.SpiceDialect() && SimSettings().SimulatorName == SimNgspice;
-}
-
 std::string AlterVector(const NetlistRun& run, const std::string& values) {
     // ngspice reads "[a" as one token and leaves the source unaltered.
-    return WritesForNgspice(run) ? "[ " + values + " ]" : "[" + values + "]";
+    return NgspiceNetlist(run) ? "[ " + values + " ]" : "[" + values + "]";
 }
 
 void WritePrintCommands(NetlistRun& run, const std::string& signals, const std::string& prefix,
                         const std::string& target) {
-    if (!WritesForNgspice(run)) {
+    if (!NgspiceNetlist(run)) {
         run.Line("print " + signals + prefix + target);
         return;
     }

@@ -33,8 +33,6 @@ void WriteSaveBlock(NetlistRun& run);
 void WriteSweepPointRun(NetlistRun& run, const std::string& analysis, const std::string& suffix,
                         const std::string& signals, bool uic);
 
-// True when the run writes the WinSPICE/ngspice dialect for ngspice.
-bool WritesForNgspice(const NetlistRun& run);
 // The bracketed value vector of an `alter` command: "[a b c]" as given, or with
 // blanks inside the brackets for ngspice ("[ a b c ]").
 std::string AlterVector(const NetlistRun& run, const std::string& values);

@@ -36,17 +36,24 @@ TEST_F(CheckNetlist, WritesBothDialects) {
     struct Case {
         std::vector<std::string> extra;
         Lines tail;  // after the header and the sources
+        bool emptyPrintWarning;
     };
+    const Lines control = {"*", "* Active devices", "*", "*", ".TEMP 25.0", ".tran 1n 10n",
+                           "* Dump time and volts in \"RESULT.txt\"", ".control", "run", "* Name and node number", "*",
+                           "set nobreak", "set width=512"};
+    const Lines end = {"echo **********************", "echo Simulation completed", "echo **********************",
+                       ".endc", ".END"};
+    Lines winspice = control, ngspice = control;
+    winspice.push_back("print        >RESULT.txt");  // nothing to print: ngspice would write an empty file
+    winspice.insert(winspice.end(), end.begin(), end.end());
+    ngspice.insert(ngspice.end(), end.begin(), end.end());
     const std::vector<Case> cases = {
-        {{},
-         {"*", "* Active devices", "*", "*", ".TEMP 25.0", ".tran 1n 10n", "* Dump time and volts in \"RESULT.txt\"",
-          ".control", "run", "* Name and node number", "*", "set nobreak", "set width=512",
-          "print        >RESULT.txt", "echo **********************", "echo Simulation completed",
-          "echo **********************", ".endc", ".END"}},
-        {{"--simulator", "WinSPICE"}, {}},
+        {{}, ngspice, true},
+        {{"--simulator", "WinSPICE"}, winspice, false},
         {{"--simulator", "LTSPICE"},
          {"*", "* Active devices", "*", "*", ".TEMP 25.0", ".tran 1n 10n 0 1n",
-          "* Dump time and volts in \"RESULT.raw\"", ".save       ", ".END"}},
+          "* Dump time and volts in \"RESULT.raw\"", ".save       ", ".END"},
+         false},
     };
     const std::string in = Write("my amp.sch", Schematic("1 0 0 "));
     const std::string stem = Folder() + "/my_amp";
@@ -56,7 +63,10 @@ TEST_F(CheckNetlist, WritesBothDialects) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const check_test::DriverRun run = check_test::RunCheck(args);
         ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(run.out, "File \"" + out + "\" created\n");
+        EXPECT_EQ(run.out, "File \"" + out + "\" created" +
+                               (c.emptyPrintWarning ? ". Warning: No signal to print: the result file would be empty. Add a probe or a "
+                                                      ".plot text to the schematic."
+                                                    : "") + "\n");
         const Lines lines = LinesOf(check_test::Slurp(out));
         ASSERT_GE(lines.size(), 7u);
         EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
@@ -64,7 +74,7 @@ TEST_F(CheckNetlist, WritesBothDialects) {
         EXPECT_EQ(lines[2].rfind("* Created ", 0), 0u);
         EXPECT_EQ(Lines(lines.begin() + 3, lines.begin() + 7),
                   (Lines{"*", "*", "* Voltage and current sources", "V1 1 0 DC 1 AC 0 0"}));
-        Lines tail = c.tail.empty() ? cases[0].tail : c.tail;
+        Lines tail = c.tail;
         for (auto& l : tail)
             if (const auto p = l.find("RESULT"); p != std::string::npos) l.replace(p, 6, stem);
         EXPECT_EQ(Lines(lines.begin() + 7, lines.end()), tail);
