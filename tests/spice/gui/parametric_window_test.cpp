@@ -28,7 +28,8 @@ protected:
         PlacedSymbol& v = Sch().Symbols[Sch().SymbolCount];
         v.Kind = skVoltageSource;
         v.Props[9] = "2";
-        for (int k : {4, 5, 6, 7, 8}) v.Props[k] = k == 5 ? "1" : "0";
+        for (int k : {4, 6, 7, 8}) v.Props[k] = std::string(1, '0');
+        v.Props[5] = std::string(1, '1');
         AddText(0, 0, ".TRAN 1n 1u", err);
     }
     void TearDown() override {
@@ -90,7 +91,10 @@ TEST_F(ParametricWindow, ProfileOfARunReadsBackIntoTheRows) {
     const std::vector<std::string> lines = ReadTextLines(JoinPath(Dir(), "amp.par"));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[6], "PARAM(VECTOR SIN VOLTAGE-V2;VA)");
-    EXPECT_EQ(lines[11], "FILEPARAM(2000;1;" + JoinPath(Dir(), "amp") + "_R1_2_VA_2.txt)");
+    std::string last = JoinPath(Dir(), "amp");
+    last.insert(0, "FILEPARAM(2000;1;");
+    last.append("_R1_2_VA_2.txt)");
+    EXPECT_EQ(lines[11], last);
 
     TFormParam again;
     again.UpdateOptions();
