@@ -27,7 +27,7 @@ protected:
         AddSymbol("V2", err);
         PlacedSymbol& v = Sch().Symbols[Sch().SymbolCount];
         v.Kind = skVoltageSource;
-        v.Props[9] = "2";
+        v.Props[9] = std::string(1, '2');
         for (int k : {4, 6, 7, 8}) v.Props[k] = std::string(1, '0');
         v.Props[5] = std::string(1, '1');
         AddText(0, 0, ".TRAN 1n 1u", err);
