@@ -2,17 +2,13 @@
 
 #include "platform/application.h"
 #include "platform/process.h"
-#include "schematic/extraction.h"
 #include "schematic/messages.h"
 #include "schematic/tables.h"
-#include "schematic/wire_edit.h"
-#include "schematic/wire_merge.h"
 #include "spice/netlist_options.h"
-#include "spice/netlist_writer.h"
 #include "spice/parametric_setup.h"
 #include "spice/parametric_values.h"
 #include "spice/simulator_config.h"
-#include "spice/simulator_run.h"
+#include "spice/simulation_command.h"
 #include "spice/spice_globals.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
@@ -255,47 +251,24 @@ void TFormParam::sbSPICEClick() {
 void TFormParam::RunSweep() {
     ExpectedResults = FoundResults = 0;
     Cancelled = cancelRequested_ = false;
-    // The road of a simulation: wires merged and tidied, nodes extracted, no
-    // floating node, the netlist named after the schematic and written.
-    std::int32_t merged = 0;
-    MergeOverlappingLines(merged);
-    SmartEditLines();
-    ExtractCircuit();
-    if (Sch().SymbolCount > 0) {
-        bool floating = false, noGround = false;
-        std::int32_t count = 0;
-        CheckFloatingNodes(floating, noGround, count);
-        if (floating || noGround) {
-            Ui().MessageBox("Warning: Floating Node(s) or lack of ground reference. Check Floating Lines/Nodes. ",
-                            "Warning", MB_OKCANCEL | MB_ICONQUESTION);
-            return;
-        }
-    }
-    const std::string& current = Sch().CurrentFileName;
-    const std::size_t dot = current.find_last_of('.');
-    const std::size_t slash = current.find_last_of("/\\");
-    Spice().NetlistName =
-        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? current.substr(0, dot) : current) +
-        ".cir";
-    RefreshSpiceOptions(0);
-    const NetlistResult written = WriteNetlistForSimulator(SimSettings().SimulatorName);
-    if (!written.Written) return;
-
-    // Result files of an earlier sweep are removed, so that the progress counts
-    // only what this run writes.
-    const std::string folder = ExtractDirPart(current);
+    const std::string folder = ExtractDirPart(Sch().CurrentFileName);
     const auto inFolder = [&folder](const std::string& f) {
         return (f.empty() || f[0] == '/' || folder.empty()) ? f : JoinPath(folder, f);
     };
-    const std::vector<std::string> results = SweepResultFiles();
-    for (const std::string& f : results) std::remove(inFolder(f).c_str());
-    ExpectedResults = static_cast<int>(results.size());
+    std::vector<std::string> results;
 
+    // The road of a simulation, as the main window's command takes it; the
+    // sweep keeps the process to wait for the end of all its combinations.
     plat::ProcessHandle process;
-    const bool started = RunSimulator(Spice().NetlistName, [&](const std::string& program,
-                                                               const std::vector<std::string>& arguments) {
-        plat::ProcessRequest request{program, arguments, folder, {}, {}};
-        process = plat::StartProcess(request);
+    const bool started = RunSimulationCommandWith([&](const std::string& program,
+                                                      const std::vector<std::string>& arguments,
+                                                      const std::string&, const std::string& workingDir) {
+        // Result files of an earlier sweep are removed (the options now name this
+        // run's files), so that the progress counts only what this run writes.
+        results = SweepResultFiles();
+        for (const std::string& f : results) std::remove(inFolder(f).c_str());
+        ExpectedResults = static_cast<int>(results.size());
+        process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, {}, {}});
         return process.State() != plat::ProcessState::FailedToStart;
     });
     if (!started) return;

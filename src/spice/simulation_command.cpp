@@ -115,7 +115,9 @@ std::vector<std::string> ExpectedResultFiles() {
     return files;
 }
 
-bool RunSimulationCommand() {
+bool RunSimulationCommand() { return RunSimulationCommandWith(StartNoted); }
+
+bool RunSimulationCommandWith(const SimulatorStart& start) {
     SchematicState& s = Sch();
     PrepareCircuit();
     bool floating = false, noGround = false;
@@ -158,7 +160,7 @@ bool RunSimulationCommand() {
     const std::string netlist = Canonical(g.NetlistName);
     const std::string workingDir = SimulatorWorkingDir(s.CurrentFileName);
     return RunSimulator(netlist, [&](const std::string& program, const std::vector<std::string>& arguments) {
-        return StartNoted(program, arguments, netlist, workingDir);
+        return start(program, arguments, netlist, workingDir);
     });
 }
 
