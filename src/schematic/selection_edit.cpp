@@ -344,19 +344,9 @@ void PasteSelection(bool& copied) {
 }
 
 void UnselectAll() {
-    SchematicState& s = Sch();
     if (SelHooks().ResetToSelectMode) SelHooks().ResetToSelectMode();
     CancelPickedGroup();
-    for (int i = 1; i <= s.ContactCount; ++i)
-        if (s.Contacts[i].State != 0) s.Contacts[i].State = 1;
-    for (int i = 1; i <= s.WireCount; ++i)
-        if (s.Wires[i].State != 0) s.Wires[i].State = 1;
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0) continue;
-        p.Active = 1;
-        for (int k = 1; k <= p.PinCount; ++k) p.Pins[k].State = 1;
-    }
+    ClearHighlights();
     if (SelHooks().ResetToSelectMode) SelHooks().ResetToSelectMode();
     RedrawSchematic();
 }

@@ -30,8 +30,20 @@ void SetViewWindow64(i64 x1, i64 y1, i64 x2, i64 y2) {
     SetViewWindow(Clamp32(x1), Clamp32(y1), Clamp32(x2), Clamp32(y2));
 }
 
-// Every present contact, wire and symbol, and every pin of a present symbol, back
-// to state 1 (no highlight).
+int CharacterCount(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Appends to a status text that is kept to 255 characters at every step.
+void Append(std::string& text, const std::string& more) { text = ShortText(text + more); }
+
+}  // namespace
+
 void ClearHighlights() {
     SchematicState& s = Sch();
     for (int i = 1; i <= s.ContactCount; ++i)
@@ -46,19 +58,6 @@ void ClearHighlights() {
     }
 }
 
-int CharacterCount(const std::string& text) {
-    int n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// Appends to a status text that is kept to 255 characters at every step.
-void Append(std::string& text, const std::string& more) { text = ShortText(text + more); }
-
-}  // namespace
 
 void ClearCanvas() {
     const IntRect& c = Sch().CanvasRect;

@@ -48,3 +48,7 @@ double ResonanceFromTexts(const std::string& inductance, const std::string& capa
 // Marks the text items that are simulator commands (Command 1) and sets
 // AnalysisKind from the analyses among them (the last one wins).
 void ScanCommandTexts();
+
+// Every present contact, wire and symbol, and every pin of a present symbol, back
+// to state 1 (no highlight).
+void ClearHighlights();
