@@ -2,8 +2,10 @@
 
 #include "mainwindow/D_About.h"
 #include "mainwindow/D_CreateSub_FromLib.h"
+#include "mainwindow/D_Palette.h"
 #include "mainwindow/D_Properties.h"
 #include "mainwindow/D_SchemaToSym.h"
+#include "mainwindow/D_Symbols.h"
 #include "mainwindow/FrameStartup.h"
 #include "mainwindow/canvas_state.h"
 #include "platform/application.h"
@@ -25,6 +27,7 @@
 #include "schematic/wire_edit.h"
 #include "schematic/wire_merge.h"
 #include "spice/D_EditNetlist.h"
+#include "spice/D_InsertAnalysis.h"
 #include "spice/D_InsertNetlist.h"
 #include "spice/D_Lib.h"
 #include "spice/D_MultiFreq.h"
@@ -195,6 +198,7 @@ void Tmdiframe::InstallServices() {
     };
     h.SetCanvasColor = [this](TColor c) { SetCanvasColor(c); };
     h.FocusMainWindow = [this] { activateWindow(); };
+    h.ShowSymbolProperties = [] { RefreshAndShow(Windows().FormSymProps); };
     InstallSimulationServices();
 }
 
@@ -309,7 +313,7 @@ void Tmdiframe::BuildMenu() {
     add(insert, "Insert Library (.LIB)", "mnuInsertLib", [this] { mnuInsertLibClick(); });
     add(insert, "Insert Subcircuit from Lib", "mnuInsertSubFromLib",
         [] { RefreshAndShow(Windows().FormCreateSubFromLib); });
-    add(insert, "Insert Analysis Line", "mnuInsertAnalysis");
+    add(insert, "Insert Analysis Line", "mnuInsertAnalysis", [] { RefreshAndShow(Windows().FormInsertAnalysis); });
     mnuBar = sep(insert, "mnuBar");
     mnuBar->SetVisible(false);
     mnuLastSymbol = add(insert, "Last symbol", "mnuLastSymbol", [this] { mnuLastSymbolClick(); });
@@ -330,7 +334,9 @@ void Tmdiframe::BuildMenu() {
     sep(view);
     add(view, "View Electrical Net", "mnuViewInterconnect", [this] { DoViewNode(true); });
     add(view, "Check Floating lines/nodes", "mnuCheckFloating", [this] { CheckFloatinglinesnodes1Click(); });
-    add(view, "Symbol Palette", "mnuViewLibrary");
+    add(view, "Symbol Palette", "mnuViewLibrary", [] {
+        if (TFormLoglib* p = Windows().FormLoglib) p->Show();
+    });
     add(view, "RFI Control", "mnuViewRfi");
     sep(view);
     add(view, "Unselect All", "mnuUnselect", [] { UnselectAll(); });
@@ -411,6 +417,9 @@ void Tmdiframe::BuildToolBar() {
         {"sbSimul", [this] { sbSimulClick(); }},
         {"sbLibFile", [this] { mnuInsertLibClick(); }},
         {"sbParametric", [] { RefreshAndShow(Windows().FormParam); }},
+        {"sbloglib", [] {
+             if (TFormLoglib* p = Windows().FormLoglib) p->Show();
+         }},
         {"sbzoomin", [this] { mnuZoomInClick(); }},
         {"sbzoomout", [this] { mnuZoomOutClick(); }},
         {"sbLeft", [] { ScrollViewX(0); }},

@@ -2,13 +2,16 @@
 
 #include "mainwindow/D_About.h"
 #include "mainwindow/D_CreateSub_FromLib.h"
+#include "mainwindow/D_Palette.h"
 #include "mainwindow/D_Properties.h"
 #include "mainwindow/D_SchemaToSym.h"
+#include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "schematic/D_Confirm.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "spice/D_EditNetlist.h"
+#include "spice/D_InsertAnalysis.h"
 #include "spice/D_InsertIC.h"
 #include "spice/D_InsertNetlist.h"
 #include "spice/D_Lib.h"
@@ -57,10 +60,11 @@ ProgramWindows& CreateProgramWindows(plat::Application& app, const std::vector<s
     // program are marked where they fall.
     Create(app, w.mdiframe);
     Create(app, w.FormAbout);  // the splash: back here after 1.5 s
-    // TFormLoglib (symbol palette)
+    Create(app, w.FormLoglib);  // the symbol palette, shown beside the main window
     Create(app, w.FormProperties);
     Create(app, w.FormConfirm);
-    // TFormIbis, TFormSymProps
+    // TFormIbis
+    Create(app, w.FormSymProps);
     Create(app, w.FormSpice);
     // TFormFFT
     Create(app, w.FormCreateSubFromLib);
@@ -80,7 +84,9 @@ ProgramWindows& CreateProgramWindows(plat::Application& app, const std::vector<s
     Create(app, w.FormInsertIC);
     // TFormMask
     Create(app, w.FormInsertNetlist);
-    // TFormXml, TFormInsertAnalysis, TFormFourier, TFormScan2
+    // TFormXml
+    Create(app, w.FormInsertAnalysis);
+    // TFormFourier, TFormScan2
     Create(app, w.FormSimuConfig);
     Create(app, w.FormEditNetlist);
     // TFormIVt, TFormRI, TFormFem, TFormLCv2, TFormPck, TFormBGAModel, TFormEMR,

@@ -21,6 +21,9 @@ class TFormInsertNetlist;
 class TFormEditNetlist;
 class TFormCreateSubFromLib;
 class TFormSchToSym;
+class TFormLoglib;
+class TFormSymProps;
+class TFormInsertAnalysis;
 class TFormParam;
 
 // The windows of the run, each created once; a window whose unit is not part of
@@ -34,6 +37,9 @@ struct ProgramWindows {
     TFormCreateSubFromLib* FormCreateSubFromLib = nullptr;
     TFormMultiFreq* FormMultiFreq = nullptr;
     TFormSchToSym* FormSchToSym = nullptr;
+    TFormLoglib* FormLoglib = nullptr;
+    TFormSymProps* FormSymProps = nullptr;
+    TFormInsertAnalysis* FormInsertAnalysis = nullptr;
     TFormLib* FormLib = nullptr;
     TFormInsertIC* FormInsertIC = nullptr;
     TFormInsertNetlist* FormInsertNetlist = nullptr;

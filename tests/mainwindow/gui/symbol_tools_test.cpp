@@ -34,9 +34,13 @@ protected:
         InitSchematicUnit();
         ResetSpiceGlobals();
         SetNowDateTimeSource([] { return std::string("01/02/2024 10:20:30"); });
+    }
+    // The double-click's window, as start-up installs it, with a scripted action.
+    void InstallPropertiesWindow() {
         FrameHooks().ShowSymbolProperties = [this] {
             props.UpdateOptions();
             testkit::RunModal(props, [this](plat::Form&) {
+                ++dialogsShown;
                 if (onDialog) onDialog();
                 props.OKBtn->Click();
             });
@@ -103,11 +107,13 @@ protected:
     TFormSymProps props;
     TFormLoglib palette;
     std::function<void()> onDialog;
+    int dialogsShown = 0;
 };
 
 TEST_F(SymbolTools, RcCircuitBuiltWithTheMouseGivesTheHandDrawnNetlist) {
     rc::CopySymbolLibrary();
     Tmdiframe frame;
+    InstallPropertiesWindow();
     palette.UpdatePictures();
     SetViewWindow(-20, -40, 130, 110);
 
@@ -133,6 +139,7 @@ TEST_F(SymbolTools, RcCircuitBuiltWithTheMouseGivesTheHandDrawnNetlist) {
     });
     Edit(frame, 3, [this] { Field("Edit900_ValueF")->SetText("10p"); });
     Edit(frame, 1, [this] { EXPECT_EQ(Field("Edit965_ValueV")->Text(), "1.5"); });
+    EXPECT_EQ(dialogsShown, 3);
     EXPECT_EQ(Sch().Symbols[2].Props[1], "1k");
     EXPECT_EQ(Sch().Symbols[3].Props[1], "10p");
 
