@@ -2,18 +2,17 @@
 // A fresh schematic core for each test: the start state, no hooks but a fixed
 // clock text, a recording user port, and a private temporary folder that is the
 // start folder and the working folder while the test runs.
-#include "util/clock.h"
+#include "common/test_folder.h"
 #include "schematic/tables.h"
+#include "util/clock.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/ui_port.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <ostream>
-#include <random>
 #include <string>
 
 inline void PrintTo(const IntRect& r, std::ostream* os) {
@@ -24,14 +23,9 @@ inline void PrintTo(const IntPoint& p, std::ostream* os) { *os << "(" << p.x << 
 class SchematicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = (std::filesystem::temp_directory_path() / ("rudevi_sch_" + std::to_string(rd()) + std::to_string(rd())))
-                   .string();
-        std::filesystem::create_directories(dir_);
-        previousDir_ = CurrentDir();
-        ChangeCurrentDir(dir_);
+        folder_ = std::make_unique<TestFolder>("rudevi_sch_");
         ResetUtilGlobals();
-        Util().StartDir = dir_;
+        Util().StartDir = Dir();
         InitSchematicUnit();
         SchHooks() = SchematicHooks{};
         SetNowDateTimeSource([] { return std::string("01/02/2024 10:20:30"); });
@@ -40,29 +34,17 @@ protected:
     void TearDown() override {
         SetUi(previousUi_);
         SchHooks() = SchematicHooks{};
-        ChangeCurrentDir(previousDir_);
+        folder_.reset();
         ResetUtilGlobals();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Writes raw bytes to a file in the test folder and returns its path.
-    std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        const std::string path = JoinPath(dir_, name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    const std::string& Dir() const { return dir_; }
+    std::string WriteFile(const std::string& name, const std::string& bytes) const { return folder_->Write(name, bytes); }
+    static std::string ReadBytes(const std::string& path) { return TestFolder::Read(path); }
+    const std::string& Dir() const { return folder_->Path(); }
     RecordingUserPort ui;
 
 private:
-    std::string dir_;
-    std::string previousDir_;
+    std::unique_ptr<TestFolder> folder_;
     UserPort* previousUi_ = nullptr;
 };

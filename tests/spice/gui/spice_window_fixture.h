@@ -2,6 +2,7 @@
 // Window tests of the netlist tools: scripted dialogs and message boxes, a fresh
 // schematic core and netlist-tool state, and a private temporary folder that is
 // the start folder and the working folder while the test runs.
+#include "common/test_folder.h"
 #include "testkit/testkit.h"
 
 #include "schematic/tables.h"
@@ -9,46 +10,28 @@
 #include "util/file_io.h"
 #include "util/globals.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <memory>
 #include <string>
 
 class SpiceWindowTest : public testkit::WindowTest {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir_ = (std::filesystem::temp_directory_path() / ("rudevi_spw_" + std::to_string(rd()) + std::to_string(rd())))
-                   .string();
-        std::filesystem::create_directories(dir_);
-        previousDir_ = CurrentDir();
-        ChangeCurrentDir(dir_);
+        folder_ = std::make_unique<TestFolder>("rudevi_spw_");
         ResetUtilGlobals();
-        Util().StartDir = dir_;
+        Util().StartDir = Dir();
         InitSchematicUnit();
         ResetNetlistToolState();
     }
     void TearDown() override {
         ResetNetlistToolState();
-        ChangeCurrentDir(previousDir_);
+        folder_.reset();
         ResetUtilGlobals();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
-    std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        const std::string path = JoinPath(dir_, name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string& Dir() const { return dir_; }
+    std::string WriteFile(const std::string& name, const std::string& bytes) const { return folder_->Write(name, bytes); }
+    static std::string ReadBytes(const std::string& path) { return TestFolder::Read(path); }
+    const std::string& Dir() const { return folder_->Path(); }
 
 private:
-    std::string dir_;
-    std::string previousDir_;
+    std::unique_ptr<TestFolder> folder_;
 };
