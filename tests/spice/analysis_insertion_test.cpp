@@ -33,7 +33,9 @@ void RunCases(const std::vector<LineCase>& cases) {
         AnalysisFields f = WithSources();
         if (c.edit) c.edit(f);
         const AnalysisLineResult r = CreateAnalysisLine(c.tab, f);
-        if (c.line) EXPECT_EQ(r.Line, c.line);
+        if (c.line) {
+            EXPECT_EQ(r.Line, c.line);
+        }
         EXPECT_EQ(r.Error, c.error);
         EXPECT_EQ(r.Valid, std::string(c.error).empty());
     }

@@ -16,12 +16,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using NetlistControl = NetlistTest;
 
-// The lines from the first one equal to `from` to the end.
-Lines From(const Lines& all, const std::string& from) {
-    const auto it = std::find(all.begin(), all.end(), from);
-    return Lines(it, all.end());
-}
-
 TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
     struct Case {
         const char* what;

@@ -30,7 +30,7 @@ TEST_F(NetlistTest, EmptySchematicInBothDialects) {
          {".TRAN 0.1ns 500ns", "* Dump time and volts in \"example.txt\"", ".control", "run", "* Name and node number",
           "*", "set nobreak", "set width=512", "print        >example.txt", "echo **********************",
           "echo Simulation completed", "echo **********************", ".endc", ".END"},
-         ".TRAN 0.1ns 500ns"},
+         ".TRAN 0.1ns 500ns", ""},
         // ngspice would print an empty file: nothing is printed and the user is warned.
         {"Ngspice", NetlistDialect::Spice,
          {".TRAN 0.1ns 500ns", "* Dump time and volts in \"example.txt\"", ".control", "run", "* Name and node number",
@@ -39,7 +39,7 @@ TEST_F(NetlistTest, EmptySchematicInBothDialects) {
          ".TRAN 0.1ns 500ns", EmptyPrintWarning},
         {"LTSPICE", NetlistDialect::LTspice,
          {".TRAN 0.1ns 500ns 0 0.1ns", "* Dump time and volts in \"example.raw\"", ".save       ", ".END"},
-         ".TRAN 0.1ns 500ns 0 0.1ns"},
+         ".TRAN 0.1ns 500ns 0 0.1ns", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.simulator);
