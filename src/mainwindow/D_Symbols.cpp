@@ -6,6 +6,7 @@
 #include "spice/spice_globals.h"
 #include "util/clock.h"
 #include "util/errors.h"
+#include "util/file_io.h"
 
 namespace {
 
@@ -36,19 +37,59 @@ bool IsEndPoint(const std::string& label) {
     return false;
 }
 
+constexpr const char* InductorCoordinates[] = {"X_Start (mm) :", "Y_Start (mm) :", "X_Stop (mm) :",
+                                               "Y_Stop (mm) :",  "Altitude (mm):", "Z_Stop (mm) :",
+                                               "Width (mm) :"};
+constexpr const char* ScanCheck = "Assign [X,Y] coordinates for near-field scanning prediction";
+constexpr const char* NoPin = "(no pin";
+
+// The field that takes the focus when a kind's tab comes to the front.
+struct FocusOf {
+    SymbolKindType Kind;
+    const char* Label;
+};
+constexpr FocusOf FocusFields[] = {
+    {skCapacitor, "Value (F):"},       {skRfi, "Frequency (MHz):"},
+    {skNmos, "Channel width (m):"},    {skNmos4, "Channel width (m):"},
+    {skPmos, "Channel width (m):"},    {skPmos4, "Channel width (m):"},
+    {skResistor, "Value (Ohm):"},      {skInductor, "Value (Henry) :"},
+    {skVoltageSource, "Value (V) :"},  {skMutual, "Coupling:"},
+    {skInitialConditions, "Initial Condition (V) : "},
+    {skBox, "Box width:"},             {skTLine, "Z0 (Ohm)"},
+    {skRlc, "R (Ohm):"},               {skLoad, "User's R:"},
+    {skInverter, "Pmos width (m):"},   {skVcvs, "Voltage source Gain:"},
+    {skCapacitorHF, "Capacitance C0 (F):"}, {skInfo, "Authors :"},
+    {skCurrentSource, "I0 (A) :"},
+};
+
+constexpr const char* NonLinearHelp[] = {
+    "BXXXXXXX N+ N- V=EXPR",
+    "BXXXXXXX N+ N- I=EXPR",
+    "",
+    "In EXPR, %1, %2..%4 are replaced by the nodes of pins 1 to 4.",
+    "",
+    "Examples:",
+    "V=V(%3)*V(%4)",
+    "I=0.5*V(%1,%2)^2",
+    "V=2.5*tanh(10*V(%3))",
+    "",
+    "Functions: abs, acos, acosh, asin, asinh, atan, atanh, cos, cosh, exp,",
+    "ln, log, sin, sinh, sqrt, tan, tanh, u (step), uramp.",
+};
+
 }  // namespace
 
 TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
     SetCaption("Symbol properties");
     SetBorderStyle(plat::BorderStyle::Dialog);
     SetPosition(plat::FormPosition::MainFormCenter);
-    SetClientSize(700, 480);
+    SetClientSize(700, 520);
 
     ParaControl = new plat::PageControl(this, "ParaControl");
-    ParaControl->SetBounds(4, 4, 452, 430);
+    ParaControl->SetBounds(4, 4, 452, 470);
 
     auto* group = new plat::GroupBox(this, "GroupSymbol", "Symbol parameters");
-    group->SetBounds(462, 4, 234, 430);
+    group->SetBounds(462, 4, 234, 470);
     auto* l = new plat::Label(group, "LabelName", "User name:");
     l->SetBounds(8, 20, 70, 18);
     editName = new plat::Edit(group, "editName");
@@ -94,17 +135,19 @@ TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
     LabelModelInfo->SetWordWrap(true);
 
     OKBtn = new plat::Button(this, "OKBtn", "OK");
-    OKBtn->SetBounds(520, 444, 80, 28);
+    OKBtn->SetBounds(520, 484, 80, 28);
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this] { OKBtnClick(); };
     CancelBtn = new plat::Button(this, "CancelBtn", "Cancel");
-    CancelBtn->SetBounds(610, 444, 80, 28);
+    CancelBtn->SetBounds(610, 484, 80, 28);
     CancelBtn->Cancel = true;
     CancelBtn->ModalResult = plat::mrCancel;
     LabelFrequency = new plat::Label(this, "LabelFrequency", "");
-    LabelFrequency->SetBounds(8, 450, 300, 18);
+    LabelFrequency->SetBounds(8, 490, 300, 18);
 
     for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTab(tab);
+    for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTools(tab.Kind);
+    OnShow = [this] { FocusTabField(); };
     standard_ = new plat::TabSheet(ParaControl, "TabStandard", "Standard");
     (new plat::Label(standard_, "LabelNone", "(none)"))->SetBounds(20, 20, 100, 18);
 }
@@ -192,7 +235,255 @@ void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
             const std::string delay = LineDelayText(t.Extra[1]->Text(), t.Extra[0]->Text());
             Controls(kind, kind == skTLine ? "Delay (ns):" : "Td (ns) :")->Field->SetText(delay);
         };
+        rows[kt.Sheet] += 3;
     }
+    kt.FreeTop = 8 + rows[kt.Sheet] * RowHeight + 4;
+}
+
+plat::Edit* TFormSymProps::GuardedField(SymbolKindType kind, const char* guard) {
+    for (auto& [slot, c] : tabs_[kind].Slots)
+        if (slot->Guard && std::string(slot->Guard) == guard && c.Field) return c.Field;
+    return nullptr;
+}
+
+// A "..." button at the right of a slot's field.
+plat::Button* TFormSymProps::FileButton(SymbolKindType kind, const char* label, const std::string& name) {
+    plat::Edit* field = Controls(kind, label)->Field;
+    auto* b = new plat::Button(field->parentWidget(), name, "...");
+    b->SetBounds(field->Left() + field->Width() + 4, field->Top(), 26, field->Height());
+    return b;
+}
+
+void TFormSymProps::BuildTools(SymbolKindType kind) {
+    KindTab& kt = tabs_[kind];
+    plat::TabSheet* sheet = kt.Sheet;
+    int y = kt.FreeTop;
+    // A chosen file that exists goes into the field beside the button.
+    auto chooser = [this](SymbolKindType k, const char* label, const std::string& name, plat::OpenDialog& dialog) {
+        plat::Button* b = FileButton(k, label, name);
+        plat::Edit* field = Controls(k, label)->Field;
+        b->OnClick = [&dialog, field] {
+            if (dialog.Execute() && FileExists(dialog.FileName)) field->SetText(dialog.FileName);
+        };
+        return b;
+    };
+    switch (kind) {
+    case skVoltageSource:
+        chooser(kind, "Described in file :", "sbFileVPWL", OpenDialogVPWL);
+        break;
+    case skALine:
+        chooser(kind, "Model described in file (.data)", "sbFileALine", OpenDialogVPWL);
+        break;
+    case skAVSource:
+        chooser(kind, "Described in file :", "sbFileAVTable", OpenDialogVPWL);
+        break;
+    case skCurrentSource: {
+        plat::Button* b = chooser(kind, "Described in file :", "sbFileIPWL", OpenDialogIPWL);
+        plat::Edit* field = Controls(kind, "Described in file :")->Field;
+        CheckIPwl = new plat::CheckBox(field->parentWidget(), "CheckIPwl", "PWL in file ");
+        CheckIPwl->SetBounds(8, field->Top() + RowHeight, 200, 20);
+        CheckIPwl->OnClick = [this, field, b] {
+            field->SetEnabled(CheckIPwl->Checked());
+            b->SetEnabled(CheckIPwl->Checked());
+        };
+        field->SetEnabled(false);
+        b->SetEnabled(false);
+        break;
+    }
+    case skBufferOut:
+    case skBufferDiffOut:
+    case skBufferIn:
+    case skBufferDiffIn: {
+        OpenDialogIOModel.Filter = ".sym|*.sym";
+        plat::Button* b = FileButton(kind, "I/O model:", "sbSelIOmodel" + std::to_string(kind));
+        b->OnClick = [this, kind] {
+            if (!OpenDialogIOModel.Execute() || !FileExists(OpenDialogIOModel.FileName)) return;
+            Controls(kind, "I/O model:")->Field->SetText(OpenDialogIOModel.FileName);
+            const IOModelParams p = ReadIOModelFile(OpenDialogIOModel.FileName);
+            auto put = [&](const char* label, const std::optional<std::string>& v) {
+                SlotControls* c = Controls(kind, label);
+                if (c && v) c->Field->SetText(*v);
+            };
+            put("High threshold (V):", p.VtHigh);
+            put("Low threshold (V):", p.VtLow);
+            put("Resistance (ohms):", p.Rpck);
+            put("Inductance (H):", p.Lpck);
+            put("Capacitance (F):", p.Cpck);
+        };
+        break;
+    }
+    case skResistor:
+    case skCapacitor: {
+        plat::CheckBox* check = Controls(kind, "Temperature dependent using model ")->Check;
+        plat::Edit* model = GuardedField(kind, "Temperature dependent using model ");
+        check->OnClick = [check, model] { model->SetEnabled(check->Checked()); };
+        break;
+    }
+    case skInductor: {
+        Controls(kind, ScanCheck)->Check->OnClick = [this] {
+            ShowInductorCoordinates(Controls(skInductor, ScanCheck)->Check->Checked());
+        };
+        RadioGroupZInductance = new plat::RadioGroup(sheet, "RadioGroupZInductance", "Z coordinates");
+        RadioGroupZInductance->Items().Add("On the plane XY");
+        RadioGroupZInductance->Items().Add("Vertical orientation");
+        RadioGroupZInductance->SetColumns(2);
+        RadioGroupZInductance->SetBounds(8, y, LabelWidth + FieldWidth, 44);
+        RadioGroupZInductance->SetItemIndex(0);
+        RadioGroupZInductance->OnClick = [this] {
+            if (!filling_) ApplyZOrientation("Z_Start (mm):");
+        };
+        y += 50;
+        ComboPins = new plat::ComboBox(sheet, "ComboPins");
+        ComboPins->SetBounds(8, y, LabelWidth + FieldWidth, 22);
+        ComboPins->Items().Add("(no pin)");
+        ComboPins->SetItemIndex(0);
+        y += RowHeight + 4;
+        sbUpdateLandXY = new plat::Button(sheet, "sbUpdateLandXY", "Update L value and [X,Y]");
+        sbUpdateLandXY->SetBounds(8, y, 190, 26);
+        sbUpdateLandXY->SetEnabled(false);
+        sbExchange = new plat::Button(sheet, "sbExchange", "<- Exchange ->");
+        sbExchange->SetBounds(LabelWidth + 12, y, 120, 26);
+        ComboPins->OnChange = [this] { sbUpdateLandXY->SetEnabled(ComboPins->Text().rfind(NoPin, 0) != 0); };
+        sbExchange->OnClick = [this] {
+            auto swap = [this](const char* a, const char* b) {
+                plat::Edit* ea = Controls(skInductor, a)->Field;
+                plat::Edit* eb = Controls(skInductor, b)->Field;
+                const std::string t = ea->Text();
+                ea->SetText(eb->Text());
+                eb->SetText(t);
+            };
+            swap("X_Start (mm) :", "X_Stop (mm) :");
+            swap("Y_Start (mm) :", "Y_Stop (mm) :");
+        };
+        sbUpdateLandXY->OnClick = [this] {
+            const int n = ComboPins->ItemIndex() + 1;
+            if (n < 1 || n > 2499 || !PackagePinOf) return;
+            const std::optional<PackagePinPath> path = PackagePinOf(n);
+            if (!path) return;
+            const InductorPackageTexts t = InductorFromPackage(*path, ComboPins->Text());
+            auto put = [this](const char* label, const std::string& text) {
+                Controls(skInductor, label)->Field->SetText(text);
+            };
+            put("X_Start (mm) :", t.XStart);
+            put("Y_Start (mm) :", t.YStart);
+            put("X_Stop (mm) :", t.XStop);
+            put("Y_Stop (mm) :", t.YStop);
+            editName->SetText(t.Name);
+            put("Value (Henry) :", t.Value);
+            put("Altitude (mm):", t.Altitude);
+        };
+        break;
+    }
+    case skLoad: {
+        RadioLoadR = new plat::RadioButton(sheet, "RadioLoadR", "Resistor");
+        RadioLoadR->SetBounds(8, y, 100, 20);
+        RadioLoadC = new plat::RadioButton(sheet, "RadioLoadC", "Capacitor");
+        RadioLoadC->SetBounds(120, y, 100, 20);
+        RadioLoadR->SetChecked(true);
+        y += RowHeight + 4;
+        plat::Edit* r = Controls(kind, "User's R:")->Field;
+        plat::Edit* c = Controls(kind, "User's C:")->Field;
+        r->OnKeyPress = [this, c](char&) {
+            RadioLoadR->SetChecked(true);
+            c->SetText("0.0");
+        };
+        c->OnKeyPress = [this, r](char&) {
+            RadioLoadC->SetChecked(true);
+            r->SetText("0.0");
+        };
+        const struct {
+            const char* Caption;
+            const char* R;
+            const char* C;
+        } presets[] = {{"1pF", "0.0", "1p"}, {"10pF", "0.0", "10p"}, {"50ohm", "50", "0.0"}, {"10K", "10K", "0.0"}};
+        int x = 8;
+        for (const auto& p : presets) {
+            auto* b = new plat::Button(sheet, std::string("sbLoad") + p.Caption, p.Caption);
+            b->SetBounds(x, y, 64, 26);
+            x += 70;
+            const std::string rText = p.R, cText = p.C;
+            b->OnClick = [this, r, c, rText, cText] {
+                r->SetText(rText);
+                c->SetText(cText);
+                (rText == "0.0" ? RadioLoadC : RadioLoadR)->SetChecked(true);
+            };
+        }
+        break;
+    }
+    case skVoltageProbe:
+        Controls(kind, "Probe Options")->Choice->OnClick = [this] { UpdateDbmField(); };
+        GuardedField(kind, "Probe Options")->SetVisible(false);
+        break;
+    case skBElement:
+        MemoBHelp = new plat::Memo(sheet, "MemoBHelp");
+        MemoBHelp->SetBounds(8, y, 426, 220);
+        MemoBHelp->SetReadOnly(true);
+        for (const char* line : NonLinearHelp) MemoBHelp->Lines().Add(line);
+        break;
+    case skRlc:
+    case skInterco:
+    case skLossyInterco: {
+        // Their computations belong to the interconnect-parameter window, which
+        // this program does not have yet: the buttons are shown disabled.
+        auto* update = new plat::Button(sheet, "sbUpdateRlc" + std::to_string(kind), "Update R,L,C");
+        update->SetBounds(8, y, 140, 26);
+        update->SetEnabled(false);
+        auto* formulas = new plat::Button(sheet, "sbRlcCompute" + std::to_string(kind), "Access to RLC formulations");
+        formulas->SetBounds(156, y, 200, 26);
+        formulas->SetEnabled(false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TFormSymProps::ShowInductorCoordinates(bool shown) {
+    for (const char* l : InductorCoordinates) {
+        SlotControls* c = Controls(skInductor, l);
+        c->Caption->SetVisible(shown);
+        c->Field->SetVisible(shown);
+    }
+    RadioGroupZInductance->SetVisible(shown);
+    ComboPins->SetVisible(shown);
+    sbUpdateLandXY->SetVisible(shown);
+    sbExchange->SetVisible(shown);
+    ApplyZOrientation("Z_Start (mm):");
+}
+
+// "On the plane XY": one height, "Altitude (mm):"; vertical: a start and an end height.
+void TFormSymProps::ApplyZOrientation(const char* verticalCaption) {
+    const bool vertical = RadioGroupZInductance->ItemIndex() == 1;
+    Controls(skInductor, "Altitude (mm):")->Caption->SetCaption(vertical ? verticalCaption : "Altitude (mm):");
+    const bool end = vertical && Controls(skInductor, ScanCheck)->Check->Checked();
+    SlotControls* stop = Controls(skInductor, "Z_Stop (mm) :");
+    stop->Caption->SetVisible(end);
+    stop->Field->SetVisible(end);
+}
+
+void TFormSymProps::UpdateDbmField() {
+    GuardedField(skVoltageProbe, "Probe Options")
+        ->SetVisible(Controls(skVoltageProbe, "Probe Options")->Choice->ItemIndex() == 2);
+}
+
+plat::Edit* TFormSymProps::FocusFieldOf(SymbolKindType kind) {
+    for (const FocusOf& f : FocusFields)
+        if (f.Kind == kind) return Controls(kind, f.Label)->Field;
+    return nullptr;
+}
+
+void TFormSymProps::FocusTabField() {
+    const int index = FrameGlobals().EditedSymbolIndex;
+    if (index < 1 || index > Sch().SymbolCount) return;
+    const SymbolKindType kind = Sch().Symbols[index].Kind;
+    plat::Edit* field = FocusFieldOf(kind);
+    if (!field) return;
+    // The current source's first level is on the pulse page; elsewhere its frequency is refreshed.
+    if (kind == skCurrentSource && !(field->isVisibleTo(this) && field->isEnabled())) {
+        UpdateFrequency(kind);
+        return;
+    }
+    SetActiveControl(field);
 }
 
 TFormSymProps::SlotControls* TFormSymProps::Controls(SymbolKindType kind, const std::string& label) {
@@ -309,19 +600,30 @@ void TFormSymProps::KindActions(PlacedSymbol& symbol) {
     if (kind == skSwitch) Controls(kind, "Use model parameters")->Check->SetChecked(false);
     if (kind == skInductor) {
         const bool scan = symbol.Props[2] == "scan";
-        static const char* const coordinates[] = {"X_Start (mm) :", "Y_Start (mm) :", "X_Stop (mm) :",
-                                                  "Y_Stop (mm) :", "Altitude (mm):", "Z_Stop (mm) :",
-                                                  "Width (mm) :"};
-        for (const char* l : coordinates) Controls(kind, l)->Field->SetEnabled(scan);
+        ShowInductorCoordinates(scan);
         if (scan) {
+            sbUpdateLandXY->SetEnabled(ComboPins->Text().rfind(NoPin, 0) != 0);
+            for (int i = 0; i < ComboPins->Items().Count(); ++i)
+                if (("L" + ComboPins->Items()[i]).rfind(symbol.SymbolName, 0) == 0) ComboPins->SetItemIndex(i);
             SetInductorScanRect(symbol);
-        } else if (symbol.PinCount >= 2) {
-            Controls(kind, "X_Start (mm) :")->Field->SetText(std::to_string(symbol.Pins[1].X));
-            Controls(kind, "Y_Start (mm) :")->Field->SetText(std::to_string(symbol.Pins[1].Y));
-            Controls(kind, "X_Stop (mm) :")->Field->SetText(std::to_string(symbol.Pins[2].X));
-            Controls(kind, "Y_Stop (mm) :")->Field->SetText(std::to_string(symbol.Pins[2].Y));
+            RadioGroupZInductance->SetItemIndex(symbol.Props[7] != symbol.Props[8] ? 1 : 0);
+            ApplyZOrientation("Z_start(mm):");
+        } else {
+            if (symbol.PinCount >= 2) {
+                Controls(kind, "X_Start (mm) :")->Field->SetText(std::to_string(symbol.Pins[1].X));
+                Controls(kind, "Y_Start (mm) :")->Field->SetText(std::to_string(symbol.Pins[1].Y));
+                Controls(kind, "X_Stop (mm) :")->Field->SetText(std::to_string(symbol.Pins[2].X));
+                Controls(kind, "Y_Stop (mm) :")->Field->SetText(std::to_string(symbol.Pins[2].Y));
+            }
+            sbUpdateLandXY->SetEnabled(false);
         }
     }
+    if (kind == skCurrentSource && PageInFront(kind) == "Piece-Wise Linear") CheckIPwl->SetChecked(true);
+    if (kind == skLoad) {
+        if (symbol.Props[1] != "0.0") RadioLoadR->SetChecked(true);
+        if (symbol.Props[2] != "0.0") RadioLoadC->SetChecked(true);
+    }
+    if (kind == skVoltageProbe) UpdateDbmField();
 }
 
 void TFormSymProps::UpdateOptions() {
@@ -371,6 +673,9 @@ SlotInput TFormSymProps::InputOf(SymbolKindType kind, const PropertySlot& slot) 
     if (c == t->second.Slots.end()) return in;
     const SlotControls& sc = c->second;
     if (sc.Field) in.Text = sc.Field->Text();
+    // On the plane XY the end height is the start height.
+    if (kind == skInductor && std::string(slot.Label) == "Z_Stop (mm) :" && RadioGroupZInductance->ItemIndex() != 1)
+        in.Text = Controls(kind, "Altitude (mm):")->Field->Text();
     if (sc.List) in.Text = sc.List->Text();
     if (sc.Check) in.Ticked = sc.Check->Checked();
     if (sc.Choice) in.Choice = sc.Choice->ItemIndex() < 0 ? 0 : sc.Choice->ItemIndex();

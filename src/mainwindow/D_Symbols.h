@@ -3,12 +3,16 @@
 // pin names, display options, colour) and the property texts of its kind. The
 // tab of each kind is built from the property-slot table, which decides what is
 // shown, how a text is shown on opening and what OK stores.
+#include "mainwindow/symbol_calculators.h"
 #include "mainwindow/symbol_slots.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,12 +57,32 @@ public:
     plat::Label* LabelFrequency;  // the sources' frequency label
     plat::Label* LabelModelInfo;  // the count of models found
 
+    // Tools of the tabs. The voltage source's dialog also serves the line model
+    // file and the tabulated source, each writing the field beside its button.
+    plat::OpenDialog OpenDialogVPWL;
+    plat::OpenDialog OpenDialogIPWL;
+    plat::OpenDialog OpenDialogIOModel;
+    plat::CheckBox* CheckIPwl = nullptr;  // "PWL in file ": the current source's file field in use
+    plat::ComboBox* ComboPins = nullptr;  // the inductor's package pins, "(no pin)" until a package is loaded
+    plat::Button* sbUpdateLandXY = nullptr;
+    plat::Button* sbExchange = nullptr;
+    plat::RadioGroup* RadioGroupZInductance = nullptr;
+    plat::RadioButton* RadioLoadR = nullptr;  // guides the user only; not stored
+    plat::RadioButton* RadioLoadC = nullptr;
+    plat::Memo* MemoBHelp = nullptr;
+    // The bond wire of package pin n (from 1), set by the tool that loads a
+    // package; "Update L value and [X,Y]" does nothing while it is unset or gives nothing.
+    std::function<std::optional<PackagePinPath>(int n)> PackagePinOf;
+    // The field a kind's tab gives the focus to when the window shows (nullptr: none).
+    plat::Edit* FocusFieldOf(SymbolKindType kind);
+
 private:
     struct KindTab {
         plat::TabSheet* Sheet = nullptr;
         plat::PageControl* Pages = nullptr;
         std::map<const PropertySlot*, SlotControls> Slots;
         std::vector<plat::Edit*> Extra;  // tab tools' fields (line length, epsr)
+        int FreeTop = 0;                 // the first free height of the tab below its rows
     };
     void BuildTab(const SymbolPropertyTab& tab);
     void FillSlots(PlacedSymbol& symbol);
@@ -67,6 +91,13 @@ private:
     void FillModelList(SymbolKindType kind, plat::ComboBox* list);
     void UpdateLength(SymbolKindType kind);
     void UpdateFrequency(SymbolKindType kind);
+    void BuildTools(SymbolKindType kind);
+    plat::Button* FileButton(SymbolKindType kind, const char* label, const std::string& name);
+    plat::Edit* GuardedField(SymbolKindType kind, const char* guard);
+    void ShowInductorCoordinates(bool shown);
+    void ApplyZOrientation(const char* verticalCaption);
+    void UpdateDbmField();
+    void FocusTabField();
 
     std::map<SymbolKindType, KindTab> tabs_;
     plat::TabSheet* standard_ = nullptr;

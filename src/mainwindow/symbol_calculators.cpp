@@ -152,25 +152,31 @@ std::string LineDelayText(const std::string& epsrText, const std::string& length
     return FormatWidth(delay * 1e9, 3, 5);
 }
 
-std::string FormatLength(double length) {
-    const char sep = DecimalSeparator();
-    // At most three decimals, no trailing zeros, no separator without decimals.
-    auto trimmed = [sep](std::string t) {
-        if (t.find(sep) != std::string::npos) {
-            while (!t.empty() && t.back() == '0') t.pop_back();
-            if (!t.empty() && t.back() == sep) t.pop_back();
-        }
-        return t;
-    };
-    if (length > 0.01 && length < 10000) {
-        std::string t = trimmed(FormatFixed(length, 3));
-        if (t.size() > 1 && t[0] == '0' && t[1] == sep) t.erase(0, 1);
-        return t;
+namespace {
+// No trailing zeros, no separator without decimals.
+std::string TrimDecimals(std::string t, char sep) {
+    if (t.find(sep) != std::string::npos) {
+        while (!t.empty() && t.back() == '0') t.pop_back();
+        if (!t.empty() && t.back() == sep) t.pop_back();
     }
+    return t;
+}
+}  // namespace
+
+std::string FormatUpToDecimals(double value, int decimals) {
+    const char sep = DecimalSeparator();
+    std::string t = TrimDecimals(FormatFixed(value, decimals), sep);
+    const size_t digit = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() > digit + 1 && t[digit] == '0' && t[digit + 1] == sep) t.erase(digit, 1);
+    return t;
+}
+
+std::string FormatLength(double length) {
+    if (length > 0.01 && length < 10000) return FormatUpToDecimals(length, 3);
     if (!std::isfinite(length)) return FloatToStrDot(length);
     int exponent = length == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(length))));
     double mantissa = length == 0 ? 0 : length / std::pow(10.0, exponent);
-    std::string m = trimmed(FormatFixed(mantissa, 3));
+    std::string m = TrimDecimals(FormatFixed(mantissa, 3), DecimalSeparator());
     if (m == "10") {  // rounding carried into the next power of ten
         m = "1";
         ++exponent;
@@ -255,4 +261,17 @@ std::string StoredPinName(const std::string& typed) {
     std::string name = typed;
     MakeSpiceName(name);
     return name;
+}
+
+InductorPackageTexts InductorFromPackage(const PackagePinPath& p, const std::string& pinText) {
+    InductorPackageTexts t;
+    t.XStart = FormatWidth(p.Xs * 1000, 1, 3);
+    t.YStart = FormatWidth(p.Ys * 1000, 1, 3);
+    t.XStop = FormatWidth(p.Xe * 1000, 1, 4);
+    t.YStop = FormatWidth(p.Ye * 1000, 1, 4);
+    t.Name = "L" + pinText;
+    const double l = p.BondInductancePerLength * std::sqrt((p.Xe - p.Xs) * (p.Xe - p.Xs) + (p.Ye - p.Ys) * (p.Ye - p.Ys));
+    t.Value = FormatWidth(l * 1e9, 2, 4) + "n";
+    t.Altitude = FormatUpToDecimals(p.LeadAltitude * 1000, 2);
+    return t;
 }

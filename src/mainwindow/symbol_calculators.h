@@ -62,6 +62,9 @@ std::string LineDelayText(const std::string& epsrText, const std::string& length
 std::string IntercoLengthText(const std::string& xStart, const std::string& xStop, const std::string& yStart,
                               const std::string& yStop, const std::string& zStart, const std::string& zStop);
 std::string FormatLength(double length);
+// The value with at most `decimals` decimals, no trailing zeros and no digit
+// before the separator below 1 (the patterns "#.##", "#.###").
+std::string FormatUpToDecimals(double value, int decimals);
 // "Isource frequency : 500.000 MHz" from the current source's period in ns.
 std::string ISourceFrequencyLabel(const std::string& periodText);
 // "eq. to f=500.000 MHz" from the voltage source's period; nullopt when unreadable.
@@ -86,3 +89,20 @@ void SetInductorScanRect(PlacedSymbol& symbol);
 std::string RfiAnalysisText(const std::string& durationText);
 // A pin name as stored: made SPICE-safe.
 std::string StoredPinName(const std::string& typed);
+
+// The path of a bond wire of a package pin as the IBIS tool gives it, in metres:
+// from the pin's lead (xs, ys) to the die (xe, ye), with the bond inductance per
+// metre and the height of the first lead.
+struct PackagePinPath {
+    double Xs = 0, Ys = 0, Xe = 0, Ye = 0;
+    double BondInductancePerLength = 0;
+    double LeadAltitude = 0;
+};
+// What "Update L value and [X,Y]" writes into the inductor's fields.
+struct InductorPackageTexts {
+    std::string XStart, YStart, XStop, YStop;  // mm
+    std::string Name;                          // "L" + the pin list's text
+    std::string Value;                         // inductance in nH, "n" appended
+    std::string Altitude;                      // mm
+};
+InductorPackageTexts InductorFromPackage(const PackagePinPath& path, const std::string& pinText);

@@ -4,6 +4,7 @@
 #include "mainwindow/symbol_calculators.h"
 
 #include "../schematic/schematic_fixture.h"
+#include "symbol_of_kind.h"
 
 #include "util/errors.h"
 
@@ -13,14 +14,7 @@ namespace {
 
 class SymbolCalculators : public SchematicTest {
 protected:
-    int AddKind(SymbolKindType kind, const std::string& name) {
-        std::int32_t err = 0;
-        AddSymbol(name, err);
-        PlacedSymbol& p = Sch().Symbols[Sch().SymbolCount];
-        p.Kind = kind;
-        p.SymbolName = name;
-        return Sch().SymbolCount;
-    }
+    static int AddKind(SymbolKindType kind, const std::string& name) { return AddSymbolOfKind(kind, name); }
     static void PutText(const std::string& text, std::uint8_t active = 1) {
         std::int32_t err = 0;
         AddText(0, 10 * (Sch().TextCount + 1), text, err);
@@ -217,3 +211,29 @@ TEST_F(SymbolCalculators, TitleCoordinateAndInductorScanRect) {
 }
 
 }  // namespace
+
+TEST(SymbolCalculatorFormulas, InductorFromPackagePin) {
+    // A bond wire from (1 mm, 2 mm) to (4 mm, 6 mm): 5 mm at 1 nH/mm gives 5 nH.
+    PackagePinPath path;
+    path.Xs = 0.001;
+    path.Ys = 0.002;
+    path.Xe = 0.004;
+    path.Ye = 0.006;
+    path.BondInductancePerLength = 1e-6;
+    path.LeadAltitude = 0.00025;
+    const InductorPackageTexts t = InductorFromPackage(path, "VDD_A1");
+    EXPECT_EQ(t.XStart, "1.0");
+    EXPECT_EQ(t.YStart, "2.0");
+    EXPECT_EQ(t.XStop, " 4.0");  // at least 4 characters
+    EXPECT_EQ(t.YStop, " 6.0");
+    EXPECT_EQ(t.Name, "LVDD_A1");
+    EXPECT_EQ(t.Value, "5.00n");
+    EXPECT_EQ(t.Altitude, ".25");
+
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } patterns[] = {{1.5, 2, "1.5"}, {2.0, 2, "2"}, {0.126, 2, ".13"}, {-0.5, 2, "-.5"}, {12.3456, 3, "12.346"}};
+    for (const auto& p : patterns) EXPECT_EQ(FormatUpToDecimals(p.value, p.decimals), p.text) << p.value;
+}
