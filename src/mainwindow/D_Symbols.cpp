@@ -77,6 +77,117 @@ constexpr const char* NonLinearHelp[] = {
     "ln, log, sin, sinh, sqrt, tan, tanh, u (step), uramp.",
 };
 
+
+// The texts, ticks and choices the tabs show before any opening. An opening
+// refills those of the symbol's kind; the other pages of a source keep these
+// (or what was typed) until the user switches to them. Page "" is the whole tab;
+// a list gets Text as its only item (none when empty); a check box is ticked
+// by "1"; a radio group takes the item whose caption is Text.
+struct InitialText {
+    const char* Tab;
+    const char* Page;
+    const char* Label;
+    const char* Text;
+};
+constexpr const char* Pulse = "Pulse parameters";
+constexpr const char* Sine = "Sine Parameters";
+constexpr const char* Pwl = "Piece-Wise Linear";
+constexpr const char* SignalCheck = "This signal will appear in the simulation";
+constexpr InitialText InitialTexts[] = {
+    {"Vsource", Pulse, "TD (ns):", "1.0"},
+    {"Vsource", Pulse, "TR(ns):", "0.1"},
+    {"Vsource", Pulse, "TF(ns):", "0.1"},
+    {"Vsource", Pulse, "PW(ns):", "1.0"},
+    {"Vsource", Pulse, "Period (ns):", "2.0"},
+    {"Vsource", Pulse, "V0 (V) :", "0.0"},
+    {"Vsource", Pulse, "V1 (V):", "2.5"},
+    {"Vsource", Sine, "VO (V):", "0.0"},
+    {"Vsource", Sine, "Va(V):", "1.0"},
+    {"Vsource", Sine, "Freq(MHz):", "100"},
+    {"Vsource", Sine, "TD (ns):", "0.0"},
+    {"Vsource", Sine, "Theta:", "0.0"},
+    {"Vsource", Pwl, "Described in file :", "pwl.txt"},
+    {"ISource", "", "Value (A) :", "0.0"},
+    {"ISource", "", "Amplitude (A):", "1.0"},
+    {"ISource", "", "Phase (degree) :", "0.0"},
+    {"ISource", Pulse, "TD (ns):", "1.0"},
+    {"ISource", Pulse, "TR(ns):", "0.1"},
+    {"ISource", Pulse, "TF(ns):", "0.1"},
+    {"ISource", Pulse, "PW(ns):", "1.0"},
+    {"ISource", Pulse, "Period (ns):", "2.0"},
+    {"ISource", Pulse, "I0 (A) :", "1.0m"},
+    {"ISource", Pulse, "I1 (A) :", "10.0m"},
+    {"ISource", Sine, "IO (A):", "0.0"},
+    {"ISource", Sine, "Ia(A):", "1.0m"},
+    {"ISource", Sine, "Freq(MHz):", "100"},
+    {"ISource", Sine, "Td(ns):", "0.0"},
+    {"ISource", Sine, "Theta:", "0.0"},
+    {"ISource", Pwl, "Described in file :", "pwl.txt"},
+    {"Mos", "", "Mos model:", "MN"},
+    {"Bipolar", "", "Bipolar model:", "QMODN"},
+    {"Bipolar", "", "Area factor:", "1"},
+    {"Diode", "", "Diode model :", "DIOD"},
+    {"Rlc", "", "R (Ohm):", "1"},
+    {"Rlc", "", "L (nH):", "1"},
+    {"Rlc", "", "C (pF):", "1"},
+    {"Rlc", "", "Length (mm):", "1"},
+    {"Load", "", "User's R:", "100"},
+    {"Load", "", "User's C:", "1p"},
+    {"Coupler", "", "Z0 (Ohm) :", "50"},
+    {"Coupler", "", "Td (ns) :", "0.5"},
+    {"Coupler", "", "Show forward wave", "1"},
+    {"Coupler", "", "Show Reflected wave", "1"},
+    {"Coupler", "", "", "Power"},
+    {"S Port", "", "Port Number :", "1"},
+    {"S Port", "", "Z0 (Ohm) :", "50"},
+    {"S Port", "", "DC voltage (V) :", "0"},
+    {"S Port", "", "Enable Port", "1"},
+    {"TDR", "", "Rising time (ps):", "100"},
+    {"TDR", "", "Pulse width (ns) :", "100"},
+    {"TDR", "", "Z0 (Ohm) :", "50"},
+    {"TDR", "", "Final voltage (V):", "1"},
+    {"TDR", "", "Value displayed", "Voltage Waveform"},
+    {"Digital Oscilloscope", "", "Sampling frequency (MHz):", "500"},
+    {"Digital Oscilloscope", "", "Delay (ns):", "0.1"},
+    {"Digital Oscilloscope", "", "Cut-off Frequency (MHz):", "500"},
+    {"Eye Diagram", "", "Port Number:", "1"},
+    {"Eye Diagram", "", "Enable Eye Diagram", "1"},
+    {"Current Probe", "", SignalCheck, "1"},
+    {"Diff. voltage probe", "", SignalCheck, "1"},
+    {"Diff. voltage probe", "", "Gain of the probe:", "1"},
+    {"CM voltage probe", "", SignalCheck, "1"},
+    {"CM voltage probe", "", "Gain of the probe:", "1"},
+    {"Voltage ratio probe", "", SignalCheck, "1"},
+    {"Voltage ratio probe", "", "Gain of the probe:", "1"},
+    {"CM current probe", "", SignalCheck, "0"},
+    {"CM current probe", "", "Gain of the probe:", "1"},
+    {"DM current probe", "", SignalCheck, "0"},
+    {"DM current probe", "", "Gain of the probe:", "1"},
+    {"Voltage-controlled switch", "", "Switch model:", ""},
+    {"Voltage-controlled switch", "", "Threshold voltage (V):", "0"},
+    {"Voltage-controlled switch", "", "Hysteresis voltage (V):", "0"},
+    {"Voltage-controlled switch", "", "On-resistance (ohm):", "0"},
+    {"Voltage-controlled switch", "", "Off-resistance (ohm):", "0"},
+    {"Vurira Line", "", "Line length (mm) : ", "1.0"},
+    {"Vurira Line", "", "Model described in file (.data)", "example.data"},
+    {"Vurira VProbe", "", "Dump to:", "example.data"},
+    {"Vurira VSource", "pulse", "Amplitude (V):", "1.0"},
+    {"Vurira VSource", "pulse", "TD (ns):", "1.0"},
+    {"Vurira VSource", "pulse", "TR(ns):", "1.0"},
+    {"Vurira VSource", "pulse", "PW(ns):", "1.0"},
+    {"Vurira VSource", "pulse", "TF(ns):", "1.0"},
+    {"Vurira VSource", "double exponent", "AO (V):", "1.0"},
+    {"Vurira VSource", "double exponent", "Alpha:", "1.0e-6"},
+    {"Vurira VSource", "double exponent", "Beta:", "1.0e-6"},
+    {"Vurira VSource", "double exponent", "Thau:", "1.e-9"},
+    {"Vurira VSource", "gaussian pulse", "AO (V):", "1.0"},
+    {"Vurira VSource", "gaussian pulse", "Thau:", "1.e-9"},
+    {"Vurira VSource", "gaussian pulse", "T0:", "1.e-9"},
+    {"Vurira VSource", "tabulated source", "Described in file :", "pwl.data"},
+    {"Vurira VSource", "Dirac", "AO (V):", "1.0"},
+    {"Vurira VSource", "Dirac", "Thau:", "1.e-9"},
+};
+
 }  // namespace
 
 TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
@@ -147,6 +258,7 @@ TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
 
     for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTab(tab);
     for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTools(tab.Kind);
+    SetInitialTexts();
     OnShow = [this] { FocusTabField(); };
     standard_ = new plat::TabSheet(ParaControl, "TabStandard", "Standard");
     (new plat::Label(standard_, "LabelNone", "(none)"))->SetBounds(20, 20, 100, 18);
@@ -438,6 +550,31 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
     }
 }
 
+void TFormSymProps::SetInitialTexts() {
+    for (const InitialText& t : InitialTexts)
+        for (const SymbolPropertyTab& tab : PropertyTabs()) {
+            if (std::string(tab.Tab) != t.Tab) continue;
+            SlotControls* c = Controls(tab.Kind, t.Label, t.Page);
+            if (!c) continue;
+            const std::string text = t.Text;
+            if (c->Field) c->Field->SetText(text);
+            if (c->Check) c->Check->SetChecked(text == "1");
+            if (c->Choice) c->Choice->SetItemIndex(c->Choice->Items().IndexOf(text));
+            if (c->List) {
+                c->List->Items().Clear();
+                if (!text.empty()) {
+                    c->List->Items().Add(text);
+                    c->List->SetItemIndex(0);
+                }
+            }
+        }
+    Controls(skInfo, "Date :")->Field->SetText(NowDateTimeText());
+    // Before any opening the inductor lies on the plane XY: one height, no end height.
+    ApplyZOrientation("Z_Start (mm):");
+    // Setting the periods ran their change handlers; no source is shown yet.
+    LabelFrequency->SetCaption("");
+}
+
 void TFormSymProps::ShowInductorCoordinates(bool shown) {
     for (const char* l : InductorCoordinates) {
         SlotControls* c = Controls(skInductor, l);
@@ -491,6 +628,15 @@ TFormSymProps::SlotControls* TFormSymProps::Controls(SymbolKindType kind, const 
     if (t == tabs_.end()) return nullptr;
     for (auto& [slot, c] : t->second.Slots)
         if (label == slot->Label) return &c;
+    return nullptr;
+}
+
+TFormSymProps::SlotControls* TFormSymProps::Controls(SymbolKindType kind, const std::string& label,
+                                                     const std::string& page) {
+    auto t = tabs_.find(kind);
+    if (t == tabs_.end()) return nullptr;
+    for (auto& [slot, c] : t->second.Slots)
+        if (label == slot->Label && page == slot->Page) return &c;
     return nullptr;
 }
 

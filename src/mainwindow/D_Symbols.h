@@ -37,6 +37,8 @@ public:
         plat::RadioGroup* Choice = nullptr;
     };
     SlotControls* Controls(SymbolKindType kind, const std::string& label);
+    // The control of a slot on one page of a kind's tab ("" for the whole tab).
+    SlotControls* Controls(SymbolKindType kind, const std::string& label, const std::string& page);
     plat::TabSheet* KindSheet(SymbolKindType kind);
     // The page in front of a kind's tab ("" when it has none).
     std::string PageInFront(SymbolKindType kind) const;
@@ -94,6 +96,7 @@ private:
     void BuildTools(SymbolKindType kind);
     plat::Button* FileButton(SymbolKindType kind, const char* label, const std::string& name);
     plat::Edit* GuardedField(SymbolKindType kind, const char* guard);
+    void SetInitialTexts();
     void ShowInductorCoordinates(bool shown);
     void ApplyZOrientation(const char* verticalCaption);
     void UpdateDbmField();
