@@ -3,6 +3,7 @@
 // a susceptibility sweep. The element lines are written here as the element
 // sections write them; each test asserts on the files ngspice wrote.
 #include "../control_run.h"
+#include "common/ngspice_run.h"
 #include "../netlist_fixture.h"
 
 #include "schematic/symbol_kinds.h"
@@ -12,7 +13,6 @@
 #include "util/eng_number.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -60,9 +60,7 @@ protected:
         for (const auto& l : run.Lines) text += l + "\n";
         text += ".END\n";
         WriteFile("net.cir", text);
-        const std::string command = "cd '" + Dir() + "' && " + Ngspice + " -b net.cir > ngspice.log 2>&1";
-        (void)std::system(command.c_str());
-        log = ReadBytes(JoinPath(Dir(), "ngspice.log"));
+        log = RunNgspiceBatch(Dir(), "net.cir");
     }
     std::string log;
 };

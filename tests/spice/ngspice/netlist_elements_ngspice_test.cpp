@@ -3,13 +3,13 @@
 // and buffer models with name=value parameters, series resistors of sub-circuit
 // inductors. The log must hold no error and the result file every column.
 #include "../netlist_fixture.h"
+#include "common/ngspice_run.h"
 
 #include "schematic/symbol_kinds.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -73,9 +73,7 @@ TEST_F(NetlistElementsNgspice, MendedFormsRunWithoutErrors) {
         const NetlistResult r = WriteSpiceNetlist(1);
         ASSERT_TRUE(r.Written) << r.Refusal;
         std::remove(JoinPath(Dir(), "run.txt").c_str());
-        const std::string command = "cd '" + Dir() + "' && ngspice -b run.cir > ngspice.log 2>&1";
-        (void)std::system(command.c_str());
-        const std::string log = ReadBytes(JoinPath(Dir(), "ngspice.log"));
+        const std::string log = RunNgspiceBatch(Dir(), "run.cir");
         EXPECT_EQ(Lower(log).find("error"), std::string::npos) << log << "\n" << r.Text;
         const std::string result = Lower(ReadBytes(JoinPath(Dir(), "run.txt")));
         for (const std::string& column : c.columns)

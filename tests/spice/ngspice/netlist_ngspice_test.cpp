@@ -1,12 +1,12 @@
 // ngspice runs the netlist written for it: sources of each waveform form, a
 // ".plot" text, the printed result file.
 #include "../netlist_fixture.h"
+#include "common/ngspice_run.h"
 
 #include "schematic/symbol_kinds.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -28,9 +28,8 @@ TEST_F(NetlistNgspice, SourcesRunAndPrintIntoTheResultFile) {
     Spice().Options.Plot = false;  // a batch run has no plot window
     const NetlistResult r = WriteSpiceNetlist(1);
     ASSERT_TRUE(r.Written) << r.Refusal;
-    const std::string command = "cd '" + Dir() + "' && ngspice -b run.cir > ngspice.log 2>&1";
-    // ngspice ends a batch run with a control block on a non-zero status: what counts is what it wrote.
-    (void)std::system(command.c_str());
+    // What counts is what ngspice wrote, not its exit status.
+    RunNgspiceBatch(Dir(), "run.cir");
     const std::vector<std::string> lines = SplitTextLines(ReadBytes(JoinPath(Dir(), "run.txt")));
     // Rows "index time v(1) v(3) v(4)"; from 61 to 81 ns the pulse is high (its second
     // period), and the ramp is at 2 from 50 ns on.

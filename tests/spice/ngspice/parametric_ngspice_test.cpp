@@ -4,6 +4,7 @@
 // with a point run that repeats the analysis and prints into the file of the
 // combination, as the netlist's control block does.
 #include "../netlist_fixture.h"
+#include "common/ngspice_run.h"
 
 #include "spice/parametric_script.h"
 #include "spice/parametric_setup.h"
@@ -12,7 +13,6 @@
 #include "util/text_words.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -82,8 +82,7 @@ protected:
             });
         lines.insert(lines.end(), {".endc", ".END"});
         WriteTextLinesAtomic(JoinPath(Dir(), "sweep.cir"), lines);
-        const std::string command = "cd '" + Dir() + "' && " + Ngspice + " -b sweep.cir > ngspice.log 2>&1";
-        (void)std::system(command.c_str());  // ngspice's status says nothing here: the files do
+        RunNgspiceBatch(Dir(), "sweep.cir");  // ngspice's status says nothing here: the files do
         return files;
     }
 };
@@ -159,8 +158,7 @@ TEST_F(ParametricNgspice, NetlistOfTheSchematicRunsEveryCombination) {
     Spice().NetlistName = JoinPath(Dir(), "sweep.cir");
     const NetlistResult r = WriteSpiceNetlist(1);
     ASSERT_TRUE(r.Written) << r.Refusal;
-    const std::string command = "cd '" + Dir() + "' && " + Ngspice + " -b sweep.cir > ngspice.log 2>&1";
-    (void)std::system(command.c_str());
+    RunNgspiceBatch(Dir(), "sweep.cir");
     for (int i = 1; i <= 2; ++i) {
         const std::string file = JoinPath(Dir(), "sweep_R1_" + std::to_string(i) + ".txt");
         SCOPED_TRACE(file);

@@ -3,6 +3,7 @@
 // Both netlists come from the writer; the same source and operating-point
 // command are added to each.
 #include "../netlist_fixture.h"
+#include "common/ngspice_run.h"
 
 #include "mainwindow/schematic_to_symbol.h"
 #include "schematic/schematic_file.h"
@@ -11,7 +12,6 @@
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -45,8 +45,7 @@ protected:
         }
         text += "VSUP 1 0 DC 10\n.control\nop\nprint v(1) v(2) > " + name + ".txt\n.endc\n.END\n";
         WriteFile(name + ".cir", text);
-        const std::string command = "cd '" + Dir() + "' && " + Ngspice + " -b " + name + ".cir > " + name + ".log 2>&1";
-        (void)std::system(command.c_str());
+        RunNgspiceBatch(Dir(), name + ".cir", name + ".log");
         std::map<std::string, double> v;
         const std::string out = JoinPath(Dir(), name + ".txt");
         if (!FileExists(out)) {

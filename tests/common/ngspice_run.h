@@ -1,0 +1,34 @@
+#pragma once
+// Runs ngspice in batch mode on a netlist, in the netlist's folder, its output
+// and errors in a log file there. ngspice's exit status says nothing for a
+// netlist with a control block (it is 1 after a good run), so callers judge by
+// the files it wrote; the log is returned for their messages.
+#include "util/file_io.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+inline std::string RunNgspiceBatch(const std::string& folder, const std::string& netlist,
+                                   const std::string& logName = "ngspice.log") {
+    const std::string logPath = JoinPath(folder, logName);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        const int log = ::open(logName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log < 0) ::_exit(127);
+        ::dup2(log, 1);
+        ::dup2(log, 2);
+        const int none = ::open("/dev/null", O_RDONLY);
+        if (none >= 0) ::dup2(none, 0);
+        ::execlp("ngspice", "ngspice", "-b", netlist.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    return FileExists(logPath) ? ReadTextFile(logPath) : std::string();
+}
