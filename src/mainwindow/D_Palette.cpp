@@ -2,18 +2,17 @@
 
 #include "mainwindow/canvas_state.h"
 #include "platform/bitmap.h"
+#include "platform/canvas_port_adapter.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
+#include "schematic/symbol_picture.h"
 #include "schematic/tables.h"
 #include "util/file_io.h"
 #include "util/ui_port.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <algorithm>
-#include <climits>
-#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -28,10 +27,6 @@ constexpr const char* GroupOrder[] = {Passives, Sources, Actives, Misc, Probes, 
 constexpr int ButtonSize = 30;
 constexpr int PictureSize = 26;
 constexpr int Columns = 4;
-
-struct Segment {
-    int x1, y1, x2, y2;
-};
 
 }  // namespace
 
@@ -85,56 +80,6 @@ const std::vector<PaletteButtonSpec>& PaletteButtons() {
     return buttons;
 }
 
-QImage SymbolPicture(const std::string& symbolFile, int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const std::string path = FindExistingFile(NormalizeSeparators(symbolFile));
-    if (path.empty()) return image;
-    std::vector<Segment> segments;
-    std::vector<Segment> pins;
-    int x1 = INT_MAX, y1 = INT_MAX, x2 = INT_MIN, y2 = INT_MIN;
-    auto extend = [&](int x, int y) {
-        x1 = std::min(x1, x);
-        y1 = std::min(y1, y);
-        x2 = std::max(x2, x);
-        y2 = std::max(y2, y);
-    };
-    try {
-        for (const std::string& line : ReadTextLines(path)) {
-            Segment s{};
-            if (std::sscanf(line.c_str(), "LIG(%d,%d,%d,%d)", &s.x1, &s.y1, &s.x2, &s.y2) == 4) {
-                segments.push_back(s);
-                extend(s.x1, s.y1);
-                extend(s.x2, s.y2);
-            } else if (std::sscanf(line.c_str(), "PIN(%d,%d", &s.x1, &s.y1) == 2) {
-                pins.push_back(s);
-                extend(s.x1, s.y1);
-            }
-        }
-    } catch (const RudeviError&) {
-        return image;
-    }
-    if (x1 > x2) return image;
-    const double span = std::max({x2 - x1, y2 - y1, 4});
-    const double scale = (size - 3) / span;
-    const double ox = (size - (x2 - x1) * scale) / 2, oy = (size - (y2 - y1) * scale) / 2;
-    auto px = [&](int x) { return ox + (x - x1) * scale; };
-    auto py = [&](int y) { return oy + (y - y1) * scale; };
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 110, 0), 1.2));
-    for (const Segment& s : segments) {
-        if (s.x1 == s.x2 && s.y1 == s.y2)  // a circle of radius 2 units
-            painter.drawEllipse(QPointF(px(s.x1), py(s.y1)), 2 * scale, 2 * scale);
-        else
-            painter.drawLine(QPointF(px(s.x1), py(s.y1)), QPointF(px(s.x2), py(s.y2)));
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 0, 0));
-    for (const Segment& p : pins) painter.drawRect(QRectF(px(p.x1) - 1, py(p.y1) - 1, 2.5, 2.5));
-    return image;
-}
-
 TFormLoglib::TFormLoglib() : Form(nullptr, "FormLoglib") {
     SetCaption("Symbols");
     SetBorderStyle(plat::BorderStyle::ToolWindow);
@@ -186,10 +131,30 @@ void TFormLoglib::FormCreate() {
 }
 
 void TFormLoglib::UpdatePictures() {
+    // Each picture is drawn by the schematic's own reader and drawing, on a white
+    // bitmap whose white then becomes the button's face.
+    struct Picture {
+        plat::SpeedButton* Button;
+        std::unique_ptr<plat::Bitmap> Bitmap;
+        std::unique_ptr<plat::CanvasPortAdapter> Port;
+    };
+    std::vector<Picture> pictures;
+    std::vector<SymbolPictureRequest> requests;
     for (plat::SpeedButton* b : buttons_) {
         const std::string name = SymbolKindToLibName(b->Tag);
         if (name.empty() || name[0] == '?') continue;
-        b->SetGlyph(SymbolPicture(JoinPath(Sch().SymbolLibDir, name + ".sym"), PictureSize));
+        Picture p{b, std::make_unique<plat::Bitmap>(PictureSize, PictureSize, plat::clWhite), nullptr};
+        p.Port = std::make_unique<plat::CanvasPortAdapter>(p.Bitmap->Canvas());
+        requests.push_back({JoinPath(Sch().SymbolLibDir, name + ".sym"), p.Port.get()});
+        pictures.push_back(std::move(p));
+    }
+    DrawSymbolPictures(requests, PictureSize, PictureSize);
+    for (const Picture& p : pictures) {
+        QImage image = p.Bitmap->Image().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) image.setPixel(x, y, 0);
+        p.Button->SetGlyph(image);
     }
 }
 

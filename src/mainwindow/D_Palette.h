@@ -7,7 +7,6 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +21,6 @@ struct PaletteButtonSpec {
 };
 // The 44 buttons in order.
 const std::vector<PaletteButtonSpec>& PaletteButtons();
-
-// A picture of a library symbol file: its figure lines and pins fitted into a
-// size x size square (blank when the file cannot be read).
-QImage SymbolPicture(const std::string& symbolFile, int size);
 
 class TFormLoglib : public plat::Form {
 public:
