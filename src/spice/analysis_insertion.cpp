@@ -46,6 +46,19 @@ struct Check {
 
 bool NotInteger(double v) { return v != std::trunc(v); }
 
+// The checks of a frequency plan shared by the AC and scan lines, in their order
+// (the last failing one gives the message). equalFails: start equal to stop fails.
+void CheckFrequencyPlan(Check& c, double start, double stop, double count, bool equalFails) {
+    c.Fail(start > stop, "Start freq. is larger than Stop freq.");
+    c.Fail(start == stop && equalFails, "Start freq. is equal to Stop freq.");
+    c.Fail(start <= 0, "Start freq. is negative or equal to 0");
+    c.Fail(stop <= 0, "Stop freq. is negative or equal to 0");
+    if (NotInteger(count))
+        c.Fail(true, "The number of frequency is not an integer");
+    else
+        c.Fail(count <= 0, "The number of frequency is negative or equal to 0");
+}
+
 }  // namespace
 
 std::string FormatTemperature(double value) {
@@ -78,14 +91,7 @@ AnalysisLineResult CreateLineAC(const AnalysisFields& f) {
     const double stop = Read(f.Fstop, -1e18, 1e18).Value;
     const double count = Read(f.Fstep, -1e12, 1e12).Value;
     Check c{r};
-    c.Fail(start > stop, "Start freq. is larger than Stop freq.");
-    c.Fail(start == stop, "Start freq. is equal to Stop freq.");
-    c.Fail(start <= 0, "Start freq. is negative or equal to 0");
-    c.Fail(stop <= 0, "Stop freq. is negative or equal to 0");
-    if (NotInteger(count))
-        c.Fail(true, "The number of frequency is not an integer");
-    else
-        c.Fail(count <= 0, "The number of frequency is negative or equal to 0");
+    CheckFrequencyPlan(c, start, stop, count, true);
     c.Fail(f.Fstart.empty(), "Start freq. not defined");
     c.Fail(f.Fstop.empty(), "Stop freq. not defined");
     c.Fail(f.Fstep.empty(), "Number of points not defined");
@@ -178,14 +184,7 @@ AnalysisLineResult CreateLineScanOptions(const AnalysisFields& f) {
     c.Fail(step <= 0, "The step of the scan must be greater than 0");
     c.Fail(alt <= 0, "The altitude of the scan must be greater than 0");
     c.Fail(dipole <= 0, "The altitude of the dipoles must be greater than 0");
-    c.Fail(start > stop, "Start freq. is larger than Stop freq.");
-    c.Fail(start == stop && std::trunc(count) > 1, "Start freq. is equal to Stop freq.");
-    c.Fail(start <= 0, "Start freq. is negative or equal to 0");
-    c.Fail(stop <= 0, "Stop freq. is negative or equal to 0");
-    if (NotInteger(count))
-        c.Fail(true, "The number of frequency is not an integer");
-    else
-        c.Fail(count <= 0, "The number of frequency is negative or equal to 0");
+    CheckFrequencyPlan(c, start, stop, count, std::trunc(count) > 1);
     c.Fail(f.ScanStep.empty(), "Scan step not defined");
     c.Fail(f.ScanAlt.empty(), "Scan altitude not defined");
     c.Fail(f.DipoleAlt.empty(), "Dipole altitude not defined");
