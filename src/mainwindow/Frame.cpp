@@ -216,14 +216,7 @@ void Tmdiframe::InstallSimulationServices() {
         if (run) w->ShowRun(*run, SimSettings().SimulatorName == SimLTSpice ? 0 : 1);
         w->Show();
     };
-    sim.StartSimulator = [](const SimulatorProcessRequest& r, std::function<void(int)> onEnd) {
-        plat::ProcessRequest request;
-        request.program = r.Program;
-        request.arguments = r.Arguments;
-        request.workingDir = r.WorkingDir;
-        const plat::ProcessHandle h = plat::StartProcessAndWait(request, SimulatorWaitMs, std::move(onEnd));
-        return h.State() != plat::ProcessState::FailedToStart;
-    };
+    sim.StartSimulator = LaunchSimulatorProcess;
     // The print dialog of the desktop: its printer, or its PDF file, becomes the
     // program's printer.
     PrintDialog1 = [this] {

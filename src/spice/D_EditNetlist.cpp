@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "schematic/messages.h"
 #include "spice/netlist_editor.h"
+#include "spice/simulation_command.h"
 #include "spice/spice_globals.h"
 #include "util/ui_port.h"
 
@@ -43,11 +44,15 @@ plat::Label* AddLabel(QWidget* parent, const std::string& caption, int x, int y)
 
 }  // namespace
 
-bool LaunchSimulatorProcess(const std::string& program, const std::vector<std::string>& arguments) {
+bool LaunchSimulatorProcess(const SimulatorProcessRequest& r, std::function<void(int exitCode)> onEnd) {
     plat::ProcessRequest request;
-    request.program = program;
-    request.arguments = arguments;
-    return plat::StartProcessAndWait(request, 2000).State() != plat::ProcessState::FailedToStart;
+    request.program = r.Program;
+    request.arguments = r.Arguments;
+    request.workingDir = r.WorkingDir;
+    request.stdoutFile = r.LogFile;
+    request.stderrFile = r.LogFile;
+    const plat::ProcessHandle h = plat::StartProcessAndWait(request, SimulatorWaitMs, std::move(onEnd));
+    return h.State() != plat::ProcessState::FailedToStart;
 }
 
 TFormEditNetlist::TFormEditNetlist() : Form(nullptr, "FormEditNetlist") {

@@ -6,13 +6,16 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "spice/simulator_run.h"
 
+#include <functional>
 #include <string>
-#include <vector>
 
-// The process start of a simulator run: the program with its arguments (no
-// shell), waited for at most 2000 ms; false when it could not be started.
-bool LaunchSimulatorProcess(const std::string& program, const std::vector<std::string>& arguments);
+// The process start of a simulator run, for the editor and the simulation
+// command alike: the program with its arguments (no shell) in its working
+// folder, its output and errors in the log file, waited for at most 2000 ms;
+// false when it could not be started. onEnd follows the end of the process.
+bool LaunchSimulatorProcess(const SimulatorProcessRequest& request, std::function<void(int exitCode)> onEnd);
 
 class TFormEditNetlist : public plat::Form {
 public:

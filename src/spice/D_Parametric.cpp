@@ -260,15 +260,20 @@ void TFormParam::RunSweep() {
     // The road of a simulation, as the main window's command takes it; the
     // sweep keeps the process to wait for the end of all its combinations.
     plat::ProcessHandle process;
+    std::string log;
+    std::vector<ExpectedResult> printed;
     const bool started = RunSimulationCommandWith([&](const std::string& program,
                                                       const std::vector<std::string>& arguments,
-                                                      const std::string&, const std::string& workingDir) {
+                                                      const std::string& netlist, const std::string& workingDir) {
         // Result files of an earlier sweep are removed (the options now name this
         // run's files), so that the progress counts only what this run writes.
         results = SweepResultFiles();
         for (const std::string& f : results) std::remove(inFolder(f).c_str());
         ExpectedResults = static_cast<int>(results.size());
-        process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, {}, {}});
+        // The simulator's output goes into the log beside the netlist, judged at the end.
+        log = SimulatorLogName(netlist);
+        printed = ExpectedResultsOf(netlist, workingDir, SimSettings().SimulatorName == SimLTSpice);
+        process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, log, log});
         return process.State() != plat::ProcessState::FailedToStart;
     });
     if (!started) return;
@@ -301,7 +306,10 @@ void TFormParam::RunSweep() {
     const std::string summary = std::to_string(FoundResults) + " of " + std::to_string(ExpectedResults) +
                                 " result files written";
     LabelProgress->SetCaption(Cancelled ? "Simulation cancelled: " + summary : "Simulation completed: " + summary);
-    ShowStatus(Cancelled ? "Parametric simulation cancelled." : "Parametric simulation completed: " + summary + ".");
+    if (Cancelled)
+        ShowStatus("Parametric simulation cancelled.");
+    else
+        ReportSimulationOutcome(JudgeSimulation(log, printed), "Parametric simulation completed: " + summary + ".");
 }
 
 void TFormParam::sbDisplayClick() {

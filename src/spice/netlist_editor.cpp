@@ -1,5 +1,7 @@
 #include "spice/netlist_editor.h"
 
+#include "spice/simulation_command.h"
+
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
@@ -99,7 +101,7 @@ bool SaveNetlist(const std::string& fileName, const std::vector<std::string>& li
 }
 
 bool SaveAndRunNetlist(const std::string& fileName, const std::vector<std::string>& lines,
-                       const SimulatorLauncher& launch) {
+                       const SimulatorProcessStarter& start) {
     if (!SaveNetlist(fileName, lines)) return false;
-    return RunSimulator(NetlistEditor().EditedNetlistFile, launch);
+    return StartSimulatorOn(NetlistEditor().EditedNetlistFile, start);
 }

@@ -43,6 +43,8 @@ bool SaveNetlist(const std::string& fileName, const std::vector<std::string>& li
 
 // "Run": saves the text, then starts the simulator (RunSimulator) on the saved
 // file -- only when the save wrote it, so the simulator never runs on a file that
-// is not the edited text. True when the simulator was started.
+// is not the edited text. The run keeps its log beside the netlist and is judged
+// when it ends, as the simulation command's (StartSimulatorOn). True when the
+// simulator was started.
 bool SaveAndRunNetlist(const std::string& fileName, const std::vector<std::string>& lines,
-                       const SimulatorLauncher& launch);
+                       const SimulatorProcessStarter& start);

@@ -59,19 +59,20 @@ bool KnownSimulator(const std::string& name) {
     return name == SimWinSpice || name == SimLTSpice || name == SimNgspice;
 }
 
-// Notes the result files' time stamps, then starts the simulator.
-bool StartNoted(const std::string& program, const std::vector<std::string>& arguments, const std::string& netlist,
-                const std::string& workingDir) {
+// Notes the result files' time stamps and what the netlist prints, then starts
+// the simulator with its output in the log beside the netlist.
+bool StartNoted(const SimulatorProcessStarter& starter, SimulatorProcessRequest request, const std::string& netlist,
+                const std::vector<std::string>& resultFiles) {
     SimulationRunState& run = SimulationRun();
     std::vector<ResultFileStamp> stamps;
-    for (const std::string& f : ExpectedResultFiles()) {
+    for (const std::string& f : resultFiles) {
         ResultFileStamp s;
         s.Path = Canonical(f);
         s.Existed = Stamp(s.Path, s.Before);
         stamps.push_back(s);
     }
-    const SimulationCommandHooks& hooks = SimulationHooks();
-    if (!hooks.StartSimulator) return false;
+    if (!starter) return false;
+    request.LogFile = Canonical(SimulatorLogName(netlist));
     const int serial = run.Serial + 1;
     // Recorded before the start: an end reported later finds the run in place.
     run.Serial = serial;
@@ -79,15 +80,23 @@ bool StartNoted(const std::string& program, const std::vector<std::string>& argu
     run.ExitCode = -1;
     run.Simulator = SimSettings().SimulatorName;
     run.Netlist = netlist;
-    run.WorkingDir = workingDir;
+    run.WorkingDir = request.WorkingDir;
+    run.LogFile = request.LogFile;
     run.Results = stamps;
-    const bool started = hooks.StartSimulator({program, arguments, workingDir},
-                                              [serial](int exitCode) { SimulatorEnded(serial, exitCode); });
+    run.Printed = ExpectedResultsOf(netlist, request.WorkingDir, run.Simulator == SimLTSpice);
+    const bool started = starter(request, [serial](int exitCode) { SimulatorEnded(serial, exitCode); });
     if (!started && run.Serial == serial) {
         run.Running = false;
         run.Results.clear();  // nothing was started: the files are what they were
+        run.Printed.clear();
     }
     return started;
+}
+
+bool StartCommandRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& netlist,
+                     const std::string& workingDir) {
+    return StartNoted(SimulationHooks().StartSimulator, {program, arguments, workingDir, {}}, netlist,
+                      ExpectedResultFiles());
 }
 
 }  // namespace
@@ -115,7 +124,7 @@ std::vector<std::string> ExpectedResultFiles() {
     return files;
 }
 
-bool RunSimulationCommand() { return RunSimulationCommandWith(StartNoted); }
+bool RunSimulationCommand() { return RunSimulationCommandWith(StartCommandRun); }
 
 bool RunSimulationCommandWith(const SimulatorStart& start) {
     SchematicState& s = Sch();
@@ -170,6 +179,17 @@ bool StartOrdinarySimulation() {
     g.RfiSweepRequested = false;
     g.ParamSweepRequested = false;
     return RunSimulationCommand();
+}
+
+bool StartSimulatorOn(const std::string& netlistFile, const SimulatorProcessStarter& start) {
+    const std::string workingDir = CurrentDir();
+    return RunSimulator(netlistFile, [&](const std::string& program, const std::vector<std::string>& arguments) {
+        std::vector<std::string> files;
+        for (const ExpectedResult& r :
+             ExpectedResultsOf(netlistFile, workingDir, SimSettings().SimulatorName == SimLTSpice))
+            files.push_back(r.Path);
+        return StartNoted(start, {program, arguments, workingDir, {}}, netlistFile, files);
+    });
 }
 
 std::string FloatingCheckText(std::int32_t lineCount, std::int32_t nodeCount, bool noGround) {
@@ -227,13 +247,20 @@ void SimulatorEnded(int serial, int exitCode) {
     if (serial != run.Serial) return;  // an earlier start; a later one is running
     run.Running = false;
     run.ExitCode = exitCode;
-    if (run.Results.empty()) {
-        ShowStatus("Simulation ended");
-        return;
+    const SimulationOutcome outcome = JudgeSimulation(run.LogFile, run.Printed);
+    // The file named is one the run printed into; a run that printed nothing
+    // is judged by its log alone.
+    const std::string ended =
+        run.Printed.empty() ? "Simulation ended" : "Simulation ended: \"" + run.Printed.front().Path + "\" written";
+    ReportSimulationOutcome(outcome, ended);
+}
+
+bool ReportSimulationOutcome(const SimulationOutcome& outcome, const std::string& endedStatus) {
+    if (outcome.EndedWell()) {
+        if (!endedStatus.empty()) ShowStatus(endedStatus);
+        return true;
     }
-    const std::string& main = run.Results.front().Path;
-    if (CheckResultFile(main) == ResultFileState::Ready)
-        ShowStatus("Simulation ended: \"" + main + "\" written");
-    else
-        ShowStatus("Simulation ended without writing \"" + main + "\"");
+    ShowStatus(SimulationFailureStatus(outcome));
+    Ui().MessageBox(SimulationFailureText(outcome), "Error", MB_OK | MB_ICONERROR);
+    return false;
 }

@@ -10,10 +10,14 @@
 // change of case) and waited for a short while; it may go on running. Before a
 // start the time stamps of the result files it will write are noted, so that a
 // result file of an earlier run is never taken for the new one, and a result
-// window opened while the simulator runs can say so.
+// window opened while the simulator runs can say so. The simulator's output goes
+// into a log beside the netlist; when it ends, the log and the result files are
+// judged (simulation_outcome.h) and a failed run is reported in a box.
 //
 // Plain C++: the windows are reached through SimulationHooks().
 #include "spice/netlist_writer.h"
+#include "spice/simulation_outcome.h"
+#include "spice/simulator_run.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,18 +31,6 @@ constexpr int SimulatorWaitMs = 2000;
 // The message of a floating node or a missing ground (caption "Warning").
 constexpr const char* FloatingNodeWarning =
     "Warning: Floating Node(s) or lack of ground reference. Check Floating Lines/Nodes. ";
-
-// A simulator start as the window layer makes it.
-struct SimulatorProcessRequest {
-    std::string Program;                 // the configured path, as typed
-    std::vector<std::string> Arguments;  // "-i"/"-b", the netlist, "-ascii" for LTspice
-    std::string WorkingDir;              // the schematic's folder
-};
-// Starts the program, waits at most SimulatorWaitMs for it and returns false
-// when it could not be started. onEnd is called once, from the event loop, with
-// the exit code when the process has ended (it is reaped then).
-using SimulatorProcessStarter =
-    std::function<bool(const SimulatorProcessRequest& request, std::function<void(int exitCode)> onEnd)>;
 
 // The window services of the command. Unset hooks: the options are refreshed
 // without a window, nothing is shown, and a start fails.
@@ -67,7 +59,9 @@ struct SimulationRunState {
     std::string Simulator;   // SimulatorName at the start
     std::string Netlist;     // the netlist it runs on
     std::string WorkingDir;  // the folder it runs in
+    std::string LogFile;     // its output and errors
     std::vector<ResultFileStamp> Results;
+    std::vector<ExpectedResult> Printed;  // what its netlist prints, judged at its end
 };
 SimulationRunState& SimulationRun();
 void ResetSimulationRun();
@@ -93,6 +87,10 @@ using SimulatorStart = std::function<bool(const std::string& program, const std:
 bool RunSimulationCommandWith(const SimulatorStart& start);
 // The ordinary callers (menu item and tool button): no sweep, then the command.
 bool StartOrdinarySimulation();
+// Runs the simulator of the settings (RunSimulator) on a netlist that is already
+// written, in the current folder, as the netlist editor does: the start is noted
+// and its end judged as the command's. True when the simulator was started.
+bool StartSimulatorOn(const std::string& netlistFile, const SimulatorProcessStarter& start);
 
 // "Check Floating lines/nodes": merge, tidy, extract; with symbols, the checks
 // and their status text (also returned; empty when there is no symbol).
@@ -111,5 +109,11 @@ ResultFileState CheckResultFile(const std::string& path);
 // The text a result window shows for a file that is not Ready; empty for Ready.
 std::string ResultFileMessage(ResultFileState state, const std::string& path);
 
-// The end of a started simulator: the run state and the status line.
+// The end of a started simulator: the run state, the judgement of its log and
+// result files, the status line and, for a failed run, the box.
 void SimulatorEnded(int serial, int exitCode);
+// Tells the user how a run ended: a run that ended well shows endedStatus in the
+// status line (nothing when it is empty); a failed one says so there and shows
+// the log's first error lines and the faults of the result files in a box
+// captioned "Error". True when the run ended well.
+bool ReportSimulationOutcome(const SimulationOutcome& outcome, const std::string& endedStatus);

@@ -13,6 +13,20 @@
 using SimulatorLauncher =
     std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 
+// A simulator start as the window layer makes it.
+struct SimulatorProcessRequest {
+    std::string Program;                 // the configured path, as typed
+    std::vector<std::string> Arguments;  // "-i"/"-b", the netlist, "-ascii" for LTspice
+    std::string WorkingDir;              // the folder it runs in
+    std::string LogFile;                 // receives its output and errors
+};
+// Starts the program with its output and errors in the log, waits a short while
+// for it and returns false when it could not be started. onEnd is called once,
+// from the event loop, with the exit code when the process has ended (it is
+// reaped then).
+using SimulatorProcessStarter =
+    std::function<bool(const SimulatorProcessRequest& request, std::function<void(int exitCode)> onEnd)>;
+
 // The arguments for a netlist: {"-i" or "-b", netlist} and "-ascii" for "LTSPICE".
 std::vector<std::string> SimulatorArguments(const std::string& simulatorName, bool batch,
                                             const std::string& netlistFile);

@@ -24,6 +24,13 @@ struct FakeLauncher {
             return starts;
         };
     }
+    // The same, as the editor's run starts a process.
+    SimulatorProcessStarter Starter() {
+        return [this](const SimulatorProcessRequest& r, std::function<void(int)>) {
+            started.emplace_back(r.Program, r.Arguments);
+            return starts;
+        };
+    }
 };
 
 TEST_F(NetlistEditorTest, TemplatesForEachSimulatorAndAnalysis) {
@@ -128,21 +135,21 @@ TEST_F(NetlistEditorTest, RunStartsTheSimulatorOnlyOnTheSavedText) {
     FakeLauncher launcher;
 
     // No file name: the warning, and nothing runs.
-    EXPECT_FALSE(SaveAndRunNetlist("", {"x"}, launcher.Get()));
+    EXPECT_FALSE(SaveAndRunNetlist("", {"x"}, launcher.Starter()));
     EXPECT_TRUE(launcher.started.empty());
 
-    EXPECT_TRUE(SaveAndRunNetlist(path, {"* first"}, launcher.Get()));
+    EXPECT_TRUE(SaveAndRunNetlist(path, {"* first"}, launcher.Starter()));
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0], (std::pair<std::string, Lines>{"/usr/bin/ngspice", {"-b", path}}));
 
     // A refused overwrite leaves the older file on disk: the simulator does not run on it.
     ui.Answer(IDCANCEL);
-    EXPECT_FALSE(SaveAndRunNetlist(path, {"* second"}, launcher.Get()));
+    EXPECT_FALSE(SaveAndRunNetlist(path, {"* second"}, launcher.Starter()));
     EXPECT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(ReadBytes(path), "* first\n");
 
     // A save that fails runs nothing either.
-    EXPECT_THROW(SaveAndRunNetlist(Dir() + "/missing/amp.cir", {"x"}, launcher.Get()), InOutError);
+    EXPECT_THROW(SaveAndRunNetlist(Dir() + "/missing/amp.cir", {"x"}, launcher.Starter()), InOutError);
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 

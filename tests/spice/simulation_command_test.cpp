@@ -79,6 +79,7 @@ TEST_F(SimulationCommand, StartsTheSimulatorWithAnArgumentVectorInTheSchematicsF
         EXPECT_EQ(starts[0].Program, program);
         EXPECT_EQ(starts[0].Arguments, expected);
         EXPECT_EQ(starts[0].WorkingDir, JoinPath(Dir(), "My Work"));
+        EXPECT_EQ(starts[0].LogFile, SchematicIn("My Work", "RC Amp.log"));
         EXPECT_EQ(Spice().NetlistName, netlist);
         EXPECT_TRUE(FileExists(netlist));
         EXPECT_TRUE(ui.boxes.empty());
@@ -178,29 +179,53 @@ TEST_F(SimulationCommand, ANetlistThatWasNotWrittenIsNotSimulated) {
     EXPECT_EQ(ReadBytes(cir), "* an earlier netlist\n");
 }
 
-TEST_F(SimulationCommand, AResultFileOfAnEarlierRunIsNeverTakenForTheNewOne) {
+// A table as ngspice prints it: the index, the time and one column per signal.
+std::string PrintedTableOf(const std::vector<std::string>& signals) {
+    std::string header = "Index   time            ", row = "0\t0.000000e+00\t";
+    for (const std::string& s : signals) {
+        std::string name = s.substr(0, 15);
+        name.resize(16, ' ');
+        header += name;
+        row += "1.000000e+00\t";
+    }
+    return "\f  * rc\n  Transient Analysis\n-----\n" + header + "\n-----\n" + row + "\n";
+}
+
+TEST_F(SimulationCommand, ARunEndsWellOnlyWithDataRowsAndACleanLog) {
     rc::DrawRcLowPass("1k", "1n", ".tran 1n 100n");
     Sch().CurrentFileName = JoinPath(Dir(), "rc.sch");
     SimSettings() = {SimNgspice, "", "", "/usr/bin/ngspice", lmBatch};
-    const std::string txt = JoinPath(Dir(), "rc.txt");
+    const std::string txt = JoinPath(Dir(), "rc.txt"), log = JoinPath(Dir(), "rc.log");
+    enum Written { Nothing, Empty, Table };
     struct Case {
-        bool writes;           // the simulator writes its result file
-        ResultFileState after; // what a result window finds once it ended
-        const char* status;
+        Written result;         // what the simulator leaves in its result file
+        const char* logText;    // what it says
+        ResultFileState after;  // what a result window finds once it ended
+        const char* fault;      // in the failure box; nullptr: the run ended well
     };
     const Case cases[] = {
-        {false, ResultFileState::Stale, "Simulation ended without writing \""},
-        {true, ResultFileState::Ready, "Simulation ended: \""},
+        {Nothing, "", ResultFileState::Stale, "\" was not written by this run: it holds an earlier result."},
+        // ngspice refused the analysis and left an empty file over the earlier result.
+        {Empty, "ERROR: AC startfreq <= 0\ndoAnalyses: parameter value out of range or the wrong type\n",
+         ResultFileState::Ready, "\" holds no data row. The result it held before the run is lost."},
+        {Table, "Netlist line no. 3:\nUndefined parameter [abc]\n", ResultFileState::Ready,
+         "Undefined parameter [abc]"},
+        {Table, "Note: No compatibility mode selected!\nNo. of Data Rows : 1\n", ResultFileState::Ready, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.logText);
         WriteFile("rc.txt", "  old\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        onStart = [&](const SimulatorProcessRequest&) {
-            if (c.writes) std::ofstream(txt) << "  new\n";
+        onStart = [&](const SimulatorProcessRequest& r) {
+            std::ofstream(r.LogFile) << c.logText;
+            const std::vector<PrintCommand> prints = NetlistPrintCommands(ReadTextLines(JoinPath(Dir(), "rc.cir")));
+            ASSERT_EQ(prints.size(), 1u);
+            if (c.result != Nothing) std::ofstream(txt) << (c.result == Table ? PrintedTableOf(prints[0].Signals) : "");
         };
         ends.clear();
         ui.Clear();
         ASSERT_TRUE(StartOrdinarySimulation());
+        EXPECT_EQ(starts.back().LogFile, log);
         EXPECT_EQ(ExpectedResultFiles(), std::vector<std::string>{txt});
         EXPECT_EQ(CheckResultFile(txt), ResultFileState::Running);
         EXPECT_NE(ResultFileMessage(ResultFileState::Running, txt).find("still running"), std::string::npos);
@@ -210,7 +235,17 @@ TEST_F(SimulationCommand, AResultFileOfAnEarlierRunIsNeverTakenForTheNewOne) {
         EXPECT_EQ(SimulationRun().ExitCode, 1);
         EXPECT_EQ(CheckResultFile(txt), c.after);
         ASSERT_FALSE(ui.status[0].empty());
-        EXPECT_EQ(ui.status[0].back(), c.status + txt + (c.writes ? "\" written" : "\""));
+        if (!c.fault) {
+            EXPECT_EQ(ui.status[0].back(), "Simulation ended: \"" + txt + "\" written");
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(ui.status[0].back(), "Simulation failed: see \"" + log + "\"");
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].caption, "Error");
+        EXPECT_EQ(ui.boxes[0].flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+        EXPECT_NE(ui.boxes[0].text.find(c.fault), std::string::npos) << ui.boxes[0].text;
+        EXPECT_NE(ui.boxes[0].text.find("\"" + log + "\""), std::string::npos) << ui.boxes[0].text;
     }
     // The end of an earlier start does not end the later one.
     ends.clear();

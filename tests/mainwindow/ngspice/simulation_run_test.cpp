@@ -62,6 +62,9 @@ TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
     ui.dialogs.AnswerFile(schematic);
     testkit::ClickMenuItem(frame.Item("mnuread"));
     ASSERT_EQ(Sch().CurrentFileName, schematic);
+    // ngspice in batch mode has no window to plot in.
+    if (spice.CheckPlot->Checked()) testkit::Click(spice.CheckPlot);
+    ASSERT_FALSE(spice.CheckPlot->Checked());
     testkit::ClickMenuItem(frame.Item("mnuStartSpice"));
     EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
     EXPECT_TRUE(FileExists(JoinPath(folder, "RC_Filter.cir")));
@@ -74,6 +77,13 @@ TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
     const std::string result = JoinPath(folder, "RC_Filter.txt");
     EXPECT_EQ(CheckResultFile(result), ResultFileState::Ready);
     EXPECT_GE(StatusIndex(0, "Simulation ended: \"" + result + "\" written"), 0);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+    // ngspice's output is kept beside the netlist, and a good run logs no error.
+    const std::string log = JoinPath(folder, "RC_Filter.log");
+    ASSERT_TRUE(FileExists(log));
+    EXPECT_EQ(SimulationRun().LogFile, log);
+    EXPECT_NE(ReadTextFile(log).find("Circuit:"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(log).find("ERROR"), std::string::npos) << ReadTextFile(log);
 
     // The table as the transient reader takes it: title and analysis lines that
     // begin with two blanks, dashes, "Index" and "time", dashes, then the rows.

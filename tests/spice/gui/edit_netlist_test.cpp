@@ -3,6 +3,7 @@
 #include "spice_window_fixture.h"
 
 #include "spice/D_EditNetlist.h"
+#include "spice/simulation_command.h"
 
 #include <QTextCursor>
 #include <chrono>
@@ -16,9 +17,10 @@ namespace {
 class EditNetlistWindow : public SpiceWindowTest {
 protected:
     // A stand-in simulator that writes each argument it receives on a line of args.txt
-    // in its working folder.
+    // in its working folder, and a raw file of one row beside the netlist it is given.
     std::string FakeSimulator() {
-        const std::string path = WriteFile("Bin/FakeSim", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n");
+        const std::string path = WriteFile("Bin/FakeSim", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n"
+                                                          "printf 'Values:\\n0\\t0\\n' > \"${2%.*}.raw\"\n");
         chmod(path.c_str(), 0755);
         return path;
     }
@@ -53,6 +55,8 @@ TEST_F(EditNetlistWindow, TemplatesSaveAndRun) {
     ASSERT_TRUE(WaitForFile(Dir() + "/args.txt"));
     // The netlist's name reaches the simulator as it is, case kept, one argument each.
     EXPECT_EQ(ReadBytes(Dir() + "/args.txt"), "-b\n" + netlist + "\n-ascii\n");
+    for (int i = 0; i < 500 && SimulationRun().Running; ++i) testkit::Pump(10);
+    EXPECT_FALSE(SimulationRun().Running);
     EXPECT_TRUE(ui.Messages().empty());
 
     // Refusing to replace the file runs nothing.

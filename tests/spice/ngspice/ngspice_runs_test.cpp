@@ -4,6 +4,7 @@
 #include "../gui/spice_window_fixture.h"
 
 #include "spice/D_EditNetlist.h"
+#include "spice/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
@@ -116,7 +117,7 @@ TEST_F(NgspiceRun, CombLibraryPeaksAtTheSumOfItsHarmonics) {
                                                            "set nobreak\n"
                                                            "print V(out) > " +
                                                                result + "\n.endc\n.END\n");
-        ASSERT_TRUE(RunSimulator(netlist, LaunchSimulatorProcess));
+        ASSERT_TRUE(StartSimulatorOn(netlist, LaunchSimulatorProcess));
 
         std::string header;
         const std::vector<Sample> rows = WaitForTable(result, 200e-9, header);
