@@ -29,7 +29,13 @@ SimulationRunState& SimulationRun() {
     return state;
 }
 
-void ResetSimulationRun() { SimulationRun() = SimulationRunState{}; }
+void ResetSimulationRun() {
+    // The count of starts goes on: the end of a start made before the reset is
+    // never taken for the end of one made after it.
+    const int serial = SimulationRun().Serial;
+    SimulationRun() = SimulationRunState{};
+    SimulationRun().Serial = serial;
+}
 
 namespace {
 

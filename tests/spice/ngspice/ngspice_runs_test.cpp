@@ -9,6 +9,7 @@
 #include "util/text_words.h"
 
 #include <QTextCursor>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -72,8 +73,20 @@ TEST_F(NgspiceRun, NetlistTypedInTheEditorLeavesAResultTable) {
     testkit::SelectComboItem(form.ComboBoxSimulator, nsNgspice);
     testkit::Click(form.ButtonAddCtrlLine);
     ASSERT_EQ(form.MemoNetlist->Lines()[2], "V1 1 0 PULSE(0 1 0 1n 1n 50n 100n)");
+    // ngspice in batch mode has no window to plot in: the template's plot line goes.
+    std::vector<std::string> lines = form.MemoNetlist->Lines().ToVector();
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), "plot V(1)"), 1);
+    lines.erase(std::find(lines.begin(), lines.end(), "plot V(1)"));
+    form.MemoNetlist->Lines().Assign(lines);
     testkit::Click(form.sbLaunchSPICE);
     EXPECT_TRUE(ui.Messages().empty());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (SimulationRun().Running && std::chrono::steady_clock::now() < deadline) testkit::Pump(20);
+    ASSERT_FALSE(SimulationRun().Running);
+    // The run is judged at its end: a table with rows, and a log without errors.
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+    EXPECT_EQ(ui.status.back().second, "Simulation ended: \"" + Dir() + "/RC_Filter.txt\" written");
+    EXPECT_TRUE(FileExists(Dir() + "/RC_Filter.log"));
 
     std::string header;
     const std::vector<Sample> rows = WaitForTable(Dir() + "/RC_Filter.txt", 100e-9, header);
