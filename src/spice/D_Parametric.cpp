@@ -305,11 +305,15 @@ void TFormParam::RunSweep() {
     FoundResults = countResults();
     const std::string summary = std::to_string(FoundResults) + " of " + std::to_string(ExpectedResults) +
                                 " result files written";
-    LabelProgress->SetCaption(Cancelled ? "Simulation cancelled: " + summary : "Simulation completed: " + summary);
-    if (Cancelled)
+    if (Cancelled) {
+        LabelProgress->SetCaption("Simulation cancelled: " + summary);
         ShowStatus("Parametric simulation cancelled.");
-    else
+        return;
+    }
+    // Files written are not enough: the log and the printed columns say whether the sweep ran well.
+    const bool well =
         ReportSimulationOutcome(JudgeSimulation(log, printed), "Parametric simulation completed: " + summary + ".");
+    LabelProgress->SetCaption((well ? "Simulation completed: " : "Simulation failed: ") + summary);
 }
 
 void TFormParam::sbDisplayClick() {

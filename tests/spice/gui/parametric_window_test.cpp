@@ -2,6 +2,7 @@
 // that cannot be swept refused by name before anything runs, and the profile
 // written by "Generate SPICE" read back into the rows of a new refresh.
 #include "spice_window_fixture.h"
+#include "parametric_rows.h"
 
 #include "schematic/symbol_kinds.h"
 #include "spice/D_Parametric.h"
@@ -10,7 +11,6 @@
 #include "spice/spice_globals.h"
 
 using testkit::Click;
-using testkit::ReplaceText;
 
 namespace {
 
@@ -35,16 +35,6 @@ protected:
     void TearDown() override {
         ResetParametricState();
         SpiceWindowTest::TearDown();
-    }
-    static void SetRow(TFormParam& f, int n, const std::string& entry, const std::string& param, int type,
-                       const std::string& start, const std::string& stop, const std::string& sweep) {
-        Click(f.CheckBoxEnable[n]);
-        f.ComboBoxCompo[n]->UserSelect(f.ComboBoxCompo[n]->Items().IndexOf(entry));
-        f.ComboBoxParam[n]->SetItemIndex(f.ComboBoxParam[n]->Items().IndexOf(param));
-        f.ComboBoxSweepType[n]->UserSelect(type);
-        ReplaceText(f.EditStart[n], start);
-        ReplaceText(f.EditStop[n], stop);
-        ReplaceText(f.EditSweep[n], sweep);
     }
 };
 

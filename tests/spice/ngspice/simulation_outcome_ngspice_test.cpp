@@ -2,13 +2,16 @@
 // netlists that run well, that it refuses, and that lose a printed column; then
 // the simulation command on a drawn RC schematic, started as the main window
 // starts it, reporting a refused analysis and an undefined parameter with
-// ngspice's own line, and a good run as ended.
+// ngspice's own line, and a good run as ended; and a parametric sweep judged
+// the same way at its end.
+#include "../gui/parametric_rows.h"
 #include "../gui/spice_window_fixture.h"
 #include "../rc_schematic.h"
 #include "common/ngspice_run.h"
 
 #include "schematic/schematic_lifecycle.h"
 #include "spice/D_EditNetlist.h"
+#include "spice/parametric_values.h"
 #include "spice/simulation_command.h"
 #include "spice/simulation_outcome.h"
 
@@ -139,6 +142,44 @@ TEST_F(NgspiceOutcome, SimulationCommandReportsWhatNgspiceSays) {
         EXPECT_NE(text.find("\"" + log + "\""), std::string::npos) << text;
         EXPECT_NE(logText.find(c.ngspiceLine), std::string::npos);
         EXPECT_EQ(ui.status.back().second, "Simulation failed: see \"" + log + "\"");
+    }
+}
+
+TEST_F(NgspiceOutcome, ParametricSweepIsJudgedAtItsEnd) {
+    SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
+    struct Case {
+        const char* analysis;
+        const char* ngspiceLine;  // in the failure box; nullptr: the sweep ends well
+    };
+    for (const Case& c : {Case{".AC DEC 10 abc 1G", "ERROR: AC startfreq <= 0"}, Case{".tran 0.1n 60n", nullptr}}) {
+        SCOPED_TRACE(c.analysis);
+        ClearSchematic();
+        ResetSpiceGlobals();
+        ResetParametricState();
+        ui.dialogs.shown.clear();
+        ui.status.clear();
+        Spice().Options.Plot = false;
+        rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+        Sch().CurrentFileName = JoinPath(Dir(), "rc.sch");
+        std::filesystem::remove(JoinPath(Dir(), "rc.par"));  // the rows of the last sweep would come back
+        TFormParam form;
+        form.UpdateOptions();
+        SetRow(form, 1, "R1", "resistance", 1, "1k", "2k", "2");
+        testkit::ReplaceText(form.EditSPICESimu, c.analysis);
+        testkit::Click(form.sbSPICE);  // the sweep waits for the end of its run
+        const std::string log = JoinPath(Dir(), "rc.log");
+        ASSERT_NE(ReadBytes(log).find("Circuit: *"), std::string::npos) << ReadBytes(JoinPath(Dir(), "rc.cir"));
+        if (!c.ngspiceLine) {
+            EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+            EXPECT_EQ(ui.status.back().second, "Parametric simulation completed: 2 of 2 result files written.");
+            EXPECT_EQ(form.LabelProgress->Caption(), "Simulation completed: 2 of 2 result files written");
+            continue;
+        }
+        ASSERT_EQ(ui.dialogs.shown.size(), 1u);
+        EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
+        EXPECT_NE(ui.dialogs.shown[0].text.find(c.ngspiceLine), std::string::npos) << ui.dialogs.shown[0].text;
+        EXPECT_EQ(ui.status.back().second, "Simulation failed: see \"" + log + "\"");
+        EXPECT_EQ(form.LabelProgress->Caption().rfind("Simulation failed: ", 0), 0u);
     }
 }
 
