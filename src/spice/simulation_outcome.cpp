@@ -187,7 +187,8 @@ std::string Fault(const ExpectedResult& r) {
     if (table.Rows == 0)
         return name + " holds no data row." + (r.Existed ? " The result it held before the run is lost." : "");
     const std::vector<std::string> missing = MissingColumns(r.Signals, table.Columns);
-    if (!missing.empty()) return name + " lacks the printed column" + (missing.size() > 1 ? "s " : " ") + Joined(missing) + ".";
+    if (!missing.empty())
+        return name + " lacks the printed column" + (missing.size() > 1 ? "s " : " ") + Joined(missing) + ".";
     return {};
 }
 
@@ -234,7 +235,8 @@ std::vector<PrintCommand> NetlistPrintCommands(const std::vector<std::string>& n
         PrintCommand p;
         p.Append = at > 0 && rest[at - 1] == '>';
         std::string target = TrimBlanks(rest.substr(at + 1));
-        if (target.size() >= 2 && target.front() == '"' && target.back() == '"') target = target.substr(1, target.size() - 2);
+        if (target.size() >= 2 && target.front() == '"' && target.back() == '"')
+            target = target.substr(1, target.size() - 2);
         if (target.empty()) continue;
         p.File = target;
         p.Signals = SignalWords(rest.substr(0, p.Append ? at - 1 : at));
@@ -309,7 +311,8 @@ std::vector<ExpectedResult> ExpectedResultsOf(const std::string& netlistFile, co
     } else if (FileExists(netlistFile)) {
         for (const PrintCommand& p : NetlistPrintCommands(ReadTextLines(netlistFile))) {
             const std::string path = Absolute(p.File, workingDir);
-            auto same = std::find_if(results.begin(), results.end(), [&](const ExpectedResult& r) { return r.Path == path; });
+            auto same =
+                std::find_if(results.begin(), results.end(), [&](const ExpectedResult& r) { return r.Path == path; });
             if (same == results.end()) {
                 results.push_back({path, {}, false, false, {}});
                 same = results.end() - 1;

@@ -114,16 +114,18 @@ TEST(SimulationOutcome, MissingColumnsOfAPrint) {
         // ngspice dropped the logarithm of a negative value.
         {{"V(1)-V(2)", "dB(V(2)+1e-30)", "db(abs(V(2))+1e-30)"}, {"dB(V(2)+1e-30)"}},
         // A cut name shows one signal only; a short name is never taken for a longer one.
-        {{"db(abs(v(2))+1e-30)", "db(abs(v(2))+1e-20)", "i(vout_x)-i(v1)+1"}, {"db(abs(v(2))+1e-20)", "i(vout_x)-i(v1)+1"}},
+        {{"db(abs(v(2))+1e-30)", "db(abs(v(2))+1e-20)", "i(vout_x)-i(v1)+1"},
+         {"db(abs(v(2))+1e-20)", "i(vout_x)-i(v1)+1"}},
         {{}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(MissingColumns(c.printed, columns), c.missing);
 }
 
 TEST(SimulationOutcome, RowsOfARawFile) {
-    const std::string ascii = "Title: * rc\nVariables:\n\t0\ttime\ttime\n\t1\tV(out)\tvoltage\nValues:\n"
-                              "0\t0.000000000000000e+000\n\t0.000000000000000e+000\n"
-                              "1\t1.000000000000000e-009\n\t1.000000000000000e-001\n";
+    const std::string ascii =
+        "Title: * rc\nVariables:\n\t0\ttime\ttime\n\t1\tV(out)\tvoltage\nValues:\n"
+        "0\t0.000000000000000e+000\n\t0.000000000000000e+000\n"
+        "1\t1.000000000000000e-009\n\t1.000000000000000e-001\n";
     std::string wide;
     for (char c : ascii) wide += std::string(1, c) + '\0';
     struct Case {
@@ -148,14 +150,13 @@ TEST(SimulationOutcome, LogBesideTheNetlist) {
 }
 
 TEST_F(SimulationOutcomeTest, ResultFilesOfANetlistAndTheirFaults) {
-    const std::string netlist = WriteFile("amp.cir", "* amp\n.control\nrun\n"
-                                                     "print V(1) > amp.txt\n"
-                                                     "print V(1) V(2) > amp.txt\n"
-                                                     "print V(3) >> amp.txt\n"
-                                                     "print V(4) > " + Dir() + "/sub/q.txt\n"
-                                                     "print V(5) > stale.txt\n"
-                                                     "print V(6) > old.txt\n"
-                                                     ".endc\n.END\n");
+    const std::string prints = "print V(1) > amp.txt\n"
+                               "print V(1) V(2) > amp.txt\n"
+                               "print V(3) >> amp.txt\n"
+                               "print V(4) > " + Dir() + "/sub/q.txt\n"
+                               "print V(5) > stale.txt\n"
+                               "print V(6) > old.txt\n";
+    const std::string netlist = WriteFile("amp.cir", "* amp\n.control\nrun\n" + prints + ".endc\n.END\n");
     WriteFile("stale.txt", "  earlier\n");
     WriteFile("old.txt", "  earlier\n");
     const std::vector<ExpectedResult> results = ExpectedResultsOf(netlist, Dir(), false);
@@ -175,17 +176,19 @@ TEST_F(SimulationOutcomeTest, ResultFilesOfANetlistAndTheirFaults) {
     // The run: amp.txt lacks V(2), q.txt is not written, stale.txt is left as it
     // was, old.txt is emptied.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    WriteFile("amp.txt", "Index   time            v(1)            v(3)            \n-----\n"
-                         "0\t0.000000e+00\t1.000000e+00\t2.000000e+00\t\n");
+    WriteFile("amp.txt",
+              "Index   time            v(1)            v(3)            \n-----\n"
+              "0\t0.000000e+00\t1.000000e+00\t2.000000e+00\t\n");
     WriteFile("old.txt", "");
     WriteFile("amp.log", "Error: argument out of range for db\n");
     const SimulationOutcome o = JudgeSimulation(Dir() + "/amp.log", results);
     EXPECT_FALSE(o.EndedWell());
     EXPECT_EQ(o.ErrorLines, Lines{"Error: argument out of range for db"});
-    EXPECT_EQ(o.Faults, (Lines{"\"" + Dir() + "/amp.txt\" lacks the printed column V(2).",
-                               "\"" + Dir() + "/sub/q.txt\" was not written.",
-                               "\"" + Dir() + "/stale.txt\" was not written by this run: it holds an earlier result.",
-                               "\"" + Dir() + "/old.txt\" holds no data row. The result it held before the run is lost."}));
+    EXPECT_EQ(o.Faults,
+              (Lines{"\"" + Dir() + "/amp.txt\" lacks the printed column V(2).",
+                     "\"" + Dir() + "/sub/q.txt\" was not written.",
+                     "\"" + Dir() + "/stale.txt\" was not written by this run: it holds an earlier result.",
+                     "\"" + Dir() + "/old.txt\" holds no data row. The result it held before the run is lost."}));
     EXPECT_EQ(SimulationFailureStatus(o), "Simulation failed: see \"" + Dir() + "/amp.log\"");
     const std::string text = SimulationFailureText(o);
     EXPECT_EQ(text.rfind("The simulation failed.\n\nThe simulator reports:\nError: argument out of range for db\n", 0),
@@ -197,8 +200,9 @@ TEST_F(SimulationOutcomeTest, ResultFilesOfANetlistAndTheirFaults) {
     // A clean log (or none) and a full table: ended well.
     WriteFile("amp.log", "Note: No compatibility mode selected!\n");
     const std::vector<ExpectedResult> first{results[0]};
-    WriteFile("amp.txt", "Index   time            v(1)            v(2)            v(3)            \n"
-                         "0\t0.000000e+00\t1.000000e+00\t2.000000e+00\t3.000000e+00\t\n");
+    WriteFile("amp.txt",
+              "Index   time            v(1)            v(2)            v(3)            \n"
+              "0\t0.000000e+00\t1.000000e+00\t2.000000e+00\t3.000000e+00\t\n");
     EXPECT_TRUE(JudgeSimulation(Dir() + "/amp.log", first).EndedWell());
     EXPECT_TRUE(JudgeSimulation(Dir() + "/none.log", {}).EndedWell());
 }

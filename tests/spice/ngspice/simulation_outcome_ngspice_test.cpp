@@ -52,9 +52,9 @@ TEST_F(NgspiceOutcome, RealOutputIsJudged) {
     const std::string circuit = "V1 1 0 SIN(0 1 10MEG) AC 1\nR1 1 2 1k\nC1 2 0 10p\nVout_x 2 3 0\nR2 3 0 1meg\n";
     struct Case {
         const char* name;
-        std::string body;        // elements after the circuit, then the control block's lines
-        const char* errorLine;   // among the log's error lines; nullptr: none
-        const char* fault;       // in a fault of the result file; nullptr: none
+        std::string body;       // elements after the circuit, then the control block's lines
+        const char* errorLine;  // among the log's error lines; nullptr: none
+        const char* fault;      // in a fault of the result file; nullptr: none
     };
     const Case cases[] = {
         {"good", ".tran 1n 200n\n.control\nrun\nset width=512\nprint V(1) V(2) > good.txt\n", nullptr, nullptr},
@@ -67,15 +67,16 @@ TEST_F(NgspiceOutcome, RealOutputIsJudged) {
          "Error: argument out of range for db", "lacks the printed column dB(V(2)+1e-30)"},
         {"unknown", ".tran 1n 200n\n.control\nrun\nprint nosuch V(2) > unknown.txt\n",
          "Warning from checkvalid: vector nosuch is not available or has zero length.", "unknown.txt\" "},
-        {"wide", ".ac dec 2 1k 10k\n.control\nrun\nset nobreak\nset width=512\nlet outvoltage=V(2)\nprint" + WidePrint() +
-                     " > wide.txt\n",
+        {"wide",
+         ".ac dec 2 1k 10k\n.control\nrun\nset nobreak\nset width=512\nlet outvoltage=V(2)\nprint" + WidePrint() +
+             " > wide.txt\n",
          nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string base = c.name;
-        const std::string netlist =
-            WriteFile(base + ".cir", "* " + base + "\n" + circuit + c.body + "echo Simulation completed\n.endc\n.END\n");
+        const std::string netlist = WriteFile(
+            base + ".cir", "* " + base + "\n" + circuit + c.body + "echo Simulation completed\n.endc\n.END\n");
         const std::vector<ExpectedResult> results = ExpectedResultsOf(netlist, Dir(), false);
         ASSERT_EQ(results.size(), 1u);
         RunNgspiceBatch(Dir(), base + ".cir", base + ".log");
