@@ -3,6 +3,8 @@
 #include "util/globals.h"
 #include "util/text_words.h"
 
+#include "common/test_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,8 +82,8 @@ TEST(TextWords, FileNameParts) {
 class LocateFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(RUDEVI_TEST_OUTPUT) / "locate_file";
-        fs::remove_all(root_);
+        // A private folder: the cases run as separate processes side by side.
+        root_ = fs::path(folder_.Path());
         fs::create_directories(root_ / "proj" / "lib");
         fs::create_directories(root_ / "start");
         Write(root_ / "proj" / "lib" / "x.lib");
@@ -90,12 +92,10 @@ protected:
         ResetUtilGlobals();
         Util().StartDir = (root_ / "start").string();
     }
-    void TearDown() override {
-        ResetUtilGlobals();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { ResetUtilGlobals(); }
     static void Write(const fs::path& p) { std::ofstream(p) << "x\n"; }
     std::string Root() const { return root_.string(); }
+    TestFolder folder_{"locate_file", false};
     fs::path root_;
 };
 
