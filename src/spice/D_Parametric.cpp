@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/process.h"
 #include "schematic/messages.h"
+#include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "spice/netlist_options.h"
 #include "spice/parametric_setup.h"
@@ -260,17 +261,20 @@ void TFormParam::RunSweep() {
     // The road of a simulation, as the main window's command takes it; the
     // sweep keeps the process to wait for the end of all its combinations.
     plat::ProcessHandle process;
-    const bool started = RunSimulationCommandWith([&](const std::string& program,
-                                                      const std::vector<std::string>& arguments,
-                                                      const std::string&, const std::string& workingDir) {
-        // Result files of an earlier sweep are removed (the options now name this
-        // run's files), so that the progress counts only what this run writes.
-        results = SweepResultFiles();
-        for (const std::string& f : results) std::remove(inFolder(f).c_str());
-        ExpectedResults = static_cast<int>(results.size());
-        process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, {}, {}});
-        return process.State() != plat::ProcessState::FailedToStart;
-    });
+    bool started = false;
+    {
+        KeepModifiedState keep;  // the command's wiring tidy is no edit of the user's
+        started = RunSimulationCommandWith([&](const std::string& program, const std::vector<std::string>& arguments,
+                                               const std::string&, const std::string& workingDir) {
+            // Result files of an earlier sweep are removed (the options now name
+            // this run's files), so that the progress counts only what this run writes.
+            results = SweepResultFiles();
+            for (const std::string& f : results) std::remove(inFolder(f).c_str());
+            ExpectedResults = static_cast<int>(results.size());
+            process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, {}, {}});
+            return process.State() != plat::ProcessState::FailedToStart;
+        });
+    }
     if (!started) return;
 
     // The simulator runs all the combinations in one go: wait for its end,
