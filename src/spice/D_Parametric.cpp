@@ -23,12 +23,6 @@ namespace {
 
 const char* const kSweepTypes[] = {SweepLinStep, SweepLinNb, SweepLogDec};
 
-std::string SweepLabelFor(const std::string& type) {
-    if (type == SweepLinNb) return "Point number";
-    if (type == SweepLogDec) return "Points/dec";
-    return "Step";
-}
-
 plat::Edit* RowEdit(plat::Panel* p, const std::string& name, const std::string& caption, int top) {
     (new plat::Label(p, {}, caption))->move(8, top + 4);
     auto* e = new plat::Edit(p, name);
@@ -221,7 +215,7 @@ void TFormParam::readPARfile(const std::string& myFileName) {
 void TFormParam::ComboBoxCompoChange(int row) { FillParamCombos(row); }
 
 void TFormParam::ComboBoxSweepTypeChange(int row) {
-    LabelSweep[row]->SetCaption(SweepLabelFor(ComboBoxSweepType[row]->Text()));
+    LabelSweep[row]->SetCaption(SweepFieldLabel(ComboBoxSweepType[row]->Text()));
 }
 
 void TFormParam::sbSimuProfileClick() {

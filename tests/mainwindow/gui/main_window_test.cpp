@@ -182,6 +182,7 @@ TEST_F(MainWindow, ConfirmationWindowAnswersTheSaveOffer) {
         EXPECT_EQ(confirm.btnAbandon->Caption(), "Cancel");
         EXPECT_TRUE(confirm.btnAbandon->Visible());
         EXPECT_TRUE(confirm.TimerConfirm->Enabled());
+        EXPECT_FALSE(testkit::GrabToPng(&confirm, "confirm_save_offer").empty());
         colours.push_back(confirm.LabelConfirm2->FontColor());
         testkit::Pump(700);  // the second line blinks
         colours.push_back(confirm.LabelConfirm2->FontColor());
