@@ -12,8 +12,6 @@
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
-#include <utility>
-
 namespace {
 
 // Passes everything on to the port in force, noting whether the schematic reader
@@ -43,6 +41,15 @@ private:
     UserPort* previous_;
 };
 
+// Shows the question; only the window's buttons give an answer, so closing it
+// any other way never repeats the answer of an earlier question.
+void Ask(const std::string& line1, const std::string& line2, bool offerCancel) {
+    LifecycleState& l = Lifecycle();
+    l.ConfirmAnswer = false;
+    l.ConfirmCancelled = false;
+    if (LifeHooks().ShowConfirm) LifeHooks().ShowConfirm(line1, line2, offerCancel);
+}
+
 }  // namespace
 
 LifecycleState& Lifecycle() {
@@ -56,19 +63,6 @@ LifecycleHooks& LifeHooks() {
     static LifecycleHooks hooks;
     return hooks;
 }
-
-namespace {
-
-// Shows the question; only the window's buttons give an answer, so closing it
-// any other way never repeats the answer of an earlier question.
-void Ask(const std::string& line1, const std::string& line2, bool offerCancel) {
-    LifecycleState& l = Lifecycle();
-    l.ConfirmAnswer = false;
-    l.ConfirmCancelled = false;
-    if (LifeHooks().ShowConfirm) LifeHooks().ShowConfirm(line1, line2, offerCancel);
-}
-
-}  // namespace
 
 bool AskConfirm(const std::string& line1, const std::string& line2) {
     Ask(line1, line2, false);

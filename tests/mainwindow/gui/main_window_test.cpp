@@ -324,17 +324,20 @@ TEST_F(MainWindow, QuitPromptClosedByItsTitleBarKeepsTheProgramRunning) {
         frame.Show();
         SetCurrentFileName(name);
         DrawSomething();
+        // Every question is closed by the title bar.
         std::vector<std::string> questions;
-        OnNextModal([&](QWidget* w) {
-            EXPECT_EQ(w, &confirm);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &confirm) return;
             questions.push_back(confirm.LabelConfirm->Caption());
             confirm.Close();
         });
+        closer.start(30);
         if (fromMenu)
             testkit::ClickMenuItem(frame.Item("mnuquit"));
         else
             frame.Close();
-        testkit::Pump(20);
+        closer.stop();
         EXPECT_EQ(questions, std::vector<std::string>{"Warning: schematics modified."});
         EXPECT_TRUE(frame.Visible());
         EXPECT_FALSE(Sch().SchematicFreed);
