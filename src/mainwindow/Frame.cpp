@@ -151,7 +151,7 @@ Tmdiframe::Tmdiframe() : Form(nullptr, "mdiframe") {
         if (Sch().SchematicFreed) return;
         int answer = saNotSaved;
         AskSaveIfModified(answer);
-        // A save that was asked for but not made keeps the program open.
+        // A cancelled save offer, or a save asked for but not made, keeps the program open.
         if (answer == saAbandoned) canClose = false;
     };
     OnClose = [](plat::CloseAction&) {
@@ -568,22 +568,20 @@ void Tmdiframe::DoOpenFile() {
     if (OpenDialog1.FilterIndex != 3) {
         int answer = saNotSaved;
         AskSaveIfModified(answer);
-        if (answer == saAbandoned) return;  // the drawing that could not be saved stays
+        if (answer == saAbandoned) return;  // cancelled, or not saved: the drawing stays
     }
     if (!OpenDialog1.Execute()) return;
-    ClearSchematic();
     currentfile = OpenDialog1.FileName;
-    if (currentfile.size() <= 4) return;
-    const std::string kind = AsciiUpperCase(currentfile.substr(currentfile.size() - 3));
+    const std::string kind =
+        currentfile.size() > 4 ? AsciiUpperCase(currentfile.substr(currentfile.size() - 3)) : std::string();
     // IBIS (".ibs") and scan (".izm") files open in their own windows, which are
-    // not part of the program yet: the schematic is left empty.
-    if (kind == "IBS" || kind == "IZM") return;
-    ParseSchematicFile(currentfile, rmOpen);
-    SetCurrentFileName(currentfile);
-    std::int32_t merged = 0;
-    MergeOverlappingLines(merged);
-    SmartEditLines();
-    ZoomToFit();
+    // not part of the program yet, and a name too short to tell its kind is not
+    // read: the schematic is left empty.
+    if (kind.empty() || kind == "IBS" || kind == "IZM") {
+        ClearSchematic();
+        return;
+    }
+    OpenSchematicFile(currentfile);
 }
 
 void Tmdiframe::mnuwriteClick() {
@@ -633,13 +631,25 @@ void Tmdiframe::sbprnClick() {
     if (!printer.EndDoc()) ErrorBox("The schematic could not be printed.");
 }
 
-void Tmdiframe::mnuSpiceClick() { RunSimulationCommand(); }
+namespace {
 
-void Tmdiframe::sbSimulClick() { StartOrdinarySimulation(); }
+// Simulating and checking tidy the wiring before they extract; the drawing is
+// not modified by them.
+template <class Command>
+void LookingOnly(Command command) {
+    KeepModifiedState keep;
+    command();
+}
 
-void Tmdiframe::mnuStartSpiceClick() { StartOrdinarySimulation(); }
+}  // namespace
 
-void Tmdiframe::CheckFloatinglinesnodes1Click() { CheckFloatingCommand(); }
+void Tmdiframe::mnuSpiceClick() { LookingOnly(RunSimulationCommand); }
+
+void Tmdiframe::sbSimulClick() { LookingOnly(StartOrdinarySimulation); }
+
+void Tmdiframe::mnuStartSpiceClick() { LookingOnly(StartOrdinarySimulation); }
+
+void Tmdiframe::CheckFloatinglinesnodes1Click() { LookingOnly(CheckFloatingCommand); }
 
 void Tmdiframe::mnusaveClick() {
     SaveSchematicAs();
@@ -676,7 +686,7 @@ void Tmdiframe::mnuMonochromClick() {
 void Tmdiframe::QuitMe() {
     int answer = saNotSaved;
     AskSaveIfModified(answer);
-    if (answer == saAbandoned) return;  // the drawing could not be saved: stay
+    if (answer == saAbandoned) return;  // cancelled, or the drawing could not be saved: stay
     if (!AskConfirm("Do you really want to leave me?", "")) return;
     FreeSchematic();
     Close();

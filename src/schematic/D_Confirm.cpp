@@ -35,20 +35,32 @@ TFormConfirm::TFormConfirm() : Form(nullptr, "FormConfirm") {
     btnCancel = new plat::Button(this, "btnCancel", "No");
     btnCancel->SetBounds(188, 80, 80, 28);
     btnCancel->OnClick = [this] { btnCancelClick(); };
+    btnAbandon = new plat::Button(this, "btnAbandon", "Cancel");
+    btnAbandon->SetBounds(236, 80, 80, 28);
+    btnAbandon->OnClick = [this] { btnAbandonClick(); };
+    btnAbandon->Hide();
 
     TimerConfirm = new plat::Timer(this, "TimerConfirm");
     TimerConfirm->SetInterval(600);
     TimerConfirm->SetEnabled(false);
     TimerConfirm->OnTimer = [this] { TimerConfirmTimer(); };
 
-    LifeHooks().ShowConfirm = [this](const std::string& line1, const std::string& line2) { Ask(line1, line2); };
+    LifeHooks().ShowConfirm = [this](const std::string& line1, const std::string& line2, bool offerCancel) {
+        Ask(line1, line2, offerCancel);
+    };
 }
 
 TFormConfirm::~TFormConfirm() { LifeHooks().ShowConfirm = nullptr; }
 
-void TFormConfirm::Ask(const std::string& line1, const std::string& line2) {
+void TFormConfirm::Ask(const std::string& line1, const std::string& line2, bool offerCancel) {
     LabelConfirm->SetCaption(line1);
     LabelConfirm2->SetCaption(line2);
+    // Three buttons side by side, or the two of a plain yes/no question centred.
+    sbOk->SetLeft(offerCancel ? 44 : 92);
+    btnCancel->SetLeft(offerCancel ? 140 : 188);
+    btnAbandon->SetVisible(offerCancel);
+    // Until a button answers, the window closed by other means is "Cancel".
+    Lifecycle().ConfirmCancelled = offerCancel;
     TimerConfirm->SetEnabled(true);
     ShowModal();
     TimerConfirm->SetEnabled(false);
@@ -56,12 +68,20 @@ void TFormConfirm::Ask(const std::string& line1, const std::string& line2) {
 
 void TFormConfirm::sbOkClick() {
     Lifecycle().ConfirmAnswer = true;
+    Lifecycle().ConfirmCancelled = false;
     SetModalResult(plat::mrYes);
 }
 
 void TFormConfirm::btnCancelClick() {
     Lifecycle().ConfirmAnswer = false;
+    Lifecycle().ConfirmCancelled = false;
     SetModalResult(plat::mrNo);
+}
+
+void TFormConfirm::btnAbandonClick() {
+    Lifecycle().ConfirmAnswer = false;
+    Lifecycle().ConfirmCancelled = true;
+    SetModalResult(plat::mrCancel);
 }
 
 void TFormConfirm::TimerConfirmTimer() {

@@ -6,8 +6,51 @@
 #include "schematic/technology.h"
 #include "schematic/undo_naming.h"
 #include "schematic/view_commands.h"
+#include "schematic/wire_edit.h"
+#include "schematic/wire_merge.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
+#include "util/ui_port.h"
+
+namespace {
+
+// Passes everything on to the port in force, noting whether the schematic reader
+// reported the file as not loaded ("Error loading <file>" on the status line).
+class LoadWatch : public UserPort {
+public:
+    explicit LoadWatch(const std::string& fileName)
+        : failure("Error loading " + fileName), target_(Ui()), previous_(SetUi(this)) {}
+    ~LoadWatch() override { SetUi(previous_); }
+    LoadWatch(const LoadWatch&) = delete;
+    LoadWatch& operator=(const LoadWatch&) = delete;
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+        return target_.MessageBox(text, caption, flags);
+    }
+    void ShowStatus(int panel, const std::string& text) override {
+        if (panel == 0 && text == failure) failed = true;
+        target_.ShowStatus(panel, text);
+    }
+    void ProcessMessages() override { target_.ProcessMessages(); }
+
+    const std::string failure;
+    bool failed = false;
+
+private:
+    UserPort& target_;
+    UserPort* previous_;
+};
+
+// Shows the question; only the window's buttons give an answer, so closing it
+// any other way never repeats the answer of an earlier question.
+void Ask(const std::string& line1, const std::string& line2, bool offerCancel) {
+    LifecycleState& l = Lifecycle();
+    l.ConfirmAnswer = false;
+    l.ConfirmCancelled = false;
+    if (LifeHooks().ShowConfirm) LifeHooks().ShowConfirm(line1, line2, offerCancel);
+}
+
+}  // namespace
 
 LifecycleState& Lifecycle() {
     static LifecycleState state;
@@ -22,12 +65,15 @@ LifecycleHooks& LifeHooks() {
 }
 
 bool AskConfirm(const std::string& line1, const std::string& line2) {
-    LifecycleState& l = Lifecycle();
-    // Only the window's buttons give an answer: closing it any other way is "No",
-    // never the answer of an earlier question.
-    l.ConfirmAnswer = false;
-    if (LifeHooks().ShowConfirm) LifeHooks().ShowConfirm(line1, line2);
-    return l.ConfirmAnswer;
+    Ask(line1, line2, false);
+    return Lifecycle().ConfirmAnswer;
+}
+
+ConfirmChoice AskConfirmOrCancel(const std::string& line1, const std::string& line2) {
+    Ask(line1, line2, true);
+    const LifecycleState& l = Lifecycle();
+    if (l.ConfirmCancelled) return ConfirmChoice::Cancel;
+    return l.ConfirmAnswer ? ConfirmChoice::Yes : ConfirmChoice::No;
 }
 
 bool IsPlaceholderFileName(const std::string& name) {
@@ -37,9 +83,10 @@ bool IsPlaceholderFileName(const std::string& name) {
 void AskSaveIfModified(int& answer) {
     SchematicState& s = Sch();
     if (!s.SchematicModified) return;
-    if (!AskConfirm("Warning: schematics modified.", "Save the schematics?")) {
-        answer = saNotSaved;
-        return;
+    switch (AskConfirmOrCancel("Warning: schematics modified.", "Save the schematics?")) {
+    case ConfirmChoice::Cancel: answer = saAbandoned; return;
+    case ConfirmChoice::No: answer = saNotSaved; return;
+    case ConfirmChoice::Yes: break;
     }
     if (IsPlaceholderFileName(s.CurrentFileName)) {
         // Never saved: the user names the file instead of getting "example.SCH".
@@ -65,6 +112,35 @@ void ClearSchematic() {
     s.SchematicFreed = false;  // the emptied tables are in use again
     RedrawSchematic();
 }
+
+bool OpenSchematicFile(const std::string& fileName) {
+    ClearSchematic();
+    std::string failure;
+    {
+        LoadWatch watch(fileName);
+        ParseSchematicFile(fileName, rmOpen);
+        if (watch.failed) failure = watch.failure;
+    }
+    if (!failure.empty()) {
+        // Whatever was read of it is dropped with the file's name: nothing can be
+        // saved over the file by a plain Save.
+        ClearSchematic();
+        ShowStatus(failure);
+        return false;
+    }
+    SetCurrentFileName(fileName);
+    std::int32_t merged = 0;
+    MergeOverlappingLines(merged);
+    SmartEditLines();
+    ZoomToFit();
+    // Reading and tidying are no edit of the user's.
+    Sch().SchematicModified = false;
+    return true;
+}
+
+KeepModifiedState::KeepModifiedState() : modified_(Sch().SchematicModified) {}
+
+KeepModifiedState::~KeepModifiedState() { Sch().SchematicModified = modified_; }
 
 void NewSchematic() {
     int answer = saNotSaved;
@@ -93,11 +169,7 @@ void OpenCommandLineFiles() {
             std::string name = first;
             AddFileExtension(name, ".sch");
             const std::string found = FindExistingFile(name);
-            if (!found.empty()) {
-                ParseSchematicFile(found, rmOpen);
-                SetCurrentFileName(found);
-                ZoomToFit();
-            }
+            if (!found.empty()) OpenSchematicFile(found);
             l.HiddenSDiff = l.HiddenImmunity = false;
         } else {
             if (LifeHooks().ShowHiddenMenuItems) LifeHooks().ShowHiddenMenuItems();

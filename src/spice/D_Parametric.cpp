@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/process.h"
 #include "schematic/messages.h"
+#include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "spice/netlist_options.h"
 #include "spice/parametric_setup.h"
@@ -21,12 +22,6 @@
 namespace {
 
 const char* const kSweepTypes[] = {SweepLinStep, SweepLinNb, SweepLogDec};
-
-std::string SweepLabelFor(const std::string& type) {
-    if (type == SweepLinNb) return "Point number";
-    if (type == SweepLogDec) return "Points/dec";
-    return "Step";
-}
 
 plat::Edit* RowEdit(plat::Panel* p, const std::string& name, const std::string& caption, int top) {
     (new plat::Label(p, {}, caption))->move(8, top + 4);
@@ -220,7 +215,7 @@ void TFormParam::readPARfile(const std::string& myFileName) {
 void TFormParam::ComboBoxCompoChange(int row) { FillParamCombos(row); }
 
 void TFormParam::ComboBoxSweepTypeChange(int row) {
-    LabelSweep[row]->SetCaption(SweepLabelFor(ComboBoxSweepType[row]->Text()));
+    LabelSweep[row]->SetCaption(SweepFieldLabel(ComboBoxSweepType[row]->Text()));
 }
 
 void TFormParam::sbSimuProfileClick() {
@@ -262,20 +257,23 @@ void TFormParam::RunSweep() {
     plat::ProcessHandle process;
     std::string log;
     std::vector<ExpectedResult> printed;
-    const bool started = RunSimulationCommandWith([&](const std::string& program,
-                                                      const std::vector<std::string>& arguments,
-                                                      const std::string& netlist, const std::string& workingDir) {
-        // Result files of an earlier sweep are removed (the options now name this
-        // run's files), so that the progress counts only what this run writes.
-        results = SweepResultFiles();
-        for (const std::string& f : results) std::remove(inFolder(f).c_str());
-        ExpectedResults = static_cast<int>(results.size());
-        // The simulator's output goes into the log beside the netlist, judged at the end.
-        log = SimulatorLogName(netlist);
-        printed = ExpectedResultsOf(netlist, workingDir, SimSettings().SimulatorName == SimLTSpice);
-        process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, log, log});
-        return process.State() != plat::ProcessState::FailedToStart;
-    });
+    bool started = false;
+    {
+        KeepModifiedState keep;  // the command's wiring tidy is no edit of the user's
+        started = RunSimulationCommandWith([&](const std::string& program, const std::vector<std::string>& arguments,
+                                               const std::string& netlist, const std::string& workingDir) {
+            // Result files of an earlier sweep are removed (the options now name
+            // this run's files), so that the progress counts only what this run writes.
+            results = SweepResultFiles();
+            for (const std::string& f : results) std::remove(inFolder(f).c_str());
+            ExpectedResults = static_cast<int>(results.size());
+            // The simulator's output goes into the log beside the netlist, judged at the end.
+            log = SimulatorLogName(netlist);
+            printed = ExpectedResultsOf(netlist, workingDir, SimSettings().SimulatorName == SimLTSpice);
+            process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, log, log});
+            return process.State() != plat::ProcessState::FailedToStart;
+        });
+    }
     if (!started) return;
 
     // The simulator runs all the combinations in one go: wait for its end,

@@ -215,6 +215,13 @@ void TFormSpice::PaintLibraryStatus() {
 
 void TFormSpice::sbToSpiceClick() {
     ReadControls();
+    // The temperature is written as typed after ".TEMP ": a text that is no
+    // number is refused before anything is written.
+    if (const std::string fault = TemperatureFault(Spice().Options.Temperature); !fault.empty()) {
+        ErrorBox(fault);
+        EditTemp->SetFocus();
+        return;
+    }
     NameNetlistForUpdate();
     const int mode = SimSettings().SimulatorName == SimLTSpice ? 0 : 1;
     ShowRun(WriteNetlistForSimulator(SimSettings().SimulatorName), mode);

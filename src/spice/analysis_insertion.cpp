@@ -6,6 +6,7 @@
 #include "schematic/tables.h"
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
+#include "spice/netlist_options.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
@@ -28,21 +29,42 @@ struct Reading {
     bool Ok = false;
 };
 
+// Ok: the whole text is one number within the range.
 Reading Read(const std::string& text, double minimum, double maximum, double def = 1) {
     Reading r;
     ParseSpiceReal(text, r.Value, r.Ok, minimum, maximum, def);
+    double whole = 0;
+    r.Ok = r.Ok && ReadSpiceNumberText(text, whole);
     return r;
 }
 
 // The check's verdict: every failing test writes its message, the last one shows.
 struct Check {
     AnalysisLineResult& Result;
-    void Fail(bool failed, const char* message) {
+    void Fail(bool failed, const std::string& message) {
         if (!failed) return;
         Result.Valid = false;
         Result.Error = message;
     }
 };
+
+struct NumberField {
+    const std::string& Text;
+    std::string Message;
+};
+
+// The reading tests of a tab: a field whose text is no number the simulator
+// reads gives its message. An empty field fails here only with emptyFails (the
+// tabs with "not defined" messages test emptiness last, on their own). True when
+// the check has not failed so far, so the value tests may follow.
+bool CheckNumbers(Check& c, const std::vector<NumberField>& fields, bool emptyFails) {
+    for (const NumberField& f : fields) {
+        double value = 0;
+        if (f.Text.empty() && !emptyFails) continue;
+        c.Fail(!ReadSpiceNumberText(f.Text, value), f.Message);
+    }
+    return c.Result.Valid;
+}
 
 bool NotInteger(double v) { return v != std::trunc(v); }
 
@@ -77,6 +99,17 @@ AnalysisLineResult CreateLineDC(const AnalysisFields& f) {
     Check c{r};
     c.Fail(!f.Source1Selected, "No primary voltage or current source defined");
     c.Fail(f.DCSource2 && !f.Source2Selected, "No secondary voltage or current source defined");
+    CheckNumbers(c,
+                 {{f.Vstart1, "Start value of the first source is not valid"},
+                  {f.Vstop1, "Stop value of the first source is not valid"},
+                  {f.Vstep1, "Step of the first source is not valid"}},
+                 true);
+    if (f.DCSource2)
+        CheckNumbers(c,
+                     {{f.Vstart2, "Start value of the second source is not valid"},
+                      {f.Vstop2, "Stop value of the second source is not valid"},
+                      {f.Vstep2, "Step of the second source is not valid"}},
+                     true);
     return r;
 }
 
@@ -91,7 +124,12 @@ AnalysisLineResult CreateLineAC(const AnalysisFields& f) {
     const double stop = Read(f.Fstop, -1e18, 1e18).Value;
     const double count = Read(f.Fstep, -1e12, 1e12).Value;
     Check c{r};
-    CheckFrequencyPlan(c, start, stop, count, true);
+    if (CheckNumbers(c,
+                     {{f.Fstart, "Start freq. is not valid"},
+                      {f.Fstop, "Stop freq. is not valid"},
+                      {f.Fstep, "Number of points is not valid"}},
+                     false))
+        CheckFrequencyPlan(c, start, stop, count, true);
     c.Fail(f.Fstart.empty(), "Start freq. not defined");
     c.Fail(f.Fstop.empty(), "Stop freq. not defined");
     c.Fail(f.Fstep.empty(), "Number of points not defined");
@@ -143,12 +181,21 @@ AnalysisLineResult CreateLineTemp(const AnalysisFields& f) {
     const double checkStart = Read(f.TempStart, -3000, 3000).Value;
     const double checkStop = Read(f.TempStop, -3000, 3000).Value;
     Check c{r};
-    if (NotInteger(count))
-        c.Fail(true, "The number of temperature is not an integer");
-    else
-        c.Fail(count <= 0, "The number of temperature is negative or equal to 0");
-    c.Fail(checkStart < -273.15, "The start temperature is less than the absolute zero");
-    c.Fail(checkStop < -273.15, "The stop temperature is less than the absolute zero");
+    // The stop and step fields are hidden in "Set temperature" mode and do not
+    // reach the line: only the start is read there.
+    std::vector<NumberField> written{{f.TempStart, "Start temperature is not valid"}};
+    if (f.TempMode != 0) {
+        written.push_back({f.TempStop, "Stop temperature is not valid"});
+        written.push_back({f.TempStep, "Number of points is not valid"});
+    }
+    if (CheckNumbers(c, written, false)) {
+        if (NotInteger(count))
+            c.Fail(true, "The number of temperature is not an integer");
+        else
+            c.Fail(count <= 0, "The number of temperature is negative or equal to 0");
+        c.Fail(checkStart < -273.15, "The start temperature is less than the absolute zero");
+        c.Fail(checkStop < -273.15, "The stop temperature is less than the absolute zero");
+    }
     c.Fail(f.TempStart.empty(), "Start temperature not defined");
     c.Fail(f.TempStop.empty(), "Stop temperature not defined");
     c.Fail(f.TempStep.empty(), "Number of points not defined");
@@ -159,9 +206,15 @@ AnalysisLineResult CreateLineOptions(const AnalysisFields& f) {
     AnalysisLineResult r;
     r.Line = ".OPTIONS ";
     if (f.EnableMethod) r.Line += " METHOD=" + f.Method;
-    for (int i = 0; i < AnalysisOptionCount; ++i)
-        if (f.Options[static_cast<size_t>(i)].Enabled)
-            r.Line += AnalysisOptionKeywords[static_cast<size_t>(i)] + f.Options[static_cast<size_t>(i)].Value;
+    std::vector<NumberField> written;
+    for (size_t i = 0; i < AnalysisOptionCount; ++i) {
+        const AnalysisOption& o = f.Options[i];
+        if (!o.Enabled) continue;
+        r.Line += AnalysisOptionKeywords[i] + o.Value;
+        written.push_back({o.Value, std::string(AnalysisOptionLabels[i]) + " is not valid"});
+    }
+    Check c{r};
+    CheckNumbers(c, written, true);
     return r;
 }
 
@@ -181,10 +234,19 @@ AnalysisLineResult CreateLineScanOptions(const AnalysisFields& f) {
     const double stop = Read(f.FScanStop, 0, 1e18).Value;
     const double count = Read(f.FScanStep, 0, 200).Value;
     Check c{r};
-    c.Fail(step <= 0, "The step of the scan must be greater than 0");
-    c.Fail(alt <= 0, "The altitude of the scan must be greater than 0");
-    c.Fail(dipole <= 0, "The altitude of the dipoles must be greater than 0");
-    CheckFrequencyPlan(c, start, stop, count, std::trunc(count) > 1);
+    if (CheckNumbers(c,
+                     {{f.ScanStep, "Scan step is not valid"},
+                      {f.ScanAlt, "Scan altitude is not valid"},
+                      {f.DipoleAlt, "Dipole altitude is not valid"},
+                      {f.FScanStart, "Start freq. is not valid"},
+                      {f.FScanStop, "Stop freq. is not valid"},
+                      {f.FScanStep, "Number of freq. is not valid"}},
+                     false)) {
+        c.Fail(step <= 0, "The step of the scan must be greater than 0");
+        c.Fail(alt <= 0, "The altitude of the scan must be greater than 0");
+        c.Fail(dipole <= 0, "The altitude of the dipoles must be greater than 0");
+        CheckFrequencyPlan(c, start, stop, count, std::trunc(count) > 1);
+    }
     c.Fail(f.ScanStep.empty(), "Scan step not defined");
     c.Fail(f.ScanAlt.empty(), "Scan altitude not defined");
     c.Fail(f.DipoleAlt.empty(), "Dipole altitude not defined");

@@ -33,6 +33,24 @@ std::string FixedDot(double x, int width, int decimals) {
     return text;
 }
 
+bool ReadSpiceNumberText(const std::string& text, double& value) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty() || t.find_first_of(" \t();/") != std::string::npos) return false;
+    double read = 0;
+    bool ok = false;
+    ParseSpiceReal(t, read, ok, -1e300, 1e300, 0);
+    if (ok) value = read;
+    return ok;
+}
+
+std::string TemperatureFault(const std::string& text) {
+    const std::string quoted = "The temperature \"" + text + "\"";
+    double value = 0;
+    if (!ReadSpiceNumberText(text, value)) return quoted + " is not a number";
+    if (value < -273.15) return quoted + " is less than the absolute zero";
+    return {};
+}
+
 std::string SupplyLabelText() { return "Supply VDD:" + FixedDot(Tech().SupplyVdd, 4, 2) + "V"; }
 
 namespace {

@@ -39,6 +39,16 @@ struct SpiceRefreshView {
 // least `width` characters (1.5, 4, 2 -> "1.50"; 5, 4, 1 -> " 5.0").
 std::string FixedDot(double x, int width, int decimals);
 
+// Reads the text as one number that the simulator takes whole: the tolerant
+// reader (ParseSpiceReal) reads all of it, blanks at its ends aside, and nothing
+// that ends a reading (blank, bracket, slash, semicolon) stands inside it. False
+// (value untouched) when the text is no such number.
+bool ReadSpiceNumberText(const std::string& text, double& value);
+
+// What is wrong with the temperature the window writes after ".TEMP "; empty
+// when it is one number not below the absolute zero.
+std::string TemperatureFault(const std::string& text);
+
 // "Supply VDD:" + the supply voltage with two decimals + "V".
 std::string SupplyLabelText();
 

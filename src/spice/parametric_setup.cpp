@@ -235,13 +235,50 @@ void RegisterVectorSweep(int k, int c, int e) {
     st.VectorSweeps[found].ElementIndex.at(k) = e;
 }
 
+std::string SweepFieldLabel(const std::string& sweepType) {
+    if (sweepType == SweepLinNb) return "Point number";
+    if (sweepType == SweepLogDec) return "Points/dec";
+    return "Step";
+}
+
+namespace {
+
+// The three numbers of a row, or the message naming the row and the first field
+// that is no number.
+struct RowNumbers {
+    double Start = 0, Stop = 0, Sweep = 0;
+    std::string Fault;
+};
+
+RowNumbers ReadRowNumbers(const SweepRowInput& r) {
+    RowNumbers n;
+    const struct {
+        const std::string& text;
+        std::string label;
+        double& value;
+    } fields[] = {{r.Start, "Start", n.Start}, {r.Stop, "Stop", n.Stop}, {r.Sweep, SweepFieldLabel(r.SweepType), n.Sweep}};
+    for (const auto& f : fields) {
+        try {
+            f.value = ParseEngValue(f.text);
+        } catch (const ConversionError& e) {
+            n.Fault = "Parameter " + std::to_string(r.Row) + ": the field \"" + f.label + "\" holds \"" + f.text +
+                      "\", which is not a number (" + e.what() + ").";
+            break;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 std::string FillSweepRecords(const std::vector<SweepRowInput>& rows) {
     if (rows.size() > static_cast<std::size_t>(MaxSweepParams)) throw RangeError();
     // Every row is checked before a record changes.
     for (const SweepRowInput& r : rows) {
         if (r.CompoIndex < 0 || r.ParamIndex < 0 || r.SweepType.empty()) throw RangeError();
-        const std::string fault =
-            SweepRowFault(r.Row, r.SweepType, ParseEngValue(r.Start), ParseEngValue(r.Stop), ParseEngValue(r.Sweep));
+        const RowNumbers n = ReadRowNumbers(r);
+        if (!n.Fault.empty()) return n.Fault;
+        const std::string fault = SweepRowFault(r.Row, r.SweepType, n.Start, n.Stop, n.Sweep);
         if (!fault.empty()) return fault;
     }
     ParametricState& st = ParamSweep();

@@ -43,10 +43,15 @@ struct SweepRowInput {
     std::string Start, Stop, Sweep;
 };
 
-// Checks every row first: no selection throws RangeError, an unreadable number
-// ParseEngValue's error; a row that cannot be swept gives its message (naming
-// the row) and nothing is filled. Otherwise fills records 1..n of ParamSweep()
-// (values, source vectors, VectorSweeps) and returns "".
+// The caption of a row's sweep field for a sweep type: "Step", "Point number"
+// or "Points/dec".
+std::string SweepFieldLabel(const std::string& sweepType);
+
+// Checks every row first: no selection throws RangeError; a field that is no
+// number, or a row that cannot be swept, gives its message naming the row (and
+// the field, followed by the reader's own text) and nothing is filled.
+// Otherwise fills records 1..n of ParamSweep() (values, source vectors,
+// VectorSweeps) and returns "".
 std::string FillSweepRecords(const std::vector<SweepRowInput>& rows);
 
 // After the run, compo_name of record k becomes the whole entry of its row.

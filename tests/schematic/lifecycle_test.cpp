@@ -20,12 +20,17 @@ protected:
         ResetTechnology();
         LifeHooks() = LifecycleHooks{};
         // The confirmation window: records each question and gives the scripted
-        // answer; an unscripted question is closed without a button.
-        LifeHooks().ShowConfirm = [this](const std::string& l1, const std::string& l2) {
-            questions.push_back(l1 + "|" + l2);
+        // answer; an unscripted question is closed without a button, which the
+        // window takes for "Cancel" when it offers one.
+        LifeHooks().ShowConfirm = [this](const std::string& l1, const std::string& l2, bool offerCancel) {
+            questions.push_back(l1 + "|" + l2 + (offerCancel ? "|cancel" : ""));
+            Lifecycle().ConfirmCancelled = offerCancel;
             if (answers.empty()) return;
-            if (answers.front()) Lifecycle().ConfirmAnswer = *answers.front();
+            const std::optional<ConfirmChoice> a = answers.front();
             answers.pop_front();
+            if (!a) return;
+            Lifecycle().ConfirmAnswer = *a == ConfirmChoice::Yes;
+            Lifecycle().ConfirmCancelled = *a == ConfirmChoice::Cancel;
         };
         SchHooks().AskSaveFileName = [this](const std::string&, const std::string&, const std::string&) {
             ++saveAsAsked;
@@ -57,7 +62,7 @@ protected:
         return path;
     }
 
-    std::deque<std::optional<bool>> answers;  // nullopt: closed without a button
+    std::deque<std::optional<ConfirmChoice>> answers;  // nullopt: closed without a button
     std::vector<std::string> questions;
     std::string saveAsName;
     int saveAsAsked = 0;
@@ -130,14 +135,15 @@ TEST_F(SchematicLifecycle, CommandLineReadsSchematicTechnologyOrTheHiddenSwitch)
 }
 
 // What the save offer does with each answer, and whether "New" then empties the
-// drawing. A never-saved schematic is named by the user, never "example.SCH", and
-// a save that was not made keeps the drawing.
+// drawing. A never-saved schematic is named by the user, never "example.SCH";
+// "Cancel", the prompt closed and a save that was not made keep the drawing.
 TEST_F(SchematicLifecycle, SaveOfferAndNew) {
+    constexpr ConfirmChoice Yes = ConfirmChoice::Yes, No = ConfirmChoice::No, Cancel = ConfirmChoice::Cancel;
     struct Case {
         const char* title;
         bool modified;
         const char* currentName;   // relative to the test folder; "" for the placeholder
-        std::optional<bool> answer;
+        std::optional<ConfirmChoice> answer;
         const char* saveAsName;    // what the name dialog gives ("" cancels)
         int expectedAnswer;        // -1: untouched
         bool cleared;
@@ -145,13 +151,14 @@ TEST_F(SchematicLifecycle, SaveOfferAndNew) {
         int saveAsAsked;
     };
     const Case cases[] = {
-        {"unmodified asks nothing", false, "", true, "", -1, true, "", 0},
-        {"no gives the changes up", true, "", false, "", saNotSaved, true, "", 0},
-        {"closed window is no", true, "", std::nullopt, "", saNotSaved, true, "", 0},
-        {"yes on a named file writes it", true, "amp.sch", true, "", saSaved, true, "amp.sch", 0},
-        {"yes on the placeholder asks a name", true, "", true, "named.sch", saSaved, true, "named.sch", 1},
-        {"cancelled name keeps the drawing", true, "", true, "", saAbandoned, false, "", 1},
-        {"failed write keeps the drawing", true, "nofolder/amp.sch", true, "", saAbandoned, false, "", 0},
+        {"unmodified asks nothing", false, "", Yes, "", -1, true, "", 0},
+        {"no gives the changes up", true, "", No, "", saNotSaved, true, "", 0},
+        {"cancel keeps the drawing", true, "amp.sch", Cancel, "", saAbandoned, false, "", 0},
+        {"closed window is cancel", true, "amp.sch", std::nullopt, "", saAbandoned, false, "", 0},
+        {"yes on a named file writes it", true, "amp.sch", Yes, "", saSaved, true, "amp.sch", 0},
+        {"yes on the placeholder asks a name", true, "", Yes, "named.sch", saSaved, true, "named.sch", 1},
+        {"cancelled name keeps the drawing", true, "", Yes, "", saAbandoned, false, "", 1},
+        {"failed write keeps the drawing", true, "nofolder/amp.sch", Yes, "", saAbandoned, false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -170,7 +177,7 @@ TEST_F(SchematicLifecycle, SaveOfferAndNew) {
         EXPECT_EQ(saveAsAsked, c.saveAsAsked);
         EXPECT_EQ(questions.size(), c.modified ? 1u : 0u);
         if (c.modified) {
-            EXPECT_EQ(questions[0], "Warning: schematics modified.|Save the schematics?");
+            EXPECT_EQ(questions[0], "Warning: schematics modified.|Save the schematics?|cancel");
         }
         if (*c.writtenFile) {
             EXPECT_TRUE(FileExists(JoinPath(Dir(), c.writtenFile)));
@@ -198,15 +205,61 @@ TEST_F(SchematicLifecycle, SaveOfferAndNew) {
     }
 }
 
-TEST_F(SchematicLifecycle, EveryQuestionStartsAsNo) {
-    answers = {true, std::nullopt, false, true};
+TEST_F(SchematicLifecycle, EveryQuestionStartsUnanswered) {
+    constexpr ConfirmChoice Yes = ConfirmChoice::Yes, No = ConfirmChoice::No, Cancel = ConfirmChoice::Cancel;
+    answers = {Yes, std::nullopt, No, Yes};
     EXPECT_TRUE(AskConfirm("a", "b"));
     EXPECT_FALSE(AskConfirm("a", "b"));  // closed without a button after a "Yes"
     EXPECT_FALSE(AskConfirm("a", "b"));
     EXPECT_TRUE(AskConfirm("Do you really want to leave me?", ""));
     EXPECT_EQ(questions.back(), "Do you really want to leave me?|");
+    // With "Cancel" offered, a window closed without its buttons is "Cancel",
+    // whatever the question before was answered.
+    answers = {Yes, std::nullopt, Cancel, No};
+    EXPECT_EQ(AskConfirmOrCancel("a", "b"), Yes);
+    EXPECT_EQ(AskConfirmOrCancel("a", "b"), Cancel);
+    EXPECT_EQ(AskConfirmOrCancel("a", "b"), Cancel);
+    EXPECT_EQ(AskConfirmOrCancel("a", "b"), No);
+    EXPECT_EQ(questions.back(), "a|b|cancel");
     LifeHooks().ShowConfirm = nullptr;  // no window: nobody says yes
     EXPECT_FALSE(AskConfirm("a", "b"));
+    EXPECT_EQ(AskConfirmOrCancel("a", "b"), No);
+}
+
+// Opening reads the file in place of the drawing, unmodified; a file that does
+// not load leaves an untitled, unmodified, empty drawing whatever was there, and
+// the reader's report stays on the status line.
+TEST_F(SchematicLifecycle, OpenReplacesTheDrawingOrLeavesItUntitled) {
+    const std::string design = WriteDesign("design.sch");
+    const std::string picture = WriteFile("picture.sch", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    const std::string empty = WriteFile("empty.sch", "");
+    const struct {
+        std::string file;
+        bool loaded;
+        int wires;
+    } cases[] = {
+        {design, true, 2},
+        {picture, false, 0},
+        {empty, false, 0},
+        {JoinPath(Dir(), "missing.sch"), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        InitSchematicUnit();
+        SetCurrentFileName(JoinPath(Dir(), "before.sch"));
+        DrawSomething();
+        ui.Clear();
+        EXPECT_EQ(OpenSchematicFile(c.file), c.loaded);
+        EXPECT_EQ(Sch().WireCount, c.wires);
+        EXPECT_FALSE(Sch().SchematicModified);
+        if (c.loaded) {
+            EXPECT_EQ(Sch().CurrentFileName, c.file);
+        } else {
+            EXPECT_TRUE(IsPlaceholderFileName(Sch().CurrentFileName));
+            EXPECT_EQ(ui.status[0].back(), "Error loading " + c.file);
+        }
+        EXPECT_TRUE(questions.empty());  // the save offer is the caller's
+    }
 }
 
 TEST_F(SchematicLifecycle, ClearSchematicResetsTheEditorState) {

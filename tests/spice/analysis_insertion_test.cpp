@@ -1,6 +1,7 @@
 // Analysis lines built from the window's fields, their checks and messages, the
 // insertion as a command text and the parameter counter of analysis lines.
 #include "spice/analysis_insertion.h"
+#include "spice/netlist_options.h"
 
 #include "spice_fixture.h"
 
@@ -52,7 +53,9 @@ TEST(AnalysisLines, DcLinesAndSourceChecks) {
         {"second enabled without a choice", atDC,
          [](AnalysisFields& f) { f.DCSource2 = true; f.Source2 = "xx"; f.Source2Selected = false; }, nullptr,
          "No secondary voltage or current source defined"},
-        {"numbers are not checked", atDC, [](AnalysisFields& f) { f.Vstep1 = "abc"; }, ".DC V1 0 2.5 abc", ""},
+        {"numbers are checked", atDC, [](AnalysisFields& f) { f.Vstep1 = "abc"; }, ".DC V1 0 2.5 abc",
+         "Step of the first source is not valid"},
+        {"second source's numbers only when enabled", atDC, [](AnalysisFields& f) { f.Vstop2 = "abc"; }, nullptr, ""},
     });
 }
 
@@ -137,7 +140,7 @@ TEST(AnalysisLines, TemperatureLinesAndChecks) {
     });
 }
 
-TEST(AnalysisLines, OptionsLineHasNoCheck) {
+TEST(AnalysisLines, OptionsLineChecksItsEnabledValues) {
     RunCases({
         {"nothing checked", atOptions, {}, ".OPTIONS ", ""},
         {"one box gives two blanks", atOptions, [](AnalysisFields& f) { f.Options[0].Enabled = true; },
@@ -147,11 +150,18 @@ TEST(AnalysisLines, OptionsLineHasNoCheck) {
              f.EnableMethod = true;
              f.Method = "Trapezoidal";
              for (AnalysisOption& o : f.Options) o.Enabled = true;
-             f.Options[1].Value = "garbage";
          },
-         ".OPTIONS  METHOD=Trapezoidal ABSTOL=1e-12 VNTOL=garbage RELTOL=1e-2 DELMIN=1e-20 GMIN=1e-9 "
+         ".OPTIONS  METHOD=Trapezoidal ABSTOL=1e-12 VNTOL=1e-6 RELTOL=1e-2 DELMIN=1e-20 GMIN=1e-9 "
          "GMINSTEP=100 RSHUNT=1e9 ITL1=100 ITL2=100 ITL3=4 ITL4=50 ITL5=5000 ITL6=100",
          ""},
+        {"a value that is no number", atOptions,
+         [](AnalysisFields& f) {
+             f.Options[1].Enabled = true;
+             f.Options[1].Value = "garbage";
+         },
+         ".OPTIONS  VNTOL=garbage", "Vntol (V) is not valid"},
+        {"a disabled value is not read", atOptions, [](AnalysisFields& f) { f.Options[1].Value = "garbage"; },
+         ".OPTIONS ", ""},
     });
 }
 
@@ -185,6 +195,86 @@ TEST(AnalysisLines, ScanLinesAndChecks) {
          "Dipole altitude not defined"},
         {"empty stop", atScan, [](AnalysisFields& f) { f.FScanStop = ""; }, nullptr, "Stop freq. not defined"},
     });
+}
+
+// Every numeric field of every tab refuses a text that is no number, naming the
+// field, and so does the temperature of the "Generate Spice File" window: an
+// analysis line like ".AC DEC x abc 1G" or a ".TEMP abc" never reaches a netlist.
+TEST(AnalysisLines, EveryNumericFieldRefusesTextThatIsNoNumber) {
+    using Set = std::function<void(AnalysisFields&, const std::string&)>;
+    const struct {
+        AnalysisTab tab;
+        Set set;
+        const char* error;
+    } fields[] = {
+        {atDC, [](AnalysisFields& f, const std::string& t) { f.Vstart1 = t; }, "Start value of the first source is not valid"},
+        {atDC, [](AnalysisFields& f, const std::string& t) { f.Vstop1 = t; }, "Stop value of the first source is not valid"},
+        {atDC, [](AnalysisFields& f, const std::string& t) { f.Vstep1 = t; }, "Step of the first source is not valid"},
+        {atDC, [](AnalysisFields& f, const std::string& t) { f.DCSource2 = true; f.Vstart2 = t; },
+         "Start value of the second source is not valid"},
+        {atDC, [](AnalysisFields& f, const std::string& t) { f.DCSource2 = true; f.Vstop2 = t; },
+         "Stop value of the second source is not valid"},
+        {atDC, [](AnalysisFields& f, const std::string& t) { f.DCSource2 = true; f.Vstep2 = t; },
+         "Step of the second source is not valid"},
+        {atAC, [](AnalysisFields& f, const std::string& t) { f.Fstart = t; }, "Start freq. is not valid"},
+        {atAC, [](AnalysisFields& f, const std::string& t) { f.Fstop = t; }, "Stop freq. is not valid"},
+        {atAC, [](AnalysisFields& f, const std::string& t) { f.Fstep = t; }, "Number of points is not valid"},
+        {atTran, [](AnalysisFields& f, const std::string& t) { f.TimeStep = t; }, "Step time is not valid"},
+        {atTran, [](AnalysisFields& f, const std::string& t) { f.TimeStop = t; }, "Stop time is not valid"},
+        {atTran, [](AnalysisFields& f, const std::string& t) { f.EnableTimeStart = true; f.TimeStart = t; },
+         "Start time is not valid"},
+        {atTran, [](AnalysisFields& f, const std::string& t) { f.EnableMaxTimeStep = true; f.MaxTimeStep = t; },
+         "Max. step time is not valid"},
+        {atTemp, [](AnalysisFields& f, const std::string& t) { f.TempStart = t; }, "Start temperature is not valid"},
+        {atTemp, [](AnalysisFields& f, const std::string& t) { f.TempMode = 1; f.TempStart = t; },
+         "Start temperature is not valid"},
+        {atTemp, [](AnalysisFields& f, const std::string& t) { f.TempMode = 1; f.TempStop = t; },
+         "Stop temperature is not valid"},
+        {atTemp, [](AnalysisFields& f, const std::string& t) { f.TempMode = 1; f.TempStep = t; },
+         "Number of points is not valid"},
+        {atOptions, [](AnalysisFields& f, const std::string& t) { f.Options[0] = {true, t}; }, "Abstol (A) is not valid"},
+        {atOptions, [](AnalysisFields& f, const std::string& t) { f.Options[5] = {true, t}; }, "Gmin Steps is not valid"},
+        {atOptions, [](AnalysisFields& f, const std::string& t) { f.Options[12] = {true, t}; }, "ITL6 is not valid"},
+        {atScan, [](AnalysisFields& f, const std::string& t) { f.ScanStep = t; }, "Scan step is not valid"},
+        {atScan, [](AnalysisFields& f, const std::string& t) { f.ScanAlt = t; }, "Scan altitude is not valid"},
+        {atScan, [](AnalysisFields& f, const std::string& t) { f.DipoleAlt = t; }, "Dipole altitude is not valid"},
+        {atScan, [](AnalysisFields& f, const std::string& t) { f.FScanStart = t; }, "Start freq. is not valid"},
+        {atScan, [](AnalysisFields& f, const std::string& t) { f.FScanStop = t; }, "Stop freq. is not valid"},
+        {atScan, [](AnalysisFields& f, const std::string& t) { f.FScanStep = t; }, "Number of freq. is not valid"},
+    };
+    // Letters, a number followed by letters the reader does not take, and a
+    // number followed by a second word all leave text in the line.
+    for (const char* bad : {"abc", "x", "5q", "1 abc", "2;x"}) {
+        for (const auto& c : fields) {
+            SCOPED_TRACE(std::string(bad) + " -> " + c.error);
+            AnalysisFields f = WithSources();
+            c.set(f, bad);
+            const AnalysisLineResult r = CreateAnalysisLine(c.tab, f);
+            EXPECT_FALSE(r.Valid);
+            EXPECT_EQ(r.Error, c.error);
+        }
+    }
+    // Numbers as the simulator writes them pass.
+    for (const char* good : {"1", "2.5", "1e-3", "10n", "1MEG", " 7 "}) {
+        AnalysisFields f = WithSources();
+        f.Options[0] = {true, good};
+        EXPECT_EQ(CreateAnalysisLine(atOptions, f).Error, "") << good;
+    }
+
+    const struct {
+        const char* text;
+        const char* fault;
+    } temperatures[] = {
+        {"25.0", ""},
+        {" -40 ", ""},
+        {"1e2", ""},
+        {"abc", "The temperature \"abc\" is not a number"},
+        {"", "The temperature \"\" is not a number"},
+        {"25 abc", "The temperature \"25 abc\" is not a number"},
+        {"27C", "The temperature \"27C\" is not a number"},
+        {"-300", "The temperature \"-300\" is less than the absolute zero"},
+    };
+    for (const auto& t : temperatures) EXPECT_EQ(TemperatureFault(t.text), t.fault) << t.text;
 }
 
 TEST(AnalysisLines, ParameterCount) {

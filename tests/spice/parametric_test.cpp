@@ -196,10 +196,41 @@ TEST_F(ParametricTest, RowsAreAllCheckedBeforeAnyRecordChanges) {
 
     rows.pop_back();
     rows[1].Stop = "1 V";
-    EXPECT_THROW(FillSweepRecords(rows), ConversionError);
+    EXPECT_EQ(FillSweepRecords(rows).rfind("Parameter 3: the field \"Stop\" holds \"1 V\", which is not a number (", 0),
+              0u);
+    EXPECT_EQ(ParamSweep().SweepParams[1].value[1], "1000");
     rows = TwoParameterRows();
     rows[0].ParamIndex = -1;
     EXPECT_THROW(FillSweepRecords(rows), RangeError);
+}
+
+// A field that is no number is named with its row and the caption the window
+// shows for it; the reader's own text follows.
+TEST_F(ParametricTest, FieldThatIsNoNumberIsNamedWithItsRow) {
+    const struct {
+        int row;
+        const char* type;
+        const char *start, *stop, *sweep;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {1, SweepLinStep, "abc", "2", "1", "Start", "abc"},
+        {2, SweepLinStep, "1", "abc", "1", "Stop", "abc"},
+        {4, SweepLinStep, "1", "2", "abc", "Step", "abc"},
+        {5, SweepLinNb, "1", "2", "x3", "Point number", "x3"},
+        {3, SweepLogDec, "1", "100", "2/", "Points/dec", "2/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        PlaceResistorAndSine();
+        const std::vector<SweepRowInput> rows = {Row(c.row, "R1", "resistance", c.type, c.start, c.stop, c.sweep)};
+        const std::string fault = FillSweepRecords(rows);
+        const std::string head = "Parameter " + std::to_string(c.row) + ": the field \"" + c.field + "\" holds \"" +
+                                 c.text + "\", which is not a number (";
+        EXPECT_EQ(fault.rfind(head, 0), 0u) << fault;
+        EXPECT_EQ(fault.back(), '.');
+        EXPECT_GT(fault.size(), head.size() + 2);  // the reader's text
+    }
 }
 
 TEST_F(ParametricTest, RecordsOfTwoRowsAndTheirVectorSweep) {

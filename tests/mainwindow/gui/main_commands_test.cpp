@@ -25,7 +25,7 @@ protected:
         ResetSpiceGlobals();
         ResetSimulationRun();
         // The confirmation window's questions, answered from a script.
-        LifeHooks().ShowConfirm = [this](const std::string& line1, const std::string&) {
+        LifeHooks().ShowConfirm = [this](const std::string& line1, const std::string&, bool) {
             questions.push_back(line1);
             Lifecycle().ConfirmAnswer = !answers.empty() && answers.front();
             if (!answers.empty()) answers.pop_front();
@@ -90,6 +90,52 @@ TEST_F(MainCommands, OpenOffersToSaveThenReadsByFileType) {
     EXPECT_EQ(questions[0], "Warning: schematics modified.");
     EXPECT_NE(Bytes(amp2).find("LIG(100,100,120,100"), std::string::npos) << Bytes(amp2);
     EXPECT_EQ(Sch().CurrentFileName, amp);
+}
+
+// Opening, viewing, zooming, looking at a net, the floating check and a
+// simulation change nothing the user drew: Open again offers no save.
+TEST_F(MainCommands, OpenViewZoomAndSimulateLeaveTheDrawingUnmodified) {
+    Tmdiframe frame;
+    frame.Show();
+    const std::string file = SavedRc("look.sch");
+    ui.dialogs.AnswerFile(file);
+    testkit::ClickMenuItem(frame.Item("mnuread"));
+    ASSERT_EQ(Sch().CurrentFileName, file);
+    SimSettings().SimulatorName = SimNgspice;
+    SimSettings().NgspicePath = "ngspice";
+    SimSettings().LaunchMode = lmBatch;
+    int starts = 0;
+    SimulationHooks().StartSimulator = [&](const SimulatorProcessRequest&, std::function<void(int)>) {
+        ++starts;
+        return true;
+    };
+    const auto item = [&](const char* name) { return [&frame, name] { testkit::ClickMenuItem(frame.Item(name)); }; };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } actions[] = {
+        {"view all", item("mnuViewAll")},
+        {"zoom in", [&] {
+             item("mnuZoomIn")();
+             item("mnuZoomIn")();
+         }},
+        {"zoom out", item("mnuZoomOut")},
+        {"view net", item("mnuViewInterconnect")},
+        {"unselect", item("mnuUnselect")},
+        {"floating check", item("mnuCheckFloating")},
+        {"simulate", item("mnuStartSpice")},
+    };
+    for (const auto& a : actions) {
+        a.act();
+        EXPECT_FALSE(Sch().SchematicModified) << a.what;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(ui.Messages().empty());
+    questions.clear();
+    ui.dialogs.AnswerFile(file);
+    testkit::ClickMenuItem(frame.Item("mnuread"));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(Sch().CurrentFileName, file);
 }
 
 TEST_F(MainCommands, SaveWritesTheCurrentFileAndKeepsThePreviousInTheBackup) {

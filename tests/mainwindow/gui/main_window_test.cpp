@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -45,6 +46,13 @@ protected:
         QApplication::sendEvent(canvas, &e);
     }
     static QPoint C(int wx, int wy) { return {WorldToScreenX(wx), WorldToScreenY(wy)}; }
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 };
 
 TEST_F(MainWindow, HiddenModeSwitchShowsTheHiddenToolItems) {
@@ -154,8 +162,9 @@ TEST_F(MainWindow, AReleaseNeverOvertakesItsPress) {
 }
 
 // The save offer through the confirmation window: "Yes" on a never-saved
-// schematic asks for a name; a name not given keeps the drawing; a window closed
-// without its buttons answers "No" whatever the question before was answered.
+// schematic asks for a name; a name not given keeps the drawing; "Cancel", and the
+// window closed without its buttons whatever the question before was answered,
+// abandon the command and keep the drawing.
 TEST_F(MainWindow, ConfirmationWindowAnswersTheSaveOffer) {
     TFormConfirm confirm;
     Tmdiframe frame;
@@ -170,7 +179,10 @@ TEST_F(MainWindow, ConfirmationWindowAnswersTheSaveOffer) {
         EXPECT_EQ(confirm.LabelConfirm2->Caption(), "Save the schematics?");
         EXPECT_EQ(confirm.sbOk->Caption(), "Yes");
         EXPECT_EQ(confirm.btnCancel->Caption(), "No");
+        EXPECT_EQ(confirm.btnAbandon->Caption(), "Cancel");
+        EXPECT_TRUE(confirm.btnAbandon->Visible());
         EXPECT_TRUE(confirm.TimerConfirm->Enabled());
+        EXPECT_FALSE(testkit::GrabToPng(&confirm, "confirm_save_offer").empty());
         colours.push_back(confirm.LabelConfirm2->FontColor());
         testkit::Pump(700);  // the second line blinks
         colours.push_back(confirm.LabelConfirm2->FontColor());
@@ -197,13 +209,24 @@ TEST_F(MainWindow, ConfirmationWindowAnswersTheSaveOffer) {
     EXPECT_EQ(Sch().WireCount, 0);
     EXPECT_EQ(frame.Caption(), "rudevi - example.SCH");
 
-    // Closed by its title bar after an earlier "Yes": "No", nothing saved.
+    // "Cancel", and closed by its title bar after an earlier "Yes": nothing saved,
+    // nothing emptied.
     DrawSomething();
-    OnNextModal([&](QWidget*) { confirm.Close(); });
+    for (const std::function<void()>& abandon :
+         {std::function<void()>([&] { testkit::Click(confirm.btnAbandon); }),
+          std::function<void()>([&] { confirm.Close(); })}) {
+        OnNextModal([&](QWidget*) { abandon(); });
+        frame.mnunewClick();
+        EXPECT_EQ(Sch().WireCount, 1);
+        EXPECT_TRUE(Sch().SchematicModified);
+        EXPECT_FALSE(Lifecycle().ConfirmAnswer);
+        EXPECT_EQ(ui.dialogs.shown.size(), 2u);  // no further name dialog
+    }
+    // "No" gives the changes up.
+    OnNextModal([&](QWidget*) { testkit::Click(confirm.btnCancel); });
     frame.mnunewClick();
     EXPECT_EQ(Sch().WireCount, 0);
-    EXPECT_FALSE(Lifecycle().ConfirmAnswer);
-    EXPECT_EQ(ui.dialogs.shown.size(), 2u);  // no further name dialog
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "example.SCH")));
 }
 
 TEST_F(MainWindow, ExitAsksToLeave) {
@@ -222,6 +245,7 @@ TEST_F(MainWindow, ExitAsksToLeave) {
     OnNextModal([&](QWidget*) {
         EXPECT_EQ(confirm.LabelConfirm->Caption(), "Do you really want to leave me?");
         EXPECT_EQ(confirm.LabelConfirm2->Caption(), "");
+        EXPECT_FALSE(confirm.btnAbandon->Visible());  // a plain yes/no question
         testkit::Click(confirm.btnCancel);
     });
     frame.QuitMe();
@@ -231,6 +255,98 @@ TEST_F(MainWindow, ExitAsksToLeave) {
     frame.QuitMe();
     EXPECT_TRUE(Sch().SchematicFreed);
     EXPECT_FALSE(frame.Visible());
+}
+
+// A file that is no schematic (a picture renamed ".sch", an empty file) is
+// reported and leaves an untitled, unmodified drawing: neither Save nor the
+// prompts of Exit answered "Yes" write over it.
+TEST_F(MainWindow, FailedOpenNeverWritesOverTheFile) {
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 33) +
+                            std::string(40, '\xA5') + "IEND\xAE\x42\x60\x82";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"picture.sch", png}, {"empty.sch", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormConfirm confirm;
+        Tmdiframe frame;
+        frame.Show();
+        // "Yes" to every question the confirmation window asks.
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() == &confirm) testkit::Click(confirm.sbOk);
+        });
+        yes.start(30);
+        // A schematic of the user's is open and unchanged.
+        DrawSomething();
+        const std::string valid = JoinPath(Dir(), "valid.sch");
+        WriteSchematicFile(valid);
+        ui.dialogs.AnswerFile(valid);
+        frame.mnureadClick();
+        ASSERT_EQ(Sch().CurrentFileName, valid);
+
+        const std::string bad = JoinPath(Dir(), c.name);
+        WriteFile(bad, c.bytes);
+        ui.dialogs.AnswerFile(bad);
+        frame.mnureadClick();
+        EXPECT_EQ(ui.Messages().back(), "Format error in " + bad);
+        EXPECT_TRUE(IsPlaceholderFileName(Sch().CurrentFileName));
+        EXPECT_EQ(frame.Caption(), "rudevi - example.SCH");
+        EXPECT_EQ(Sch().WireCount, 0);
+        EXPECT_FALSE(Sch().SchematicModified);
+
+        // Save asks for a name; cancelled, nothing is written.
+        const size_t dialogs = ui.dialogs.shown.size();
+        ui.dialogs.CancelFile();
+        frame.mnuwriteClick();
+        ASSERT_EQ(ui.dialogs.shown.size(), dialogs + 1);
+        EXPECT_EQ(ui.dialogs.shown.back().kind, plat::ScriptedDialogHost::Shown::Kind::SaveFile);
+
+        frame.QuitMe();
+        yes.stop();
+        EXPECT_FALSE(frame.Visible());
+        EXPECT_EQ(ReadBytes(bad), c.bytes);
+        EXPECT_EQ(ReadBytes(valid).rfind(SchematicFileHeader, 0), 0u);
+        InitSchematicUnit();
+    }
+}
+
+// The save prompt of Exit, and of the window's own close button, closed by its
+// title-bar button: nothing more is asked, the program stays and the drawing is
+// as it was.
+TEST_F(MainWindow, QuitPromptClosedByItsTitleBarKeepsTheProgramRunning) {
+    TFormConfirm confirm;
+    Tmdiframe frame;
+    const std::string name = JoinPath(Dir(), "kept.sch");
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "Exit" : "close button");
+        frame.Show();
+        SetCurrentFileName(name);
+        DrawSomething();
+        // Every question is closed by the title bar.
+        std::vector<std::string> questions;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &confirm) return;
+            questions.push_back(confirm.LabelConfirm->Caption());
+            confirm.Close();
+        });
+        closer.start(30);
+        if (fromMenu)
+            testkit::ClickMenuItem(frame.Item("mnuquit"));
+        else
+            frame.Close();
+        closer.stop();
+        EXPECT_EQ(questions, std::vector<std::string>{"Warning: schematics modified."});
+        EXPECT_TRUE(frame.Visible());
+        EXPECT_FALSE(Sch().SchematicFreed);
+        EXPECT_EQ(Sch().WireCount, 1);
+        EXPECT_TRUE(Sch().SchematicModified);
+        EXPECT_EQ(Sch().CurrentFileName, name);
+        EXPECT_FALSE(FileExists(name));
+        ClearSchematic();
+    }
 }
 
 }  // namespace

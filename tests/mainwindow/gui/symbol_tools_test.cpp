@@ -150,6 +150,13 @@ TEST_F(SymbolTools, RcCircuitBuiltWithTheMouseGivesTheHandDrawnNetlist) {
     EXPECT_EQ(insert.RichEditLine->Text(), ".tran 1n 1u");
     testkit::Click(insert.sbInsertLine);
     ASSERT_EQ(Sch().TextCount, 1);
+    // Letters in a numeric field of the AC tab: refused, nothing inserted.
+    testkit::SelectTab(insert.AnalysisControl, 1);
+    testkit::ReplaceText(insert.EditFstart, "abc");
+    EXPECT_EQ(insert.RichEditLine->Text(), ".AC DEC 50 abc 1G");
+    EXPECT_EQ(insert.LabelError->Caption(), "Start freq. is not valid");
+    testkit::Click(insert.sbInsertLine);
+    EXPECT_EQ(Sch().TextCount, 1);
 
     const std::string gui = JoinPath(Dir(), "gui.sch");
     ui.dialogs.AnswerFile(gui);

@@ -68,6 +68,21 @@ TEST_F(ParametricWindow, RowThatCannotBeSweptIsRefusedByName) {
     EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
 }
 
+// "abc" in a sweep field: the box names the row and the field, and nothing runs.
+TEST_F(ParametricWindow, FieldThatIsNoNumberIsRefusedByRowAndField) {
+    TFormParam form;
+    form.UpdateOptions();
+    SetRow(form, 2, "R1", "resistance", 0, "1k", "2k", "abc");
+    Click(form.sbSPICE);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Parameter 2: the field \"Step\" holds \"abc\", which is not a number (", 0), 0u)
+        << ui.Messages()[0];
+    EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
+    EXPECT_FALSE(Spice().ParamSweepRequested);
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.par")));
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
+}
+
 TEST_F(ParametricWindow, ProfileOfARunReadsBackIntoTheRows) {
     {
         TFormParam form;

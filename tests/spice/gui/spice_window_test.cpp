@@ -110,6 +110,29 @@ TEST_F(SpiceWindow, UserChoicesAndUpdate) {
     EXPECT_EQ(form.ComboAnalysis->Text(), ".TRAN 1ns 10U  0 1ns");
 }
 
+// A temperature that is no number never reaches a netlist: "Update SPICE file"
+// says why and writes nothing.
+TEST_F(SpiceWindow, UpdateRefusesATemperatureThatIsNoNumber) {
+    TFormSpice form;
+    Sch().CurrentFileName = "/elsewhere/hot.sch";
+    form.UpdateOptions(0);
+    form.Show();
+    const std::string netlist = Dir() + "/hot.cir";
+    for (const char* bad : {"abc", "25 abc", "-300"}) {
+        SCOPED_TRACE(bad);
+        testkit::ReplaceText(form.EditTemp, bad);
+        Click(form.sbToSpice);
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_EQ(ui.Messages().back(), TemperatureFault(bad));
+        EXPECT_EQ(ui.Messages().back().rfind("The temperature \"" + std::string(bad) + "\" is ", 0), 0u);
+        EXPECT_FALSE(FileExists(netlist));
+    }
+    testkit::ReplaceText(form.EditTemp, "30");
+    Click(form.sbToSpice);
+    const std::vector<std::string> lines = SplitTextLines(ReadBytes(netlist));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), ".TEMP 30"), lines.end());
+}
+
 TEST_F(SpiceWindow, BottomRowAndClose) {
     TFormSpice form;
     Sch().CurrentFileName = "/w/a b.sch";
