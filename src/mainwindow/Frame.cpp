@@ -621,6 +621,7 @@ void Tmdiframe::sbprnClick() {
     ResetToSelectMode();
     ShowStatus("printing...");
     Panel1->Hide();
+    if (TFormLoglib* palette = Windows().FormLoglib; palette && palette->Visible()) palette->Hide();
     if (plat::SpeedButton* b = Tool("sbloglib")) b->SetEnabled(false);
     Sch().EditMode = emPrint;
     SetCanvasColor(plat::clWhite);

@@ -9,6 +9,7 @@
 #include "mainwindow/D_About.h"
 #include "mainwindow/D_Palette.h"
 #include "mainwindow/Frame.h"
+#include "mainwindow/FrameStartup.h"
 #include "platform/printer.h"
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
@@ -73,6 +74,12 @@ protected:
 TEST_F(WindowLook, ColourModeAndPrintViewChangeOnlyTheCanvas) {
     Tmdiframe frame;
     ShowWithRc(frame);
+    TFormLoglib palette;  // the print view hides it
+    Windows().FormLoglib = &palette;
+    struct Forget {
+        ~Forget() { Windows().FormLoglib = nullptr; }
+    } forget;
+    palette.Show();
     // The tool bar and the status bar as drawn: their colours and a pixel of each
     // away from any text.
     struct Bars {
@@ -123,6 +130,9 @@ TEST_F(WindowLook, ColourModeAndPrintViewChangeOnlyTheCanvas) {
         if (!frame.Panel1->isVisible()) now.panelPixel = before.panelPixel;  // hidden in the print view
         EXPECT_TRUE(now == before) << "tool bar or status bar recoloured";
         if (std::string(step.what) == "F5 again") testkit::GrabToPng(&frame, "main_window_after_f5_twice");
+        if (std::string(step.what) == "print view") {
+            EXPECT_FALSE(palette.Visible());
+        }
     }
 }
 
