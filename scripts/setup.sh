@@ -7,7 +7,7 @@ RUDEVI_PACKAGES=(
   cmake g++ ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  ngspice xvfb xauth fonts-liberation fonts-dejavu-core
+  ngspice xvfb xauth fonts-liberation fonts-dejavu-core poppler-utils
 )
 
 rudevi_install_packages() {

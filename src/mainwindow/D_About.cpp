@@ -77,6 +77,7 @@ TFormAbout::TFormAbout() : Form(nullptr, "FormAbout") {
     sbOk->SetDefault(true);
     sbOk->OnClick = [this] { sbOkClick(); };
     sbOk->Hide();
+    FitToContent();
 
     TimerAbout = new plat::Timer(this, "TimerAbout");
     TimerAbout->SetInterval(1500);
@@ -97,7 +98,16 @@ void TFormAbout::FormShow() {
 void TFormAbout::TimerAboutTimer() {
     sbOkClick();
     sbOk->Show();
+    FitToContent();
     TimerAbout->SetEnabled(false);
+}
+
+void TFormAbout::FitToContent() {
+    // The splash has no OK button: the window ends below the panel, with no
+    // empty band where the button will be.
+    constexpr int margin = 8;
+    const QWidget* last = sbOk->Visible() ? static_cast<const QWidget*>(sbOk) : Panel1;
+    SetClientHeight(last->geometry().bottom() + 1 + margin);
 }
 
 void TFormAbout::sbOkClick() { Close(); }

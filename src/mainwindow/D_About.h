@@ -26,4 +26,9 @@ public:
     plat::Label* LabelContact;
     plat::Button* sbOk;
     plat::Timer* TimerAbout;
+
+private:
+    // The window's height follows what it shows: the panel, and the OK button
+    // when that is visible.
+    void FitToContent();
 };

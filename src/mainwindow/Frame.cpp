@@ -8,9 +8,9 @@
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/FrameStartup.h"
 #include "mainwindow/canvas_state.h"
+#include "mainwindow/print_page.h"
 #include "platform/application.h"
 #include "platform/control.h"
-#include "platform/bitmap.h"
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "schematic/extraction.h"
@@ -452,8 +452,9 @@ void Tmdiframe::SetButtonDown(const std::string& name, bool down) {
 }
 
 void Tmdiframe::SetCanvasColor(TColor c) {
+    // The canvas is the window's client area; the tool bar and the status bar
+    // keep the desktop's colours.
     Canvas->SetColor(c);
-    SetColor(c);
 }
 
 void Tmdiframe::FormCreate() {
@@ -611,23 +612,27 @@ void Tmdiframe::sbprnClick() {
     ResetToSelectMode();
     ShowStatus("printing...");
     Panel1->Hide();
+    if (TFormLoglib* palette = Windows().FormLoglib; palette && palette->Visible()) palette->Hide();
     if (plat::SpeedButton* b = Tool("sbloglib")) b->SetEnabled(false);
     Sch().EditMode = emPrint;
     SetCanvasColor(plat::clWhite);
     RedrawSchematic();
     if (!PrintDialog1 || !PrintDialog1()) return;
-    // The canvas's picture, as large as the page allows with its proportions kept.
-    plat::Bitmap picture;
-    if (const QImage* image = Canvas->Canvas().Image()) picture.Assign(*image);
     plat::Printer& printer = plat::ThePrinter();
-    if (picture.Width() <= 0 || picture.Height() <= 0 || !printer.BeginDoc(Caption())) {
+    if (!printer.BeginDoc(Caption())) {
         ErrorBox("The schematic could not be printed.");
         return;
     }
-    const double scale = std::min(static_cast<double>(printer.PageWidth()) / picture.Width(),
-                                  static_cast<double>(printer.PageHeight()) / picture.Height());
-    const int w = static_cast<int>(picture.Width() * scale), h = static_cast<int>(picture.Height() * scale);
-    printer.Canvas().StretchDraw({0, 0, w, h}, picture);
+    // The page is drawn in units of the screen's pixels, so that names, values
+    // and pins stand as they do on the screen, while lines, circles and letters
+    // are rasterised at the printer's resolution.
+    const plat::Canvas& screen = Canvas->Canvas();
+    plat::Canvas& page = printer.Canvas();
+    page.SetScale(static_cast<double>(printer.PixelsPerInch()) / screen.PixelsPerInch());
+    page.SetPixelsPerInch(screen.PixelsPerInch());
+    page.Font = screen.Font;
+    plat::CanvasPortAdapter port(page);
+    DrawSchematicOnPage(port, page.Width(), page.Height());
     if (!printer.EndDoc()) ErrorBox("The schematic could not be printed.");
 }
 

@@ -56,7 +56,8 @@ public:
     // schematic never saved goes through Save As.
     void mnuwriteClick();
     void mnusaveClick();
-    // Print view, then the print dialog; on OK the canvas's picture is printed.
+    // Print view, then the print dialog; on OK the schematic is drawn on the
+    // page at the printer's resolution, fitted to it.
     void sbprnClick();
     // The simulation command and its two ordinary callers.
     void mnuSpiceClick();

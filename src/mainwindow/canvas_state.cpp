@@ -508,6 +508,10 @@ void CanvasPaint() {
 
 void CanvasResize(int width, int height) {
     SchematicState& s = Sch();
+    // The canvas is the whole paint box, below the tool bar: its top rows are
+    // cleared and drawn like its left columns (one pixel in), so nothing drawn
+    // there can stay behind after a redraw.
+    s.CanvasRect.y1 = s.CanvasRect.x1;
     s.CanvasRect.x2 = width;
     s.CanvasRect.y2 = height;
     if (!s.SchematicFreed) ZoomToFit();

@@ -112,5 +112,6 @@ void CanvasDragOver(bool fromPalette, int x, int y, bool& accept);
 void CanvasDragDrop(bool fromPalette, int x, int y);
 // The canvas needs a fresh picture.
 void CanvasPaint();
-// The canvas got a new size in pixels.
+// The canvas got a new size in pixels: the canvas rectangle covers it whole
+// and the drawing is fitted to it.
 void CanvasResize(int width, int height);

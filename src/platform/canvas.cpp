@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -166,8 +167,15 @@ Canvas::Canvas(QPaintDevice* device, int pixelsPerInch) : device_(device), ppi_(
 
 Canvas::~Canvas() { Close(); }
 
-int Canvas::Width() const { return device_ ? device_->width() : 0; }
-int Canvas::Height() const { return device_ ? device_->height() : 0; }
+int Canvas::Width() const { return device_ ? static_cast<int>(device_->width() / scale_) : 0; }
+int Canvas::Height() const { return device_ ? static_cast<int>(device_->height() / scale_) : 0; }
+
+void Canvas::SetScale(double scale) {
+    scale_ = scale > 0.0 ? scale : 1.0;
+    if (painter_ && painter_->isActive()) ApplyScale(*painter_);
+}
+
+void Canvas::ApplyScale(QPainter& p) const { p.setWorldTransform(QTransform::fromScale(scale_, scale_)); }
 
 int Canvas::PointsToPixels(int points) const {
     return static_cast<int>(std::lround(static_cast<double>(points) * ppi_ / 72.0));
@@ -179,6 +187,7 @@ QPainter* Canvas::Begin() const {
     if (!painter_->isActive()) {
         if (persistent_ || !device_) return nullptr;  // a printer draws only between BeginDoc and EndDoc
         if (!painter_->begin(device_)) return nullptr;
+        ApplyScale(*painter_);
     }
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
@@ -188,7 +197,7 @@ QPainter* Canvas::Begin() const {
 
 bool Canvas::Open() {
     if (!painter_) painter_ = std::make_unique<QPainter>();
-    if (!painter_->isActive() && device_) painter_->begin(device_);
+    if (!painter_->isActive() && device_ && painter_->begin(device_)) ApplyScale(*painter_);
     return painter_->isActive();
 }
 
@@ -230,8 +239,11 @@ void Canvas::ApplyPen(QPainter& p) const {
     const int w = PenWidth();
     QPen pen(ToQColor(Pen.Color));
     pen.setWidth(w);
-    pen.setCapStyle(w == 1 ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(w == 1 ? Qt::MiterJoin : Qt::RoundJoin);
+    // A one-pixel pen is exact to the pixel; a stroke wider on the device joins
+    // the next one without a notch.
+    const bool thin = w == 1 && scale_ == 1.0;
+    pen.setCapStyle(thin ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
     const QList<qreal> dashes = DashPattern(Pen.Style);
     if (!dashes.isEmpty()) pen.setDashPattern(dashes);
     p.setPen(pen);

@@ -124,10 +124,17 @@ public:
     // Called after every drawing operation (a paint box schedules a screen update).
     std::function<void()> OnChange;
 
+    // The surface's size in drawing units (device pixels unless scaled).
     int Width() const;
     int Height() const;
     int PixelsPerInch() const { return ppi_; }
     void SetPixelsPerInch(int ppi) { ppi_ = ppi; }
+    // Drawing units of scale device pixels each (1: device pixels). A page drawn
+    // in screen pixels this way keeps the screen's proportions while lines,
+    // circles and letters are rasterised at the device's full resolution; wide
+    // strokes then join with round ends. Set PixelsPerInch to match the units.
+    void SetScale(double scale);
+    double Scale() const { return scale_; }
     // round(points x pixels per inch / 72): the pixel height of a font size.
     int PointsToPixels(int points) const;
 
@@ -190,6 +197,7 @@ private:
     QPainter* BeginCopy(const TRect& r, int grow, QRect& rect) const;
     std::optional<QRectF> EllipseRect(int x1, int y1, int x2, int y2) const;
     QFont CurrentFont() const;
+    void ApplyScale(QPainter& p) const;
     enum class ArcKind { Arc, Pie, Chord };
     void DrawArcShape(ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void DrawImage(const TRect& dest, const QImage& source, const TRect& sourceRect);
@@ -197,6 +205,7 @@ private:
     QImage* image_ = nullptr;
     QPaintDevice* device_ = nullptr;
     int ppi_ = 96;
+    double scale_ = 1.0;
     bool persistent_ = false;  // printer: the painter lives from BeginDoc to EndDoc
     mutable std::unique_ptr<QPainter> painter_;
     TPoint penPos_;

@@ -17,9 +17,9 @@ MenuItem::MenuItem(MenuItem* parent, QWidget* menuOwner, const std::string& capt
       owner_(menuOwner) {
     setObjectName(ToQ(name));
     if (!parent) return;  // a main or popup menu has no action of its own
-    action_ = new QAction(ToQ(caption), this);
+    action_ = new QAction(this);
     action_->setObjectName(ToQ(name));
-    if (caption == "-") action_->setSeparator(true);
+    SetCaption(caption);
     connect(action_, &QAction::triggered, this, [this] {
         // The click does not toggle the check mark: the handler decides.
         action_->setChecked(checked_);
@@ -63,13 +63,19 @@ MenuItem* MenuItem::Find(const std::string& name) const {
     return nullptr;
 }
 
-std::string MenuItem::Caption() const { return action_ ? FromQ(action_->text()) : std::string(); }
+std::string MenuItem::Caption() const {
+    if (!action_) return {};
+    return action_->isSeparator() ? std::string("-") : FromQ(action_->text());
+}
 
 void MenuItem::SetCaption(const std::string& c) {
     if (!action_) return;
-    action_->setText(ToQ(c));
-    action_->setSeparator(c == "-");
-    if (menu_) menu_->setTitle(ToQ(c));
+    // A separator carries no text: the style would draw a text as a labelled
+    // section instead of a plain line.
+    const bool separator = c == "-";
+    action_->setSeparator(separator);
+    action_->setText(separator ? QString() : ToQ(c));
+    if (menu_) menu_->setTitle(action_->text());
 }
 
 void MenuItem::SetChecked(bool c) {

@@ -50,12 +50,15 @@ bool Printer::BeginDoc(const std::string& title) {
         // aborted or failed document never replaces an older file.
         tempFile_ = TemporaryBeside(outputFile_);
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setResolution(kPdfResolution);
+        printer_->setResolution(resolution_ > 0 ? resolution_ : kPdfResolution);
         printer_->setOutputFileName(QString::fromStdString(tempFile_));
+    } else if (resolution_ > 0) {
+        printer_->setResolution(resolution_);
     }
     printer_->setDocName(QString::fromStdString(title));
     SetOrientation(orientation_);
     canvas_->SetPixelsPerInch(printer_->resolution());
+    canvas_->SetScale(1.0);  // each document starts in device pixels
     if (!canvas_->Open()) {
         if (!tempFile_.empty()) std::remove(tempFile_.c_str());
         tempFile_.clear();

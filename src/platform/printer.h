@@ -27,6 +27,10 @@ public:
     void SetPrinterName(const std::string& name);
     std::string PrinterName() const;
 
+    // The resolution of the next document in dots per inch; 0 (at start): the
+    // printer's own, or 600 for a PDF file.
+    void SetResolution(int dotsPerInch) { resolution_ = dotsPerInch > 0 ? dotsPerInch : 0; }
+
     PrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(PrinterOrientation o);
 
@@ -55,6 +59,7 @@ private:
     std::string outputFile_;
     std::string tempFile_;
     PrinterOrientation orientation_ = PrinterOrientation::Portrait;
+    int resolution_ = 0;
     bool printing_ = false;
     bool aborted_ = false;
     int pageNumber_ = 0;

@@ -63,7 +63,12 @@ bool DrawOne(const SymbolPictureRequest& r, int width, int height) {
     InitSchematicTables();
     s.TextCount = 0;
     if (!r.Port || FindExistingFile(NormalizeSeparators(r.SymbolFile)).empty()) return false;
-    ParseSchematicFile(r.SymbolFile, rmOpen);
+    {
+        // The reader draws what it reads; before the view is fitted that goes
+        // nowhere (least of all onto the main window's canvas).
+        DrawingCanvasScope nowhere(nullptr);
+        ParseSchematicFile(r.SymbolFile, rmOpen);
+    }
     IntRect box;
     if (s.SymbolCount == 0 || !DrawingExtent(box)) return false;
     FitView(box, width, height);

@@ -53,7 +53,12 @@ TEST_F(SymbolPicture, DrawsEachReadableSymbolAndLeavesTheSchematicAsItWas) {
     RecordingCanvas ports[4];
     std::vector<SymbolPictureRequest> requests;
     for (int i = 0; i < 4; ++i) requests.push_back({JoinPath(lib, files[i]), &ports[i]});
-    EXPECT_EQ(DrawSymbolPictures(requests, 26, 26), 3);
+    RecordingCanvas inForce;  // the main window's canvas
+    {
+        DrawingCanvasScope scope(&inForce);
+        EXPECT_EQ(DrawSymbolPictures(requests, 26, 26), 3);
+    }
+    EXPECT_TRUE(inForce.Calls.empty()) << inForce.Calls.size() << " drawing calls reached the canvas in force";
 
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(ui.status[0].empty());

@@ -46,8 +46,18 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
         s.status = w.mdiframe ? w.mdiframe->StatusBar1->PanelText(0) : "";
         seen.push_back(s);
     };
-    QTimer::singleShot(200, look);
-    QTimer::singleShot(1200, look);
+    // The first look as soon as the splash is up (the main window's creation
+    // pumps events too, and may take long on a busy machine), the second one a
+    // second later, still within the splash's 1.5 s.
+    QTimer splashUp;
+    splashUp.setInterval(10);
+    QObject::connect(&splashUp, &QTimer::timeout, [&] {
+        if (!Windows().FormAbout || !Windows().FormAbout->Visible()) return;
+        splashUp.stop();
+        look();
+        QTimer::singleShot(1000, look);
+    });
+    splashUp.start();
     QElapsedTimer clock;
     clock.start();
     ProgramWindows& w = Start({});

@@ -89,3 +89,24 @@ TEST(PrinterPdf, AbortKeepsTheOlderFileAndLeavesNoTemporary) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(printer.EndDoc());
 }
+
+// A page drawn in screen pixels at 300 dpi: the canvas measures the page in its
+// drawing units, and the next document starts in device pixels again.
+TEST(PrinterPdf, ResolutionAndDrawingScaleOfThePage) {
+    QTemporaryDir dir;
+    Printer printer;
+    printer.SetOutputFile(dir.filePath("scaled.pdf").toStdString());
+    printer.SetResolution(300);
+    ASSERT_TRUE(printer.BeginDoc("Scaled"));
+    EXPECT_EQ(printer.PixelsPerInch(), 300);
+    EXPECT_NEAR(printer.PageWidth(), 2480, 250);  // A4, less the margins
+    Canvas& page = printer.Canvas();
+    page.SetScale(300.0 / 96.0);
+    EXPECT_NEAR(page.Width(), printer.PageWidth() * 96 / 300, 1);
+    EXPECT_NEAR(page.Height(), printer.PageHeight() * 96 / 300, 1);
+    DrawPage(page, page.Width(), page.Height(), "scaled");
+    EXPECT_TRUE(printer.EndDoc());
+    ASSERT_TRUE(printer.BeginDoc("Next"));
+    EXPECT_EQ(page.Width(), printer.PageWidth());
+    printer.Abort();
+}
