@@ -56,14 +56,14 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
          " V(1) V(2) V(3)-V(7) V(4)-V(7)", ""},
         {"current probes", sp,
          [](NetlistRun& r) { r.Tables.CurrentProbes = {{"VCurrA", "1"}, {"VCurrB", "2"}}; }, "",
-         "I(VCurrA) dB(I(VCurrB)+1e-30) "},  // ngspice: a zero current keeps its column
+         "I(VCurrA) dB(abs(I(VCurrB))+1e-30) "},  // ngspice: a zero current keeps its column
         {"current probes LTspice", lt, [](NetlistRun& r) { r.Tables.CurrentProbes = {{"VCurrB", "2"}}; }, "",
          "I(VCurrB) "},
         {"ratio probes", sp,
          [](NetlistRun& r) {
              r.Tables.RatioProbes = {{"1", "2", "1", "3"}, {"3", "4", "2", "1"}, {"0", "4", "1", "1"}};
          },
-         " 3*(V(1)/V(2)) dB(1*(V(3)/V(4))+1e-30)", ""},
+         " 3*(V(1)/V(2)) dB(abs(1*(V(3)/V(4)))+1e-30)", ""},
         {"behavioural probe nodes LTspice", lt,
          [](NetlistRun& r) {
              r.Tables.RatioProbes = {{"1", "2", "1", "3"}};
@@ -76,7 +76,7 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
              r.Tables.CMCurrentProbes = {{"V_PC", "1"}};
              r.Tables.DMCurrentProbes = {{"V_PD", "2"}};
          },
-         "", "I(V_PC) dB(I(V_PD)+1e-30) "},
+         "", "I(V_PC) dB(abs(I(V_PD))+1e-30) "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

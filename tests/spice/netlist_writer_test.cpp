@@ -178,12 +178,12 @@ TEST_F(NetlistTest, PiecewiseLinearFiles) {
     const std::string longLine = "+ " + std::string(300, '1') + "p 0";
     WriteFile("long.pwl", longLine + "\n");
     PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}, {4, "wave.pwl"}}},
-              {skCurrentSource, "I2", {2, 0}, {{3, "0"}, {2, "0"}, {9, "2"}, {4, "missing.pwl"}}},
+              {skCurrentSource, "I2", {2, 0}, {{3, "0"}, {2, "0"}, {9, "2"}, {4, "WAVE.PWL"}}},
               {skVoltageSource, "V3", {3, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}, {4, "long.pwl"}}}});
     const NetlistResult r = Write(NetlistDialect::Spice);
     ASSERT_TRUE(r.Written) << r.Refusal;
     EXPECT_EQ(SourceLines(r.Text), (Lines{"V1 1 0 DC 0 AC 0 0 PWL", "+ 0 0", "+ 1n 1", "+ 2n 0",
-                                          "II2 2 0 DC 0 AC 0 0 PWL", "* \"missing.pwl\" file not found",
+                                          "II2 2 0 DC 0 AC 0 0 PWL", "+ 0 0", "+ 1n 1", "+ 2n 0",
                                           "V3 3 0 DC 0 AC 0 0 PWL", longLine}));
 }
 
@@ -200,6 +200,9 @@ TEST_F(NetlistTest, EmptyPropertyRefusesTheRun) {
          "Netlist not written: property 5 of I1 is empty"},
         {{skVoltageSource, "V2", {1, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}}},
          "Netlist not written: property 4 (PWL file) of V2 is empty"},
+        // A bare "PWL" is refused by the simulator: a missing file refuses the run.
+        {{skCurrentSource, "I2", {1, 0}, {{3, "0"}, {2, "0"}, {9, "2"}, {4, "missing.pwl"}}},
+         "Netlist not written: PWL file \"missing.pwl\" of I2 not found"},
         {{skOpAmp, "", {1, 2, 3}, {}}, "Netlist not written: property 1 of a symbol of kind 950 is empty"},
     };
     for (const Case& c : cases) {
