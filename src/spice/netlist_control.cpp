@@ -427,7 +427,10 @@ void WriteProbeLetLines(NetlistRun& run) {
 void PrepareSchematicScript(NetlistRun& run) {
     const std::string& script = Spice().ScriptFileName;
     if (!run.SpiceDialect() || !run.Opt.Script || script.empty() || !ScriptNamedOnSchematic(script)) return;
-    const std::string found = FindExistingFile(script);
+    // Looked for as given, then beside the schematic, then in the start folder.
+    std::string folder = ExtractDirPart(Sch().CurrentFileName);
+    if (folder.empty()) folder = ".";
+    const std::string found = LocateFile(script, folder);
     if (found.empty()) return;
     const size_t before = run.Lines.size();
     const bool commands = run.CopyOutsideLines(ReadTextLines(found), script, found);
