@@ -284,7 +284,13 @@ void WriteParametricSweep(NetlistRun& run) {
         WriteParametricScript(
             st.ParamSweepCount, st.ParamSweepAnalysis, PrintedSignals(run), run.ICWritten,
             NgspiceNetlist(run) ? SweepCommandForm::Ngspice : SweepCommandForm::WinSpice,
-            [&run](const std::string& line) { run.Line(line); },
+            [&run](const std::string& line) {
+                // Component names come from the schematic: a command in one is left out.
+                if (ControlSafeText(line))
+                    run.Line(line);
+                else
+                    Warn(run, "\"" + line + "\" left out of the control script: ngspice would read a command in it");
+            },
             [&run](const std::string& analysis, const std::string& suffix, const std::string& signals, bool uic) {
                 WriteSweepPointRun(run, analysis, suffix, signals, uic);
             });

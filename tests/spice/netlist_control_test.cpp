@@ -7,6 +7,7 @@
 #include "schematic/symbol_kinds.h"
 #include "spice/netlist_analyses.h"
 #include "spice/netlist_control.h"
+#include "spice/parametric_values.h"
 #include "spice/simulation_command.h"
 #include "spice/simulator_config.h"
 #include "spice/sparam_port_file.h"
@@ -326,6 +327,21 @@ TEST_F(NetlistControl, SweepPointRunAndParametricFrame) {
                      "echo Parametric Analysis - 0 swept parameters",
                      "echo ***********************************************************", "", "echo "}));
     EXPECT_EQ(sweep.Lines.back(), ".endc");
+    // A component name from the schematic that would bring a command is left out.
+    ParametricState& st = ParamSweep();
+    st.ParamSweepCount = 1;
+    st.SweepParams[1].compo_name = "R1`touch m`";
+    st.SweepParams[1].param_name = "resistance";
+    st.SweepParams[1].NbVal = 1;
+    st.SweepParams[1].value[1] = "1k";
+    NetlistRun named = MakeControlRun(NetlistDialect::Spice, o);
+    WriteControlBlock(named);
+    for (const std::string& l : named.Lines) EXPECT_EQ(l.find('`'), std::string::npos) << l;
+    // Its echo and its alter line.
+    EXPECT_EQ(std::count_if(named.Warnings.begin(), named.Warnings.end(),
+                            [](const std::string& w) { return w.find("touch m") != std::string::npos; }),
+              2);
+    st.ParamSweepCount = 0;
     // With a susceptibility sweep requested as well, no script at all.
     Spice().RfiSweepRequested = true;
     NetlistRun none = MakeControlRun(NetlistDialect::Spice, o);
