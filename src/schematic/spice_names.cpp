@@ -134,7 +134,11 @@ void MakeSpiceName(std::string& name) {
         case ')':
         case ',':
         case ';': break;
-        default: result += static_cast<char>(c);
+        // What a simulator's command line would read as a command, a variable,
+        // a quote, a glob or an index becomes '_', and so does a control character.
+        case '`': case '$': case '!': case '"': case '\'': case '{': case '}':
+        case '[': case ']': case '*': case '?': case '%': case '@': result += '_'; break;
+        default: result += (c < 0x20 || c == 0x7F) ? '_' : static_cast<char>(c);
         }
     }
     if (result.empty()) result = "null";

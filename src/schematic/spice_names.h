@@ -10,5 +10,7 @@
 void ParseSpiceReal(const std::string& text, double& value, bool& ok, double minimum, double maximum, double def);
 // b to the power a: exp(a ln b) for b > 0, else 0.
 double RealPower(double a, double b);
-// Rewrites the name in place into a SPICE identifier.
+// Rewrites the name in place into a SPICE identifier, one that a simulator's
+// command line also reads as a plain name (no backquote, variable, quote, glob,
+// index or control character).
 void MakeSpiceName(std::string& name);

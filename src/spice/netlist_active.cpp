@@ -201,7 +201,7 @@ void WriteBuffer(NetlistRun& run, int index, const PlacedSymbol& s) {
     }
     run.Line(std::string("* ") + form.Caption);
     run.Line("* ");
-    run.CopyOutsideLines(bodies, file);
+    run.CopyOutsideLines(bodies, file, found);
     run.Line("* ");
     run.Element(index, "X" + s.SymbolName, nodes + " " + name + parameters);
     if (form.Output && run.SpiceDialect()) {

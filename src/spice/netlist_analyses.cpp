@@ -109,7 +109,7 @@ void WriteLibrary(NetlistRun& run) {
     const std::string& libName = Spice().LibFileName;
     const std::string found = libName.empty() ? std::string() : FindExistingFile(libName);
     if (!found.empty() && run.Opt.UseLibrary && use && !run.SubcircuitBody()) {
-        run.CopyOutsideLines(ReadTextLines(found), libName);
+        run.CopyOutsideLines(ReadTextLines(found), libName, found);
         run.LibraryStatus = 1;
     } else if (use) {
         run.Line("* Warning: \"" + libName + "\" not found, model not declared");

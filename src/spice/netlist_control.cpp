@@ -11,6 +11,9 @@
 #include "spice/parametric_values.h"
 #include "spice/simulator_config.h"
 #include "spice/sparam_port_file.h"
+#include "schematic/spice_names.h"
+#include "spice/netlist_options.h"
+#include "util/ui_port.h"
 #include "spice/spice_globals.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -45,6 +48,59 @@ std::string WithoutLast4(const std::string& s) { return s.substr(0, s.size() >= 
 
 std::string QuotedWhenBlank(const std::string& target) {
     return target.find(' ') == std::string::npos ? target : "\"" + target + "\"";
+}
+
+void Warn(NetlistRun& run, const std::string& text) {
+    if (std::find(run.Warnings.begin(), run.Warnings.end(), text) == run.Warnings.end()) run.Warnings.push_back(text);
+}
+
+// The signal list less every entry that is not control-safe (a property or a
+// name that would bring a command); the blanks stay as they are.
+std::string SafeSignals(NetlistRun& run, const std::string& signals) {
+    std::string out;
+    for (size_t i = 0; i < signals.size();) {
+        if (signals[i] == ' ') {
+            out += signals[i++];
+            continue;
+        }
+        const size_t end = std::min(signals.find(' ', i), signals.size());
+        const std::string word = signals.substr(i, end - i);
+        if (ControlSafeText(word))
+            out += word;
+        else
+            Warn(run, "signal \"" + word + "\" left out of the control script: ngspice would read a command in it");
+        i = end;
+    }
+    return out;
+}
+
+// A print command of the whole list into one file.
+std::string PrintLine(NetlistRun& run, const std::string& signals, const std::string& prefix,
+                      const std::string& target) {
+    return "print " + SafeSignals(run, signals) + prefix + ControlSafeTarget(target);
+}
+
+// The print commands of a long list (WinSPICE), each with a safe target.
+void WriteMultiplePrintLines(NetlistRun& run, const std::string& signals, const std::string& target) {
+    for (const std::string& l : MultiplePrintLines(SafeSignals(run, signals), target)) {
+        const size_t at = l.rfind(" >");
+        run.Line(l.substr(0, at) + " >" + ControlSafeTarget(l.substr(at + 2)));
+    }
+}
+
+// The analysis command of a control script: the analysis text less its dot, or
+// `fallback` when the text would bring anything but an analysis into the script.
+std::string ControlAnalysis(NetlistRun& run, const std::string& analysis, const std::string& fallback) {
+    if (ControlSafeText(analysis)) return analysis;
+    Warn(run, "analysis \"" + analysis + "\" replaced by \"" + fallback + "\" in the control script");
+    return fallback;
+}
+
+// A probe's vector name: its instance name made SPICE-safe.
+std::string VectorName(const PlacedSymbol& s) {
+    std::string name = s.SymbolName;
+    MakeSpiceName(name);
+    return name;
 }
 
 void WriteScriptEnd(NetlistRun& run) {
@@ -86,28 +142,31 @@ void WritePlainRun(NetlistRun& run) {
             // Every signal is printed, split by the real column count.
             WritePrintCommands(run, PrintedSignals(run), " >", out);
         } else if (run.PrintItemCount > 30) {
-            for (const std::string& l : MultiplePrintLines(run.PrintList, out)) run.Line(l);
+            WriteMultiplePrintLines(run, run.PrintList, out);
         } else {
-            run.Line("print " + PrintedSignals(run) + " >" + out);
+            run.Line(PrintLine(run, PrintedSignals(run), " >", out));
         }
         if (run.ScanCurrentsWanted) {
             const std::string q = WithoutLast4(out) + "_Q.txt";
             if (ngspice) {
                 WritePrintCommands(run, run.ScanCurrentList, " >", q);
             } else if (run.PrintItemCount > 30) {
-                for (const std::string& l : MultiplePrintLines(run.ScanCurrentList, q)) run.Line(l);
+                WriteMultiplePrintLines(run, run.ScanCurrentList, q);
             } else {
-                run.Line("print " + run.ScanCurrentList + " >" + q);
+                run.Line(PrintLine(run, run.ScanCurrentList, " >", q));
             }
         }
     }
-    const bool anything = !run.PlotList.empty() || !run.ButtonList.empty() || !run.PrintList.empty() ||
-                          !run.RfiProbeExpr.empty() || !run.CouplerForwardExpr.empty() ||
-                          !run.CouplerReflectedExpr.empty();
-    if (run.Opt.Plot && anything) run.Line("plot " + PlottedSignals(run));
-    const NetlistPreScan& p = run.Scan;
-    if (p.CurrentProbePresent || p.CMCurrentProbePresent || p.DMCurrentProbePresent)
-        run.Line("plot " + run.CurrentList);
+    // ngspice in batch mode has no plot window: a plot command there is an error.
+    if (!NgspiceBatchNetlist(run)) {
+        const bool anything = !run.PlotList.empty() || !run.ButtonList.empty() || !run.PrintList.empty() ||
+                              !run.RfiProbeExpr.empty() || !run.CouplerForwardExpr.empty() ||
+                              !run.CouplerReflectedExpr.empty();
+        if (run.Opt.Plot && anything) run.Line("plot " + SafeSignals(run, PlottedSignals(run)));
+        const NetlistPreScan& p = run.Scan;
+        if (p.CurrentProbePresent || p.CMCurrentProbePresent || p.DMCurrentProbePresent)
+            run.Line("plot " + SafeSignals(run, run.CurrentList));
+    }
     WriteScriptEnd(run);
 }
 
@@ -151,12 +210,12 @@ void WriteRfiSweep(NetlistRun& run) {
             if (tran) {
                 const std::string rest = a.substr(1);
                 const std::string after = rest.size() > 5 ? rest.substr(5) : std::string();
-                b = rest.substr(0, 5) + after.substr(0, after.find(' '));
+                b = ControlAnalysis(run, rest.substr(0, 5) + after.substr(0, after.find(' ')), b);
             }
             run.AnalysisKind = akTransient;
             run.Line(b + " " + FloatToStrDot(t) + "u" + (run.ICWritten ? " UIC" : ""));
             WriteProbeLetLines(run);
-            run.Line("*plot " + PlottedSignals(run));
+            run.Line("*plot " + SafeSignals(run, PlottedSignals(run)));
             const std::string file = "sweep_RFI_" + base + index + ".txt";
             WritePrintCommands(run, PrintedSignals(run), " >", run.OutFileDir + file);
             g.RfiSweepFileName = file;
@@ -193,6 +252,7 @@ void WriteSParamAnalysis(NetlistRun& run) {
                     run.Line("alter @VPORT" + pk.Port + "[acmag]= " + (&pk == &pj ? "1" : "0"));
                 std::string& a = run.Opt.Analysis;
                 if (a.compare(0, 3, ".AC") != 0 && a.compare(0, 3, ".ac") != 0) a = ".AC DEC 100 10MEG 1G";
+                a = ControlAnalysis(run, a, ".AC DEC 100 10MEG 1G");
                 run.Line(a.substr(1) + (run.ICWritten ? " UIC" : ""));
                 WriteProbeLetLines(run);
                 const std::string ratio = wave(pi, '-') + "/" + wave(pj, '+') + ")";
@@ -224,7 +284,13 @@ void WriteParametricSweep(NetlistRun& run) {
         WriteParametricScript(
             st.ParamSweepCount, st.ParamSweepAnalysis, PrintedSignals(run), run.ICWritten,
             NgspiceNetlist(run) ? SweepCommandForm::Ngspice : SweepCommandForm::WinSpice,
-            [&run](const std::string& line) { run.Line(line); },
+            [&run](const std::string& line) {
+                // Component names come from the schematic: a command in one is left out.
+                if (ControlSafeText(line))
+                    run.Line(line);
+                else
+                    Warn(run, "\"" + line + "\" left out of the control script: ngspice would read a command in it");
+            },
             [&run](const std::string& analysis, const std::string& suffix, const std::string& signals, bool uic) {
                 WriteSweepPointRun(run, analysis, suffix, signals, uic);
             });
@@ -242,25 +308,52 @@ std::string AlterVector(const NetlistRun& run, const std::string& values) {
 void WritePrintCommands(NetlistRun& run, const std::string& signals, const std::string& prefix,
                         const std::string& target) {
     if (!NgspiceNetlist(run)) {
-        run.Line("print " + signals + prefix + target);
+        run.Line(PrintLine(run, signals, prefix, target));
         return;
     }
-    const int columns = WordCount(signals);
+    const std::string safe = SafeSignals(run, signals);
+    const int columns = WordCount(safe);
     if (columns == 0) {
         if (std::find(run.Warnings.begin(), run.Warnings.end(), EmptyPrintWarning) == run.Warnings.end()) {
             run.Warnings.push_back(EmptyPrintWarning);
-            WarningBox(EmptyPrintWarning);
+            if (Ui().MessageBox(EmptyPrintWarning, "Warning", MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
+                throw NetlistCancelled(EmptyPrintWarning);
         }
         return;
     }
     if (columns <= MaxPrintColumns) {
-        run.Line("print " + signals + prefix + QuotedWhenBlank(target));
+        run.Line("print " + safe + prefix + QuotedWhenBlank(ControlSafeTarget(target)));
         return;
     }
-    for (const std::string& l : MultiplePrintLines(signals, target)) {
+    for (const std::string& l : MultiplePrintLines(safe, target)) {
         const size_t at = l.rfind(" >");
-        run.Line(l.substr(0, at) + prefix + QuotedWhenBlank(l.substr(at + 2)));
+        run.Line(l.substr(0, at) + prefix + QuotedWhenBlank(ControlSafeTarget(l.substr(at + 2))));
     }
+}
+
+bool ControlSafeText(const std::string& text) {
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return false;
+        switch (c) {
+        case '`': case ';': case '<': case '>': case '|': case '&': case '$': case '!':
+        case '"': case '\'': case '{': case '}': case '\\':
+            return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
+std::string ControlSafeTarget(const std::string& target) {
+    if (ControlSafeText(target)) return target;
+    std::string dir = ExtractDirPart(target), name = ExtractFileNamePart(target);
+    if (!ControlSafeText(name)) MakeSpiceName(name);
+    return ControlSafeText(dir) ? dir + name : name;
+}
+
+bool NgspiceBatchNetlist(const NetlistRun& run) {
+    return NgspiceNetlist(run) && SimSettings().LaunchMode == lmBatch;
 }
 
 void CollectSignalLists(NetlistRun& run) {
@@ -271,6 +364,11 @@ void CollectSignalLists(NetlistRun& run) {
         SchematicText* t = st.Texts.Get(i);
         if (!t || t->Active == 0 || t->Text.size() <= 5 || t->Text.compare(0, 5, ".plot") != 0) continue;
         t->Command = 1;
+        // Only a signal list goes into the print and plot commands.
+        if (spice && !ControlSafeText(t->Text)) {
+            Warn(run, "\"" + t->Text + "\" left out: a .plot text holds signals only");
+            continue;
+        }
         run.PlotList += t->Text.substr(5);
     }
     const MeasurementTables& tb = run.Tables;
@@ -322,20 +420,44 @@ void WriteProbeLetLines(NetlistRun& run) {
     for (int i = 1; i <= st.SymbolCount; ++i) {
         const PlacedSymbol* s = st.Symbols.Get(i);
         if (!s || s->Active == 0) continue;
+        const std::string name = VectorName(*s);
         if (s->Kind == skVoltageProbe && s->Props[2] != "0")
-            run.Line("LET " + s->SymbolName + "=V(" + NetlistRun::Node(*s, 1) + ")");
+            run.Line("LET " + name + "=V(" + NetlistRun::Node(*s, 1) + ")");
         else if ((s->Kind == skDiffVoltageProbe || s->Kind == skCommonModeVoltageProbe ||
                   s->Kind == skVoltageRatioProbe) &&
                  s->Props[2] == "1")
-            run.Line("LET " + s->SymbolName + "=V(n" + s->SymbolName + ")");
+            run.Line("LET " + name + "=V(n" + name + ")");
     }
+}
+
+void PrepareSchematicScript(NetlistRun& run) {
+    const std::string& script = Spice().ScriptFileName;
+    if (!run.SpiceDialect() || !run.Opt.Script || script.empty() || !ScriptNamedOnSchematic(script)) return;
+    // Looked for as given, then beside the schematic, then in the start folder.
+    std::string folder = ExtractDirPart(Sch().CurrentFileName);
+    if (folder.empty()) folder = ".";
+    const std::string found = LocateFile(script, folder);
+    if (found.empty()) return;
+    const size_t before = run.Lines.size();
+    const bool commands = run.CopyOutsideLines(ReadTextLines(found), script, found);
+    run.ScriptLines.assign(run.Lines.begin() + static_cast<std::ptrdiff_t>(before), run.Lines.end());
+    run.Lines.resize(before);
+    run.SchematicScript = true;
+    // A script whose commands became comments does nothing: the writer's own
+    // analysis and control script run in its place.
+    if (commands) run.Opt.Script = false;
 }
 
 void WriteControlBlock(NetlistRun& run) {
     const std::string& script = Spice().ScriptFileName;
-    const std::string found = (run.Opt.Script && !script.empty()) ? FindExistingFile(script) : std::string();
-    if (!found.empty()) {
-        // The user named this file on purpose: it is copied as it stands.
+    if (run.SchematicScript) {
+        run.Line("* script from \"" + script + "\"");
+        run.Lines.insert(run.Lines.end(), run.ScriptLines.begin(), run.ScriptLines.end());
+        if (run.Opt.Script) return;
+    } else if (const std::string found =
+                   (run.Opt.Script && !script.empty()) ? FindExistingFile(script) : std::string();
+               !found.empty()) {
+        // The user named this file in the window: it is copied as it stands.
         run.Line("* script from \"" + script + "\"");
         for (const std::string& l : ReadTextLines(found)) run.Line(l);
         return;

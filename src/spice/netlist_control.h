@@ -11,6 +11,11 @@
 // redirect targets with blanks are quoted, a print command never carries more
 // than 30 columns (ngspice starts a second table in the same file beyond that),
 // and an empty signal list is reported instead of printed into an empty file.
+//
+// The control script runs only commands the writer itself writes: a text from
+// the schematic or a symbol property that would bring a command, a backquote or
+// a redirect into it is left out with a warning, names in it are SPICE-safe, and
+// result-file targets are built from the schematic's folder and names.
 #include <string>
 
 class NetlistRun;
@@ -24,6 +29,11 @@ constexpr int MaxPrintColumns = 30;
 void CollectSignalLists(NetlistRun& run);
 // "LET" lines naming each probe's vector.
 void WriteProbeLetLines(NetlistRun& run);
+// A script named by a ".script" text of the schematic (not one the user named in
+// the window): its lines go through the copied-text filter now, before the
+// analyses; when the filter turned commands into comments, the run writes its
+// own analysis and control script after them.
+void PrepareSchematicScript(NetlistRun& run);
 // WinSPICE and ngspice: the user's script file or the control script.
 void WriteControlBlock(NetlistRun& run);
 // LTspice: the save block.
@@ -43,6 +53,21 @@ std::string AlterVector(const NetlistRun& run, const std::string& values);
 void WritePrintCommands(NetlistRun& run, const std::string& signals, const std::string& prefix,
                         const std::string& target);
 
-// The warning shown when a result file would hold no signal.
+// The warning shown when a result file would hold no signal. OK writes the
+// netlist all the same; Cancel stops the run (NetlistCancelled).
 constexpr const char* EmptyPrintWarning =
     "No signal to print: the result file would be empty. Add a probe or a .plot text to the schematic.";
+
+// True when ngspice's command line would read the text as it stands: no
+// backquote, command separator, redirect, pipe, variable, history, quote, brace
+// or control character.
+bool ControlSafeText(const std::string& text);
+
+// The result-file target of a print command as the control script names it: the
+// file-name part made SPICE-safe when it is not control-safe, the folder left
+// out when it is not (the simulator runs in the schematic's folder).
+std::string ControlSafeTarget(const std::string& target);
+
+// True when the netlist is written for ngspice started in batch mode, which has
+// no plot window.
+bool NgspiceBatchNetlist(const NetlistRun& run);

@@ -163,6 +163,16 @@ void ResolveLibraryFile() {
     Spice().LibFileName = result;
 }
 
+bool ScriptNamedOnSchematic(const std::string& file) {
+    for (int i = 1; i <= Sch().TextCount; ++i) {
+        const SchematicText* t = Sch().Texts.Get(i);
+        if (t && t->Active != 0 && t->Text.size() > 5 && SameFirstChars(t->Text, ".script", 7) &&
+            SecondWord(t->Text) == file)
+            return true;
+    }
+    return false;
+}
+
 void NameNetlistForUpdate() {
     std::string name = ReplaceExtension(ExtractFileNamePart(Sch().CurrentFileName), ".cir");
     MakeSpiceName(name);

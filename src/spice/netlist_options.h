@@ -63,6 +63,10 @@ SpiceRefreshView RefreshSpiceOptions(int option);
 // and stores it (empty when found nowhere) in Spice().LibFileName.
 void ResolveLibraryFile();
 
+// True when an active ".script" text of the schematic names `file` (the script
+// then comes with the schematic, not from the user's own choice).
+bool ScriptNamedOnSchematic(const std::string& file);
+
 // "Update SPICE file": the file-name part of CurrentFileName with extension
 // ".cir", made SPICE-safe, becomes NetlistName (no folder: the working folder).
 void NameNetlistForUpdate();

@@ -1,5 +1,6 @@
 #include "spice/netlist_passives.h"
 
+#include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spice/netlist_elements.h"
@@ -27,8 +28,11 @@ bool TriggersHeader(SymbolKindType kind) {
 // An element named by the rule for `letter`, counted in its family.
 std::string CountedName(NetlistRun& run, NetlistFamily family, char letter, const std::string& name) {
     const int k = run.Next(family);
-    if (!name.empty() && AsciiUpper(name[0]) == letter) return name;
-    return std::string(1, letter) + Str(k);
+    if (name.empty() || AsciiUpper(name[0]) != letter) return std::string(1, letter) + Str(k);
+    // The control script names an inductor's current by the same safe name.
+    std::string safe = name;
+    MakeSpiceName(safe);
+    return safe;
 }
 
 void WriteWithModel(NetlistRun& run, int index, const PlacedSymbol& s, NetlistFamily family, NetlistFamily withModel,

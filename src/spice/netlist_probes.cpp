@@ -16,6 +16,15 @@ namespace {
 
 std::string Str(int n) { return std::to_string(n); }
 
+// A name the element lines and the control script share: made SPICE-safe as a
+// whole, so a prefix keeps a name that begins with a digit as it is.
+std::string SafeName(std::string name) {
+    MakeSpiceName(name);
+    return name;
+}
+// The same for a part that follows a prefix: a leading digit stays.
+std::string SafeNamePart(const std::string& part) { return SafeName("x" + part).substr(1); }
+
 // ngspice knows no IR()/II(): the real and imaginary parts of a branch current
 // are taken from i().
 std::string CurrentPart(const NetlistRun& run, bool real, const std::string& source) {
@@ -29,12 +38,11 @@ bool AcAnalysis(const NetlistRun& run) {
 }
 
 void WriteCoupler(NetlistRun& run, int index, const PlacedSymbol& s) {
-    const std::string& name = s.SymbolName;
     const int k = run.Next(NetlistFamily::CouplerRfi);
     const std::string r = Str(run.NewNode());
-    const std::string v = "V" + name + "_" + Str(k);
+    const std::string v = SafeName("V" + s.SymbolName + "_" + Str(k));
     run.Element(index, v, " " + NetlistRun::Node(s, 1) + " " + r + " DC 0");
-    run.Element(index, "T" + name + "_" + Str(k),
+    run.Element(index, SafeName("T" + s.SymbolName + "_" + Str(k)),
                 " " + r + " 0 " + NetlistRun::Node(s, 2) + " 0 " + " Z0=" + run.Fmt(s, 1) + " TD=" +
                     UnitValue(run, s, 2, "NS"));
     const std::string n = NetlistRun::Node(s, 1);
@@ -93,7 +101,8 @@ void WriteRfiSource(NetlistRun& run, int index, const PlacedSymbol& s) {
 
 void WriteSParamPort(NetlistRun& run, int index, const PlacedSymbol& s) {
     const bool enabled = NetlistRun::Prop(s, 3) == "1";
-    const std::string port = NetlistRun::Prop(s, 4);
+    // The port number names sources, control commands and result files.
+    const std::string port = SafeNamePart(NetlistRun::Prop(s, 4));
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
     if (enabled) {
         CheckCapacity(run.Tables.SPorts.size(), MaxSPorts, "S-parameter ports", s);
@@ -163,7 +172,7 @@ void WriteDigitalScope(NetlistRun& run, int index, const PlacedSymbol& s) {
 }
 
 void WriteCurrentPairProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
-    const std::string& name = s.SymbolName;
+    const std::string name = SafeNamePart(s.SymbolName);
     const bool common = s.Kind == skCommonModeCurrentProbe;
     const std::string x = std::string(common ? "N_ICM_" : "N_IDM_") + name;
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
@@ -192,8 +201,9 @@ void AddTwoNodeEntry(std::vector<TwoNodeProbeEntry>& table, const PlacedSymbol& 
 // The print entry of a differential or common-mode probe, by its display mode.
 void AddProbePrintEntry(NetlistRun& run, const PlacedSymbol& s) {
     const std::string mode = NetlistRun::Prop(s, 1);
-    if (mode == "1") run.PrintList += " " + s.SymbolName + " ";
-    if (mode == "2") run.PrintList += " " + DbExpression(run, s.SymbolName) + " ";
+    const std::string name = SafeName(s.SymbolName);
+    if (mode == "1") run.PrintList += " " + name + " ";
+    if (mode == "2") run.PrintList += " " + DbExpression(run, name) + " ";
 }
 
 bool NormalOrDb(const PlacedSymbol& s) { return s.Props[1] == "1" || s.Props[1] == "2"; }
@@ -202,7 +212,7 @@ void WriteDiffVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
     const std::string k = Str(++run.Scan.DiffProbeCount);
     if (run.SpiceDialect()) {
-        run.Element(index, "Ediff" + k, " n" + s.SymbolName + " 0 " + n1 + " " + n2 + " " + run.Fmt(s, 3));
+        run.Element(index, "Ediff" + k, " n" + SafeName(s.SymbolName) + " 0 " + n1 + " " + n2 + " " + run.Fmt(s, 3));
         AddProbePrintEntry(run, s);
         ++run.ProbeSignalCount;
         return;
@@ -219,7 +229,7 @@ void WriteCMVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string k = Str(++run.Scan.CMVoltageProbeCount);
     if (run.SpiceDialect()) {
         run.Element(index, "Bcm" + k,
-                    " n" + s.SymbolName + " 0 V=" + NetlistRun::Prop(s, 3) + "/2*(V(" + n1 + ")+V(" + n2 + "))");
+                    " n" + SafeName(s.SymbolName) + " 0 V=" + NetlistRun::Prop(s, 3) + "/2*(V(" + n1 + ")+V(" + n2 + "))");
         AddProbePrintEntry(run, s);
         ++run.ProbeSignalCount;
         return;
@@ -253,12 +263,13 @@ void AddScanCurrent(NetlistRun& run, const PlacedSymbol& s) {
     if (run.SpiceDialect() && (p.CMCurrentProbePresent || p.DMCurrentProbePresent)) return;
     if (run.PrintItemCount >= MaxScanPrintItems) return;
     ++run.PrintItemCount;
-    run.PrintList += "I(" + s.SymbolName + ") ";
-    run.ScanCurrentList += "I(" + s.SymbolName + ")-I(" + s.SymbolName + ") ";
+    const std::string name = SafeName(s.SymbolName);
+    run.PrintList += "I(" + name + ") ";
+    run.ScanCurrentList += "I(" + name + ")-I(" + name + ") ";
 }
 
 void WriteVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
-    const std::string& name = s.SymbolName;
+    const std::string name = SafeName(s.SymbolName);
     const std::string mode = NetlistRun::Prop(s, 1);
     const std::string n1 = NetlistRun::Node(s, 1);
     if (run.SpiceDialect()) {
@@ -322,12 +333,12 @@ void WriteMeasurementElement(NetlistRun& run, int index, const PlacedSymbol& s) 
         run.Scan.EyeDiagramCount = static_cast<int>(t.EyeDiagrams.size());
         break;
     case skCurrentProbe:
-        run.Element(index, "VCurr" + s.SymbolName,
+        run.Element(index, SafeName("VCurr" + s.SymbolName),
                     " " + NetlistRun::Node(s, 1) + " " + NetlistRun::Node(s, 2) + " DC 0 AC 0");
         if (NetlistRun::Prop(s, 2) != "1") break;
         CheckCapacity(t.CurrentProbes.size(), MaxProbesPerKind, "current probes", s);
         run.Scan.CurrentProbePresent = true;
-        t.CurrentProbes.push_back({"VCurr" + s.SymbolName, NetlistRun::Prop(s, 1)});
+        t.CurrentProbes.push_back({SafeName("VCurr" + s.SymbolName), NetlistRun::Prop(s, 1)});
         run.Scan.CurrentProbeCount = static_cast<int>(t.CurrentProbes.size());
         break;
     case skDiffVoltageProbe:
@@ -340,7 +351,7 @@ void WriteMeasurementElement(NetlistRun& run, int index, const PlacedSymbol& s) 
 }  // namespace
 
 std::string DbExpression(const NetlistRun& run, const std::string& signal) {
-    return NgspiceNetlist(run) ? "dB(" + signal + "+1e-30)" : "dB(" + signal + ")";
+    return NgspiceNetlist(run) ? "dB(abs(" + signal + ")+1e-30)" : "dB(" + signal + ")";
 }
 
 void WriteProbeElement(NetlistRun& run, int index) {

@@ -54,6 +54,7 @@ struct MeasurementTables {
 // fills the tables, the print and scan lists and the presence flags.
 void WriteProbeElement(NetlistRun& run, int index);
 
-// A dB expression of a signal for the print list. ngspice drops the column of a
-// signal that is exactly zero somewhere, so its netlist adds a negligible offset.
+// A dB expression of a signal for the print list. ngspice refuses the logarithm
+// of a value at or below zero and drops the column, so its netlist takes the
+// magnitude plus a negligible offset.
 std::string DbExpression(const NetlistRun& run, const std::string& signal);

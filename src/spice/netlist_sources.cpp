@@ -38,18 +38,17 @@ std::string PulsePeriod(const NetlistRun& run, const PlacedSymbol& s) {
 }
 
 // The points of a piecewise-linear source, from the file named in property 4:
-// looked for as given, in the schematic's folder, then in the start folder.
+// looked for as given, in the schematic's folder, then in the start folder; a
+// file found nowhere refuses the run.
 void WritePwlPoints(NetlistRun& run, const PlacedSymbol& s) {
     const std::string name = NetlistRun::Prop(s, 4);
     if (name.empty()) throw NetlistRefusal("property 4 (PWL file) of " + s.SymbolName + " is empty");
     std::string folder = ExtractDirPart(Sch().CurrentFileName);
     if (folder.empty()) folder = ".";
     const std::string found = LocateFile(name, folder);
-    if (found.empty()) {
-        run.Line("* \"" + name + "\" file not found");
-        return;
-    }
-    run.CopyOutsideLines(ReadTextLines(found), name);
+    // A bare "PWL" is refused by the simulator: nothing is written.
+    if (found.empty()) throw NetlistRefusal("PWL file \"" + name + "\" of " + s.SymbolName + " not found");
+    run.CopyOutsideLines(ReadTextLines(found), name, found);
 }
 
 void WriteVoltageSource(NetlistRun& run, int index, const PlacedSymbol& s) {

@@ -161,6 +161,7 @@ void BuildNetlist(NetlistRun& run) {
     WriteNodeList(run);
     WriteLibrary(run);
     if (run.SubcircuitBody()) return;
+    PrepareSchematicScript(run);
     WriteAnalyses(run);
     CollectSignalLists(run);
     if (run.SpiceDialect()) {
@@ -202,18 +203,60 @@ NetlistResult StoreInGlobals(const NetlistResult& r) {
 
 }  // namespace
 
+std::string SimulatorKeywordText(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\v' ||
+                               line[i] == '\f'))
+        ++i;
+    return LowerCase(line.substr(i));
+}
+
 std::string CopiedTextFilter::Filter(const std::string& line) {
-    const std::string word = LowerCase(FirstWord(line));
+    const std::string text = SimulatorKeywordText(line);
+    const auto begins = [&text](const char* keyword) { return text.rfind(keyword, 0) == 0; };
     bool comment = inControl_;
-    if (inControl_ && word == ".endc") inControl_ = false;
-    if (!inControl_ && word == ".control") {
+    if (inControl_ && begins(".endc")) inControl_ = false;
+    if (!inControl_ && begins(".control")) {
         inControl_ = true;
         comment = true;
     }
-    if (word == "shell") comment = true;
+    if (LowerCase(FirstWord(line)) == "shell") comment = true;
     if (!comment) return line;
     changed_ = true;
     return "* " + line;
+}
+
+IncludeLine ParseIncludeLine(const std::string& line) {
+    IncludeLine r;
+    const std::string text = SimulatorKeywordText(line);
+    const bool include = text.rfind(".inc", 0) == 0;
+    if (!include && text.rfind(".lib", 0) != 0) return r;
+    // The words after the keyword, in the original case; a quoted word may hold blanks.
+    std::vector<std::string> words;
+    const std::string rest = TrimLeftBlanks(line).substr(FirstWord(TrimLeftBlanks(line)).size());
+    for (size_t i = 0; i < rest.size();) {
+        const char c = rest[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            const size_t end = rest.find(c, i + 1);
+            words.push_back(rest.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
+            i = end == std::string::npos ? rest.size() : end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '\r') ++end;
+        words.push_back(rest.substr(i, end - i));
+        i = end;
+    }
+    // ".lib NAME" alone opens a section of the library being read.
+    if (!include && words.size() < 2) return r;
+    r.Include = true;
+    if (!words.empty()) r.File = words[0];
+    if (!include) r.Section = words[1];
+    return r;
 }
 
 NetlistRun::NetlistRun(NetlistDialect dialect, int mode, const NetlistOptions& options)
@@ -224,10 +267,72 @@ void NetlistRun::Element(int symbol, const std::string& name, const std::string&
     Names.push_back({name, symbol});
 }
 
-void NetlistRun::CopyOutsideLines(const std::vector<std::string>& lines, const std::string& source) {
+namespace {
+
+// The lines of section `section` of a library: between ".lib SECTION" and the
+// next ".endl" (case ignored). False when the library has no such section.
+bool LibrarySection(const std::vector<std::string>& lines, const std::string& section,
+                    std::vector<std::string>& out) {
+    bool in = false;
+    for (const std::string& l : lines) {
+        const std::string text = SimulatorKeywordText(l);
+        if (in && text.rfind(".endl", 0) == 0) return true;
+        if (in) {
+            out.push_back(l);
+            continue;
+        }
+        if (text.rfind(".lib", 0) == 0 && WordCount(l) == 2 && SameTextNoCase(NthWord(l, 2), section)) in = true;
+    }
+    return in;
+}
+
+// One copied file: its lines through a filter of their own, each file it includes
+// in place of the include line. True when simulator commands became comments.
+bool CopyFiltered(NetlistRun& run, const std::vector<std::string>& lines, const std::string& source,
+                  const std::string& folder, int depth) {
     CopiedTextFilter filter;
-    for (const std::string& l : lines) Line(filter.Filter(l));
-    if (filter.Changed()) Warnings.push_back("simulator commands in \"" + source + "\" written as comments");
+    bool nestedCommands = false;
+    for (const std::string& l : lines) {
+        const std::string filtered = filter.Filter(l);
+        const IncludeLine inc = filtered == l ? ParseIncludeLine(l) : IncludeLine{};
+        if (!inc.Include) {
+            run.Line(filtered);
+            continue;
+        }
+        // The line itself never reaches the simulator: what it names is copied here.
+        run.Line("* " + l);
+        std::string found;
+        if (!inc.File.empty()) {
+            const std::string name = NormalizeSeparators(inc.File);
+            found = FindExistingFile(name.front() == '/' || folder.empty() ? name : JoinPath(folder, name));
+        }
+        std::vector<std::string> included;
+        std::string problem;
+        if (found.empty())
+            problem = "not found";
+        else if (depth >= MaxIncludeDepth)
+            problem = "nested more than " + std::to_string(MaxIncludeDepth) + " deep";
+        else if (!inc.Section.empty() && !LibrarySection(ReadTextLines(found), inc.Section, included))
+            problem = "has no section \"" + inc.Section + "\"";
+        if (!problem.empty()) {
+            run.Warnings.push_back("file \"" + inc.File + "\" included by \"" + source + "\" " + problem +
+                                   ": its line written as a comment");
+            continue;
+        }
+        if (inc.Section.empty()) included = ReadTextLines(found);
+        nestedCommands |= CopyFiltered(run, included, inc.File, ExtractDirPart(found), depth + 1);
+    }
+    if (filter.Changed()) run.Warnings.push_back("simulator commands in \"" + source + "\" written as comments");
+    return nestedCommands || filter.Changed();
+}
+
+}  // namespace
+
+bool NetlistRun::CopyOutsideLines(const std::vector<std::string>& lines, const std::string& source,
+                                  const std::string& fromFile) {
+    std::string base = ExtractDirPart(fromFile.empty() ? Sch().CurrentFileName : fromFile);
+    if (base.empty()) base = CurrentDir();
+    return CopyFiltered(*this, lines, source, base, 0);
 }
 
 std::string NetlistRun::Prop(const PlacedSymbol& s, int k) { return s.Props[k]; }
@@ -320,6 +425,12 @@ NetlistResult WriteNetlist(const NetlistOptions& options, NetlistDialect dialect
         r.Analysis = options.Analysis;
         ShowStatus(r.Status);
         ErrorBox(r.Refusal);
+        return r;
+    } catch (const NetlistCancelled&) {
+        r.Cancelled = true;
+        r.Status = "Netlist not written: cancelled";
+        r.Analysis = options.Analysis;
+        ShowStatus(r.Status);
         return r;
     }
     // Instance names first, as the properties dialog shows them, then the names

@@ -52,10 +52,17 @@ struct NetlistResult {
     std::string LastProbeNodeLabel;
     std::string DuplicateName;     // a written element name that occurs twice (case ignored)
     std::vector<std::string> Warnings;  // copied texts whose simulator commands became comments
+    bool Cancelled = false;        // the user stopped the run at a question: nothing written
 };
 
 // A run that cannot complete; the text names the symbol and what is wrong.
 class NetlistRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A run the user stopped at a question; nothing is written.
+class NetlistCancelled : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -93,9 +100,11 @@ struct NetlistPreScan {
 };
 
 // Text copied from outside files (libraries, PWL files, symbol SPICE lines,
-// buffer models) may not bring simulator commands into the netlist: the lines of
-// a ".control" ... ".endc" block and "shell" lines come out as comments. One
-// filter per copied file.
+// buffer models, a script a schematic text names) may not bring simulator
+// commands into the netlist. ngspice opens a control block on any line whose
+// first word begins with ".control" (any case, after blanks) and closes it on one
+// beginning with ".endc": such a block comes out as comments, and so do "shell"
+// lines. One filter per copied file.
 class CopiedTextFilter {
 public:
     std::string Filter(const std::string& line);
@@ -105,6 +114,23 @@ private:
     bool inControl_ = false;
     bool changed_ = false;
 };
+
+// The line less the blanks, tabs and carriage returns that ngspice skips before
+// a keyword, lower-cased.
+std::string SimulatorKeywordText(const std::string& line);
+
+// An ".include FILE" or ".lib FILE SECTION" line as ngspice reads it: the keyword
+// is any word beginning with ".inc" or ".lib"; the file may be quoted. A ".lib"
+// line with one word names a section of the library it stands in (no file).
+struct IncludeLine {
+    bool Include = false;    // the line pulls in another file
+    std::string File;        // as written, quotes removed; empty when missing
+    std::string Section;     // ".lib" only: the section of File
+};
+IncludeLine ParseIncludeLine(const std::string& line);
+
+// Includes nested deeper than this are not followed.
+constexpr int MaxIncludeDepth = 8;
 
 // The state of one netlist run and the services the element families use.
 class NetlistRun {
@@ -122,8 +148,14 @@ public:
     // An element line: name + rest; the name is kept for the duplicate check.
     void Element(int symbol, const std::string& name, const std::string& rest);
     // Copies lines of an outside file through the safe-form filter; source names
-    // the file in the warning.
-    void CopyOutsideLines(const std::vector<std::string>& lines, const std::string& source);
+    // the file in the warnings. The files its ".include" and ".lib" lines name
+    // are looked for beside fromFile (the file the lines come from; empty for
+    // lines a symbol carries: beside the schematic) when not given with a full
+    // path, and copied in their place through the same filter, down to
+    // MaxIncludeDepth; a file that is missing or nested deeper leaves its line as
+    // a comment and a warning. True when simulator commands became comments.
+    bool CopyOutsideLines(const std::vector<std::string>& lines, const std::string& source,
+                          const std::string& fromFile = std::string());
 
     // A new internal node, numbered after the extracted ones.
     int NewNode() { return ++NextFreeNode; }
@@ -164,6 +196,8 @@ public:
     };
     std::vector<WrittenName> Names;
     std::vector<std::string> Warnings;
+    bool SchematicScript = false;          // the script comes from a ".script" text, filtered
+    std::vector<std::string> ScriptLines;  // its lines after the filter
 
 private:
     std::array<int, static_cast<size_t>(NetlistFamily::Count)> counters_{};

@@ -73,6 +73,9 @@ TEST(MakeSpiceName, RewritesIntoIdentifiers) {
         {"my node", "my_node"}, {"", "null"},          {"a|b^~c", "aorbxorinvc"}, {"a/b\\c", "abbbc"},
         {"a=b<c>d", "aebicsd"}, {"x;", "x"},           {"v.1", "v.1"},      {"entrée", "entree"},
         {"à è ê", "a_e_e"},     {"(", "null"},
+        // What a simulator's command line would run, expand or index.
+        {"p`touch m`", "p_touch_m_"}, {"a$b!c", "a_b_c"}, {"q\"'{}", "q____"}, {"v[1]*?%@", "v_1_____"},
+        {"t\tab\x7f", "t_ab_"},      {"v-1#b:2", "v-1#b:2"},
     };
     for (const Case& c : cases) {
         std::string n = c.name;

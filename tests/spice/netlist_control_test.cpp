@@ -7,9 +7,14 @@
 #include "schematic/symbol_kinds.h"
 #include "spice/netlist_analyses.h"
 #include "spice/netlist_control.h"
+#include "spice/parametric_values.h"
+#include "spice/simulation_command.h"
+#include "spice/simulator_config.h"
 #include "spice/sparam_port_file.h"
+#include "util/ui_port.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -56,14 +61,14 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
          " V(1) V(2) V(3)-V(7) V(4)-V(7)", ""},
         {"current probes", sp,
          [](NetlistRun& r) { r.Tables.CurrentProbes = {{"VCurrA", "1"}, {"VCurrB", "2"}}; }, "",
-         "I(VCurrA) dB(I(VCurrB)+1e-30) "},  // ngspice: a zero current keeps its column
+         "I(VCurrA) dB(abs(I(VCurrB))+1e-30) "},  // ngspice: a zero current keeps its column
         {"current probes LTspice", lt, [](NetlistRun& r) { r.Tables.CurrentProbes = {{"VCurrB", "2"}}; }, "",
          "I(VCurrB) "},
         {"ratio probes", sp,
          [](NetlistRun& r) {
              r.Tables.RatioProbes = {{"1", "2", "1", "3"}, {"3", "4", "2", "1"}, {"0", "4", "1", "1"}};
          },
-         " 3*(V(1)/V(2)) dB(1*(V(3)/V(4))+1e-30)", ""},
+         " 3*(V(1)/V(2)) dB(abs(1*(V(3)/V(4)))+1e-30)", ""},
         {"behavioural probe nodes LTspice", lt,
          [](NetlistRun& r) {
              r.Tables.RatioProbes = {{"1", "2", "1", "3"}};
@@ -76,7 +81,7 @@ TEST_F(NetlistControl, SignalListsOfTheProbeTables) {
              r.Tables.CMCurrentProbes = {{"V_PC", "1"}};
              r.Tables.DMCurrentProbes = {{"V_PD", "2"}};
          },
-         "", "I(V_PC) dB(I(V_PD)+1e-30) "},
+         "", "I(V_PC) dB(abs(I(V_PD))+1e-30) "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,11 +327,186 @@ TEST_F(NetlistControl, SweepPointRunAndParametricFrame) {
                      "echo Parametric Analysis - 0 swept parameters",
                      "echo ***********************************************************", "", "echo "}));
     EXPECT_EQ(sweep.Lines.back(), ".endc");
+    // A component name from the schematic that would bring a command is left out.
+    ParametricState& st = ParamSweep();
+    st.ParamSweepCount = 1;
+    st.SweepParams[1].compo_name = "R1`touch m`";
+    st.SweepParams[1].param_name = "resistance";
+    st.SweepParams[1].NbVal = 1;
+    st.SweepParams[1].value[1] = "1k";
+    NetlistRun named = MakeControlRun(NetlistDialect::Spice, o);
+    WriteControlBlock(named);
+    for (const std::string& l : named.Lines) EXPECT_EQ(l.find('`'), std::string::npos) << l;
+    // Its echo and its alter line.
+    EXPECT_EQ(std::count_if(named.Warnings.begin(), named.Warnings.end(),
+                            [](const std::string& w) { return w.find("touch m") != std::string::npos; }),
+              2);
+    st.ParamSweepCount = 0;
     // With a susceptibility sweep requested as well, no script at all.
     Spice().RfiSweepRequested = true;
     NetlistRun none = MakeControlRun(NetlistDialect::Spice, o);
     WriteControlBlock(none);
     EXPECT_TRUE(none.Lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of the writer's own control block.
+Lines ControlLines(const std::string& text) {
+    Lines out;
+    bool in = false;
+    for (const std::string& l : SplitTextLines(text)) {
+        if (l == ".endc") break;
+        if (in) out.push_back(l);
+        if (l == ".control") in = true;
+    }
+    return out;
+}
+
+// Texts and names from the schematic reach the control script only as signals
+// and SPICE-safe names; targets are the writer's own.
+TEST_F(NetlistControl, TextsFromTheSchematicNeverBringCommands) {
+    std::filesystem::create_directories(JoinPath(Dir(), "a`touch m`"));
+    Sch().CurrentFileName = JoinPath(Dir(), "a`touch m`/run.sch");
+    PutText(0, 0, ".tran 1n 100n");
+    PutText(0, 10, ".plot V(2) `touch m`");
+    PutText(0, 20, ".plot V(1) > ../../x.txt");
+    PutText(0, 30, ".plot V(1) ; shell touch m");
+    PutText(0, 40, ".plot V(3)");
+    PlaceAll({{skVoltageProbe, "VP`touch m`;x", {2}, {{1, "0"}, {2, "1"}}},
+              {skVoltageProbe, "1$HOME", {3}, {{1, "1"}, {2, "1"}}},
+              {skCurrentProbe, "I!x", {3, 4}, {{1, "1"}, {2, "1"}}},
+              {skDiffVoltageProbe, "D{a}", {1, 2}, {{1, "1"}, {2, "1"}, {3, "1"}}}});
+    RefreshSpiceOptions(0);
+    const NetlistResult r = WriteSpiceNetlist(1);
+    ASSERT_TRUE(r.Written) << r.Refusal;
+    const Lines control = ControlLines(r.Text);
+    EXPECT_NE(std::find(control.begin(), control.end(), "LET VP_touch_m_x=V(2)"), control.end()) << r.Text;
+    EXPECT_NE(std::find(control.begin(), control.end(), "LET D_a_=V(nD_a_)"), control.end()) << r.Text;
+    const auto print = std::find_if(control.begin(), control.end(), [](const std::string& l) { return l.rfind("print", 0) == 0; });
+    ASSERT_NE(print, control.end());
+    EXPECT_EQ(*print, "print  V(3) I(VCurrI_x)   VP_touch_m_x dB(abs(n1_HOME)+1e-30)  D_a_     >run.txt");
+    for (const std::string& l : control) EXPECT_TRUE(ControlSafeText(l.substr(0, l.rfind(" >")))) << l;
+    EXPECT_NE(r.Text.find("VCurrI_x 3 4 DC 0 AC 0"), std::string::npos);
+    EXPECT_NE(r.Text.find("Ediff1 nD_a_ 0 1 2 1"), std::string::npos);
+    EXPECT_EQ(r.Warnings, (Lines{"\".plot V(2) `touch m`\" left out: a .plot text holds signals only",
+                                 "\".plot V(1) > ../../x.txt\" left out: a .plot text holds signals only",
+                                 "\".plot V(1) ; shell touch m\" left out: a .plot text holds signals only"}));
+}
+
+TEST_F(NetlistControl, PrintTargetsAreControlSafe) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/w/out.txt", "/w/out.txt"},
+        {"/w/my dir/out.txt", "/w/my dir/out.txt"},
+        {"/w/a`touch m`/out.txt", "out.txt"},
+        {"/w/a;b/o`k`.txt", "o_k_.txt"},
+        {"/w/ok/o$x>y.txt", "/w/ok/o_xsy.txt"},
+    };
+    for (const auto& [target, safe] : cases) EXPECT_EQ(ControlSafeTarget(target), safe) << target;
+    // A port property names sources, commands and result files only as a safe name.
+    Place({skSParamPort, "P1", {1, 0}, {{1, "50"}, {2, "0"}, {3, "1"}, {4, "1/../`x`"}}});
+    Place({skResistor, "R1", {1, 0}, {{1, "50"}}});
+    PutText(0, 0, ".ac dec 10 1meg 1g");
+    RefreshSpiceOptions(0);
+    const NetlistResult r = WriteSpiceNetlist(1);
+    const Lines control = ControlLines(r.Text);
+    EXPECT_NE(std::find(control.begin(), control.end(), "alter @VPORT1b..b_x_[acmag]= 1"), control.end()) << r.Text;
+    for (const std::string& l : control) {
+        EXPECT_EQ(l.find('`'), std::string::npos) << l;
+        if (l.rfind("print", 0) == 0) {
+            EXPECT_EQ(l.substr(l.rfind(" >")), " >S1b..b_x_1b..b_x__example.txt") << l;
+        }
+    }
+}
+
+// ngspice in batch mode has no plot window: its netlist has no plot command.
+TEST_F(NetlistControl, PlotCommandsOnlyWhereAWindowCanShowThem) {
+    struct Case {
+        const char* simulator;
+        LaunchModeType launch;
+        bool plots;
+    };
+    const std::vector<Case> cases = {
+        {"Ngspice", lmBatch, false}, {"Ngspice", lmInteractive, true}, {"Ngspice", lmManual, true},
+        {"WinSPICE", lmBatch, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.simulator) + " " + std::to_string(c.launch));
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        SimSettings().SimulatorName = c.simulator;
+        SimSettings().LaunchMode = c.launch;
+        Place({skCurrentProbe, "IP", {1, 0}, {{1, "1"}, {2, "1"}}});
+        PutText(0, 0, ".plot V(1)");
+        RefreshSpiceOptions(0);
+        const Lines control = ControlLines(WriteSpiceNetlist(1).Text);
+        const long plots = std::count_if(control.begin(), control.end(),
+                                         [](const std::string& l) { return l.rfind("plot", 0) == 0; });
+        EXPECT_EQ(plots, c.plots ? 2 : 0);
+    }
+}
+
+// A script named by a schematic text goes through the filter; one whose commands
+// became comments leaves the writer's own analysis and script in place. A script
+// named in the window stays as given (ScriptFileReplacesTheControlBlock).
+TEST_F(NetlistControl, ScriptNamedOnTheSchematicIsFiltered) {
+    struct Case {
+        const char* script;
+        Lines tail;  // the netlist's last lines
+    };
+    const std::vector<Case> cases = {
+        {".control\nshell touch m\nrun\n.endc\n",
+         {"* script from \"s.txt\"", "* .control", "* shell touch m", "* run", "* .endc", "* Dump time and volts in \"example.txt\"",
+          ".control", "run"}},
+        {"* plain lines\n.include none.inc\n",
+         {"* (Analysis ignored)", "* script from \"s.txt\"", "* plain lines", "* .include none.inc", ".END"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        WriteFile("s.txt", c.script);
+        PutText(0, 0, ".script s.txt");
+        PutText(0, 10, ".tran 1n 1u");
+        PutText(0, 20, ".plot V(1)");
+        RefreshSpiceOptions(0);
+        const Lines lines = SplitTextLines(WriteSpiceNetlist(1).Text);
+        const auto from = std::find(lines.begin(), lines.end(), c.tail.front());
+        ASSERT_NE(from, lines.end());
+        EXPECT_EQ(Lines(from, std::min(lines.end(), from + static_cast<long>(c.tail.size()))), c.tail);
+        const bool ownScript = c.tail.back() == "run";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), ".tran 1n 1u"), ownScript ? 1 : 0);
+    }
+}
+
+// Nothing to print: OK writes the netlist as before, Cancel writes nothing and
+// the simulation command starts nothing.
+TEST_F(NetlistControl, EmptyPrintListCanBeCancelled) {
+    for (const int answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer);
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        ui.Clear();
+        WriteFile("example.cir", "previous");
+        ui.Answer(answer);
+        RefreshSpiceOptions(0);
+        const NetlistResult r = WriteSpiceNetlist(1);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, EmptyPrintWarning);
+        EXPECT_EQ(ui.boxes[0].flags & MB_BUTTONS_MASK, MB_OKCANCEL);
+        EXPECT_EQ(r.Written, answer == IDOK);
+        EXPECT_EQ(r.Cancelled, answer == IDCANCEL);
+        EXPECT_EQ(ReadBytes(JoinPath(Dir(), "example.cir")) == "previous", answer == IDCANCEL);
+        // The simulation command starts the simulator only on a written netlist.
+        SimSettings().LaunchMode = lmBatch;
+        SimSettings().NgspicePath = "ngspice";
+        ui.Answer(answer);
+        int starts = 0;
+        RunSimulationCommandWith([&](const std::string&, const std::vector<std::string>&, const std::string&,
+                                     const std::string&) { return ++starts > 0; });
+        EXPECT_EQ(starts, answer == IDOK ? 1 : 0);
+    }
 }
 
 }  // namespace

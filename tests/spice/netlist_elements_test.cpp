@@ -143,7 +143,7 @@ TEST_F(NetlistElements, ProbePrintEntries) {
         {"WinSPICE", {{skVoltageProbe, "VP", {1}, {{1, "1"}, {2, "1"}}}, {skVoltageProbe, "VQ", {2}, {{1, "2"}, {2, "1"}, {3, "50"}}}},
          ".TRAN 1n 10n", "dB(VP) 10*log(VQ*VQ/50)+30 ", false},
         {"Ngspice", {{skVoltageProbe, "VP", {1}, {{1, "1"}, {2, "1"}}}, {skDiffVoltageProbe, "DP", {1, 2}, {{1, "2"}, {2, "1"}, {3, "1"}}}},
-         ".TRAN 1n 10n", "dB(VP+1e-30)  dB(DP+1e-30) ", false},
+         ".TRAN 1n 10n", "dB(abs(VP)+1e-30)  dB(abs(DP)+1e-30) ", false},
         {"LTSPICE", {{skVoltageProbe, "VP", {1}, {{1, "0"}, {2, "1"}}}, {skIO, "IO", {2}, {{1, "1"}}}},
          ".TRAN 1n 10n", "V(1) V(2) ", false},
         {"WinSPICE", {{skCoupler, "CP", {1, 2}, coupler}}, ".AC DEC 10 1MEG 1G",

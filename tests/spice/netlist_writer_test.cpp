@@ -178,12 +178,12 @@ TEST_F(NetlistTest, PiecewiseLinearFiles) {
     const std::string longLine = "+ " + std::string(300, '1') + "p 0";
     WriteFile("long.pwl", longLine + "\n");
     PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}, {4, "wave.pwl"}}},
-              {skCurrentSource, "I2", {2, 0}, {{3, "0"}, {2, "0"}, {9, "2"}, {4, "missing.pwl"}}},
+              {skCurrentSource, "I2", {2, 0}, {{3, "0"}, {2, "0"}, {9, "2"}, {4, "WAVE.PWL"}}},
               {skVoltageSource, "V3", {3, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}, {4, "long.pwl"}}}});
     const NetlistResult r = Write(NetlistDialect::Spice);
     ASSERT_TRUE(r.Written) << r.Refusal;
     EXPECT_EQ(SourceLines(r.Text), (Lines{"V1 1 0 DC 0 AC 0 0 PWL", "+ 0 0", "+ 1n 1", "+ 2n 0",
-                                          "II2 2 0 DC 0 AC 0 0 PWL", "* \"missing.pwl\" file not found",
+                                          "II2 2 0 DC 0 AC 0 0 PWL", "+ 0 0", "+ 1n 1", "+ 2n 0",
                                           "V3 3 0 DC 0 AC 0 0 PWL", longLine}));
 }
 
@@ -200,6 +200,9 @@ TEST_F(NetlistTest, EmptyPropertyRefusesTheRun) {
          "Netlist not written: property 5 of I1 is empty"},
         {{skVoltageSource, "V2", {1, 0}, {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}}},
          "Netlist not written: property 4 (PWL file) of V2 is empty"},
+        // A bare "PWL" is refused by the simulator: a missing file refuses the run.
+        {{skCurrentSource, "I2", {1, 0}, {{3, "0"}, {2, "0"}, {9, "2"}, {4, "missing.pwl"}}},
+         "Netlist not written: PWL file \"missing.pwl\" of I2 not found"},
         {{skOpAmp, "", {1, 2, 3}, {}}, "Netlist not written: property 1 of a symbol of kind 950 is empty"},
     };
     for (const Case& c : cases) {
@@ -298,6 +301,16 @@ TEST_F(NetlistTest, CopiedTextFilterTurnsSimulatorCommandsIntoComments) {
          true},
         {{"SHELL echo", "\tshell ls", "shellfish 1 2"}, {"* SHELL echo", "* \tshell ls", "shellfish 1 2"}, true},
         {{".control", "quit"}, {"* .control", "* quit"}, true},  // an unclosed block stays a comment to the end
+        // ngspice opens a block on any word that begins with ".control", in any
+        // case, after blanks, tabs or a carriage return, and closes it on ".endc..."
+        {{".controls", "alias sx shell", "sx touch m", ".endc"},
+         {"* .controls", "* alias sx shell", "* sx touch m", "* .endc"}, true},
+        {{".CONTROLX", "echo `touch m`", ".ENDCONTROL", "R1 1 2 1k"},
+         {"* .CONTROLX", "* echo `touch m`", "* .ENDCONTROL", "R1 1 2 1k"}, true},
+        {{"\r\t .Control;", "source x", "  .endcx", ".endc"}, {"* \r\t .Control;", "* source x", "*   .endcx", ".endc"},
+         true},
+        // Words ngspice does not take as a control block.
+        {{".contro", "+.control", "*.control", "x.control"}, {".contro", "+.control", "*.control", "x.control"}, false},
     };
     for (const Case& c : cases) {
         CopiedTextFilter f;
@@ -306,6 +319,66 @@ TEST_F(NetlistTest, CopiedTextFilterTurnsSimulatorCommandsIntoComments) {
         EXPECT_EQ(out, c.out);
         EXPECT_EQ(f.Changed(), c.changed);
     }
+}
+
+TEST_F(NetlistTest, IncludeLinesAsNgspiceReadsThem) {
+    struct Case {
+        const char* line;
+        bool include;
+        const char* file;
+        const char* section;
+    };
+    const std::vector<Case> cases = {
+        {".include sub.inc", true, "sub.inc", ""},
+        {"  .INC\t\"my models/a.inc\"", true, "my models/a.inc", ""},
+        {".includex 'q.inc' rest", true, "q.inc", ""},
+        {".inc", true, "", ""},
+        {".lib models.lib tt", true, "models.lib", "tt"},
+        {".LIBRARY \"a b.lib\" TT", true, "a b.lib", "TT"},
+        {".lib tt", false, "", ""},  // a section of the library being read
+        {".li x.lib tt", false, "", ""},
+        {"* .include x", false, "", ""},
+        {"R1 1 2 .include", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const IncludeLine inc = ParseIncludeLine(c.line);
+        EXPECT_EQ(inc.Include, c.include);
+        EXPECT_EQ(inc.File, c.file);
+        EXPECT_EQ(inc.Section, c.section);
+    }
+}
+
+// Included files are copied in place of their line through the same filter,
+// looked for beside the file that names them; what cannot be copied stays a comment.
+TEST_F(NetlistTest, IncludedFilesAreCopiedThroughTheFilter) {
+    std::filesystem::create_directories(JoinPath(Dir(), "lib/sub"));
+    WriteFile("lib/main.lib", ".model d1 d\n.include sub/parts.inc\n.lib 'sections.lib' TT\n.inc gone.inc\n"
+                              ".lib sections.lib ff\n.include self.inc\n");
+    WriteFile("lib/sub/parts.inc", "R9 1 0 1k\n.Controls\nshell touch m\n.endc\n");
+    WriteFile("lib/sections.lib", ".lib ss\nR1 1 0 3k\n.endl\n.lib tt\nR1 1 0 1k\n.endl tt\n");
+    WriteFile("lib/self.inc", "* again\n.include self.inc\n");
+    NetlistRun run(NetlistDialect::Spice, 1, NetlistOptions{});
+    const std::string lib = JoinPath(Dir(), "lib/main.lib");
+    EXPECT_TRUE(run.CopyOutsideLines(ReadTextLines(lib), "main.lib", lib));
+    Lines expected = {".model d1 d", "* .include sub/parts.inc", "R9 1 0 1k", "* .Controls", "* shell touch m",
+                      "* .endc", "* .lib 'sections.lib' TT", "R1 1 0 1k", "* .inc gone.inc",
+                      "* .lib sections.lib ff", "* .include self.inc"};
+    for (int i = 0; i < MaxIncludeDepth; ++i) {
+        expected.push_back("* again");
+        expected.push_back("* .include self.inc");
+    }
+    EXPECT_EQ(run.Lines, expected);
+    EXPECT_EQ(run.Warnings,
+              (Lines{"simulator commands in \"sub/parts.inc\" written as comments",
+                     "file \"gone.inc\" included by \"main.lib\" not found: its line written as a comment",
+                     "file \"sections.lib\" included by \"main.lib\" has no section \"ff\": its line written as a comment",
+                     "file \"self.inc\" included by \"self.inc\" nested more than 8 deep: its line written as a comment"}));
+    // Lines a symbol carries look beside the schematic; nothing to filter gives false.
+    NetlistRun symbol(NetlistDialect::Spice, 1, NetlistOptions{});
+    EXPECT_FALSE(symbol.CopyOutsideLines({".include lib/sections.lib"}, "sub-circuit filt"));
+    EXPECT_EQ(symbol.Lines, (Lines{"* .include lib/sections.lib", ".lib ss", "R1 1 0 3k", ".endl", ".lib tt",
+                                   "R1 1 0 1k", ".endl tt"}));
 }
 
 TEST_F(NetlistTest, CopiedPwlFileCannotCarryCommands) {

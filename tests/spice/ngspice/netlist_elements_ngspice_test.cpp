@@ -41,7 +41,7 @@ TEST_F(NetlistElementsNgspice, MendedFormsRunWithoutErrors) {
           {skUserSubcircuit, "X1", {1, 4}, {}},
           {skResistor, "R4", {4, 0}, {{1, "50"}, {2, "0"}}},
           {skNmosAlpha, "M1", {0, 1, 4}, alpha}},
-         {"db(vp+1e-30)", "1/200*((vr(1)+5", "1/200*((vr(1)-5"}},
+         {"db(abs(vp)+1e-3", "1/200*((vr(1)+5", "1/200*((vr(1)-5"}},
         {".tran 1n 20n",
          {{skVoltageSource, "V1", {1, 0},
            {{1, "1.8"}, {2, "0"}, {3, "0"}, {9, "1"}, {10, "0"}, {4, "1"}, {5, "1"}, {6, "1"}, {7, "5"}, {8, "10"}}},
