@@ -4,6 +4,7 @@
 #include "schematic/messages.h"
 #include "spice/netlist_editor.h"
 #include "spice/simulation_command.h"
+#include "spice/simulator_config.h"
 #include "spice/spice_globals.h"
 #include "util/ui_port.h"
 
@@ -137,7 +138,8 @@ void TFormEditNetlist::sbLaunchSPICEClick() {
 
 void TFormEditNetlist::ButtonAddCtrlLineClick() {
     for (const std::string& line : OutputControlLines(ComboBoxSimulator->ItemIndex(), ComboBoxAnalysis->ItemIndex(),
-                                                      EditFileName->Text(), Spice().SimulationTemperature))
+                                                      EditFileName->Text(), Spice().SimulationTemperature,
+                                                      SimSettings().LaunchMode == lmBatch))
         MemoNetlist->Lines().Add(line);
 }
 

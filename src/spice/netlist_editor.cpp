@@ -45,7 +45,7 @@ std::vector<std::string> AnalysisTemplateLines(int analysisItem) {
 }
 
 std::vector<std::string> OutputControlLines(int simulatorItem, int analysisItem, const std::string& fileName,
-                                            double temperature) {
+                                            double temperature, bool batchLaunch) {
     if (simulatorItem != nsWinSPICE && simulatorItem != nsLTSPICE && simulatorItem != nsNgspice) return {};
     std::vector<std::string> lines{"* Simulation control:", ".TEMP " + FloatToStrDot(temperature)};
     Append(lines, AnalysisTemplateLines(analysisItem));
@@ -63,7 +63,7 @@ std::vector<std::string> OutputControlLines(int simulatorItem, int analysisItem,
                    "*Export syntax: print V(node) I(source)  > File name",
                    "print V(1) > " + StripExtension(fileName) + ".txt",
                    "*Display syntax: plot V(node) I(source)",
-                   "plot V(1)",
+                   simulatorItem == nsNgspice && batchLaunch ? "*plot V(1)" : "plot V(1)",
                    "echo **********************",
                    "echo Simulation completed",
                    "echo **********************",

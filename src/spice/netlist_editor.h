@@ -27,9 +27,11 @@ std::vector<std::string> AnalysisTemplateLines(int analysisItem);
 // written with '.'), the analysis template and the output control of the dialect
 // of a "Simulator" item: the ".control" script printing V(1) into the netlist's
 // name less its extension + ".txt" (WinSPICE, Ngspice), or the ".save" line
-// (LTSPICE). No item: nothing.
+// (LTSPICE). No item: nothing. ngspice started in batch mode has no window to
+// plot in (its "plot" is an error there), so the template's plot line is then
+// written as a comment.
 std::vector<std::string> OutputControlLines(int simulatorItem, int analysisItem, const std::string& fileName,
-                                            double temperature);
+                                            double temperature, bool batchLaunch = false);
 
 // "Import SPICE netlist": EditedNetlistFile := fileName; the file's lines into
 // lines and true, or a warning box (no name, no such file) and false.

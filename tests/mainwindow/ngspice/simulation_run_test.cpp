@@ -62,9 +62,9 @@ TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
     ui.dialogs.AnswerFile(schematic);
     testkit::ClickMenuItem(frame.Item("mnuread"));
     ASSERT_EQ(Sch().CurrentFileName, schematic);
-    // ngspice in batch mode has no window to plot in.
-    if (spice.CheckPlot->Checked()) testkit::Click(spice.CheckPlot);
-    ASSERT_FALSE(spice.CheckPlot->Checked());
+    // "Plot the result" stays ticked as a new user finds it: the batch netlist
+    // carries no plot line, so the log holds no error.
+    ASSERT_TRUE(spice.CheckPlot->Checked());
     testkit::ClickMenuItem(frame.Item("mnuStartSpice"));
     EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
     EXPECT_TRUE(FileExists(JoinPath(folder, "RC_Filter.cir")));

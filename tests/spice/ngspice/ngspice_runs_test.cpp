@@ -73,11 +73,10 @@ TEST_F(NgspiceRun, NetlistTypedInTheEditorLeavesAResultTable) {
     testkit::SelectComboItem(form.ComboBoxSimulator, nsNgspice);
     testkit::Click(form.ButtonAddCtrlLine);
     ASSERT_EQ(form.MemoNetlist->Lines()[2], "V1 1 0 PULSE(0 1 0 1n 1n 50n 100n)");
-    // ngspice in batch mode has no window to plot in: the template's plot line goes.
-    std::vector<std::string> lines = form.MemoNetlist->Lines().ToVector();
-    ASSERT_EQ(std::count(lines.begin(), lines.end(), "plot V(1)"), 1);
-    lines.erase(std::find(lines.begin(), lines.end(), "plot V(1)"));
-    form.MemoNetlist->Lines().Assign(lines);
+    // ngspice in batch mode has no window to plot in: the template's plot line is a comment.
+    const std::vector<std::string> lines = form.MemoNetlist->Lines().ToVector();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "plot V(1)"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*plot V(1)"), 1);
     testkit::Click(form.sbLaunchSPICE);
     EXPECT_TRUE(ui.Messages().empty());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
