@@ -9,8 +9,15 @@
 #include "mainwindow/FrameStartup.h"
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
+#include "spice/D_Spice.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -115,6 +122,32 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     testkit::Click(w.FormAbout->sbOk);
     testkit::Pump(50);
     EXPECT_FALSE(w.FormAbout->Visible());
+}
+
+// Every text the windows show after start-up (captions, fields, hints, list
+// items) names paths with '/' and programs by their Linux names.
+TEST_F(Startup, WindowTextsUseLinuxPathsAndProgramNames) {
+    ProgramWindows& w = Start({});
+    std::vector<std::string> bad;
+    auto look = [&](const QWidget* widget, const QString& text) {
+        if (text.contains('\\') || text.contains(".exe", Qt::CaseInsensitive))
+            bad.push_back(widget->objectName().toStdString() + ": " + text.toStdString());
+    };
+    for (plat::Form* form : w.CreationOrder) {
+        look(form, form->windowTitle());
+        for (const QWidget* c : form->findChildren<QWidget*>()) {
+            look(c, c->toolTip());
+            if (auto* l = qobject_cast<const QLabel*>(c)) look(c, l->text());
+            if (auto* e = qobject_cast<const QLineEdit*>(c)) look(c, e->text());
+            if (auto* b = qobject_cast<const QAbstractButton*>(c)) look(c, b->text());
+            if (auto* g = qobject_cast<const QGroupBox*>(c)) look(c, g->title());
+            if (auto* t = qobject_cast<const QTextEdit*>(c)) look(c, t->toPlainText());
+            if (auto* combo = qobject_cast<const QComboBox*>(c))
+                for (int i = 0; i < combo->count(); ++i) look(c, combo->itemText(i));
+        }
+    }
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+    EXPECT_EQ(w.FormSpice->EditLibFile->Text(), "lib/spice.lib");
 }
 
 // A schematic drawn from the library symbols and saved by the program.

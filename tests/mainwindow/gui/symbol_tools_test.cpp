@@ -249,7 +249,7 @@ TEST_F(SymbolTools, PicturesOfThePaletteAndOfTheWindowForThreeKinds) {
     auto* list = testkit::GetControl<plat::ComboBox>(&props, "Edit901_Mosmodel");
     ASSERT_EQ(list->Items().Count(), 1);
     EXPECT_EQ(list->Items()[0], "MN");
-    EXPECT_EQ(props.LabelModelInfo->Caption(), "0 MOS models found in \"lib\\spice.lib\"");
+    EXPECT_EQ(props.LabelModelInfo->Caption(), "0 MOS models found in \"lib/spice.lib\"");
 }
 
 TEST_F(SymbolTools, PaletteWarnsOfAMissingSymbolFile) {
