@@ -5,6 +5,7 @@
 #include "startup_fixture.h"
 
 #include "mainwindow/D_About.h"
+#include "mainwindow/D_Palette.h"
 #include "mainwindow/Frame.h"
 #include "mainwindow/FrameStartup.h"
 #include "schematic/schematic_file.h"
@@ -14,6 +15,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +128,48 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     testkit::Click(w.FormAbout->sbOk);
     testkit::Pump(50);
     EXPECT_FALSE(w.FormAbout->Visible());
+}
+
+// The symbol palette opens along the right edge of the (maximised) main window,
+// below its tool bar, clear of the about box in the middle of the screen, wide
+// enough for its whole title beside the title bar's buttons.
+TEST_F(Startup, PaletteBesideTheMainWindowsRightEdge) {
+    std::filesystem::copy(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data/IEEE", std::filesystem::path(Dir()) / "IEEE");
+    ProgramWindows& w = Start({});
+    TFormLoglib& palette = *w.FormLoglib;
+    ASSERT_TRUE(palette.Visible());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect at = palette.frameGeometry();
+    EXPECT_LE(at.right(), screen.right());
+    EXPECT_GE(at.right(), screen.right() - 16);
+    EXPECT_EQ(at.top(), screen.top() + 95);
+    EXPECT_FALSE(at.intersects(w.FormAbout->frameGeometry()));
+    EXPECT_EQ(palette.Caption(), "Symbols");
+    QFont title = palette.font();
+    title.setBold(true);
+    const int buttons = 4 * 24;  // a window menu, minimise, maximise and close
+    EXPECT_GE(palette.width(), QFontMetrics(title).horizontalAdvance("Symbols") + buttons);
+
+    // Where the main window is not maximised, the palette keeps to its right edge
+    // and to the screen.
+    const QSize size = palette.size();
+    EXPECT_EQ(TFormLoglib::PlaceBeside({0, 0, 640, 480}, size, screen), QPoint(640 - size.width() - 8, 95));
+    EXPECT_EQ(TFormLoglib::PlaceBeside({screen.right() - 100, 0, 640, 480}, size, screen).x(),
+              screen.x() + screen.width() - size.width() - 8);
+    EXPECT_EQ(TFormLoglib::PlaceBeside({0, screen.bottom() - 20, 640, 480}, size, screen).y(),
+              screen.y() + screen.height() - size.height());
+
+    // The palette over the main window at their places on the screen.
+    w.mdiframe->Show();
+    testkit::Pump(100);
+    QPixmap shot(screen.size());
+    shot.fill(Qt::darkGray);
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(w.mdiframe->geometry().topLeft() - screen.topLeft(), w.mdiframe->grab());
+        painter.drawPixmap(palette.geometry().topLeft() - screen.topLeft(), palette.grab());
+    }
+    EXPECT_TRUE(shot.save(plat::ToQ(testkit::OutputDir() + "/palette_beside_main_window.png"), "PNG"));
 }
 
 // Every text the windows show after start-up (captions, fields, hints, list
