@@ -172,6 +172,30 @@ TEST_F(Startup, PaletteBesideTheMainWindowsRightEdge) {
     EXPECT_TRUE(shot.save(plat::ToQ(testkit::OutputDir() + "/palette_beside_main_window.png"), "PNG"));
 }
 
+// The working folder as the run command lays it holds an example to open first:
+// File > Open on it shows the RC low-pass with its probe and transient line.
+TEST_F(Startup, TheShippedExampleOpensFromTheWorkingFolder) {
+    std::filesystem::copy(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data", Dir(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    ProgramWindows& w = Start({});
+    Tmdiframe& main = *w.mdiframe;
+    ui.dialogs.AnswerFile(JoinPath(Dir(), "rc_lowpass.sch"));
+    testkit::ClickMenuItem(main.Item("mnuread"));
+    EXPECT_EQ(main.Caption(), "rudevi - " + JoinPath(Dir(), "rc_lowpass.sch"));
+    EXPECT_EQ(Sch().SymbolCount, 6);
+    int probes = 0, commands = 0;
+    for (int i = 1; i <= Sch().SymbolCount; ++i) probes += Sch().Symbols[i].Kind == skVoltageProbe;
+    for (int i = 1; i <= Sch().TextCount; ++i) commands += Sch().Texts[i].Command;
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(Sch().AnalysisKind, akTransient);
+    EXPECT_TRUE(ui.Messages().empty());
+    main.SetWindowState(plat::WindowState::Normal);
+    main.SetBounds(0, 0, 1000, 700);
+    main.Show();
+    EXPECT_FALSE(testkit::GrabToPng(&main, "example_rc_lowpass_opened").empty());
+}
+
 // Every text the windows show after start-up (captions, fields, hints, list
 // items) names paths with '/' and programs by their Linux names.
 TEST_F(Startup, WindowTextsUseLinuxPathsAndProgramNames) {
