@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine if needed, builds, and starts Rudevi in a working
-# folder (RUDEVI_WORKDIR, by default ~/rudevi) that holds the symbol library and
-# the default technology file. Files already there are never overwritten.
+# folder (RUDEVI_WORKDIR, by default ~/rudevi) that holds the symbol library, the
+# default technology file and the example schematics. Files already there are
+# never overwritten.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 cd "$RUDEVI_ROOT"

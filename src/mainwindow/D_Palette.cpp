@@ -12,6 +12,9 @@
 #include "util/ui_port.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -26,7 +29,14 @@ constexpr const char* GroupOrder[] = {Passives, Sources, Actives, Misc, Probes, 
 
 constexpr int ButtonSize = 30;
 constexpr int PictureSize = 26;
-constexpr int Columns = 4;
+// Five columns leave the title bar room for the whole caption beside the
+// window manager's buttons.
+constexpr int Columns = 5;
+// The palette's top below the main window's top: beside the canvas, under the
+// menu and the tool bar.
+constexpr int TopBelowMain = 95;
+// What a window manager's frame adds to the width of the window.
+constexpr int FrameAllowance = 8;
 
 }  // namespace
 
@@ -118,12 +128,28 @@ TFormLoglib::TFormLoglib() : Form(nullptr, "FormLoglib") {
     OnCreate = [this] { FormCreate(); };
 }
 
+QPoint TFormLoglib::PlaceBeside(const QRect& mainFrame, const QSize& size, const QRect& screen) {
+    const int width = size.width() + FrameAllowance;
+    int left = mainFrame.x() + mainFrame.width() - width;
+    int top = mainFrame.y() + TopBelowMain;
+    if (!screen.isNull()) {
+        left = std::max(screen.left(), std::min(left, screen.x() + screen.width() - width));
+        top = std::max(screen.top(), std::min(top, screen.y() + screen.height() - size.height()));
+    }
+    return {left, top};
+}
+
 void TFormLoglib::FormCreate() {
-    // Beside the main window's right edge.
+    // Along the main window's right edge, at the place the main window takes
+    // once shown (the whole screen while it is maximised), kept on the screen.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != "mdiframe") continue;
-        SetLeft(w->x() + w->width() - 140);
-        SetTop(w->y() + 95);
+        auto* main = dynamic_cast<plat::Form*>(w);
+        if (!main || main->Name() != "mdiframe") continue;
+        const QRect frame = main->ShownFrame();
+        QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        const QPoint at = PlaceBeside(frame, size(), screen ? screen->availableGeometry() : QRect());
+        move(at);
     }
     FrameGlobals().PaletteDragging = false;
     UpdatePictures();

@@ -27,6 +27,10 @@ public:
     TFormLoglib();
 
     void FormCreate();
+    // The palette's top-left corner: its frame's right edge on the main window's
+    // right edge, 95 pixels below the main window's top, moved onto the screen's
+    // available area when it would leave it (a null screen keeps it as it is).
+    static QPoint PlaceBeside(const QRect& mainFrame, const QSize& size, const QRect& screen);
     // Shared by all buttons: the pressed button's kind, its symbol file read.
     void sbIOMouseDown(plat::SpeedButton* button);
     void sbSymbolMouseUp();

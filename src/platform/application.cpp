@@ -49,8 +49,9 @@ Application::~Application() {
 std::string Application::Title() const { return ApplicationTitle(); }
 
 void Application::SetTitle(const std::string& t) {
+    // Not Qt's display name: on X11 that is appended to every window's title,
+    // which then reads "Symbols — rudevi" and is cut in a narrow tool window.
     SetApplicationTitle(t);
-    setApplicationDisplayName(ToQ(t));
 }
 
 void Application::AdoptForm(Form* form) {

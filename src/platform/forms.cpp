@@ -96,6 +96,10 @@ void Form::SetBorderStyle(BorderStyle b) {
             Qt::WindowCloseButtonHint;
         break;
     case BorderStyle::ToolWindow:
+        // A fixed-size tool window: title, close and minimise buttons, no maximise.
+        f = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
     case BorderStyle::SizeToolWin: f = Qt::Tool; break;
     case BorderStyle::None: f = Qt::Window | Qt::FramelessWindowHint; break;
     case BorderStyle::Sizeable: break;
@@ -118,6 +122,14 @@ void Form::SetWindowState(WindowState s) {
     case WindowState::Minimized: showMinimized(); break;
     case WindowState::Normal: showNormal(); break;
     }
+}
+
+QRect Form::ShownFrame() const {
+    if (state_ == WindowState::Maximized) {
+        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s) return s->availableGeometry();
+    }
+    return frameGeometry();
 }
 
 void Form::SetStayOnTop(bool on) { setWindowFlag(Qt::WindowStaysOnTopHint, on); }

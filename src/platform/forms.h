@@ -87,6 +87,10 @@ public:
     void SetBorderStyle(BorderStyle b);
     BorderStyle GetBorderStyle() const { return border_; }
     void SetWindowState(WindowState s);
+    WindowState GetWindowState() const { return state_; }
+    // Where the window is, or will be once shown: the available area of its
+    // screen while it is (to be) maximised, else its frame.
+    QRect ShownFrame() const;
     void SetStayOnTop(bool on);
 
     TColor Color() const;

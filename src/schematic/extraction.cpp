@@ -339,11 +339,14 @@ void Extractor::NumberPins() {
                 Spread(s_.NodeCount);
             }
         }
-        // An input or output port names its node after its pin (node 0 stays "vss").
+        // An input or output port names its node after its pin, a node label after
+        // its own name (node 0 stays "vss").
         const PlacedSymbol& p = s_.Symbols[symbol];
-        if ((IsInputSymbolKind(p.Kind) || IsOutputSymbolKind(p.Kind)) && pin.Node >= 1 &&
-            pin.Node <= s_.NodeCount)
+        if (pin.Node < 1 || pin.Node > s_.NodeCount) continue;
+        if (IsInputSymbolKind(p.Kind) || IsOutputSymbolKind(p.Kind))
             s_.NodeNames[pin.Node].Name = pin.Name;
+        else if (p.Kind == skNodeArrow && k == 1 && !p.Props[1].empty())
+            s_.NodeNames[pin.Node].Name = p.Props[1];
     }
 }
 
@@ -403,6 +406,25 @@ void ShowAround(i64 x1, i64 y1, i64 x2, i64 y2, const char* text) {
     CanvasText(cx + 20, cy + 20, text, plat::clRed, PrintColours());
 }
 
+// Whether pin 1 of the node label shares its node with a present wire or with a
+// pin of another present symbol (after an extraction).
+bool LabelJoined(int label) {
+    const SchematicState& s = Sch();
+    const PlacedSymbol& p = s.Symbols[label];
+    if (p.PinCount < 1) return false;
+    const std::int32_t n = p.Pins[1].Node;
+    if (n < 0) return false;
+    for (int w = 1; w <= s.WireCount; ++w)
+        if (Present(s.Wires[w]) && s.Wires[w].Node == n) return true;
+    for (int i = 1; i <= s.SymbolCount; ++i) {
+        const PlacedSymbol& other = s.Symbols[i];
+        if (i == label || other.Active == 0) continue;
+        for (int k = 1; k <= other.PinCount; ++k)
+            if (other.Pins[k].Node == n) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PinOnWire(std::int32_t px, std::int32_t py, int wire, int& end) {
@@ -452,6 +474,9 @@ void CheckFloatingLines(std::int32_t& err, std::int32_t& count) {
     for (int i = 1; i <= s.SymbolCount && err == 0; ++i) {
         PlacedSymbol& label = s.Symbols[i];
         if (label.Active == 0 || label.Kind != skNodeArrow) continue;
+        // A label whose pin is joined to a wire or to another symbol names that
+        // node, alone or not; only a label joined to nothing floats.
+        if (LabelJoined(i)) continue;
         bool shared = false;
         for (int j = 1; j <= s.SymbolCount && !shared; ++j) {
             const PlacedSymbol& other = s.Symbols[j];

@@ -3,8 +3,8 @@
 // electrical node number, purely from geometry (pins on wires, wires joined at
 // their ends or through a junction dot, coinciding pins), plus two naming rules:
 // ground symbols give node 0 and node labels of one name (case ignored) share a
-// node. Nodes are named "w" + number, or after the pin of an input or output
-// port. Two checks then report what could not be connected.
+// node. Nodes are named "w" + number, after the pin of an input or output port,
+// or after a node label. Two checks then report what could not be connected.
 //
 // The extraction works on the whole connected net at once, with an explicit work
 // list (no recursion): the result does not depend on the order of the tables, and
@@ -18,8 +18,10 @@
 void ExtractCircuit();
 
 // Marks (State 2, drawn white) and counts the wires not joined at both ends, and
-// the first node label whose name no other label carries (Active 2); err becomes
-// 13 when anything floats, and the view moves to the last item found.
+// the first node label whose name no other label carries and whose pin is joined
+// to nothing (Active 2); a single label on a wire or a pin names its node and does
+// not float. err becomes 13 when anything floats, and the view moves to the last
+// item found.
 void CheckFloatingLines(std::int32_t& err, std::int32_t& count);
 
 // Counts the pins whose node no pin of another symbol shares (the view moves to

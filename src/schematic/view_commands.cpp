@@ -134,6 +134,17 @@ void ShowNodeAt() {
             found = true;
         }
     }
+    // A click anywhere along a wire, within the pick distance, picks that wire's
+    // net, not only a click near its ends.
+    if (!found) {
+        for (int w = 1; w <= s.WireCount; ++w) {
+            int part = 0;
+            if (PointOnWire(w, Clamp32(cx), Clamp32(cy), part)) {
+                n = s.Wires[w].Node;
+                found = true;
+            }
+        }
+    }
     if (!found) {
         int symbol = 0, node = -1, pin = 0;
         if (FindPinAt(x2, y2, symbol, node, pin)) {

@@ -1,5 +1,8 @@
 #include "spice/D_InsertAnalysis.h"
 
+#include <QTabBar>
+#include <initializer_list>
+
 namespace {
 
 constexpr int Col0 = 10, FieldLeft = 170, Row = 28;
@@ -145,6 +148,17 @@ TFormInsertAnalysis::TFormInsertAnalysis() : Form(nullptr, "FormInsertAnalysis")
     LabelExplain->SetBounds(8, 42, 536, 18);
     RichEditLine = new plat::RichEdit(PanelInsertLine, "RichEditLine");
     RichEditLine->SetBounds(8, 66, 536, 84);
+    FitTabRow();
+    OnShow = [this] { FitTabRow(); };  // the style's tab metrics are final once shown
+}
+
+void TFormInsertAnalysis::FitTabRow() {
+    // The window widens until the six tab captions fit whole, without scroll arrows.
+    const int extra = AnalysisControl->tabBar()->sizeHint().width() + 8 - AnalysisControl->Width();
+    if (extra <= 0) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{AnalysisControl, PanelInsertLine, LabelExplain, RichEditLine})
+        w->resize(w->width() + extra, w->height());
+    SetClientSize(ClientWidth() + extra, ClientHeight());
 }
 
 void TFormInsertAnalysis::ShowTemperatureMode() {

@@ -17,9 +17,9 @@ TFormSimuConfig::TFormSimuConfig() : Form(nullptr, "FormSimuConfig") {
         const char* site;
     };
     const Row rows[] = {
-        {"WinSPICE (e.g. wspice3.exe)", "EditWinSPICEPath", "sbWinSPICEPath", "www.winspice.com"},
-        {"LTSPICE (e.g. XVIIx64.exe, scad3.exe):", "EditLTSPICEPath", "sbLTSPICEPath", "www.analog.com/ltspice"},
-        {"Ngspice (ngspice.exe):", "EditNgspicePath", "sbNgspicePath", "ngspice.sourceforge.io"},
+        {"WinSPICE (e.g. wspice3)", "EditWinSPICEPath", "sbWinSPICEPath", "www.winspice.com"},
+        {"LTSPICE (e.g. ltspice):", "EditLTSPICEPath", "sbLTSPICEPath", "www.analog.com/ltspice"},
+        {"Ngspice (ngspice):", "EditNgspicePath", "sbNgspicePath", "ngspice.sourceforge.io"},
     };
     plat::Edit* edits[3];
     plat::Button* buttons[3];

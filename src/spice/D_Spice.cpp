@@ -116,6 +116,10 @@ TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
     sbSParam->OnClick = [this, call] { call(ShowSParameters); };
     sbTime->OnClick = [this] { sbTimeClick(); };
     sbOk->OnClick = [this] { Close(); };
+    // A result window not yet connected leaves its button disabled, as the main
+    // menu does with items whose window is not part of the program.
+    OnShow = [this] { EnableResultButtons(); };
+    EnableResultButtons();
     sbToSpice->OnClick = [this] { sbToSpiceClick(); };
     sbFile->OnClick = [this] { sbFileClick(); };
     sbScript->OnClick = [this] { sbScriptClick(); };
@@ -188,7 +192,17 @@ void TFormSpice::UpdateOptions(int option) {
     if (option == 0) PageControl->SetActivePage(TabSpice);
     ShowOptions();
     PaintFileError->Invalidate();
+    EnableResultButtons();
     if (OnRefresh) OnRefresh(Spice().Options.OutFile, view.ImpedanceView);
+}
+
+void TFormSpice::EnableResultButtons() {
+    sbfft->SetEnabled(static_cast<bool>(ShowEmissionWindow));
+    sbScan->SetEnabled(static_cast<bool>(ShowNearFieldScan));
+    sbDbm->SetEnabled(static_cast<bool>(ShowSusceptibility));
+    sbTime->SetEnabled(static_cast<bool>(ShowTimeWindow));
+    sbImpedance->SetEnabled(static_cast<bool>(ShowImpedanceWindow));
+    sbSParam->SetEnabled(static_cast<bool>(ShowSParameters));
 }
 
 void TFormSpice::ShowRun(const NetlistResult& result, int mode) {

@@ -31,6 +31,8 @@ public:
     // Paints the library square: red when the library was needed and not copied,
     // white when none was needed, dark green when it was copied.
     void PaintLibraryStatus();
+    // Each bottom-row button enabled exactly when its result window is connected.
+    void EnableResultButtons();
 
     plat::RichEdit* RichSpice;
     plat::PageControl* PageControl;
@@ -64,7 +66,8 @@ public:
     plat::OpenDialog OpenScript;
 
     // The result windows the bottom row opens, connected by whoever creates them;
-    // an unconnected one does nothing.
+    // the button of an unconnected one is disabled (checked at every refresh and
+    // whenever the window is shown).
     std::function<void()> ShowEmissionWindow;
     std::function<void()> ShowNearFieldScan;
     std::function<void()> ShowSusceptibility;

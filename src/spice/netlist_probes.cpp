@@ -301,7 +301,10 @@ void WriteVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
 void NameProbedNode(NetlistRun& run, const PlacedSymbol& s) {
     const int node = run.Tables.ArrowNode;
     if (node > 0 && node <= Sch().NodeCount && node <= MaxNodeIndex) {
-        if (NodeName* n = Sch().NodeNames.Get(node)) n->Name = s.SymbolName;
+        // A node label names the node by its label, as the canvas shows it; a
+        // probe or a connector by its instance name.
+        const bool label = s.Kind == skNodeArrow && !s.Props[1].empty();
+        if (NodeName* n = Sch().NodeNames.Get(node)) n->Name = label ? s.Props[1] : s.SymbolName;
     }
     run.LastProbeNodeLabel = "Node " + NetlistRun::Node(s, 1);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The library every schematic falls back on, relative to the start folder.
-constexpr const char* DefaultLibFileName = "lib\\spice.lib";
+constexpr const char* DefaultLibFileName = "lib/spice.lib";
 
 struct SpiceGlobals {
     std::string NetlistName = "out.cir";       // the file every netlist writer creates

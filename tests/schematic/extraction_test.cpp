@@ -205,6 +205,18 @@ TEST_F(Extraction, Scenarios) {
          },
          {{1}, {1, 0}, {0}, {1, 0}, {1}, {0}},
          0, 0, false},
+        {"a single label on a wire or on a pin names its node and does not float",
+         [&] {
+             Sym(skGround, {{0, 0}});
+             Sym(skResistor, {{0, 0}, {20, 0}});
+             Wire(20, 0, 40, 0);
+             Sym(skNodeArrow, {{40, 0}}, "out");
+             Sym(skResistor, {{100, 0}, {100, 20}});
+             Sym(skNodeArrow, {{100, 0}}, "in");
+             Sym(skGround, {{100, 20}});
+         },
+         {{0}, {0, 1}, {1}, {2, 0}, {2}, {0}},
+         0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +259,22 @@ TEST_F(Extraction, NodeNamesStatusAndContacts) {
     ExtractCircuit();
     EXPECT_EQ(Sch().CircuitName, "amp");
     EXPECT_EQ(Sch().WireNodeCounter, 2);
+}
+
+TEST_F(Extraction, ANodeLabelNamesItsNode) {
+    Sym(skResistor, {{0, 0}, {20, 0}});
+    Wire(20, 0, 40, 0);
+    Sym(skNodeArrow, {{40, 0}}, "out");
+    Sym(skGround, {{0, 0}});
+    Sym(skNodeArrow, {{0, 0}}, "gnd");  // the ground node keeps its name
+    Sym(skResistor, {{60, 0}, {80, 0}});
+    Sym(skNodeArrow, {{80, 0}}, "");  // a label without a name leaves the numbered one
+    ExtractCircuit();
+    ASSERT_EQ(Sch().NodeCount, 3);
+    EXPECT_EQ(Sch().NodeNames[0].Name, "vss");
+    EXPECT_EQ(Sch().NodeNames[1].Name, "out");
+    EXPECT_EQ(Sch().NodeNames[2].Name, "w2");
+    EXPECT_EQ(Sch().NodeNames[3].Name, "w3");
 }
 
 // A net view or a pin search leaves items highlighted (state 3); the next

@@ -185,6 +185,31 @@ TEST_F(NetView, ShowsTheNetUnderTheMouse) {
     EXPECT_EQ(ui.status[0].back(), "Node -1 invalid (2)");
 }
 
+TEST_F(NetView, AClickAnywhereAlongAWireShowsItsNet) {
+    std::int32_t err = 0;
+    AddLine(40, 20, 40, 80, err);   // from the ground pin down
+    AddLine(20, 0, 60, -40, err);   // slanted, from R1's second pin
+    ExtractCircuit();
+    const struct {
+        IntPoint click;
+        const char* status;
+    } cases[] = {
+        {{30, 0}, "Node: 2, name \"w2\""},   // the middle of a short straight wire
+        {{30, 2}, "Node: 2, name \"w2\""},   // within the pick distance
+        {{30, -2}, "Node: 2, name \"w2\""},
+        {{41, 50}, "Node: 0, name \"vss\""},  // along a long vertical wire
+        {{40, -22}, "Node: 2, name \"w2\""},  // beside a slanted wire
+        {{30, 3}, "Error, no line at this location ..."},
+        {{44, 50}, "Error, no line at this location ..."},
+    };
+    for (const auto& c : cases) {
+        Sch().PressPoint = c.click;
+        ClickAt(c.click.x, c.click.y);
+        ShowNodeAt();
+        EXPECT_EQ(ui.status[0].back(), c.status) << c.click.x << "," << c.click.y;
+    }
+}
+
 TEST_F(NetView, SearchAndSymbolInfo) {
     SearchPin(" r1 ");
     EXPECT_EQ(ui.status[0].back(), "Name \"R1\" at node 1 in symbol R1 (-5,-5)");

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace rc {
 
@@ -67,6 +68,14 @@ inline void DrawRcLowPass(const std::string& r, const std::string& c, const std:
     std::int32_t err = 0;
     AddText(0, 70, analysis, err);
     Sch().SchematicModified = true;
+}
+
+// Makes the voltage source a single 1 V step at 10 ns (a pulse rising and falling
+// in 0.1 ns, 1000 ns high, of period 2000 ns).
+inline void MakeStepSource(int source) {
+    const std::pair<int, const char*> pulse[] = {{1, "1"}, {2, "0"},   {3, "0"},   {9, "1"},    {10, "0"},
+                                                 {4, "10"}, {5, "0.1"}, {6, "0.1"}, {7, "1000"}, {8, "2000"}};
+    for (const auto& [k, v] : pulse) Sch().Symbols[source].Props[k] = v;
 }
 
 }  // namespace rc

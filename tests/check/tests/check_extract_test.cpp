@@ -30,11 +30,11 @@ TEST_F(CheckExtract, PrintsNodesNamesAndChecks) {
          "1 1 0\n2 1 0\n2 2 1\n3 1 1\n3 2 2\n0 vss\n1 w1\n2 w2\n"
          "lines 1 code 13\nnodes 1\nground yes\n"
          "Warning : 1 line(s) floating. Warning : 1 node(s) floating.\n"},
-        {"labels of one name and crossings with and without a contact",
+        {"labels of one name (the last one names their node) and crossings with and without a contact",
          Symbol("A", 935, {"0,0"}, "net") + Symbol("B", 935, {"100,0"}, "NET") + Symbol("R1", 920, {"0,0", "0,20"}) +
              Symbol("R2", 920, {"100,0", "100,20"}) + "LIG(0,20,100,20)\nLIG(50,10,50,30)\nCNC(50 20)\n" +
              Symbol("P", 938, {"50,10"}) + Symbol("Q", 938, {"50,30"}),
-         "1 1 1\n2 1 1\n3 1 1\n3 2 2\n4 1 1\n4 2 2\n5 1 2\n6 1 2\n0 vss\n1 w1\n2 w2\n"
+         "1 1 1\n2 1 1\n3 1 1\n3 2 2\n4 1 1\n4 2 2\n5 1 2\n6 1 2\n0 vss\n1 NET\n2 w2\n"
          "lines 0 code 0\nnodes 0\nground no\n"
          "Verification completed. No floating line in this design. No floating node in this design. Warning : No "
          "ground node.\n"},

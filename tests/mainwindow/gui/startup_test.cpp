@@ -5,12 +5,25 @@
 #include "startup_fixture.h"
 
 #include "mainwindow/D_About.h"
+#include "mainwindow/D_Palette.h"
 #include "mainwindow/Frame.h"
 #include "mainwindow/FrameStartup.h"
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
+#include "spice/D_Spice.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -125,6 +138,98 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     testkit::Click(w.FormAbout->sbOk);
     testkit::Pump(50);
     EXPECT_FALSE(w.FormAbout->Visible());
+}
+
+// The symbol palette opens along the right edge of the (maximised) main window,
+// below its tool bar, clear of the about box in the middle of the screen, wide
+// enough for its whole title beside the title bar's buttons.
+TEST_F(Startup, PaletteBesideTheMainWindowsRightEdge) {
+    std::filesystem::copy(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data/IEEE", std::filesystem::path(Dir()) / "IEEE");
+    ProgramWindows& w = Start({});
+    TFormLoglib& palette = *w.FormLoglib;
+    ASSERT_TRUE(palette.Visible());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect at = palette.frameGeometry();
+    EXPECT_LE(at.right(), screen.right());
+    EXPECT_GE(at.right(), screen.right() - 16);
+    EXPECT_EQ(at.top(), screen.top() + 95);
+    EXPECT_FALSE(at.intersects(w.FormAbout->frameGeometry()));
+    EXPECT_EQ(palette.Caption(), "Symbols");
+    QFont title = palette.font();
+    title.setBold(true);
+    const int buttons = 4 * 24;  // a window menu, minimise, maximise and close
+    EXPECT_GE(palette.width(), QFontMetrics(title).horizontalAdvance("Symbols") + buttons);
+
+    // Where the main window is not maximised, the palette keeps to its right edge
+    // and to the screen.
+    const QSize size = palette.size();
+    EXPECT_EQ(TFormLoglib::PlaceBeside({0, 0, 640, 480}, size, screen), QPoint(640 - size.width() - 8, 95));
+    EXPECT_EQ(TFormLoglib::PlaceBeside({screen.right() - 100, 0, 640, 480}, size, screen).x(),
+              screen.x() + screen.width() - size.width() - 8);
+    EXPECT_EQ(TFormLoglib::PlaceBeside({0, screen.bottom() - 20, 640, 480}, size, screen).y(),
+              screen.y() + screen.height() - size.height());
+
+    // The palette over the main window at their places on the screen.
+    w.mdiframe->Show();
+    testkit::Pump(100);
+    QPixmap shot(screen.size());
+    shot.fill(Qt::darkGray);
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(w.mdiframe->geometry().topLeft() - screen.topLeft(), w.mdiframe->grab());
+        painter.drawPixmap(palette.geometry().topLeft() - screen.topLeft(), palette.grab());
+    }
+    EXPECT_TRUE(shot.save(plat::ToQ(testkit::OutputDir() + "/palette_beside_main_window.png"), "PNG"));
+}
+
+// The working folder as the run command lays it holds an example to open first:
+// File > Open on it shows the RC low-pass with its probe and transient line.
+TEST_F(Startup, TheShippedExampleOpensFromTheWorkingFolder) {
+    std::filesystem::copy(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data", Dir(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    ProgramWindows& w = Start({});
+    Tmdiframe& main = *w.mdiframe;
+    ui.dialogs.AnswerFile(JoinPath(Dir(), "rc_lowpass.sch"));
+    testkit::ClickMenuItem(main.Item("mnuread"));
+    EXPECT_EQ(main.Caption(), "rudevi - " + JoinPath(Dir(), "rc_lowpass.sch"));
+    EXPECT_EQ(Sch().SymbolCount, 6);
+    int probes = 0, commands = 0;
+    for (int i = 1; i <= Sch().SymbolCount; ++i) probes += Sch().Symbols[i].Kind == skVoltageProbe;
+    for (int i = 1; i <= Sch().TextCount; ++i) commands += Sch().Texts[i].Command;
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(Sch().AnalysisKind, akTransient);
+    EXPECT_TRUE(ui.Messages().empty());
+    main.SetWindowState(plat::WindowState::Normal);
+    main.SetBounds(0, 0, 1000, 700);
+    main.Show();
+    EXPECT_FALSE(testkit::GrabToPng(&main, "example_rc_lowpass_opened").empty());
+}
+
+// Every text the windows show after start-up (captions, fields, hints, list
+// items) names paths with '/' and programs by their Linux names.
+TEST_F(Startup, WindowTextsUseLinuxPathsAndProgramNames) {
+    ProgramWindows& w = Start({});
+    std::vector<std::string> bad;
+    auto look = [&](const QWidget* widget, const QString& text) {
+        if (text.contains('\\') || text.contains(".exe", Qt::CaseInsensitive))
+            bad.push_back(widget->objectName().toStdString() + ": " + text.toStdString());
+    };
+    for (plat::Form* form : w.CreationOrder) {
+        look(form, form->windowTitle());
+        for (const QWidget* c : form->findChildren<QWidget*>()) {
+            look(c, c->toolTip());
+            if (auto* l = qobject_cast<const QLabel*>(c)) look(c, l->text());
+            if (auto* e = qobject_cast<const QLineEdit*>(c)) look(c, e->text());
+            if (auto* b = qobject_cast<const QAbstractButton*>(c)) look(c, b->text());
+            if (auto* g = qobject_cast<const QGroupBox*>(c)) look(c, g->title());
+            if (auto* t = qobject_cast<const QTextEdit*>(c)) look(c, t->toPlainText());
+            if (auto* combo = qobject_cast<const QComboBox*>(c))
+                for (int i = 0; i < combo->count(); ++i) look(c, combo->itemText(i));
+        }
+    }
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+    EXPECT_EQ(w.FormSpice->EditLibFile->Text(), "lib/spice.lib");
 }
 
 // A schematic drawn from the library symbols and saved by the program.

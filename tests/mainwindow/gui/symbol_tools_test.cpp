@@ -79,6 +79,21 @@ protected:
             Line(frame, a, b);
         }
     }
+    // V1, R1, C1 and two grounds (symbols 1 to 5) placed from the palette and
+    // wired from pin to pin. Far corners of the library boxes: vsource (15, 25),
+    // res (20, 0), capa (10, 20), vss (10, 10); the click places the far corner.
+    void DrawRcWithTheMouse(Tmdiframe& frame) {
+        Place(frame, "sbVsource", {0, 0}, {15, 25});
+        Place(frame, "sbRes", {30, -10}, {20, 0});
+        Place(frame, "sbCapa", {70, 0}, {10, 20});
+        Place(frame, "sbVss", {0, 45}, {10, 10});
+        Place(frame, "sbVss", {70, 45}, {10, 10});
+        const auto pin = [](int s, int p) { return rc::PinAt(s, p); };
+        Wire(frame, pin(1, 1), pin(2, 1));
+        Wire(frame, pin(2, 2), pin(3, 1));
+        Wire(frame, pin(1, 2), pin(4, 1));
+        Wire(frame, pin(3, 2), pin(5, 1));
+    }
     void Edit(Tmdiframe& frame, int symbol, std::function<void()> action) {
         const IntRect box = Sch().Symbols[symbol].Box;
         const IntPoint p = Screen({(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2});
@@ -117,19 +132,10 @@ TEST_F(SymbolTools, RcCircuitBuiltWithTheMouseGivesTheHandDrawnNetlist) {
     palette.UpdatePictures();
     SetViewWindow(-20, -40, 130, 110);
 
-    // Far corners of the library boxes: vsource (15, 25), res (20, 0), capa (10, 20),
-    // vss (10, 10), probe (20, 0); the click places the far corner.
-    Place(frame, "sbVsource", {0, 0}, {15, 25});
-    Place(frame, "sbRes", {30, -10}, {20, 0});
-    Place(frame, "sbCapa", {70, 0}, {10, 20});
-    Place(frame, "sbVss", {0, 45}, {10, 10});
-    Place(frame, "sbVss", {70, 45}, {10, 10});
+    // The probe's far corner is (20, 0) from its box corner.
+    DrawRcWithTheMouse(frame);
     ASSERT_EQ(Sch().SymbolCount, 5);
     const auto pin = [](int s, int p) { return rc::PinAt(s, p); };
-    Wire(frame, pin(1, 1), pin(2, 1));
-    Wire(frame, pin(2, 2), pin(3, 1));
-    Wire(frame, pin(1, 2), pin(4, 1));
-    Wire(frame, pin(3, 2), pin(5, 1));
     Place(frame, "sbProbeV", pin(3, 1), {20, 0});
     ASSERT_EQ(Sch().SymbolCount, 6);
 
@@ -174,6 +180,49 @@ TEST_F(SymbolTools, RcCircuitBuiltWithTheMouseGivesTheHandDrawnNetlist) {
     EXPECT_EQ(NetlistOf(gui), expected);
 }
 
+// A new user's RC low-pass with a node arrow named "out" on the output wire: the
+// arrow is joined, so nothing floats; the net view of the middle of the output
+// wire and the netlist's node list both name the node "out".
+TEST_F(SymbolTools, NodeArrowOnTheOutputWireNamesTheNode) {
+    rc::CopySymbolLibrary();
+    std::filesystem::copy_file(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data/IEEE/arrow.sym",
+                               std::filesystem::path(Dir()) / "IEEE/arrow.sym");
+    Tmdiframe frame;
+    InstallPropertiesWindow();
+    SetViewWindow(-20, -40, 130, 110);
+    DrawRcWithTheMouse(frame);
+    const auto pin = [](int s, int p) { return rc::PinAt(s, p); };
+    const IntPoint out = pin(3, 1);
+    Place(frame, "sbArrow", {out.x + 20, out.y - 5}, {10, 10});  // arrow box (0,-5)-(10,5), pin at (0,0)
+    ASSERT_EQ(Sch().SymbolCount, 6);
+    const IntPoint arrow = pin(6, 1);
+    ASSERT_EQ(arrow.y, out.y);
+    Line(frame, out, arrow);
+    Edit(frame, 6, [this] { Field("Edit935_Arrowname")->SetText("out"); });
+    ASSERT_EQ(Sch().Symbols[6].Props[1], "out");
+
+    frame.CheckFloatinglinesnodes1Click();
+    EXPECT_EQ(frame.StatusBar1->PanelText(0),
+              "Verification completed. No floating line in this design. No floating node in this design.");
+    EXPECT_EQ(Sch().Symbols[6].Active, 1);
+
+    // View Electrical Net, then a click in the middle of the arrow's wire.
+    frame.DoViewNode(true);
+    const IntPoint middle = Screen({(out.x + arrow.x) / 2, out.y});
+    frame.FormMouseDown(MouseButton::Left, plat::ssLeft, middle.x, middle.y);
+    frame.FormMouseUp(MouseButton::Left, 0, middle.x, middle.y);
+    const std::string shown = frame.StatusBar1->PanelText(0);
+    EXPECT_NE(shown.find(", name \"out\""), std::string::npos) << shown;
+    EXPECT_EQ(Sch().Symbols[3].Pins[1].State, 3);  // C1's upper pin is on the net shown
+
+    const std::string saved = JoinPath(Dir(), "arrow.sch");
+    ui.dialogs.AnswerFile(saved);
+    frame.mnusaveClick();
+    Spice().Options.NodeList = true;
+    const std::string netlist = NetlistOf(saved);
+    EXPECT_NE(netlist.find("* \"out\" is node "), std::string::npos) << netlist;
+}
+
 TEST_F(SymbolTools, PicturesOfThePaletteAndOfTheWindowForThreeKinds) {
     rc::CopySymbolLibrary();
     std::filesystem::copy_file(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data/IEEE/nmos.sym",
@@ -207,7 +256,7 @@ TEST_F(SymbolTools, PicturesOfThePaletteAndOfTheWindowForThreeKinds) {
     auto* list = testkit::GetControl<plat::ComboBox>(&props, "Edit901_Mosmodel");
     ASSERT_EQ(list->Items().Count(), 1);
     EXPECT_EQ(list->Items()[0], "MN");
-    EXPECT_EQ(props.LabelModelInfo->Caption(), "0 MOS models found in \"lib\\spice.lib\"");
+    EXPECT_EQ(props.LabelModelInfo->Caption(), "0 MOS models found in \"lib/spice.lib\"");
 }
 
 TEST_F(SymbolTools, PaletteWarnsOfAMissingSymbolFile) {

@@ -49,9 +49,7 @@ TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
 
     // R = 1k, C = 10p: a time constant of 10 ns after a 1 V step at 10 ns.
     rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
-    const std::pair<int, const char*> pulse[] = {{1, "1"},   {2, "0"},    {3, "0"},    {9, "1"},     {10, "0"},
-                                                 {4, "10"},  {5, "0.1"},  {6, "0.1"},  {7, "1000"},  {8, "2000"}};
-    for (const auto& [k, v] : pulse) Sch().Symbols[1].Props[k] = v;
+    rc::MakeStepSource(1);
     const std::string folder = JoinPath(Dir(), "RcBench");
     std::filesystem::create_directories(folder);
     const std::string schematic = JoinPath(folder, "RC_Filter.SCH");

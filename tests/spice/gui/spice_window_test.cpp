@@ -10,6 +10,9 @@
 #include "spice/netlist_options.h"
 #include "spice/netlist_writer.h"
 
+#include <functional>
+#include <iterator>
+
 using testkit::Click;
 
 namespace {
@@ -155,6 +158,35 @@ TEST_F(SpiceWindow, BottomRowAndClose) {
     Click(form.sbOk);
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(Sch().CurrentFileName, "/w/a b.sch");
+}
+
+TEST_F(SpiceWindow, ResultButtonsEnabledOnlyWithTheirWindows) {
+    TFormSpice form;
+    const struct {
+        plat::SpeedButton* button;
+        std::function<void()> connect;
+    } row[] = {
+        {form.sbfft, [&] { form.ShowEmissionWindow = [] {}; }},
+        {form.sbScan, [&] { form.ShowNearFieldScan = [] {}; }},
+        {form.sbDbm, [&] { form.ShowSusceptibility = [] {}; }},
+        {form.sbTime, [&] { form.ShowTimeWindow = [](const std::string&) {}; }},
+        {form.sbImpedance, [&] { form.ShowImpedanceWindow = [] {}; }},
+        {form.sbSParam, [&] { form.ShowSParameters = [] {}; }},
+    };
+    form.Show();
+    for (const auto& r : row) EXPECT_FALSE(r.button->Enabled()) << r.button->Caption();
+    EXPECT_TRUE(form.sbOk->Enabled());
+    EXPECT_TRUE(form.sbToSpice->Enabled());
+    EXPECT_FALSE(testkit::GrabToPng(&form, "spice_window_buttons").empty());
+    form.Hide();
+    // Each connection enables its own button at the next showing, and only that one.
+    for (size_t i = 0; i < std::size(row); ++i) {
+        row[i].connect();
+        form.Show();
+        for (size_t j = 0; j < std::size(row); ++j)
+            EXPECT_EQ(row[j].button->Enabled(), j <= i) << i << " " << row[j].button->Caption();
+        form.Hide();
+    }
 }
 
 TEST_F(SpiceWindow, LibrarySquareColours) {

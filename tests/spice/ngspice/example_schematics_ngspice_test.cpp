@@ -1,0 +1,60 @@
+// Each example schematic shipped in data/ opens, passes the floating check and
+// simulates in ngspice through the simulation command, as a new user's first
+// run does: the result table holds the circuit's response.
+#include "../spice_fixture.h"
+#include "common/ngspice_run.h"
+
+#include "schematic/messages.h"
+#include "schematic/schematic_file.h"
+#include "spice/simulation_command.h"
+#include "spice/simulator_config.h"
+#include "util/eng_number.h"
+#include "util/text_words.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using ExampleSchematicsNgspice = SpiceTest;
+
+TEST_F(ExampleSchematicsNgspice, RcLowPassOpensAndSimulates) {
+    // As the run command lays it into the working folder.
+    std::filesystem::copy_file(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data/rc_lowpass.sch",
+                               std::filesystem::path(Dir()) / "rc_lowpass.sch");
+    const std::string schematic = JoinPath(Dir(), "rc_lowpass.sch");
+    ParseSchematicFile(schematic, rmOpen);
+    SetCurrentFileName(schematic);
+    ASSERT_EQ(Sch().SymbolCount, 6);
+    EXPECT_EQ(CheckFloatingCommand(),
+              "Verification completed. No floating line in this design. No floating node in this design.");
+
+    SimSettings() = {SimNgspice, "", "", "ngspice", lmBatch};
+    std::string log;
+    const bool started = RunSimulationCommandWith(
+        [&](const std::string&, const std::vector<std::string>&, const std::string& netlist, const std::string& dir) {
+            log = RunNgspiceBatch(dir, netlist);
+            return true;
+        });
+    ASSERT_TRUE(started) << ::testing::PrintToString(ui.boxes.size());
+    const std::string result = JoinPath(Dir(), "rc_lowpass.txt");
+    ASSERT_TRUE(FileExists(result)) << log;
+
+    // Rows "index time v(out)": 0 before the step at 10 ns, then 1 - exp(-(t - 10.05 ns) / 10 ns).
+    int checked = 0;
+    double last = -1;
+    for (const std::string& l : ReadTextLines(result)) {
+        if (WordCount(l) != 3 || !IsAllDigits(NthWord(l, 1))) continue;
+        const double t = ParseEngValue(NthWord(l, 2)), v = ParseEngValue(NthWord(l, 3));
+        if (t < 10e-9 || t > 10.1e-9) {
+            const double expected = t < 10e-9 ? 0.0 : 1.0 - std::exp(-(t - 10.05e-9) / 10e-9);
+            EXPECT_NEAR(v, expected, 0.01) << l;
+        }
+        last = t;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100) << log;
+    EXPECT_NEAR(last, 60e-9, 1e-12);
+}
+
+}  // namespace
