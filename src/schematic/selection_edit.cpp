@@ -72,7 +72,7 @@ void ShiftSymbolFigure(PlacedSymbol& p, std::int32_t dx, std::int32_t dy) {
 class ShiftStaysInRange {
 public:
     ShiftStaysInRange(std::int32_t dx, std::int32_t dy) : dx_(dx), dy_(dy) {}
-    void Take(i64 x, i64 y) { fits_ = fits_ && CoordinateInRange(x + dx_) && CoordinateInRange(y + dy_); }
+    void Take(i64 x, i64 y) { fits_ = fits_ && ShiftInRange(x, y, dx_, dy_); }
     void Take(const PlacedSymbol& p) {
         ForEachSymbolPoint(p, true, [&](std::int32_t x, std::int32_t y) { Take(x, y); });
     }

@@ -42,10 +42,6 @@ void DragSymbolToGrid(int symbol, std::int32_t lastX, std::int32_t lastY, bool& 
 // beyond the coordinate range is refused (false, OutsideDrawingText shown).
 bool MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy);
 
-// The status text of an edit refused because it would take an item beyond the
-// coordinate range (CoordinateLimit).
-constexpr const char* OutsideDrawingText = "Error! Outside the drawing area.";
-
 // Calls f(x, y) with a reference to every point of a symbol: its title, the
 // corners of its rectangle and box, the ends of its figure lines and, with
 // pins, its pins.

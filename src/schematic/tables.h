@@ -40,6 +40,12 @@ constexpr bool CoordinateInRange(std::int64_t v) { return v >= -CoordinateLimit 
 constexpr std::int32_t ClampCoordinate(std::int64_t v) {
     return static_cast<std::int32_t>(v < -CoordinateLimit ? -CoordinateLimit : v > CoordinateLimit ? CoordinateLimit : v);
 }
+// The status text of an edit refused because it would take an item beyond the range.
+constexpr const char* OutsideDrawingText = "Error! Outside the drawing area.";
+// Whether the point (x, y) moved by (dx, dy) stays in the coordinate range.
+constexpr bool ShiftInRange(std::int64_t x, std::int64_t y, std::int64_t dx, std::int64_t dy) {
+    return CoordinateInRange(x + dx) && CoordinateInRange(y + dy);
+}
 
 // Corner sentinel of a box that holds nothing yet.
 constexpr std::int32_t EmptyBoxLow = 32000;

@@ -645,6 +645,14 @@ TEST_F(Editing, TheLargestCoordinatesSurviveEveryEdit) {
     EXPECT_EQ(Sch().Symbols[1].Active, 1);
     DragSymbolToGrid(1, 300, 300, moved, 300, 301);
     EXPECT_FALSE(moved);
+    // A text or a whole wire dragged past the edge stays where it is.
+    ASSERT_EQ(Sch().TextCount, 1);
+    ASSERT_EQ(Sch().WireCount, 1);
+    ui.Clear();
+    MoveText(1, 300, 300, 301, 301);
+    Sch().LineEndKind = 3;
+    MoveLineEnd(1, 300, 300, 301, 300);
+    EXPECT_EQ(ui.status[0], (std::vector<std::string>{OutsideDrawingText, OutsideDrawingText}));
     EXPECT_EQ(Saved("big.sch"), loaded);
 
     // Insertions: beside the drawing and at a point on the edge they cannot be
