@@ -372,8 +372,7 @@ private:
         f.Closed();
         if (!f.Ok() || !Shift(v, v, 2)) return void(Fail());
         const std::string name = TextFrom(line, f.Cursor().Pos);
-        const auto x = v[0], y = v[1];
-        if (const int i = CurrentSymbol()) AddPin(i, x, y, DecodePinKind(a, b), name, Sch().CoreErrorCode);
+        if (const int i = CurrentSymbol()) AddPin(i, v[0], v[1], DecodePinKind(a, b), name, Sch().CoreErrorCode);
     }
 
     // Values are separated by single blanks, as the writer puts them, so an empty
