@@ -239,6 +239,9 @@ const SubModelFound* SubAt(const SpiceLibrary& lib, int indSub) {
 }
 
 std::string N(int v) { return std::to_string(v); }
+
+// A statement as a report quotes it: its first 80 characters.
+std::string Abridged(const std::string& s) { return s.size() > 80 ? s.substr(0, 80) + " ..." : s; }
 std::string Seg(int x1, int y1, int x2, int y2) {
     return "LIG(" + N(x1) + "," + N(y1) + "," + N(x2) + "," + N(y2) + ")";
 }
@@ -276,7 +279,15 @@ private:
             for (const std::string& w : ContinuationWords(lib_.View[k])) s += " " + w;
         bool represented = false;
         for (const std::string& l : CorrectMultipleMutualCouplingLTSPICE(s, represented)) out_.push_back("SPI " + l);
-        if (!represented) reports_.push_back("coupling statement left out (fewer than two inductors): " + s);
+        if (!represented) {
+            const size_t words = StatementWords(s).size();
+            const size_t inductors = words > 2 ? words - 2 : 0;
+            if (inductors > MaxCoupledInductors)
+                reports_.push_back("coupling statement left out (more than " + N(MaxCoupledInductors) +
+                                   " inductors: " + N(static_cast<int>(inductors)) + "): " + Abridged(s));
+            else
+                reports_.push_back("coupling statement left out (fewer than two inductors): " + s);
+        }
         coupling_ = true;
     }
 
@@ -405,7 +416,8 @@ std::vector<std::string> SymbolContourLines(const SpiceLibrary& lib, int indSub,
 
 std::vector<std::string> CorrectMultipleMutualCouplingLTSPICE(const std::string& statement, bool& represented) {
     const Words w = StatementWords(statement);
-    represented = w.size() >= 4;
+    // The pairs grow with the square of the inductors: past the limit nothing is written.
+    represented = w.size() >= 4 && w.size() - 2 <= static_cast<size_t>(MaxCoupledInductors);
     if (w.size() == 4) return {statement};
     std::vector<std::string> out;
     if (!represented) return out;

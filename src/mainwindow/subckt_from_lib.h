@@ -9,8 +9,9 @@
 // Real libraries are accepted: continuation lines ("+"), comments, parameters on
 // the header line or on its continuation lines, any letter case, CRLF. The lists
 // grow as needed. A statement the symbol cannot carry (a coupling statement
-// naming fewer than two inductors, a call whose sub-circuit is not in the
-// library, a sub-circuit without its end line) is reported in Reports.
+// naming fewer than two inductors or more than MaxCoupledInductors, a call whose
+// sub-circuit is not in the library, a sub-circuit without its end line) is
+// reported in Reports.
 #include <string>
 #include <vector>
 
@@ -60,9 +61,12 @@ enum class PadDesign { LeftRight, TopBottom, FourSides };
 // The geometry lines of the symbol: box, title, model, rectangle, visibility,
 // pins and figure lines (without the "SPI" lines).
 std::vector<std::string> SymbolContourLines(const SpiceLibrary& lib, int indSub, int padCount, PadDesign design);
+// The most inductors one coupling statement may name: their pairs are written.
+constexpr int MaxCoupledInductors = 64;
 // A coupling statement (its continuation words already appended) as SPICE lines:
 // two inductors as it stands, more split into every pair ("_1", "_2", ...).
-// Empty, with represented false, for fewer than two inductors.
+// Empty, with represented false, for fewer than two inductors or more than
+// MaxCoupledInductors.
 std::vector<std::string> CorrectMultipleMutualCouplingLTSPICE(const std::string& statement, bool& represented);
 // The whole user symbol file. Statements left out are added to reports.
 std::string SubcircuitSymbolText(const SpiceLibrary& lib, int indSub, int padCount, PadDesign design,

@@ -1,6 +1,7 @@
 #include "schematic/rotate_flip.h"
 
 #include "schematic/drawing.h"
+#include "schematic/messages.h"
 #include "schematic/selection_edit.h"
 #include "schematic/tables.h"
 #include "schematic/view.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using std::int32_t;
+using i64 = std::int64_t;
 
 enum class Turn { Right, Left, FlipX, FlipY };
 
@@ -19,14 +21,38 @@ struct Centre {
     int32_t x, y;
 };
 
-void Transform(Turn t, const Centre& c, int32_t& x, int32_t& y) {
-    const int32_t ox = x, oy = y;
+struct WidePoint {
+    i64 x, y;
+};
+
+// The point turned or mirrored, computed wide so that the range can be tested
+// before anything changes.
+WidePoint Transformed(Turn t, const Centre& c, i64 x, i64 y) {
     switch (t) {
-    case Turn::Right: x = c.x - (oy - c.y), y = c.y + (ox - c.x); break;
-    case Turn::Left: x = c.x + (oy - c.y), y = c.y - (ox - c.x); break;
-    case Turn::FlipX: x = 2 * c.x - ox; break;
-    case Turn::FlipY: y = 2 * c.y - oy; break;
+    case Turn::Right: return {c.x - (y - c.y), c.y + (x - c.x)};
+    case Turn::Left: return {c.x + (y - c.y), c.y - (x - c.x)};
+    case Turn::FlipX: return {2 * i64{c.x} - x, y};
+    case Turn::FlipY: return {x, 2 * i64{c.y} - y};
     }
+    return {x, y};
+}
+
+bool StaysInRange(Turn t, const Centre& c, i64 x, i64 y) {
+    const WidePoint p = Transformed(t, c, x, y);
+    return CoordinateInRange(p.x) && CoordinateInRange(p.y);
+}
+
+bool SymbolStaysInRange(Turn t, const Centre& c, const PlacedSymbol& p) {
+    bool fits = true;
+    ForEachSymbolPoint(p, true, [&](int32_t x, int32_t y) { fits = fits && StaysInRange(t, c, x, y); });
+    return fits;
+}
+
+// Callers test the range first; the clamp only keeps the arithmetic defined.
+void Transform(Turn t, const Centre& c, int32_t& x, int32_t& y) {
+    const WidePoint p = Transformed(t, c, x, y);
+    x = ClampCoordinate(p.x);
+    y = ClampCoordinate(p.y);
 }
 
 void TransformRect(Turn t, const Centre& c, IntRect& r) {
@@ -47,12 +73,38 @@ void TransformSymbol(Turn t, const Centre& c, PlacedSymbol& p) {
     }
 }
 
-// The items inside the rectangle turn or mirror about its centre on the grid.
+// Whether every item that the rectangle takes stays in the coordinate range.
+bool SelectionStaysInRange(Turn t, const Centre& c, const IntRect& r) {
+    const SchematicState& s = Sch();
+    for (int i = 1; i <= s.WireCount; ++i) {
+        const SchematicWire& w = s.Wires[i];
+        if (WireInsideRect(i, r.x1, r.y1, r.x2, r.y2) &&
+            !(StaysInRange(t, c, w.X1, w.Y1) && StaysInRange(t, c, w.X2, w.Y2)))
+            return false;
+    }
+    for (int i = 1; i <= s.ContactCount; ++i) {
+        const SchematicContact& k = s.Contacts[i];
+        if (k.State != 0 && PointInRect(k.X, k.Y, r.x1, r.y1, r.x2, r.y2) && !StaysInRange(t, c, k.X, k.Y))
+            return false;
+    }
+    for (int i = 1; i <= s.SymbolCount; ++i) {
+        const PlacedSymbol& p = s.Symbols[i];
+        if (p.Active != 0 && RectTakesSymbol(p, r, true) && !SymbolStaysInRange(t, c, p)) return false;
+    }
+    return true;
+}
+
+// The items inside the rectangle turn or mirror about its centre on the grid;
+// when one of them would leave the coordinate range nothing moves.
 void TransformSelection(Turn t) {
     SchematicState& s = Sch();
     const IntRect r = PickRectangle();
     const Centre c{SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(r.x1) + r.x2) / 2))),
                    SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(r.y1) + r.y2) / 2)))};
+    if (!SelectionStaysInRange(t, c, r)) {
+        ShowStatus(OutsideDrawingText);
+        return;
+    }
     for (int i = 1; i <= s.WireCount; ++i) {
         if (!WireInsideRect(i, r.x1, r.y1, r.x2, r.y2)) continue;
         SchematicWire& w = s.Wires[i];
@@ -87,9 +139,12 @@ void TransformSelection(Turn t) {
 void RotateSelectionRight() { TransformSelection(Turn::Right); }
 void RotateSelectionLeft() { TransformSelection(Turn::Left); }
 
-void RotateSymbolRight(int symbol, int32_t cx, int32_t cy) {
-    if (symbol < 1 || symbol > Sch().SymbolCount) return;
-    TransformSymbol(Turn::Right, {cx, cy}, Sch().Symbols[symbol]);
+bool RotateSymbolRight(int symbol, int32_t cx, int32_t cy) {
+    if (symbol < 1 || symbol > Sch().SymbolCount) return false;
+    PlacedSymbol& p = Sch().Symbols[symbol];
+    if (!SymbolStaysInRange(Turn::Right, {cx, cy}, p)) return false;
+    TransformSymbol(Turn::Right, {cx, cy}, p);
+    return true;
 }
 
 void FlipSelection(int axis) { TransformSelection(axis == 0 ? Turn::FlipX : Turn::FlipY); }

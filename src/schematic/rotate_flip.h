@@ -8,8 +8,9 @@
 void RotateSelectionRight();
 void RotateSelectionLeft();
 // Turns one symbol a quarter right (clockwise on the canvas) about (cx, cy);
-// indices outside 1..SymbolCount do nothing. Does not redraw.
-void RotateSymbolRight(int symbol, std::int32_t cx, std::int32_t cy);
+// indices outside 1..SymbolCount, and a turn that would take a point beyond the
+// coordinate range, do nothing (false). Does not redraw.
+bool RotateSymbolRight(int symbol, std::int32_t cx, std::int32_t cy);
 // axis 0 mirrors x, 1 mirrors y.
 void FlipSelection(int axis);
 // Gives the colour letter of ChosenSymbolColour to every present symbol inside

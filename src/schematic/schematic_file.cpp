@@ -51,27 +51,77 @@ FileLineCursor ValuesOf(const std::string& line) {
 // The text from a fixed position to the end of the line (at most 255 characters).
 std::string TextFrom(const std::string& line, size_t pos) { return pos < line.size() ? ShortText(line.substr(pos)) : ""; }
 
-bool Fits32(i64 v) {
-    return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-}
-
 std::int32_t Clamp32(i64 v) {
     return static_cast<std::int32_t>(
         std::clamp<i64>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Adds an offset; nullopt when the sum leaves 32 bits.
+// Adds an offset; nullopt when the sum leaves the coordinate range.
 std::optional<std::int32_t> Offset(i64 v, i64 d) {
-    if (!Fits32(v + d)) return std::nullopt;
+    if (!CoordinateInRange(v + d)) return std::nullopt;
     return static_cast<std::int32_t>(v + d);
 }
 
-// Reads n integers from the line's values; false on a value that cannot be held.
-bool ReadIntegers(FileLineCursor& c, std::int32_t* out, int n) {
-    std::int32_t err = 0;
-    for (int i = 0; i < n; ++i) out[i] = ReadFileInteger(c, err);
-    return err == 0;
-}
+// Reads the values of a line in its whole form: every integer has digits and
+// lies in its range (coordinates within CoordinateLimit), no value is missing
+// at the end of the line, values between parentheses are closed by ')', and a
+// text after '#' has its '#'. A line cut short, or holding something else where
+// a value belongs, does not match: Ok() turns false and stays so.
+class LineFields {
+public:
+    explicit LineFields(const std::string& line) : c_(ValuesOf(line)) {}
+
+    std::int32_t Coordinate() { return Integer(CoordinateLimit); }
+    std::int32_t Integer(i64 limit = std::numeric_limits<std::int32_t>::max()) {
+        if (!DigitAhead()) ok_ = false;
+        std::int32_t err = 0;
+        const std::int32_t v = ReadFileInteger(c_, err);
+        if (err != 0 || v < -limit || v > limit) ok_ = false;
+        return ok_ ? v : 0;
+    }
+    // A real as ReadFileReal reads it (a malformed one gives its default); only
+    // a value missing at the end of the line does not match.
+    double Real() {
+        while (!c_.AtEnd() && c_.Text[c_.Pos] == ' ') ++c_.Pos;
+        if (c_.AtEnd()) ok_ = false;
+        return ReadFileReal(c_);
+    }
+    // The value read last ended at ')', or blanks and then ')' follow it.
+    void Closed() {
+        if (!ok_ || c_.Pos == 0) return void(ok_ = false);
+        if (c_.Text[c_.Pos - 1] == ')') return;
+        size_t p = c_.Pos;
+        if (c_.Text[p - 1] != ' ') return void(ok_ = false);
+        while (p < c_.Text.size() && c_.Text[p] == ' ') ++p;
+        if (p >= c_.Text.size() || c_.Text[p] != ')') return void(ok_ = false);
+        c_.Pos = p + 1;
+    }
+    // A '#' follows the value read last (or ended it).
+    void Hash() {
+        if (c_.Text.find('#', c_.Pos == 0 ? 0 : c_.Pos - 1) == std::string::npos) ok_ = false;
+    }
+    // Reads n coordinates, each followed by its separator, then the closing ')'.
+    bool ClosedCoordinates(std::int32_t* v, int n) {
+        for (int i = 0; i < n; ++i) v[i] = Coordinate();
+        Closed();
+        return ok_;
+    }
+
+    bool Ok() const { return ok_; }
+    FileLineCursor& Cursor() { return c_; }
+
+private:
+    bool DigitAhead() const {
+        size_t p = c_.Pos;
+        while (p < c_.Text.size() && c_.Text[p] == ' ') ++p;
+        if (p < c_.Text.size() && c_.Text[p] == '+') ++p;
+        if (p < c_.Text.size() && c_.Text[p] == '-') ++p;
+        return p < c_.Text.size() && c_.Text[p] >= '0' && c_.Text[p] <= '9';
+    }
+
+    FileLineCursor c_;
+    bool ok_ = true;
+};
 
 // The pin kind coded by the two numbers of a pin line.
 char DecodePinKind(double a, double b) {
@@ -129,8 +179,8 @@ public:
         while (!in.Eof()) {
             const std::string line = in.ReadLine();
             if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') {
-                FileLineCursor c = ValuesOf(line);
-                if (!ReadIntegers(c, fileBox_, 4)) formatError_ = true;
+                LineFields f(line);
+                if (!f.ClosedCoordinates(fileBox_, 4)) formatError_ = true;
                 else ReadBox(fileBox_);
                 return true;
             }
@@ -145,9 +195,22 @@ public:
     const std::int32_t* FileBox() const { return fileBox_; }
     bool Stopped() const { return stopped_; }
     bool FormatError() const { return formatError_; }
+    bool FileTruncated() const { return truncated_; }
 
+    // Reads to the end line or the end of the file. A file that ends inside a
+    // symbol block, or that began with the writer's header (which promises the
+    // end line) and ends without it, is truncated.
     void ReadAll(SharedTextIn& in) {
-        while (!stopped_ && !in.Eof()) ReadLine(in.ReadLine());
+        bool headed = false;
+        bool first = true;
+        while (!stopped_ && !in.Eof()) {
+            const std::string line = in.ReadLine();
+            if (first) headed = line.compare(0, 7, "Rudevi ") == 0;
+            first = false;
+            ReadLine(line);
+        }
+        if (truncated_) return;
+        if (inside_ || (headed && !sawEnd_)) Truncated(inside_);
     }
 
 private:
@@ -169,6 +232,7 @@ private:
         if (k2 == "FS") return EndSymbol();
         if (k2 == "FF") {
             stopped_ = true;
+            sawEnd_ = true;
             return;
         }
         if (k2 == "LI") return ReadLig(line);
@@ -183,11 +247,29 @@ private:
         // "AM", "CO", "ME", "OP" and unknown keywords: nothing to keep.
     }
 
-    // Reads n integers of the line; with `shift` the offset is added to each (x, y) pair.
-    bool Values(const std::string& line, std::int32_t* v, int n, bool shift) {
-        FileLineCursor c = ValuesOf(line);
-        if (!ReadIntegers(c, v, n)) return Fail();
-        return !shift || Shift(v, v, n);
+    // Reads the n coordinates of a line "(x1,y1,...)" shifted by the offset; false
+    // (a format error) when the line does not match its form.
+    bool ClosedValues(const std::string& line, std::int32_t* v, int n) {
+        LineFields f(line);
+        if (!f.ClosedCoordinates(v, n)) return Fail();
+        return Shift(v, v, n);
+    }
+
+    // Reads the point of a line "x y  #text" shifted by the offset.
+    bool PointBeforeHash(const std::string& line, std::int32_t* v) {
+        LineFields f(line);
+        v[0] = f.Coordinate();
+        v[1] = f.Coordinate();
+        f.Hash();
+        if (!f.Ok()) return Fail();
+        return Shift(v, v, 2);
+    }
+
+    // Reads the one integer of a line "MODEL code", "VIS flags".
+    bool Number(const std::string& line, std::int32_t& v) {
+        LineFields f(line);
+        v = f.Integer();
+        return f.Ok() || Fail();
     }
 
     bool Shift(const std::int32_t* in, std::int32_t* out, int n) {
@@ -209,19 +291,24 @@ private:
         if (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0) Truncated();
     }
 
-    void Truncated() {
+    // Reading stops; the symbol being read (by default the last one this read
+    // made) is dropped.
+    void Truncated(bool dropSymbol = true) {
         stopped_ = true;
-        if (const int i = CurrentSymbol()) Sch().Symbols[i].Active = 0;
+        truncated_ = true;
+        if (const int i = dropSymbol ? CurrentSymbol() : 0) Sch().Symbols[i].Active = 0;
         ShowStatus("Wrong symbol format, file truncated ");
     }
 
     void ReadBoxLine(const std::string& line) {
         std::int32_t v[4];
+        LineFields f(line);
         if (!inside_) {
-            if (Values(line, v, 4, false)) ReadBox(v);
+            if (f.ClosedCoordinates(v, 4)) ReadBox(v);
+            else Fail();
             return;
         }
-        if (!Values(line, rawSymbolBox_, 4, false)) return;
+        if (!f.ClosedCoordinates(rawSymbolBox_, 4)) return void(Fail());
         if (rawSymbolBox_[0] == 0 && rawSymbolBox_[1] == 0 && rawSymbolBox_[2] == 0 && rawSymbolBox_[3] == 0)
             return Truncated();
         if (!Shift(rawSymbolBox_, v, 4)) return;
@@ -234,7 +321,7 @@ private:
 
     void ReadContact(const std::string& line) {
         std::int32_t v[2];
-        if (Values(line, v, 2, true)) AddContact(v[0], v[1], Sch().CoreErrorCode);
+        if (ClosedValues(line, v, 2)) AddContact(v[0], v[1], Sch().CoreErrorCode);
     }
 
     // A date line before the symbol line (as user-symbol files have it) belongs to
@@ -261,7 +348,7 @@ private:
 
     void ReadLig(const std::string& line) {
         std::int32_t v[4];
-        if (!Values(line, v, 4, true)) return;
+        if (!ClosedValues(line, v, 4)) return;
         if (!inside_) {
             AddLine(v[0], v[1], v[2], v[3], Sch().CoreErrorCode);
         } else if (const int i = CurrentSymbol()) {
@@ -270,21 +357,22 @@ private:
     }
 
     void ReadModel(const std::string& line) {
-        std::int32_t v[1];
-        if (!Values(line, v, 1, false)) return;
-        if (const int i = CurrentSymbol()) Sch().Symbols[i].Kind = v[0];
+        std::int32_t v = 0;
+        if (!Number(line, v)) return;
+        if (const int i = CurrentSymbol()) Sch().Symbols[i].Kind = v;
     }
 
     void ReadPin(const std::string& line) {
-        FileLineCursor c = ValuesOf(line);
+        LineFields f(line);
         std::int32_t v[2];
-        if (!ReadIntegers(c, v, 2)) return void(Fail());
-        const double a = ReadFileReal(c);
-        const double b = ReadFileReal(c);
-        const std::string name = TextFrom(c.Text, c.Pos);
-        const auto x = Offset(v[0], dx_), y = Offset(v[1], dy_);
-        if (!x || !y) return void(Fail());
-        if (const int i = CurrentSymbol()) AddPin(i, *x, *y, DecodePinKind(a, b), name, Sch().CoreErrorCode);
+        v[0] = f.Coordinate();
+        v[1] = f.Coordinate();
+        const double a = f.Real();
+        const double b = f.Real();
+        f.Closed();
+        if (!f.Ok() || !Shift(v, v, 2)) return void(Fail());
+        const std::string name = TextFrom(line, f.Cursor().Pos);
+        if (const int i = CurrentSymbol()) AddPin(i, v[0], v[1], DecodePinKind(a, b), name, Sch().CoreErrorCode);
     }
 
     // Values are separated by single blanks, as the writer puts them, so an empty
@@ -316,10 +404,23 @@ private:
     }
 
     void ReadRect(const std::string& line) {
-        FileLineCursor c = ValuesOf(line);
+        // "(x,y,w,h)" gives the colour 'r'; "(x,y,w,h,c)" the letter c.
+        LineFields f(line);
         std::int32_t v[4];
-        if (!ReadIntegers(c, v, 4)) return void(Fail());
-        const char colour = c.AtEnd() ? 'r' : c.Text[c.Pos];
+        v[0] = f.Coordinate();
+        v[1] = f.Coordinate();
+        v[2] = f.Integer();
+        v[3] = f.Integer();
+        if (!f.Ok()) return void(Fail());
+        const FileLineCursor& c = f.Cursor();
+        char colour = 'r';
+        if (c.Text[c.Pos - 1] == ',') {
+            if (c.Pos + 1 >= c.Text.size() || c.Text[c.Pos + 1] != ')') return void(Fail());
+            colour = c.Text[c.Pos];
+        } else {
+            f.Closed();
+            if (!f.Ok()) return void(Fail());
+        }
         const int i = CurrentSymbol();
         if (!i) return;
         PlacedSymbol& p = Sch().Symbols[i];
@@ -342,6 +443,14 @@ private:
 
     void ReadSymbol(const std::string& line) {
         SchematicState& s = Sch();
+        if (line.find('#') == std::string::npos) {
+            // A symbol line without its name: the lines of its block go nowhere.
+            Fail();
+            inside_ = true;
+            refused_ = true;
+            pendingInfo_.reset();
+            return;
+        }
         std::string name = TextAfterHash(line);
         if (mode_ >= rmInsertAtClick && mode_ <= rmInsertAtPoint) name = MakeUniqueSymbolName(name);
         const int before = s.SymbolCount;
@@ -368,7 +477,7 @@ private:
 
     void ReadTitle(const std::string& line) {
         std::int32_t v[2];
-        if (!Values(line, v, 2, true)) return;
+        if (!PointBeforeHash(line, v)) return;
         if (const int i = CurrentSymbol()) {
             PlacedSymbol& p = Sch().Symbols[i];
             p.TitleX = v[0];
@@ -379,14 +488,14 @@ private:
 
     void ReadText(const std::string& line) {
         std::int32_t v[2];
-        if (Values(line, v, 2, true)) AddText(v[0], v[1], TextAfterHash(line), Sch().CoreErrorCode);
+        if (PointBeforeHash(line, v)) AddText(v[0], v[1], TextAfterHash(line), Sch().CoreErrorCode);
     }
 
     void ReadVis(const std::string& line) {
-        std::int32_t v[1];
-        if (!Values(line, v, 1, false)) return;
-        if (v[0] < 0 || v[0] > 0xFFFF) return void(Fail());
-        if (const int i = CurrentSymbol()) Sch().Symbols[i].Vis = static_cast<std::uint16_t>(v[0]);
+        std::int32_t v = 0;
+        if (!Number(line, v)) return;
+        if (v < 0 || v > 0xFFFF) return void(Fail());
+        if (const int i = CurrentSymbol()) Sch().Symbols[i].Vis = static_cast<std::uint16_t>(v);
     }
 
     std::string fileName_;
@@ -398,6 +507,8 @@ private:
     bool inside_ = false;
     bool refused_ = false;
     bool stopped_ = false;
+    bool sawEnd_ = false;
+    bool truncated_ = false;
     bool formatError_ = false;
     std::optional<std::string> pendingInfo_;
 };
@@ -504,7 +615,8 @@ void ParseSchematicFile(const std::string& fileName, int mode) {
         s.ErrorSubject = fileName;
         ShowSchematicError(ecFormatError);
     }
-    if (s.CoreErrorCode != 0 || reader.FormatError()) {
+    // A truncated file is never reported as loaded.
+    if (s.CoreErrorCode != 0 || reader.FormatError() || reader.FileTruncated()) {
         ShowStatus("Error loading " + fileName);
         s.CoreErrorCode = 0;
     } else {
@@ -614,9 +726,8 @@ void ReadSymbolBox(const std::string& fileName) {
     while (!in.Eof()) {
         const std::string line = in.ReadLine();
         if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') {
-            FileLineCursor c = ValuesOf(line);
             std::int32_t v[4];
-            if (ReadIntegers(c, v, 4))
+            if (LineFields(line).ClosedCoordinates(v, 4))
                 s.PlacingOutlineSize = {WorldToScreenX(v[2]) - WorldToScreenX(v[0]),
                                         WorldToScreenY(v[3]) - WorldToScreenY(v[1])};
             break;

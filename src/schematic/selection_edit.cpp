@@ -56,17 +56,32 @@ void TakeWire(int i, bool deleteMode, Extent& extent, bool outline) {
     if (outline) AddOutlineSegment(w.X1, w.Y1, w.X2, w.Y2);
 }
 
-// Everything of a symbol but its pins.
+using i64 = std::int64_t;
+
+// Everything of a symbol but its pins; the caller has checked the range
+// (ShiftStaysInRange).
 void ShiftSymbolFigure(PlacedSymbol& p, std::int32_t dx, std::int32_t dy) {
-    p.TitleX += dx;
-    p.TitleY += dy;
-    p.Rect = {p.Rect.x1 + dx, p.Rect.y1 + dy, p.Rect.x2 + dx, p.Rect.y2 + dy};
-    p.Box = {p.Box.x1 + dx, p.Box.y1 + dy, p.Box.x2 + dx, p.Box.y2 + dy};
-    for (int k = 1; k <= p.FigureLineCount; ++k) {
-        SymbolFigureLine& f = p.FigureLines[k];
-        f = {f.X1 + dx, f.Y1 + dy, f.X2 + dx, f.Y2 + dy};
-    }
+    ForEachSymbolPoint(p, false, [&](std::int32_t& x, std::int32_t& y) {
+        x += dx;
+        y += dy;
+    });
 }
+
+// Whether points shifted by (dx, dy) stay in the coordinate range: Take each
+// point, then ask Fits.
+class ShiftStaysInRange {
+public:
+    ShiftStaysInRange(std::int32_t dx, std::int32_t dy) : dx_(dx), dy_(dy) {}
+    void Take(i64 x, i64 y) { fits_ = fits_ && ShiftInRange(x, y, dx_, dy_); }
+    void Take(const PlacedSymbol& p) {
+        ForEachSymbolPoint(p, true, [&](std::int32_t x, std::int32_t y) { Take(x, y); });
+    }
+    bool Fits() const { return fits_; }
+
+private:
+    i64 dx_, dy_;
+    bool fits_ = true;
+};
 
 // Kinds whose instance names are node names: a copy gets "c" appended, and so do
 // the names of the pins that carry node names (the first four or eight).
@@ -117,7 +132,9 @@ IntRect PickRectangle() {
 bool RectTakesSymbol(const PlacedSymbol& symbol, const IntRect& r, bool clickInside) {
     const IntRect b = Sorted(symbol.Rect);
     if (r.x1 <= b.x1 && b.x2 <= r.x2 && r.y1 <= b.y1 && b.y2 <= r.y2) return true;
-    return clickInside && r.x1 - b.x1 > 1 && b.x2 - r.x2 > 1 && r.y1 - b.y1 > 1 && b.y2 - r.y2 > 1;
+    // Compared wide: a rectangle and a symbol far apart still give their distance.
+    return clickInside && i64{r.x1} - b.x1 > 1 && i64{b.x2} - r.x2 > 1 && i64{r.y1} - b.y1 > 1 &&
+           i64{b.y2} - r.y2 > 1;
 }
 
 void CancelPickedGroup() {
@@ -230,6 +247,26 @@ void MoveSelection(std::int32_t dx, std::int32_t dy, bool& moved) {
     dy = SnapToGrid(dy);
     if (dx == 0 && dy == 0) {
         ShowStatus("");
+        moved = false;
+        CancelPickedGroup();
+        return;
+    }
+    ShiftStaysInRange range(dx, dy);
+    for (int i = 1; i <= s.TextCount; ++i)
+        if (s.Texts[i].Picked != 0) range.Take(s.Texts[i].X, s.Texts[i].Y);
+    for (int i = 1; i <= s.ContactCount; ++i)
+        if (s.Contacts[i].Picked != 0) range.Take(s.Contacts[i].X, s.Contacts[i].Y);
+    for (int i = 1; i <= s.SymbolCount; ++i)
+        if (s.Symbols[i].Picked != 0) range.Take(s.Symbols[i]);
+    for (int i = 1; i <= s.WireCount; ++i) {
+        const SchematicWire& w = s.Wires[i];
+        if (w.Picked == 0) continue;
+        range.Take(w.X1, w.Y1);
+        range.Take(w.X2, w.Y2);
+    }
+    if (!range.Fits()) {
+        // Refused as a whole: the group goes back as for a cancel.
+        ShowStatus(OutsideDrawingText);
         moved = false;
         CancelPickedGroup();
         return;
@@ -355,13 +392,19 @@ void DragSymbolToGrid(int symbol, std::int32_t lastX, std::int32_t lastY, bool& 
                       std::int32_t newX) {
     const std::int32_t dx = ScreenToGridX(newX) - ScreenToGridX(lastX);
     const std::int32_t dy = ScreenToGridY(newY) - ScreenToGridY(lastY);
-    moved = dx != 0 || dy != 0;
-    if (moved) MoveSymbol(symbol, dx, dy);
+    moved = (dx != 0 || dy != 0) && MoveSymbol(symbol, dx, dy);
 }
 
-void MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy) {
+bool MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy) {
     SchematicState& s = Sch();
     PlacedSymbol& p = s.Symbols[symbol];
+    // The wire ends that follow lie on pins, so the symbol's points decide.
+    ShiftStaysInRange range(dx, dy);
+    range.Take(p);
+    if (!range.Fits()) {
+        ShowStatus(OutsideDrawingText);
+        return false;
+    }
     ShiftSymbolFigure(p, dx, dy);
     for (int k = 1; k <= p.PinCount; ++k) {
         SymbolPin& pin = p.Pins[k];
@@ -385,4 +428,5 @@ void MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy) {
     s.SchematicModified = true;
     ClearCanvas();
     DrawAllItems();
+    return true;
 }

@@ -38,8 +38,28 @@ void DragSymbolToGrid(int symbol, std::int32_t lastX, std::int32_t lastY, bool& 
 
 // Moves one symbol by (dx, dy) world units; the ends of straight normal wires on
 // its pins follow along the wire (a horizontal wire when dy is 0, a vertical one
-// when dx is 0). Then everything is redrawn.
-void MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy);
+// when dx is 0). Then everything is redrawn. A move that would take the symbol
+// beyond the coordinate range is refused (false, OutsideDrawingText shown).
+bool MoveSymbol(int symbol, std::int32_t dx, std::int32_t dy);
+
+// Calls f(x, y) with a reference to every point of a symbol: its title, the
+// corners of its rectangle and box, the ends of its figure lines and, with
+// pins, its pins.
+template <class Symbol, class F>
+void ForEachSymbolPoint(Symbol& p, bool pins, F&& f) {
+    f(p.TitleX, p.TitleY);
+    f(p.Rect.x1, p.Rect.y1);
+    f(p.Rect.x2, p.Rect.y2);
+    f(p.Box.x1, p.Box.y1);
+    f(p.Box.x2, p.Box.y2);
+    for (int k = 1; k <= p.FigureLineCount; ++k) {
+        auto& l = p.FigureLines[k];
+        f(l.X1, l.Y1);
+        f(l.X2, l.Y2);
+    }
+    if (pins)
+        for (int k = 1; k <= p.PinCount; ++k) f(p.Pins[k].X, p.Pins[k].Y);
+}
 
 // The rectangle of the area operations: PressPoint and the world point of
 // ClickPoint, as (smaller x, smaller y, larger x, larger y).

@@ -30,6 +30,23 @@ constexpr int MaxNodeIndex = 2048;  // node names 0..2048
 // UTF-8 character).
 std::string ShortText(const std::string& text);
 
+// Every coordinate of the drawing lies within -CoordinateLimit..CoordinateLimit:
+// the file reader refuses a value beyond it, a world point taken from the canvas
+// is clamped to it, and an edit that would take an item beyond it is refused.
+// Sums and differences of up to three coordinates (a move, a turn about a
+// centre, a flip 2c - x, a width) then stay well inside 32 bits.
+constexpr std::int32_t CoordinateLimit = 100000000;
+constexpr bool CoordinateInRange(std::int64_t v) { return v >= -CoordinateLimit && v <= CoordinateLimit; }
+constexpr std::int32_t ClampCoordinate(std::int64_t v) {
+    return static_cast<std::int32_t>(v < -CoordinateLimit ? -CoordinateLimit : v > CoordinateLimit ? CoordinateLimit : v);
+}
+// The status text of an edit refused because it would take an item beyond the range.
+constexpr const char* OutsideDrawingText = "Error! Outside the drawing area.";
+// Whether the point (x, y) moved by (dx, dy) stays in the coordinate range.
+constexpr bool ShiftInRange(std::int64_t x, std::int64_t y, std::int64_t dx, std::int64_t dy) {
+    return CoordinateInRange(x + dx) && CoordinateInRange(y + dy);
+}
+
 // Corner sentinel of a box that holds nothing yet.
 constexpr std::int32_t EmptyBoxLow = 32000;
 constexpr std::int32_t EmptyBoxHigh = -32000;

@@ -11,7 +11,7 @@ struct TechnologyState {
     double SupplyVdd = 1.5;             // V; "VD"
     double TechTypicalDelay = 1e-10;    // s; "TD"
     double TechTypicalCurrent = 0.001;  // A, one gate; "TC"
-    double TechGateCapacitance = 7e-15; // fF once a file has set it (the file gives F); "CD"
+    double TechGateCapacitance = 7.0;   // fF (the file gives F); "CD"
     double TechSurfaceCapacitance = 20.0;  // pF per mm2 (the file gives F per m2); "CS"
     double TechGateActivity = 0.1;      // fraction; "GA"
     double IcemIoCapacitance = 5.0;     // pF (the file gives F); "IOC"

@@ -23,8 +23,9 @@ std::int32_t WorldToScreen(std::int32_t v, double scale, double offset) {
     return ClampToInt32(Round(std::clamp<long double>(p, -32000.0L, 32000.0L)));
 }
 
+// A world point taken from the canvas is always one the drawing can hold.
 std::int32_t ScreenToWorld(std::int32_t v, double scale, double offset) {
-    return ClampToInt32(Round((static_cast<long double>(v) - offset) / scale));
+    return ClampCoordinate(Round((static_cast<long double>(v) - offset) / scale));
 }
 
 bool Present(const SchematicWire& w) { return w.State != 0; }

@@ -10,7 +10,7 @@ void ComputeViewTransform();
 std::int32_t WorldToScreenX(std::int32_t x);  // clamped to +-32000 pixels before rounding
 std::int32_t WorldToScreenY(std::int32_t y);
 std::int32_t ScreenToWorldX(std::int32_t x);
-std::int32_t ScreenToWorldY(std::int32_t y);
+std::int32_t ScreenToWorldY(std::int32_t y);  // both clamped to +-CoordinateLimit
 std::int32_t SnapToGrid(std::int32_t v);  // nearest multiple of 5
 std::int32_t ScreenToGridX(std::int32_t x);
 std::int32_t ScreenToGridY(std::int32_t y);

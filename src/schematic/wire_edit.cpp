@@ -144,6 +144,7 @@ void MoveText(int text, int32_t lastX, int32_t lastY, int32_t newY, int32_t newX
     const int32_t dy = ScreenToWorldY(newY) - ScreenToWorldY(lastY);
     if (dx == 0 && dy == 0) return;
     SchematicText& t = s.Texts[text];
+    if (!ShiftInRange(t.X, t.Y, dx, dy)) return ShowStatus(OutsideDrawingText);
     t.X += dx;
     t.Y += dy;
     s.SchematicModified = true;
@@ -156,8 +157,15 @@ void MoveLineEnd(int wire, int32_t lastX, int32_t lastY, int32_t newY, int32_t n
     const int32_t dx = ScreenToGridX(newX) - ScreenToGridX(lastX);
     const int32_t dy = ScreenToGridY(newY) - ScreenToGridY(lastY);
     if (dx == 0 && dy == 0) return;
-    EraseWire(wire);
     const int kind = s.LineEndKind;
+    {
+        // The ends that move, and the ends of other wires that follow them.
+        const SchematicWire& w = s.Wires[wire];
+        const bool first = kind == 1 || kind == 3 || kind == 4, second = kind == 2 || kind == 3 || kind == 4;
+        if ((first && !ShiftInRange(w.X1, w.Y1, dx, dy)) || (second && !ShiftInRange(w.X2, w.Y2, dx, dy)))
+            return ShowStatus(OutsideDrawingText);
+    }
+    EraseWire(wire);
     DragAttachedWires(wire, dx, dy, kind);
     SchematicWire& w = s.Wires[wire];
     // An end moved alone keeps the wire straight: it follows the longer offset

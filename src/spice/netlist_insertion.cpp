@@ -29,7 +29,9 @@ SymbolKindType KindOfElement(char letter) {
 
 void InsertNetlistLines(const std::vector<std::string>& lines) {
     SchematicState& s = Sch();
-    s.SymbolInsertPoint = {(s.SchematicBox.x2 + 15) / 10 * 10, s.SchematicBox.y1 / 10 * 10};
+    // Kept within the coordinate range, whatever box the schematic holds.
+    s.SymbolInsertPoint = {ClampCoordinate((std::int64_t{s.SchematicBox.x2} + 15) / 10 * 10),
+                           ClampCoordinate(s.SchematicBox.y1 / 10 * 10)};
     for (const std::string& full : lines) {
         const std::string line = ShortText(full);
         if (!line.empty() && line[0] == '*') continue;
@@ -41,7 +43,7 @@ void InsertNetlistLines(const std::vector<std::string>& lines) {
         if (w[1].empty()) continue;
         const SymbolKindType kind = KindOfElement(w[1][0]);
         if (kind < 0) continue;
-        s.SymbolInsertPoint.y += 25;
+        s.SymbolInsertPoint.y = ClampCoordinate(std::int64_t{s.SymbolInsertPoint.y} + 25);
         const int before = s.SymbolCount;
         InsertSymbolOfKind(kind, rmInsertAtPoint);
         if (s.SymbolCount <= before) continue;

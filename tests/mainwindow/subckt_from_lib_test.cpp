@@ -153,6 +153,37 @@ TEST(SubcktFromLibTest, CouplingStatements) {
     }
 }
 
+// Up to MaxCoupledInductors every pair is written; a coupling of more is left
+// out and reported with the limit, so a statement naming thousands of inductors
+// gives a symbol text of the library's own size.
+TEST(SubcktFromLibTest, CouplingOfManyInductorsIsBounded) {
+    auto statement = [](int n) {
+        std::string s = "K1";
+        for (int i = 1; i <= n; ++i) s += " L" + std::to_string(i);
+        return s + " 0.9";
+    };
+    bool represented = false;
+    EXPECT_EQ(CorrectMultipleMutualCouplingLTSPICE(statement(MaxCoupledInductors), represented).size(),
+              static_cast<size_t>(MaxCoupledInductors * (MaxCoupledInductors - 1) / 2));
+    EXPECT_TRUE(represented);
+    EXPECT_TRUE(CorrectMultipleMutualCouplingLTSPICE(statement(MaxCoupledInductors + 1), represented).empty());
+    EXPECT_FALSE(represented);
+
+    std::string lib = ".SUBCKT T a b\n";
+    for (int i = 1; i <= 3000; ++i) lib += "L" + std::to_string(i) + " a b 1u\n";
+    lib += "K1";
+    for (int i = 1; i <= 3000; ++i) lib += (i % 10 == 1 ? "\n+ L" : " L") + std::to_string(i);
+    lib += " 0.99\n.ENDS\n";
+    std::vector<std::string> reports;
+    const std::string text = SubcircuitSymbolText(ReadSpiceLibraryLines(Lines(lib)), 1, 2, PadDesign::LeftRight, reports);
+    EXPECT_LT(text.size(), 2 * lib.size());
+    EXPECT_EQ(text.find("K1"), std::string::npos);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("coupling statement left out (more than 64 inductors: 3000): K1 L1 L2 ", 0), 0u)
+        << reports[0];
+    EXPECT_LT(reports[0].size(), 200u);
+}
+
 TEST(SubcktFromLibTest, SymbolGeometryOfTheThreeDesigns) {
     const SpiceLibrary lib = ReadSpiceLibraryLines(Lines(".subckt s a b c d e\n.ends\n"));
     EXPECT_EQ(Join(SymbolContourLines(lib, 1, 3, PadDesign::LeftRight)),

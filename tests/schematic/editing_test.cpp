@@ -575,4 +575,102 @@ TEST_F(Editing, DraggingWireEndsAndTexts) {
     EXPECT_EQ(Contacts(), (std::vector<IntPoint>{{10, 20}}));
 }
 
+// Whether every point of the tables lies in the coordinate range.
+bool AllCoordinatesInRange() {
+    const SchematicState& s = Sch();
+    bool in = true;
+    auto take = [&](std::int32_t x, std::int32_t y) { in = in && CoordinateInRange(x) && CoordinateInRange(y); };
+    for (int i = 1; i <= s.SymbolCount; ++i) ForEachSymbolPoint(s.Symbols[i], true, take);
+    for (int i = 1; i <= s.WireCount; ++i) {
+        take(s.Wires[i].X1, s.Wires[i].Y1);
+        take(s.Wires[i].X2, s.Wires[i].Y2);
+    }
+    for (int i = 1; i <= s.ContactCount; ++i) take(s.Contacts[i].X, s.Contacts[i].Y);
+    for (int i = 1; i <= s.TextCount; ++i) take(s.Texts[i].X, s.Texts[i].Y);
+    return in;
+}
+
+// A drawing at the edges of the coordinate range: loading it, selecting, moving,
+// turning, mirroring and inserting beside it either stay in the range or are
+// refused as a whole (the sanitizer build halts on any overflow on the way).
+TEST_F(Editing, TheLargestCoordinatesSurviveEveryEdit) {
+    const std::string L = std::to_string(CoordinateLimit), M = "-" + L, W = std::to_string(2 * CoordinateLimit);
+    const std::string box = "BB(" + M + "," + M + "," + L + "," + L + ")\n";
+    const std::string path = WriteFile(
+        "big.sch", "Rudevi 2.9\n" + box + "SYM  #R1\n" + box + "TITLE " + L + " " + M + "  #res\nMODEL 920\nREC(" + M +
+                       "," + M + "," + W + "," + W + ",g)\nVIS 5\nPIN(" + M + ",0,1,0)a\nPIN(" + L + ",0,1,0)b\nLIG(" + M +
+                       "," + M + "," + L + "," + L + ")\nFSYM\nCNC(" + L + " " + L + ")\nCNC(" + M + " " + M +
+                       ")\nLIG(" + M + "," + L + "," + L + "," + L + ")\nTEXT " + L + " " + L + "  #t\nFFIG big.sch\n");
+    ParseSchematicFile(path, rmOpen);
+    ASSERT_EQ(ui.status[0].back(), "Loaded " + path);
+    const std::int32_t lim = CoordinateLimit;
+    const IntRect all{-lim, -lim, lim, lim};
+    ASSERT_EQ(Sch().Symbols[1].Rect, all);
+    const std::vector<std::string> loaded = Saved("big.sch");
+    // A million units a pixel about (300, 300); far pixels clamp to the range.
+    SchematicState& s = Sch();
+    s.ViewScaleX = s.ViewScaleY = 1e-6;
+    s.ViewOffsetX = s.ViewOffsetY = 300;
+    auto pick = [&](std::int32_t x, std::int32_t y, std::int32_t px, std::int32_t py) {
+        s.PressPoint = {x, y};
+        s.ClickPoint = {px, py};
+    };
+
+    // A quarter turn of the whole square about its centre fits; back again.
+    pick(-lim, -lim, 30000, 30000);
+    RotateSelectionRight();
+    EXPECT_EQ(Pins(1), (std::vector<IntPoint>{{0, -lim}, {0, lim}}));
+    RotateSelectionLeft();
+    EXPECT_EQ(Pins(1), (std::vector<IntPoint>{{-lim, 0}, {lim, 0}}));
+
+    // About a click near the right edge inside the symbol, a turn or a mirror
+    // would throw it out of the range: refused, nothing moves.
+    for (const auto& edit : std::vector<std::function<void()>>{[] { FlipSelection(0); }, RotateSelectionRight,
+                                                                RotateSelectionLeft}) {
+        ui.Clear();
+        pick(lim - 1000000, 0, 399, 300);
+        edit();
+        EXPECT_EQ(ui.status[0].back(), OutsideDrawingText);
+        EXPECT_EQ(Sch().Symbols[1].Rect, all);
+    }
+
+    // Everything picked and moved a grid step: refused, the group comes back.
+    pick(-lim, -lim, 30000, 30000);
+    SelectInRect(false);
+    EXPECT_EQ(Sch().GroupCount, 1 + Sch().WireCount + Sch().ContactCount + Sch().TextCount);  // everything
+    bool moved = true;
+    MoveSelection(5, 0, moved);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(ui.status[0].back(), OutsideDrawingText);
+    EXPECT_EQ(Sch().Symbols[1].Active, 1);
+    DragSymbolToGrid(1, 300, 300, moved, 300, 301);
+    EXPECT_FALSE(moved);
+    // A text or a whole wire dragged past the edge stays where it is.
+    ASSERT_EQ(Sch().TextCount, 1);
+    ASSERT_EQ(Sch().WireCount, 1);
+    ui.Clear();
+    MoveText(1, 300, 300, 301, 301);
+    Sch().LineEndKind = 3;
+    MoveLineEnd(1, 300, 300, 301, 300);
+    EXPECT_EQ(ui.status[0], (std::vector<std::string>{OutsideDrawingText, OutsideDrawingText}));
+    EXPECT_EQ(Saved("big.sch"), loaded);
+
+    // Insertions: beside the drawing and at a point on the edge they cannot be
+    // held (format error); at a click on the edge the far corner lands there.
+    const std::string sym = WriteFile("s.sym", "SYM  #S\nBB(0,0,20,20)\nMODEL 920\nPIN(0,10,1,0)a\nFSYM\n");
+    s.SymbolInsertPoint = {lim, lim};
+    for (const int mode : {rmInsertRight, rmInsertAtPoint}) {
+        ui.Clear();
+        ParseSchematicFile(sym, mode);
+        ASSERT_EQ(ui.boxes.size(), 1u) << mode;
+        EXPECT_EQ(ui.boxes[0].text, "Format error in " + sym);
+    }
+    ui.Clear();
+    s.ClickPoint = {30000, 30000};
+    ParseSchematicFile(sym, rmInsertAtClick);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(Sch().Symbols[Sch().SymbolCount].Box, (IntRect{lim - 20, lim - 20, lim, lim}));
+    EXPECT_TRUE(AllCoordinatesInRange());
+}
+
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(SchematicFile, DecodesPinKinds) {
     const std::vector<Case> cases = {
         {"1.0,1.0", '-'}, {"1,25", 'I'},  {"0,10", '?'},   {"1,10", '+'}, {"1,30", 'O'},
         {"1,45", '3'},    {"1,50", 'u'},  {"-1,-15", '+'}, {"0.5,0", '?'}, {"1.5,0", '-'},
-        {"x,0", '-'},     {"0.4,99", '?'}, {"2,19.5", 'I'},
+        {".,0", '-'},     {"0.4,99", '?'}, {"2,19.5", 'I'},  // a malformed real reads as 1.0
     };
     std::string file = "BB(0,0,10,10)\nSYM  #S\n";
     for (const Case& c : cases) file += std::string("PIN(1,2,") + c.numbers + ")p\n";
@@ -261,12 +261,18 @@ TEST_F(SchematicFile, FailuresAreReported) {
         const char* content;  // nullptr: no file
         const char* box;      // expected box text, {} for none; "F" stands for the file path
         const char* lastStatus;
+        bool truncated = false;
     };
     const std::vector<Case> cases = {
         {nullptr, "Read error of F", "Error loading F"},
         {"Rudevi 2.9\nbb(0,0,1,1)\n", "Format error in F", "Error loading F"},
         {"BB(0,0,10,10)\nLIG(0,0,99999999999,5)\n", "Format error in F", "Error loading F"},
-        {"BB(0,0,0,0)\nLIG(0,0,10,0)\n", nullptr, "Loaded F"},
+        // Coordinates beyond the range that editing can hold.
+        {"BB(0,0,10,10)\nLIG(0,0,100000001,5)\n", "Format error in F", "Error loading F"},
+        {"BB(0,-100000001,10,10)\n", "Format error in F", "Error loading F"},
+        // A truncated file is never "Loaded".
+        {"BB(0,0,0,0)\nLIG(0,0,10,0)\n", nullptr, "Error loading F", true},
+        {"BB(0,0,10,10)\nSYM  #S\nPIN(2", "Format error in F", "Error loading F", true},
     };
     for (const Case& c : cases) {
         InitSchematicUnit();
@@ -284,11 +290,123 @@ TEST_F(SchematicFile, FailuresAreReported) {
             EXPECT_TRUE(ui.boxes.empty());
         }
         EXPECT_EQ(ui.status[0].back(), subst(c.lastStatus));
+        EXPECT_EQ(Contains(ui.status[0], "Wrong symbol format, file truncated "), c.truncated) << path;
         EXPECT_EQ(Sch().WireCount, 0);
         EXPECT_EQ(Sch().CoreErrorCode, 0);
         std::remove(path.c_str());
     }
-    EXPECT_TRUE(Contains(ui.status[0], "Wrong symbol format, file truncated "));
+}
+
+// What a load left in the tables, in short.
+std::string Footprint() {
+    const SchematicState& s = Sch();
+    std::string f = std::to_string(s.WireCount) + " " + std::to_string(s.ContactCount) + " " +
+                    std::to_string(s.TextCount);
+    for (int i = 1; i <= s.SymbolCount; ++i) {
+        const PlacedSymbol& p = s.Symbols[i];
+        f += "|" + p.SymbolName + " " + std::to_string(p.Kind) + " " + std::to_string(p.Vis) + " " +
+             ::testing::PrintToString(p.Rect) + ::testing::PrintToString(p.Box) + p.Colour + " " +
+             std::to_string(p.TitleX) + p.Title + " " + std::to_string(p.PinCount) + " " +
+             std::to_string(p.FigureLineCount);
+    }
+    return f;
+}
+
+// A line is taken only in its whole form: one cut short, or holding something
+// else where a value belongs, or a coordinate beyond the range, is a format
+// error and changes nothing; blanks between the values are accepted.
+TEST_F(SchematicFile, LinesAreTakenOnlyInTheirWholeForm) {
+    struct Case {
+        const char* line;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"PIN(2", false},
+        {"PIN(1,2", false},
+        {"PIN(1,2,1.0", false},
+        {"PIN(1,2,1.0,1.0", false},
+        {"PIN(1,2,x,0)p", false},
+        {"PIN(1,,1,1)p", false},
+        {"PIN(1,2,1.0,1.0)", true},
+        {"LIG(0,0,10", false},
+        {"LIG(0,0,10,10", false},
+        {"LIG(0,0,10,10,)", false},
+        {"LIG(0, 0, 10, 10 )", true},
+        {"LIG(-100000000,0,100000000,0)", true},
+        {"LIG(-100000001,0,0,0)", false},
+        {"BB(1,2,3", false},
+        {"BB(1,2,3,4)", true},
+        {"CNC(10", false},
+        {"CNC(10 20", false},
+        {"CNC(0 -100000001)", false},
+        {"CNC(10 20)", true},
+        {"REC(1,2,3", false},
+        {"REC(1,2,3,4,", false},
+        {"REC(1,2,3,4,r", false},
+        {"REC(1,2,3,4)", true},
+        {"REC(1,2,3,4, )", true},
+        {"TITLE 5", false},
+        {"TITLE 5 6", false},
+        {"TITLE 5 6  #t", true},
+        {"TEXT 1", false},
+        {"TEXT 1 2 t", false},
+        {"TEXT 100000001 0  #t", false},
+        {"TEXT 1 2  #t", true},
+        {"MODEL", false},
+        {"MODEL x", false},
+        {"MODEL 920", true},
+        {"VIS", false},
+        {"VIS 3", true},
+        {"SYM", false},
+    };
+    const std::string head = "BB(0,0,10,10)\nSYM  #S\n";
+    ParseSchematicFile(WriteFile("plain.sch", head + "FSYM\n"), rmOpen);
+    const std::string plain = Footprint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        InitSchematicUnit();
+        ui.Clear();
+        const std::string path = WriteFile("line.sch", head + c.line + "\nFSYM\n");
+        ParseSchematicFile(path, rmOpen);
+        EXPECT_EQ(Footprint() != plain, c.taken) << Footprint();
+        EXPECT_EQ(ui.boxes.size(), c.taken ? 0u : 1u);
+        if (!c.taken && !ui.boxes.empty()) {
+            EXPECT_EQ(ui.boxes[0].text, "Format error in " + path);
+        }
+        EXPECT_EQ(ui.status[0].back(), (c.taken ? "Loaded " : "Error loading ") + path);
+    }
+}
+
+// A file that ends inside a symbol block, or that begins with the writer's header
+// and ends without the end line the writer puts last, is truncated: the status
+// line says so and the load is an error; the unfinished symbol is dropped.
+TEST_F(SchematicFile, TruncatedFilesAreErrors) {
+    struct Case {
+        std::string content;
+        bool truncated;
+        int activeSymbols;
+    };
+    const std::vector<Case> cases = {
+        {"Rudevi 2.9\nBB(0,0,10,10)\nLIG(0,0,10,0)\n", true, 0},
+        {"Rudevi 2.9\nBB(0,0,10,10)\nSYM  #S\nMODEL 920\nFSYM\n", true, 1},
+        {"BB(0,0,10,10)\nSYM  #S\nMODEL 920\n", true, 0},
+        {"BB(0,0,10,10)\nSYM  #S\nMODEL 920\nFFIG x.sch\n", true, 0},
+        {"Rudevi 2.9\nBB(0,0,10,10)\nSYM  #S\nMODEL 920\nFSYM\nFFIG x.sch\n", false, 1},
+        {kUserSymbol, false, 1},  // a user symbol has no end line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        InitSchematicUnit();
+        ui.Clear();
+        const std::string path = WriteFile("t.sch", c.content);
+        ParseSchematicFile(path, rmOpen);
+        EXPECT_EQ(Contains(ui.status[0], "Wrong symbol format, file truncated "), c.truncated);
+        EXPECT_EQ(ui.status[0].back(), (c.truncated ? "Error loading " : "Loaded ") + path);
+        EXPECT_TRUE(ui.boxes.empty());
+        int active = 0;
+        for (int i = 1; i <= Sch().SymbolCount; ++i) active += Sch().Symbols[i].Active != 0;
+        EXPECT_EQ(active, c.activeSymbols);
+    }
 }
 
 TEST_F(SchematicFile, LargeCoordinatesAreKept) {

@@ -90,7 +90,7 @@ TEST_F(Technology, StartValuesAndLaterFilesOverwriteKeyByKey) {
     const Values start = {{"SupplyVdd", "1.5"},
                           {"TechTypicalDelay", "1E-10"},
                           {"TechTypicalCurrent", "0.001"},
-                          {"TechGateCapacitance", "7E-15"},
+                          {"TechGateCapacitance", "7"},  // femtofarads, as a file value is held
                           {"TechSurfaceCapacitance", "20"},
                           {"TechGateActivity", "0.1"},
                           {"IcemIoCapacitance", "5"},

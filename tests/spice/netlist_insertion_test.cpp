@@ -3,6 +3,8 @@
 #include "schematic/symbol_kinds.h"
 #include "spice/netlist_insertion.h"
 
+#include <limits>
+
 namespace {
 
 class NetlistInsertion : public SpiceTest {
@@ -78,6 +80,19 @@ TEST_F(NetlistInsertion, InsertPointRoundsTowardZeroAndAMissingSymbolSkipsItsLin
     EXPECT_EQ((IntPoint{Sch().Symbols[1].Box.x1, Sch().Symbols[1].Box.y1}), (IntPoint{-20, -30 + 50 - 5}));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Symbol read error of " + Dir() + "/IEEE/capa.SYM");
+}
+
+// Whatever box the schematic holds, the insertion point stays in the coordinate
+// range; a symbol that cannot be held there is a format error.
+TEST_F(NetlistInsertion, InsertPointStaysInTheCoordinateRange) {
+    const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+    Sch().SchematicBox = {-big - 1, -big - 1, big, big};
+    InsertNetlistLines({"R1 a b 1k", "R2 a b 1k"});
+    EXPECT_EQ(Sch().SymbolInsertPoint, (IntPoint{CoordinateLimit, -CoordinateLimit + 50}));
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, "Format error in " + Dir() + "/IEEE/res.SYM");
+    for (int i = 1; i <= Sch().SymbolCount; ++i)
+        for (int k = 1; k <= Sch().Symbols[i].PinCount; ++k) EXPECT_EQ(Sch().Symbols[i].Pins[k].X, CoordinateLimit);
 }
 
 TEST_F(NetlistInsertion, PromptText) {

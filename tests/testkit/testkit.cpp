@@ -19,6 +19,16 @@ void Pump(int milliseconds) {
     } while (t.elapsed() < milliseconds);
 }
 
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs) return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 namespace {
 Qt::KeyboardModifiers Modifiers(plat::ShiftState s) {
     Qt::KeyboardModifiers m;

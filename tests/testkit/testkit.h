@@ -39,6 +39,10 @@ T* GetControl(QWidget* root, const std::string& name) {
 
 // Dispatches pending events, for at least the given time.
 void Pump(int milliseconds = 0);
+// Dispatches events until the condition holds, for at most timeoutMs; returns
+// whether it holds. Tests wait this way for the state they check, which comes
+// late on a loaded machine, instead of for a fixed time.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // A left click in the middle of the control, as the user makes it.
 void Click(QWidget* control);

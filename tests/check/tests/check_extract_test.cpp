@@ -45,7 +45,7 @@ TEST_F(CheckExtract, PrintsNodesNamesAndChecks) {
         {"no symbols", "LIG(0,0,10,0)\n", "0 vss\n"},
     };
     for (const Case& c : cases) {
-        const std::string in = Write("in.sch", "Rudevi 2.9\nBB(0,0,100,100)\n" + c.body);
+        const std::string in = Write("in.sch", "Rudevi 2.9\nBB(0,0,100,100)\n" + c.body + "FFIG in.sch\n");
         const check_test::DriverRun run = check_test::RunCheck({"sch", "extract", in});
         EXPECT_EQ(run.code, 0) << c.name << "\n" << run.err;
         EXPECT_EQ(run.out, c.out) << c.name;

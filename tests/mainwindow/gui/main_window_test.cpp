@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -26,13 +27,22 @@ protected:
         Util().StartDir = Dir();
         InitSchematicUnit();
     }
-    // Runs the action on the modal window that the next call opens.
-    static void OnNextModal(std::function<void(QWidget*)> action, int delayMs = 50) {
-        QTimer::singleShot(delayMs, [action] {
+    // Runs the action on the modal window that the next call opens, as soon as
+    // it is up (looked for each time the event loop runs, for at most 10 s).
+    static void OnNextModal(std::function<void(QWidget*)> action) {
+        auto* poll = new QTimer;
+        auto* clock = new QElapsedTimer;
+        clock->start();
+        QObject::connect(poll, &QTimer::timeout, [poll, clock, action] {
             QWidget* w = QApplication::activeModalWidget();
+            if (!w && clock->elapsed() < 10000) return;
+            poll->stop();
+            poll->deleteLater();
+            delete clock;
             ASSERT_NE(w, nullptr) << "no modal window";
             action(w);
         });
+        poll->start(10);
     }
     static void DrawSomething() {
         std::int32_t err = 0;
@@ -94,9 +104,8 @@ TEST_F(MainWindow, QtEventsDriveTheCanvas) {
     Tmdiframe frame;
     frame.SetBounds(0, 0, 900, 600);
     frame.Show();
-    testkit::Pump(50);
     plat::PaintBox* canvas = frame.Canvas;
-    EXPECT_EQ(Sch().CanvasRect.x2, canvas->Width());
+    EXPECT_TRUE(testkit::WaitFor([&] { return Sch().CanvasRect.x2 == canvas->Width(); }));
 
     // A rubber band on the real canvas leaves the picture as it was once gone.
     testkit::Click(frame.Tool("sbDelete"));
@@ -146,7 +155,7 @@ TEST_F(MainWindow, AReleaseNeverOvertakesItsPress) {
     Tmdiframe frame;
     frame.SetBounds(0, 0, 900, 600);
     frame.Show();
-    testkit::Pump(50);
+    EXPECT_TRUE(testkit::WaitFor([&] { return Sch().CanvasRect.x2 == frame.Canvas->Width(); }));
     Sch().SymbolLibDir = JoinPath(RUDEVI_SOURCE_DIR, "data/IEEE");
     Sch().SymbolInsertPoint = {20, 20};
     InsertSymbolOfKind(skResistor, rmInsertAtPoint);
@@ -155,7 +164,7 @@ TEST_F(MainWindow, AReleaseNeverOvertakesItsPress) {
     QApplication::postEvent(frame.Canvas, new QMouseEvent(QEvent::MouseButtonRelease, at, frame.Canvas->mapToGlobal(at),
                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     Mouse(frame.Canvas, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    testkit::Pump(20);
+    testkit::Pump();  // whatever is still queued
     EXPECT_EQ(Sch().EditMode, emSelect);
     EXPECT_FALSE(Sch().DraggingSymbol);  // the symbol does not stick to the mouse
     frame.Hide();
@@ -184,7 +193,8 @@ TEST_F(MainWindow, ConfirmationWindowAnswersTheSaveOffer) {
         EXPECT_TRUE(confirm.TimerConfirm->Enabled());
         EXPECT_FALSE(testkit::GrabToPng(&confirm, "confirm_save_offer").empty());
         colours.push_back(confirm.LabelConfirm2->FontColor());
-        testkit::Pump(700);  // the second line blinks
+        // The second line blinks.
+        EXPECT_TRUE(testkit::WaitFor([&] { return confirm.LabelConfirm2->FontColor() != colours.front(); }));
         colours.push_back(confirm.LabelConfirm2->FontColor());
         testkit::Click(confirm.sbOk);
     });

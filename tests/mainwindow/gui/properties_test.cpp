@@ -57,10 +57,11 @@ TEST_F(PropertiesWindow, ShowsTheFillOfEachTable) {
     EXPECT_EQ(form.ProgressConnect->Progress(), 12);
     testkit::SelectTab(form.PageControl1, 0);
     form.show();
-    testkit::Pump(50);
+    EXPECT_TRUE(testkit::WaitFor([&] { return form.isVisible(); }));
+    testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "properties_data_base").empty());
     testkit::SelectTab(form.PageControl1, 1);
-    testkit::Pump(50);
+    testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "properties_misc").empty());
 }
 

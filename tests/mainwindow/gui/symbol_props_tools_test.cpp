@@ -320,7 +320,7 @@ TEST_F(SymbolPropsTools, EachTabFocusesItsFieldWhenShown) {
         Open(i);
         ASSERT_EQ(props.FocusFieldOf(c.kind), props.Controls(c.kind, c.field)->Field);
         testkit::RunModal(props, [&](plat::Form&) {
-            testkit::Pump(20);
+            testkit::WaitFor([&] { return props.focusWidget() == props.FocusFieldOf(c.kind); });
             EXPECT_EQ(props.focusWidget(), props.FocusFieldOf(c.kind));  // the field the window gives the focus to
             props.CancelBtn->Click();
         });

@@ -233,7 +233,8 @@ TEST_F(SymbolTools, PicturesOfThePaletteAndOfTheWindowForThreeKinds) {
     palette.UpdatePictures();
     Sch().SymbolLibDir = libDir;
     palette.Show();
-    testkit::Pump(50);
+    EXPECT_TRUE(testkit::WaitFor([&] { return palette.isVisible(); }));
+    testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&palette, "symbol_palette").empty());
     EXPECT_EQ(palette.Button("sbRes")->Hint(), "Resistance");
 
@@ -247,7 +248,8 @@ TEST_F(SymbolTools, PicturesOfThePaletteAndOfTheWindowForThreeKinds) {
         FrameGlobals().EditedSymbolIndex = i;
         props.UpdateOptions();
         testkit::RunModal(props, [&](plat::Form& f) {
-            testkit::Pump(30);
+            EXPECT_TRUE(testkit::WaitFor([&] { return f.isVisible(); }));
+            testkit::Pump();
             EXPECT_FALSE(testkit::GrabToPng(&f, k.png).empty());
             props.CancelBtn->Click();
         });

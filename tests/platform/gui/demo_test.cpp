@@ -11,7 +11,8 @@ namespace {
 TEST_F(WindowTest, DemoFormWorksAndGrabsToAPng) {
     demo::DemoForm form;
     form.Show();
-    testkit::Pump(50);
+    ASSERT_TRUE(testkit::WaitFor([&] { return form.isVisible(); }));
+    testkit::Pump();
 
     EXPECT_EQ(testkit::GetControl<plat::Edit>(&form, "EditCount")->Text(), "2");
     testkit::Click(testkit::GetControl<plat::SpeedButton>(&form, "sbline"));
@@ -26,9 +27,12 @@ TEST_F(WindowTest, DemoFormWorksAndGrabsToAPng) {
     EXPECT_EQ(form.LabelZoom->Caption(), "5");
 
     // The paint box holds its marks: the yellow dot in the middle.
-    testkit::Pump(20);
-    const QImage plot = form.PaintPlot->grab().toImage();
-    EXPECT_EQ(plot.pixelColor(plot.width() / 2, plot.height() / 2), QColor(255, 255, 0));
+    auto middle = [&] {
+        const QImage plot = form.PaintPlot->grab().toImage();
+        return plot.pixelColor(plot.width() / 2, plot.height() / 2);
+    };
+    testkit::WaitFor([&] { return middle() == QColor(255, 255, 0); });
+    EXPECT_EQ(middle(), QColor(255, 255, 0));
 
     // The grid's popup writes into the selected row.
     form.Pages->SetActivePage(form.TabTable);

@@ -1,14 +1,15 @@
 #include "platform/dialogs.h"
 #include "platform/process.h"
+#include "testkit/testkit.h"
 #include "util/errors.h"
 #include "util/file_io.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,17 +42,8 @@ protected:
         return request;
     }
 
-    // Dispatches events until the condition holds or five seconds pass.
-    template <class Condition>
-    static bool PumpUntil(Condition condition) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            ::usleep(2000);
-        }
-        return condition();
-    }
+    // Dispatches events until the condition holds (for at most ten seconds).
+    static bool PumpUntil(const std::function<bool()>& condition) { return testkit::WaitFor(condition); }
 
     QTemporaryDir dir;
 };

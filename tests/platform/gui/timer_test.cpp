@@ -1,20 +1,24 @@
 #include "platform/dialogs.h"
 #include "platform/timer.h"
+#include "testkit/testkit.h"
 #include "util/errors.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace plat;
 
 namespace {
 
-// Dispatches events for the given time.
-void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+// Dispatches events until a reference timer of the given interval has ticked n
+// times: long enough for a timer of that interval to tick, however slow the
+// machine runs.
+void PumpTicks(int intervalMs, int n) {
+    QTimer reference;
+    int ticks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&] { ++ticks; });
+    reference.start(intervalMs);
+    EXPECT_TRUE(testkit::WaitFor([&] { return ticks >= n; }));
 }
 
 TEST(Timer, StartsEnabledAtOneSecond) {
@@ -29,22 +33,20 @@ TEST(Timer, FiresOnlyWhileEnabledWithAnInterval) {
     int ticks = 0;
     timer.OnTimer = [&] { ++ticks; };
     timer.SetInterval(20);
-    Pump(300);
-    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(testkit::WaitFor([&] { return ticks >= 3; }));
 
     timer.SetEnabled(false);
     ticks = 0;
-    Pump(150);
+    PumpTicks(20, 5);
     EXPECT_EQ(ticks, 0);
 
     timer.SetInterval(0);
     timer.SetEnabled(true);
-    Pump(150);
+    PumpTicks(20, 5);
     EXPECT_EQ(ticks, 0);
 
     timer.SetInterval(20);
-    Pump(300);
-    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(testkit::WaitFor([&] { return ticks >= 3; }));
 }
 
 TEST(Timer, AFailingHandlerShowsTheErrorBoxAndTheTimerGoesOn) {
@@ -56,7 +58,7 @@ TEST(Timer, AFailingHandlerShowsTheErrorBoxAndTheTimerGoesOn) {
         if (++ticks == 1) throw RangeError();
     };
     timer.SetInterval(20);
-    Pump(300);
+    EXPECT_TRUE(testkit::WaitFor([&] { return ticks >= 3; }));
     timer.SetEnabled(false);
     SetDialogHost(previous);
     EXPECT_GE(ticks, 3);

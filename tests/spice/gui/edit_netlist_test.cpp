@@ -5,10 +5,10 @@
 #include "spice/D_EditNetlist.h"
 #include "spice/simulation_command.h"
 
+#include "platform/process.h"
+
 #include <QTextCursor>
-#include <chrono>
 #include <sys/stat.h>
-#include <thread>
 
 using testkit::GetControl;
 
@@ -26,8 +26,7 @@ protected:
     }
     // Waits until the file exists (the process runs on its own after the start).
     bool WaitForFile(const std::string& path) {
-        for (int i = 0; i < 200 && !FileExists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return FileExists(path);
+        return testkit::WaitFor([&] { return FileExists(path); });
     }
 };
 
@@ -59,13 +58,15 @@ TEST_F(EditNetlistWindow, TemplatesSaveAndRun) {
     EXPECT_FALSE(SimulationRun().Running);
     EXPECT_TRUE(ui.Messages().empty());
 
-    // Refusing to replace the file runs nothing.
+    // Refusing to replace the file runs nothing: once the first run has ended,
+    // no process is started.
+    ASSERT_TRUE(testkit::WaitFor([] { return plat::RunningProcessCount() == 0; }));
     std::filesystem::remove(Dir() + "/args.txt");
     form.MemoNetlist->Lines().Add("* changed");
     ui.dialogs.AnswerMessage(IDCANCEL);
     testkit::Click(form.sbLaunchSPICE);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"This file already exist. Will you overwrite it?"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(plat::RunningProcessCount(), 0);
     EXPECT_FALSE(FileExists(Dir() + "/args.txt"));
     EXPECT_EQ(ReadBytes(netlist).find("* changed"), std::string::npos);
 
