@@ -566,7 +566,7 @@ std::string TextAfterHash(const std::string& line) {
     return hash == std::string::npos ? "" : TextFrom(line, hash + 1);
 }
 
-void ParseSchematicFile(const std::string& fileName, int mode) {
+bool ParseSchematicFile(const std::string& fileName, int mode) {
     SchematicState& s = Sch();
     s.CircuitExtracted = false;
     s.SchematicModified = true;
@@ -619,9 +619,10 @@ void ParseSchematicFile(const std::string& fileName, int mode) {
     if (s.CoreErrorCode != 0 || reader.FormatError() || reader.FileTruncated()) {
         ShowStatus("Error loading " + fileName);
         s.CoreErrorCode = 0;
-    } else {
-        ShowStatus("Loaded " + fileName);
+        return false;
     }
+    ShowStatus("Loaded " + fileName);
+    return true;
 }
 
 std::string SchematicFileText(const std::string& fileName) {

@@ -34,8 +34,10 @@ constexpr int rmInsertRight = 2;    // 50 units right of the present drawing, to
 constexpr int rmInsertAtPoint = 3;  // offset by SymbolInsertPoint
 
 // Reads a schematic or user-symbol file into the tables. Leaves SchematicModified
-// true, CircuitExtracted false and CoreErrorCode 0; reports on the status line.
-void ParseSchematicFile(const std::string& fileName, int mode);
+// true, CircuitExtracted false and CoreErrorCode 0; reports on the status line
+// ("Loaded <file>" or "Error loading <file>"). False when the file did not load
+// whole (missing, format error, truncated, a table full).
+bool ParseSchematicFile(const std::string& fileName, int mode);
 // Merges wires, purges, writes the file whole and makes it the current file.
 void WriteSchematicFile(const std::string& fileName);
 // The text WriteSchematicFile writes for the present tables (the tables are not

@@ -14,33 +14,6 @@
 
 namespace {
 
-// Passes everything on to the port in force, noting whether the schematic reader
-// reported the file as not loaded ("Error loading <file>" on the status line).
-class LoadWatch : public UserPort {
-public:
-    explicit LoadWatch(const std::string& fileName)
-        : failure("Error loading " + fileName), target_(Ui()), previous_(SetUi(this)) {}
-    ~LoadWatch() override { SetUi(previous_); }
-    LoadWatch(const LoadWatch&) = delete;
-    LoadWatch& operator=(const LoadWatch&) = delete;
-
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-        return target_.MessageBox(text, caption, flags);
-    }
-    void ShowStatus(int panel, const std::string& text) override {
-        if (panel == 0 && text == failure) failed = true;
-        target_.ShowStatus(panel, text);
-    }
-    void ProcessMessages() override { target_.ProcessMessages(); }
-
-    const std::string failure;
-    bool failed = false;
-
-private:
-    UserPort& target_;
-    UserPort* previous_;
-};
-
 // Shows the question; only the window's buttons give an answer, so closing it
 // any other way never repeats the answer of an earlier question.
 void Ask(const std::string& line1, const std::string& line2, bool offerCancel) {
@@ -115,17 +88,11 @@ void ClearSchematic() {
 
 bool OpenSchematicFile(const std::string& fileName) {
     ClearSchematic();
-    std::string failure;
-    {
-        LoadWatch watch(fileName);
-        ParseSchematicFile(fileName, rmOpen);
-        if (watch.failed) failure = watch.failure;
-    }
-    if (!failure.empty()) {
+    if (!ParseSchematicFile(fileName, rmOpen)) {
         // Whatever was read of it is dropped with the file's name: nothing can be
         // saved over the file by a plain Save.
         ClearSchematic();
-        ShowStatus(failure);
+        ShowStatus("Error loading " + fileName);
         return false;
     }
     SetCurrentFileName(fileName);
