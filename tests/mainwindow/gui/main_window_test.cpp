@@ -271,7 +271,8 @@ TEST_F(MainWindow, ExitAsksToLeave) {
 // reported and leaves an untitled, unmodified drawing: neither Save nor the
 // prompts of Exit answered "Yes" write over it.
 TEST_F(MainWindow, FailedOpenNeverWritesOverTheFile) {
-    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 33) +
+    static const char head[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0";
+    const std::string png = std::string(head, sizeof head - 1) +
                             std::string(40, '\xA5') + "IEND\xAE\x42\x60\x82";
     const struct {
         const char* name;
