@@ -1,7 +1,7 @@
 #include "mainwindow/D_CreateSub_FromLib.h"
 
 #include "mainwindow/Frame.h"
-#include "mainwindow/FrameStartup.h"
+#include "platform/window_registry.h"
 #include "mainwindow/canvas_state.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
@@ -176,7 +176,7 @@ void TFormCreateSubFromLib::sbSaveSymFileClick() {
 void TFormCreateSubFromLib::InsertSymOnSchema(const std::string& symFileName) {
     ResetToSelectMode();
     ShowStatus("Insert symbol...");
-    Tmdiframe* frame = Windows().mdiframe;
+    auto* frame = plat::Registry().Get<Tmdiframe>("mdiframe");
     if (frame) frame->OpenDialog2.Title = "Insert user symbol";
     FrameState& f = FrameGlobals();
     f.CurrentSymbolFile = ShortText(symFileName);
