@@ -240,7 +240,8 @@ plat::CommandTable Tmdiframe::CommandLayout() {
     item("mnufile", "Export", "mnuExport");
     item("mnufile", "Select Technology", "mnuTechnology", [this] { mnuTechnologyClick(); });
     sep("mnufile");
-    item("mnufile", "Generate Spice Subcircuit", "mnuSubCircuit", [this] { RunGenerateSubcircuit(mnuBar, mnuLastSymbol); });
+    item("mnufile", "Generate Spice Subcircuit", "mnuSubCircuit",
+         [this] { RunGenerateSubcircuit(mnuBar, mnuLastSymbol); });
     submenu("mnufile", "Simulator", "mnuSimulator");
     item("mnuSimulator", "Configurations", "mnuSimuConfig", [this] { mnuSimuConfigClick(); });
     item("mnuSimulator", "WinSPICE", "mnuWinSPICE", [this] { ChooseSimulatorItem(SimWinSpice); });

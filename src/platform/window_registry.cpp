@@ -31,8 +31,9 @@ std::vector<std::pair<StartupPlace, std::string>> WindowRegistry::StartupOrder()
     std::vector<std::pair<StartupPlace, std::string>> order;
     for (const WindowEntry& e : entries_)
         for (StartupPlace p : e.places) order.emplace_back(p, e.name);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return static_cast<int>(a.first) < static_cast<int>(b.first); });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return static_cast<int>(a.first) < static_cast<int>(b.first);
+    });
     return order;
 }
 

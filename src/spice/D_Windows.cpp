@@ -18,7 +18,8 @@ void RegisterSpiceWindows() {
     r.Register<TFormSpice>("FormSpice", {StartupPlace::Spice});
     r.Register<TFormMultiFreq>("FormMultiFreq", {StartupPlace::MultiFreq}, RefreshAndShowModal<TFormMultiFreq>);
     // Created twice; its name refers to the second window.
-    r.Register<TFormParam>("FormParam", {StartupPlace::ParamFirst, StartupPlace::Param}, RefreshAndShowModal<TFormParam>);
+    r.Register<TFormParam>("FormParam", {StartupPlace::ParamFirst, StartupPlace::Param},
+                           RefreshAndShowModal<TFormParam>);
     r.Register<TFormLib>("FormLib", {StartupPlace::Lib}, RefreshAndShowModal<TFormLib>);
     r.Register<TFormInsertIC>("FormInsertIC", {StartupPlace::InsertIC}, RefreshAndShowModal<TFormInsertIC>);
     r.Register<TFormInsertNetlist>("FormInsertNetlist", {StartupPlace::InsertNetlist},
