@@ -1,4 +1,4 @@
-// Program entry: the program block of the main window's subsystem.
-#include "mainwindow/FrameStartup.h"
+// Program entry.
+#include "app/program.h"
 
 int main(int argc, char** argv) { return RunProgram(argc, argv); }

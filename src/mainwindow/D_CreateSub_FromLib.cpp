@@ -1,7 +1,8 @@
 #include "mainwindow/D_CreateSub_FromLib.h"
 
 #include "mainwindow/Frame.h"
-#include "mainwindow/FrameStartup.h"
+#include "platform/form_builder.h"
+#include "platform/window_registry.h"
 #include "mainwindow/canvas_state.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
@@ -63,16 +64,17 @@ TFormCreateSubFromLib::TFormCreateSubFromLib() : Form(nullptr, "FormCreateSubFro
     EditNbPad->SetBounds(560, 116, 72, 24);
 
     (new plat::Label(this, "LabelDesign", "Symbol design"))->SetBounds(416, 156, 200, 20);
-    auto design = [this](const char* name, const char* caption, const char* hint, int x) {
-        auto* b = new plat::SpeedButton(this, name, caption);
-        b->SetBounds(x, 178, 64, 28);
-        b->SetGroupIndex(1);
-        b->SetHint(hint);
-        return b;
-    };
-    sbLeftRight = design("sbLeftRight", "L/R", "Pads on left/right sides", 416);
-    sbTopBottom = design("sbTopBottom", "T/B", "Pads on top/bottom sides", 488);
-    sbFourSides = design("sbFourSides", "4", "Pads on four sides", 560);
+    plat::FormBuilder build(this);
+    sbLeftRight = build.AddSpeedButton("sbLeftRight", "L/R", {416, 178, 64, 28});
+    sbTopBottom = build.AddSpeedButton("sbTopBottom", "T/B", {488, 178, 64, 28});
+    sbFourSides = build.AddSpeedButton("sbFourSides", "4", {560, 178, 64, 28});
+    const std::pair<plat::SpeedButton*, const char*> hints[] = {{sbLeftRight, "Pads on left/right sides"},
+                                                                {sbTopBottom, "Pads on top/bottom sides"},
+                                                                {sbFourSides, "Pads on four sides"}};
+    for (const auto& [button, hint] : hints) {
+        button->SetGroupIndex(1);
+        button->SetHint(hint);
+    }
     sbLeftRight->SetDown(true);
 
     sbInsertSub = new plat::Button(this, "sbInsertSub", "Insert");
@@ -176,7 +178,7 @@ void TFormCreateSubFromLib::sbSaveSymFileClick() {
 void TFormCreateSubFromLib::InsertSymOnSchema(const std::string& symFileName) {
     ResetToSelectMode();
     ShowStatus("Insert symbol...");
-    Tmdiframe* frame = Windows().mdiframe;
+    auto* frame = plat::Registry().Get<Tmdiframe>("mdiframe");
     if (frame) frame->OpenDialog2.Title = "Insert user symbol";
     FrameState& f = FrameGlobals();
     f.CurrentSymbolFile = ShortText(symFileName);

@@ -1,6 +1,7 @@
 #include "mainwindow/D_Properties.h"
 
 #include "mainwindow/database_properties.h"
+#include "platform/form_builder.h"
 #include "schematic/tables.h"
 #include "schematic/view_commands.h"
 #include "util/globals.h"
@@ -63,11 +64,9 @@ TFormProperties::TFormProperties() : Form(nullptr, "FormProperties") {
 
     GroupHome = new plat::GroupBox(TabDataBase, "GroupHome", "Home directory");
     GroupHome->SetBounds(8, 206, 456, 58);
-    EditHome = new plat::Edit(GroupHome, "EditHome");
-    EditHome->SetBounds(12, 22, 340, 24);
-    btnBrowse = new plat::Button(GroupHome, "btnBrowse", "Browse");
-    btnBrowse->SetBounds(362, 21, 84, 26);
-    btnBrowse->OnClick = [this] { btnBrowseClick(); };
+    plat::FormBuilder build(GroupHome);
+    EditHome = build.AddEdit("EditHome", {12, 22, 340, 24});
+    btnBrowse = build.AddButton("btnBrowse", "Browse", {362, 21, 84, 26}, [this] { btnBrowseClick(); });
 
     struct Option {
         plat::CheckBox** box;

@@ -1,6 +1,6 @@
 #include "mainwindow/D_SchemaToSym.h"
 
-#include "mainwindow/FrameStartup.h"
+#include "platform/window_registry.h"
 #include "mainwindow/canvas_state.h"
 #include "platform/bitmap.h"
 #include "platform/canvas_port_adapter.h"
@@ -194,7 +194,7 @@ bool TFormSchToSym::OKBtnClick() {
 void TFormSchToSym::CancelBtnClick() {}
 
 void RunGenerateSubcircuit(plat::MenuItem* bar, plat::MenuItem* lastSymbol) {
-    TFormSchToSym* w = Windows().FormSchToSym;
+    auto* w = plat::Registry().Get<TFormSchToSym>("FormSchToSym");
     if (!w) return;
     ExtractCircuit();
     const std::string before = FrameGlobals().LastSymbolFile;

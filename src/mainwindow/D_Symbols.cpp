@@ -2,6 +2,7 @@
 
 #include "mainwindow/canvas_state.h"
 #include "mainwindow/symbol_calculators.h"
+#include "platform/form_builder.h"
 #include "schematic/tables.h"
 #include "spice/spice_globals.h"
 #include "util/clock.h"
@@ -361,9 +362,8 @@ plat::Edit* TFormSymProps::GuardedField(SymbolKindType kind, const char* guard) 
 // A "..." button at the right of a slot's field.
 plat::Button* TFormSymProps::FileButton(SymbolKindType kind, const char* label, const std::string& name) {
     plat::Edit* field = Controls(kind, label)->Field;
-    auto* b = new plat::Button(field->parentWidget(), name, "...");
-    b->SetBounds(field->Left() + field->Width() + 4, field->Top(), 26, field->Height());
-    return b;
+    return plat::FormBuilder(field->parentWidget())
+        .Add<plat::Button>(name, "...", {field->Left() + field->Width() + 4, field->Top(), 26, field->Height()});
 }
 
 void TFormSymProps::BuildTools(SymbolKindType kind) {

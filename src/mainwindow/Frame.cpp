@@ -1,17 +1,15 @@
 #include "mainwindow/Frame.h"
 
 #include "mainwindow/D_About.h"
-#include "mainwindow/D_CreateSub_FromLib.h"
 #include "mainwindow/D_Palette.h"
-#include "mainwindow/D_Properties.h"
 #include "mainwindow/D_SchemaToSym.h"
-#include "mainwindow/D_Symbols.h"
-#include "mainwindow/FrameStartup.h"
 #include "mainwindow/canvas_state.h"
 #include "mainwindow/print_page.h"
 #include "platform/application.h"
+#include "platform/command_table.h"
 #include "platform/control.h"
 #include "platform/printer.h"
+#include "platform/window_registry.h"
 #include "platform/process.h"
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
@@ -27,12 +25,6 @@
 #include "schematic/wire_edit.h"
 #include "schematic/wire_merge.h"
 #include "spice/D_EditNetlist.h"
-#include "spice/D_InsertAnalysis.h"
-#include "spice/D_InsertNetlist.h"
-#include "spice/D_Lib.h"
-#include "spice/D_MultiFreq.h"
-#include "spice/D_Parametric.h"
-#include "spice/D_SimuConfig.h"
 #include "spice/D_Spice.h"
 #include "spice/simulation_command.h"
 #include "spice/simulator_config.h"
@@ -50,66 +42,15 @@
 
 namespace {
 
-// The tool bar, left to right: name, caption, hint, member of the select group.
-struct ToolSpec {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    bool group;
-};
-const ToolSpec kTools[] = {
-    {"sbfileopen", "Open", "Open File", false},
-    {"sbfilesave", "Save", "Save File", false},
-    {"sbselect", "Select", "Select", true},
-    {"sbDelete", "Cut", "Cut", true},
-    {"sbcopy", "Copy", "Copy", true},
-    {"sbMove", "Move", "Move", true},
-    {"sbgleft", "Rot L", "rotate to left", true},
-    {"sbgright", "Rot R", "rotate to right", true},
-    {"sbFlip", "Flip V", "Flip", true},
-    {"sbFlipX", "Flip H", "Flip", true},
-    {"sbword", "Text", "Text", true},
-    {"sbline", "Line", "Add a line", true},
-    {"sbViewNode", "Net", "View electrical net", true},
-    {"sbshow", "Fit", "Actual Size", false},
-    {"sbSimul", "Spice", "Generate Spice file", false},
-    {"sbLibFile", "Lib", "Insert Lib File (.LIB)", false},
-    {"sbSpectrum", "Emis", "Emission vs. Frequency", false},
-    {"sbScan", "Scan", "Near field emission in 2D", false},
-    {"sbImmunity", "Immun", "Susceptibility analysis", false},
-    {"sbVofT", "V(t)", "Voltage vs. Time", false},
-    {"sbImpedance", "Z(f)", "Impedance vs. Freq", false},
-    {"sbParamS", "S(f)", "S Parameters vs. Freq", false},
-    {"sbParametric", "Param", "Parametric analysis", false},
-    {"sbAV", "AC", "AC simulation results", false},
-    {"sbIbis", "[ibs]", "Ibis Interface", false},
-    {"sbzoomin", "Zoom+", "Zoom In", true},
-    {"sbzoomout", "Zoom-", "Zoom Out", false},
-    {"sbloglib", "Symb", "Symbol Lib", false},
-    {"sbLeft", "<", "See left layout", false},
-    {"sbUp", "^", "See upper layout", false},
-    {"sbDown", "v", "See lower layout", false},
-    {"sbRight", ">", "See right layout", false},
-};
-
 // The tool menu items that only the hidden mode shows.
 const char* const kHiddenItems[] = {"mnuNearFieldImmunity", "mnuStackCoupling", "mnuEMR",     "mnuPolyFit",
                                     "mnuEyeDiag",           "mnuSub",           "mnuConvertBga"};
-
-// A tool window brought up to date from the global state, then shown modally.
-template <class T>
-void RefreshAndShow(T* window) {
-    if (!window) return;
-    window->UpdateOptions();
-    window->ShowModal();
-}
 
 }  // namespace
 
 Tmdiframe::Tmdiframe() : Form(nullptr, "mdiframe") {
     KeyPreview = true;
-    BuildMenu();
-    BuildToolBar();
+    BuildMenuAndToolBar();
 
     StatusBar1 = new plat::StatusBar(this, "StatusBar1");
     StatusBar1->SetHeight(22);
@@ -198,20 +139,20 @@ void Tmdiframe::InstallServices() {
     };
     h.SetCanvasColor = [this](TColor c) { SetCanvasColor(c); };
     h.FocusMainWindow = [this] { activateWindow(); };
-    h.ShowSymbolProperties = [] { RefreshAndShow(Windows().FormSymProps); };
+    h.ShowSymbolProperties = [] { plat::Registry().Open("FormSymProps"); };
     InstallSimulationServices();
 }
 
 void Tmdiframe::InstallSimulationServices() {
     SimulationCommandHooks& sim = SimulationHooks();
     sim.RefreshSpiceWindow = [] {
-        if (TFormSpice* w = Windows().FormSpice)
+        if (auto* w = plat::Registry().Get<TFormSpice>("FormSpice"))
             w->UpdateOptions(0);
         else
             RefreshSpiceOptions(0);
     };
     sim.ShowSpiceWindow = [](const NetlistResult* run) {
-        TFormSpice* w = Windows().FormSpice;
+        TFormSpice* w = plat::Registry().Get<TFormSpice>("FormSpice");
         if (!w) return;
         if (run) w->ShowRun(*run, SimSettings().SimulatorName == SimLTSpice ? 0 : 1);
         w->Show();
@@ -237,204 +178,256 @@ void Tmdiframe::InstallSimulationServices() {
     };
 }
 
-void Tmdiframe::BuildMenu() {
-    using plat::MenuItem;
-    MainMenu1 = new plat::MainMenu(this, "MainMenu1");
-    // An item with a handler is enabled; one without stays disabled until the
-    // window or operation it opens is part of the program.
-    auto add = [](MenuItem* parent, const std::string& caption, const std::string& name,
-                  std::function<void()> handler = {}, const std::string& shortcut = {}) {
-        MenuItem* item = parent->Add(caption, name);
-        if (!shortcut.empty()) item->SetShortCut(shortcut);
-        if (handler)
-            item->OnClick = std::move(handler);
-        else if (caption != "-")
-            item->SetEnabled(false);
-        return item;
+plat::CommandTable Tmdiframe::CommandLayout() {
+    using plat::Command;
+    using plat::CommandKind;
+    plat::CommandTable t;
+    // An item with an action or a window is enabled; one without stays disabled
+    // until the window or operation it opens is part of the program.
+    auto entry = [&](CommandKind kind, const std::string& parent, const std::string& caption,
+                     const std::string& id) -> Command& {
+        Command c;
+        c.kind = kind;
+        c.parent = parent;
+        c.caption = caption;
+        c.id = id;
+        return t.Add(std::move(c));
     };
-    auto sep = [](MenuItem* parent, const std::string& name = {}) { return parent->AddSeparator(name); };
+    auto submenu = [&](const std::string& parent, const std::string& caption, const std::string& id) {
+        entry(CommandKind::Submenu, parent, caption, id);
+    };
+    auto item = [&](const std::string& parent, const std::string& caption, const std::string& id,
+                    std::function<void()> action = {}, const std::string& shortcut = {}) -> Command& {
+        Command& c = entry(CommandKind::Item, parent, caption, id);
+        c.action = std::move(action);
+        c.shortcut = shortcut;
+        return c;
+    };
+    auto open = [&](const std::string& parent, const std::string& caption, const std::string& id,
+                    const std::string& window) -> Command& {
+        Command& c = entry(CommandKind::Item, parent, caption, id);
+        c.window = window;
+        return c;
+    };
+    auto sep = [&](const std::string& parent, const std::string& id = {}) -> Command& {
+        return entry(CommandKind::Separator, parent, "-", id);
+    };
+    // The tool bar, left to right; group: a member of the select group.
+    auto tool = [&](const std::string& id, const std::string& caption, const std::string& hint, bool group,
+                    std::function<void()> action = {}, const std::string& window = {}) {
+        Command& c = entry(CommandKind::Tool, {}, caption, id);
+        c.hint = hint;
+        c.group = group;
+        c.action = std::move(action);
+        c.window = window;
+    };
 
-    MenuItem* file = MainMenu1->Add("&File", "mnufile");
-    add(file, "&New", "mnunew", [this] { mnunewClick(); }, "Ctrl+N");
-    add(file, "&Open", "mnuread", [this] { mnureadClick(); }, "F3");
-    add(file, "Load Ibis file", "mnuLoadIbis", {}, "F4");
-    add(file, "&Save", "mnuwrite", [this] { mnuwriteClick(); }, "Ctrl+S");
-    add(file, "Save &As", "mnusave", [this] { mnusaveClick(); });
-    add(file, "Export", "mnuExport");
-    add(file, "Select Technology", "mnuTechnology", [this] { mnuTechnologyClick(); });
-    sep(file);
-    add(file, "Generate Spice Subcircuit", "mnuSubCircuit", [this] { RunGenerateSubcircuit(mnuBar, mnuLastSymbol); });
-    MenuItem* simulator = file->Add("Simulator", "mnuSimulator");
-    add(simulator, "Configurations", "mnuSimuConfig", [this] { mnuSimuConfigClick(); });
-    mnuWinSPICE = add(simulator, "WinSPICE", "mnuWinSPICE", [this] { ChooseSimulatorItem(SimWinSpice); });
-    mnuLTSPICE = add(simulator, "LTSPICE", "mnuLTSPICE", [this] { ChooseSimulatorItem(SimLTSpice); });
-    mnuNgspice = add(simulator, "Ngspice", "mnuNgspice", [this] { ChooseSimulatorItem(SimNgspice); });
-    add(file, "&Properties", "mnuProps", [this] { mnuPropsClick(); });
-    sep(file);
-    add(file, "Black and White / Color", "mnuMonochrom", [this] { mnuMonochromClick(); }, "F5");
-    add(file, "&Print Schema", "mnuprn", [this] { sbprnClick(); });
-    sep(file);
-    add(file, "&Exit Rudevi", "mnuquit", [this] { QuitMe(); }, "Ctrl+Q");
+    submenu("", "&File", "mnufile");
+    item("mnufile", "&New", "mnunew", [this] { mnunewClick(); }, "Ctrl+N");
+    item("mnufile", "&Open", "mnuread", [this] { mnureadClick(); }, "F3");
+    item("mnufile", "Load Ibis file", "mnuLoadIbis", {}, "F4");
+    item("mnufile", "&Save", "mnuwrite", [this] { mnuwriteClick(); }, "Ctrl+S");
+    item("mnufile", "Save &As", "mnusave", [this] { mnusaveClick(); });
+    item("mnufile", "Export", "mnuExport");
+    item("mnufile", "Select Technology", "mnuTechnology", [this] { mnuTechnologyClick(); });
+    sep("mnufile");
+    item("mnufile", "Generate Spice Subcircuit", "mnuSubCircuit",
+         [this] { RunGenerateSubcircuit(mnuBar, mnuLastSymbol); });
+    submenu("mnufile", "Simulator", "mnuSimulator");
+    item("mnuSimulator", "Configurations", "mnuSimuConfig", [this] { mnuSimuConfigClick(); });
+    item("mnuSimulator", "WinSPICE", "mnuWinSPICE", [this] { ChooseSimulatorItem(SimWinSpice); });
+    item("mnuSimulator", "LTSPICE", "mnuLTSPICE", [this] { ChooseSimulatorItem(SimLTSpice); });
+    item("mnuSimulator", "Ngspice", "mnuNgspice", [this] { ChooseSimulatorItem(SimNgspice); });
+    item("mnufile", "&Properties", "mnuProps", [this] { mnuPropsClick(); });
+    sep("mnufile");
+    item("mnufile", "Black and White / Color", "mnuMonochrom", [this] { mnuMonochromClick(); }, "F5");
+    item("mnufile", "&Print Schema", "mnuprn", [this] { sbprnClick(); });
+    sep("mnufile");
+    item("mnufile", "&Exit Rudevi", "mnuquit", [this] { QuitMe(); }, "Ctrl+Q");
 
-    MenuItem* edit = MainMenu1->Add("&Edit", "Menu1");
-    add(edit, "&Undo", "mnuUndo", [] { UndoLastAction(); }, "Ctrl+Z");
-    add(edit, "Cut", "mnuCut", [this] { mnuCutClick(); }, "Ctrl+X");
-    add(edit, "Paste", "mnuPaste", [this] { mnuPasteClick(); }, "Ctrl+V");
-    add(edit, "Copy", "mnuCopy", [this] { mnuCopyClick(); }, "Ctrl+C");
-    add(edit, "Move", "mnuMove", [this] { mnuMoveClick(); }, "Ctrl+M");
-    sep(edit);
-    add(edit, "Rotate &Left", "mnuRotateLeft", [this] { RotateFlipCommand(emRotateLeft); }, "Ctrl+L");
-    add(edit, "&Rotate Right", "mnuRotateRight", [this] { RotateFlipCommand(emRotateRight); }, "Ctrl+R");
-    add(edit, "Flip Horizontal", "mnuFlipX", [this] { RotateFlipCommand(emFlipHorizontal); });
-    add(edit, "&Flip Vertical", "mnuFlip", [this] { RotateFlipCommand(emFlipVertical); });
-    sep(edit);
-    add(edit, "&Line", "mnuLine", [this] { mnuLineClick(); });
-    add(edit, "&Connect", "mnuConnect", [this] { mnuConnectClick(); });
-    add(edit, "&Text", "mnuText", [this] { mnuTextClick(); });
-    MenuItem* colour = edit->Add("Symbol Color", "mnuSymbolColor");
-    add(colour, "Red", "mnuRed", [this] { SymbolColorClick(255); });
-    add(colour, "Yellow", "mnuYellow", [this] { SymbolColorClick(65535); });
-    add(colour, "Green", "mnuGreen", [this] { SymbolColorClick(32768); });
-    add(colour, "Blue", "mnuBlue", [this] { SymbolColorClick(16711680); });
-    sep(edit, "N9")->SetVisible(false);
-    add(edit, "Search Node", "mnuSearchNode", {}, "Ctrl+N")->SetVisible(false);
-    add(edit, "Search Pin", "mnuSearchPin", {}, "Ctrl+P")->SetVisible(false);
+    submenu("", "&Edit", "Menu1");
+    item("Menu1", "&Undo", "mnuUndo", [] { UndoLastAction(); }, "Ctrl+Z");
+    item("Menu1", "Cut", "mnuCut", [this] { mnuCutClick(); }, "Ctrl+X");
+    item("Menu1", "Paste", "mnuPaste", [this] { mnuPasteClick(); }, "Ctrl+V");
+    item("Menu1", "Copy", "mnuCopy", [this] { mnuCopyClick(); }, "Ctrl+C");
+    item("Menu1", "Move", "mnuMove", [this] { mnuMoveClick(); }, "Ctrl+M");
+    sep("Menu1");
+    item("Menu1", "Rotate &Left", "mnuRotateLeft", [this] { RotateFlipCommand(emRotateLeft); }, "Ctrl+L");
+    item("Menu1", "&Rotate Right", "mnuRotateRight", [this] { RotateFlipCommand(emRotateRight); }, "Ctrl+R");
+    item("Menu1", "Flip Horizontal", "mnuFlipX", [this] { RotateFlipCommand(emFlipHorizontal); });
+    item("Menu1", "&Flip Vertical", "mnuFlip", [this] { RotateFlipCommand(emFlipVertical); });
+    sep("Menu1");
+    item("Menu1", "&Line", "mnuLine", [this] { mnuLineClick(); });
+    item("Menu1", "&Connect", "mnuConnect", [this] { mnuConnectClick(); });
+    item("Menu1", "&Text", "mnuText", [this] { mnuTextClick(); });
+    submenu("Menu1", "Symbol Color", "mnuSymbolColor");
+    item("mnuSymbolColor", "Red", "mnuRed", [this] { SymbolColorClick(255); });
+    item("mnuSymbolColor", "Yellow", "mnuYellow", [this] { SymbolColorClick(65535); });
+    item("mnuSymbolColor", "Green", "mnuGreen", [this] { SymbolColorClick(32768); });
+    item("mnuSymbolColor", "Blue", "mnuBlue", [this] { SymbolColorClick(16711680); });
+    sep("Menu1", "N9").visible = false;
+    item("Menu1", "Search Node", "mnuSearchNode", {}, "Ctrl+N").visible = false;
+    item("Menu1", "Search Pin", "mnuSearchPin", {}, "Ctrl+P").visible = false;
 
-    MenuItem* insert = MainMenu1->Add("&Insert", "mnuInsert");
-    add(insert, "User &Symbol (.SYM)", "mnuInsertSymbol", [this] { sblibClick(); });
-    add(insert, "Another Schema (.SCH)", "mnuInsertFile", [this] { mnuInsertFileClick(); });
-    add(insert, "Insert Library (.LIB)", "mnuInsertLib", [this] { mnuInsertLibClick(); });
-    add(insert, "Insert Subcircuit from Lib", "mnuInsertSubFromLib",
-        [] { RefreshAndShow(Windows().FormCreateSubFromLib); });
-    add(insert, "Insert Analysis Line", "mnuInsertAnalysis", [] { RefreshAndShow(Windows().FormInsertAnalysis); });
-    mnuBar = sep(insert, "mnuBar");
-    mnuBar->SetVisible(false);
-    mnuLastSymbol = add(insert, "Last symbol", "mnuLastSymbol", [this] { mnuLastSymbolClick(); });
-    mnuLastSymbol->SetVisible(false);
-    add(insert, "Insert Package", "mnuGeneratePackage")->SetVisible(false);
-    add(insert, "Insert Netlist", "mnuInsertNetlist", [] { RefreshAndShow(Windows().FormInsertNetlist); })
-        ->SetVisible(false);
-    add(insert, "Create/Edit Netlist", "mnuEditNetlist", [] {
-        if (TFormEditNetlist* w = Windows().FormEditNetlist) w->ShowModal();
-    });
-    add(insert, "Create Multifreq. generator", "mnuMultiFreqGene", [] { RefreshAndShow(Windows().FormMultiFreq); });
+    submenu("", "&Insert", "mnuInsert");
+    item("mnuInsert", "User &Symbol (.SYM)", "mnuInsertSymbol", [this] { sblibClick(); });
+    item("mnuInsert", "Another Schema (.SCH)", "mnuInsertFile", [this] { mnuInsertFileClick(); });
+    item("mnuInsert", "Insert Library (.LIB)", "mnuInsertLib", [this] { mnuInsertLibClick(); });
+    open("mnuInsert", "Insert Subcircuit from Lib", "mnuInsertSubFromLib", "FormCreateSubFromLib");
+    open("mnuInsert", "Insert Analysis Line", "mnuInsertAnalysis", "FormInsertAnalysis");
+    sep("mnuInsert", "mnuBar").visible = false;
+    item("mnuInsert", "Last symbol", "mnuLastSymbol", [this] { mnuLastSymbolClick(); }).visible = false;
+    item("mnuInsert", "Insert Package", "mnuGeneratePackage").visible = false;
+    open("mnuInsert", "Insert Netlist", "mnuInsertNetlist", "FormInsertNetlist").visible = false;
+    open("mnuInsert", "Create/Edit Netlist", "mnuEditNetlist", "FormEditNetlist");
+    open("mnuInsert", "Create Multifreq. generator", "mnuMultiFreqGene", "FormMultiFreq");
 
-    MenuItem* view = MainMenu1->Add("&View", "MNUVIEW");
-    add(view, "&View All", "mnuViewAll", [this] { mnuViewAllClick(); }, "Ctrl+A");
-    add(view, "View &Same", "mnuViewSame");
-    add(view, "Zoom &In", "mnuZoomIn", [this] { mnuZoomInClick(); }, "Ctrl+I");
-    add(view, "Zoom &Out", "mnuZoomOut", [this] { mnuZoomOutClick(); }, "Ctrl+O");
-    sep(view);
-    add(view, "View Electrical Net", "mnuViewInterconnect", [this] { DoViewNode(true); });
-    add(view, "Check Floating lines/nodes", "mnuCheckFloating", [this] { CheckFloatinglinesnodes1Click(); });
-    add(view, "Symbol Palette", "mnuViewLibrary", [] {
-        if (TFormLoglib* p = Windows().FormLoglib) p->Show();
-    });
-    add(view, "RFI Control", "mnuViewRfi");
-    sep(view);
-    add(view, "Unselect All", "mnuUnselect", [] { UnselectAll(); });
+    submenu("", "&View", "MNUVIEW");
+    item("MNUVIEW", "&View All", "mnuViewAll", [this] { mnuViewAllClick(); }, "Ctrl+A");
+    item("MNUVIEW", "View &Same", "mnuViewSame");
+    item("MNUVIEW", "Zoom &In", "mnuZoomIn", [this] { mnuZoomInClick(); }, "Ctrl+I");
+    item("MNUVIEW", "Zoom &Out", "mnuZoomOut", [this] { mnuZoomOutClick(); }, "Ctrl+O");
+    sep("MNUVIEW");
+    item("MNUVIEW", "View Electrical Net", "mnuViewInterconnect", [this] { DoViewNode(true); });
+    item("MNUVIEW", "Check Floating lines/nodes", "mnuCheckFloating", [this] { CheckFloatinglinesnodes1Click(); });
+    open("MNUVIEW", "Symbol Palette", "mnuViewLibrary", "FormLoglib");
+    item("MNUVIEW", "RFI Control", "mnuViewRfi");
+    sep("MNUVIEW");
+    item("MNUVIEW", "Unselect All", "mnuUnselect", [] { UnselectAll(); });
 
-    MenuItem* emc = MainMenu1->Add("EMC", "mnuEmc");
-    add(emc, "Generate Spice file", "mnuStartSpice", [this] { mnuStartSpiceClick(); }, "Ctrl+G");
-    add(emc, "Ibis Interface", "mnuIbis");
-    sep(emc);
-    add(emc, "Emission vs. frequency", "mnuEmission");
-    add(emc, "Near Field Scan", "mnuScan");
-    add(emc, "Susceptibility analysis", "mnuSusceptibility");
-    add(emc, "Voltage vs. time", "mnuVofT");
-    add(emc, "Signal Analysis", "SignalAnalysis1")->SetVisible(false);
-    add(emc, "Impedance vs . frequency", "mnuImpedance");
-    add(emc, "S parameters", "mnuParamS");
-    add(emc, "EMR", "mnuEMR");
-    add(emc, "AC Analysis", "mnuACAnalysis");
-    add(emc, "Parametric analysis", "mnuParametric", [] { RefreshAndShow(Windows().FormParam); });
-    add(emc, "Spectrogram", "mnuSonagram");
-    add(emc, "Eye Diagram", "mnuEyeDiag");
+    submenu("", "EMC", "mnuEmc");
+    item("mnuEmc", "Generate Spice file", "mnuStartSpice", [this] { mnuStartSpiceClick(); }, "Ctrl+G");
+    item("mnuEmc", "Ibis Interface", "mnuIbis");
+    sep("mnuEmc");
+    item("mnuEmc", "Emission vs. frequency", "mnuEmission");
+    item("mnuEmc", "Near Field Scan", "mnuScan");
+    item("mnuEmc", "Susceptibility analysis", "mnuSusceptibility");
+    item("mnuEmc", "Voltage vs. time", "mnuVofT");
+    item("mnuEmc", "Signal Analysis", "SignalAnalysis1").visible = false;
+    item("mnuEmc", "Impedance vs . frequency", "mnuImpedance");
+    item("mnuEmc", "S parameters", "mnuParamS");
+    item("mnuEmc", "EMR", "mnuEMR");
+    item("mnuEmc", "AC Analysis", "mnuACAnalysis");
+    open("mnuEmc", "Parametric analysis", "mnuParametric", "FormParam");
+    item("mnuEmc", "Spectrogram", "mnuSonagram");
+    item("mnuEmc", "Eye Diagram", "mnuEyeDiag");
 
-    MenuItem* tools = MainMenu1->Add("Tools", "mnuTools");
-    add(tools, "ICEM Model Expert", "mnuExpert");
-    add(tools, "PWL Source Generator", "mnuPwl");
-    add(tools, "Mask Generator", "mnuMask");
-    add(tools, "Rapid Spectrum Analysis", "mnuSpectrEnvelop");
-    add(tools, "Polynomial Fit", "mnuPolyFit")->SetVisible(false);
-    sep(tools);
-    add(tools, "Advanced Spice and Ibis", "mnuAdvancedIbis");
-    add(tools, "3D Package Viewer", "mnu3dViewer");
-    add(tools, "Advanced Package Model", "AdvancedPackageModel1");
-    sep(tools);
-    add(tools, "Interconnect Parameters", "mnuInterco");
-    add(tools, "Cable Modeling", "mnuCableAttenuation");
-    add(tools, "PG Plane Model", "mnuCavity");
-    add(tools, "S Parameter Deembedding", "SParameterDeembedding1");
-    add(tools, "Radiated Emission", "mnuRE");
-    add(tools, "Radiated immunity", "mnuRI");
-    sep(tools);
-    add(tools, "Passive device modeling", "mnuPassiveModel");
-    add(tools, "Loop Calculator", "mnuLoopCalc");
-    add(tools, "LC Resonator and Filter", "LCResonantfrequency1");
-    add(tools, "dB/Linear Unit Converter", "mnuConverter");
-    add(tools, "Freq./Wavelength converter", "mnuFreqWave");
-    add(tools, "Cavity Resonant frequency", "mnuPatch");
-    add(tools, "Intermodulation products", "mnuFreqPlan");
-    sep(tools);
-    add(tools, "Convert BGA matrix to Ibis", "mnuConvertBga")->SetVisible(false);
-    add(tools, "Substrate Model", "mnuSub")->SetVisible(false);
-    add(tools, "Near field Coupling Generator", "mnuNearFieldImmunity");
-    add(tools, "IC stack Coupling Generator", "mnuStackCoupling")->SetVisible(false);
-    add(tools, "I-V(t)", "mnuIVt");
+    submenu("", "Tools", "mnuTools");
+    item("mnuTools", "ICEM Model Expert", "mnuExpert");
+    item("mnuTools", "PWL Source Generator", "mnuPwl");
+    item("mnuTools", "Mask Generator", "mnuMask");
+    item("mnuTools", "Rapid Spectrum Analysis", "mnuSpectrEnvelop");
+    item("mnuTools", "Polynomial Fit", "mnuPolyFit").visible = false;
+    sep("mnuTools");
+    item("mnuTools", "Advanced Spice and Ibis", "mnuAdvancedIbis");
+    item("mnuTools", "3D Package Viewer", "mnu3dViewer");
+    item("mnuTools", "Advanced Package Model", "AdvancedPackageModel1");
+    sep("mnuTools");
+    item("mnuTools", "Interconnect Parameters", "mnuInterco");
+    item("mnuTools", "Cable Modeling", "mnuCableAttenuation");
+    item("mnuTools", "PG Plane Model", "mnuCavity");
+    item("mnuTools", "S Parameter Deembedding", "SParameterDeembedding1");
+    item("mnuTools", "Radiated Emission", "mnuRE");
+    item("mnuTools", "Radiated immunity", "mnuRI");
+    sep("mnuTools");
+    item("mnuTools", "Passive device modeling", "mnuPassiveModel");
+    item("mnuTools", "Loop Calculator", "mnuLoopCalc");
+    item("mnuTools", "LC Resonator and Filter", "LCResonantfrequency1");
+    item("mnuTools", "dB/Linear Unit Converter", "mnuConverter");
+    item("mnuTools", "Freq./Wavelength converter", "mnuFreqWave");
+    item("mnuTools", "Cavity Resonant frequency", "mnuPatch");
+    item("mnuTools", "Intermodulation products", "mnuFreqPlan");
+    sep("mnuTools");
+    item("mnuTools", "Convert BGA matrix to Ibis", "mnuConvertBga").visible = false;
+    item("mnuTools", "Substrate Model", "mnuSub").visible = false;
+    item("mnuTools", "Near field Coupling Generator", "mnuNearFieldImmunity");
+    item("mnuTools", "IC stack Coupling Generator", "mnuStackCoupling").visible = false;
+    item("mnuTools", "I-V(t)", "mnuIVt");
 
-    MenuItem* help = MainMenu1->Add("&Help", "mnuhelp");
-    add(help, "About Rudevi", "mnuAbout", [this] { mnuAboutClick(); });
-    add(help, "Reference Manual", "mnuContents");
+    submenu("", "&Help", "mnuhelp");
+    item("mnuhelp", "About Rudevi", "mnuAbout", [this] { mnuAboutClick(); });
+    item("mnuhelp", "Reference Manual", "mnuContents");
+
+
+    tool("sbfileopen", "Open", "Open File", false, [this] { sbfileopenClick(); });
+    tool("sbfilesave", "Save", "Save File", false, [this] { mnuwriteClick(); });
+    tool("sbselect", "Select", "Select", true, [this] { sbselectClick(); });
+    tool("sbDelete", "Cut", "Cut", true, [this] { mnuCutClick(); });
+    tool("sbcopy", "Copy", "Copy", true, [this] { mnuCopyClick(); });
+    tool("sbMove", "Move", "Move", true, [this] { mnuMoveClick(); });
+    tool("sbgleft", "Rot L", "rotate to left", true, [this] { RotateFlipCommand(emRotateLeft); });
+    tool("sbgright", "Rot R", "rotate to right", true, [this] { RotateFlipCommand(emRotateRight); });
+    tool("sbFlip", "Flip V", "Flip", true, [this] { sbFlipClick(emFlipVertical); });
+    tool("sbFlipX", "Flip H", "Flip", true, [this] { sbFlipClick(emFlipHorizontal); });
+    tool("sbword", "Text", "Text", true, [this] { mnuTextClick(); });
+    tool("sbline", "Line", "Add a line", true, [this] { mnuLineClick(); });
+    tool("sbViewNode", "Net", "View electrical net", true, [this] { DoViewNode(false); });
+    tool("sbshow", "Fit", "Actual Size", false, [this] { mnuViewAllClick(); });
+    tool("sbSimul", "Spice", "Generate Spice file", false, [this] { sbSimulClick(); });
+    tool("sbLibFile", "Lib", "Insert Lib File (.LIB)", false, [this] { mnuInsertLibClick(); });
+    tool("sbSpectrum", "Emis", "Emission vs. Frequency", false);
+    tool("sbScan", "Scan", "Near field emission in 2D", false);
+    tool("sbImmunity", "Immun", "Susceptibility analysis", false);
+    tool("sbVofT", "V(t)", "Voltage vs. Time", false);
+    tool("sbImpedance", "Z(f)", "Impedance vs. Freq", false);
+    tool("sbParamS", "S(f)", "S Parameters vs. Freq", false);
+    tool("sbParametric", "Param", "Parametric analysis", false, {}, "FormParam");
+    tool("sbAV", "AC", "AC simulation results", false);
+    tool("sbIbis", "[ibs]", "Ibis Interface", false);
+    tool("sbzoomin", "Zoom+", "Zoom In", true, [this] { mnuZoomInClick(); });
+    tool("sbzoomout", "Zoom-", "Zoom Out", false, [this] { mnuZoomOutClick(); });
+    tool("sbloglib", "Symb", "Symbol Lib", false, {}, "FormLoglib");
+    tool("sbLeft", "<", "See left layout", false, [] { ScrollViewX(0); });
+    tool("sbUp", "^", "See upper layout", false, [] { ScrollViewY(0); });
+    tool("sbDown", "v", "See lower layout", false, [] { ScrollViewY(1); });
+    tool("sbRight", ">", "See right layout", false, [] { ScrollViewX(1); });
+    return t;
 }
 
-void Tmdiframe::BuildToolBar() {
+void Tmdiframe::BuildMenuAndToolBar() {
+    plat::CommandTable table = CommandLayout();
+    table.Merge(plat::Commands());  // the entries the subsystems add
+    MainMenu1 = new plat::MainMenu(this, "MainMenu1");
     Panel1 = new plat::Panel(this, "Panel1");
     Panel1->SetHeight(27);
     Panel1->SetAlign(plat::Align::Top);
-    const std::map<std::string, std::function<void()>> handlers = {
-        {"sbfileopen", [this] { sbfileopenClick(); }},
-        {"sbfilesave", [this] { mnuwriteClick(); }},
-        {"sbselect", [this] { sbselectClick(); }},
-        {"sbDelete", [this] { mnuCutClick(); }},
-        {"sbcopy", [this] { mnuCopyClick(); }},
-        {"sbMove", [this] { mnuMoveClick(); }},
-        {"sbgleft", [this] { RotateFlipCommand(emRotateLeft); }},
-        {"sbgright", [this] { RotateFlipCommand(emRotateRight); }},
-        {"sbFlip", [this] { sbFlipClick(emFlipVertical); }},
-        {"sbFlipX", [this] { sbFlipClick(emFlipHorizontal); }},
-        {"sbword", [this] { mnuTextClick(); }},
-        {"sbline", [this] { mnuLineClick(); }},
-        {"sbViewNode", [this] { DoViewNode(false); }},
-        {"sbshow", [this] { mnuViewAllClick(); }},
-        {"sbSimul", [this] { sbSimulClick(); }},
-        {"sbLibFile", [this] { mnuInsertLibClick(); }},
-        {"sbParametric", [] { RefreshAndShow(Windows().FormParam); }},
-        {"sbloglib", [] {
-             if (TFormLoglib* p = Windows().FormLoglib) p->Show();
-         }},
-        {"sbzoomin", [this] { mnuZoomInClick(); }},
-        {"sbzoomout", [this] { mnuZoomOutClick(); }},
-        {"sbLeft", [] { ScrollViewX(0); }},
-        {"sbUp", [] { ScrollViewY(0); }},
-        {"sbDown", [] { ScrollViewY(1); }},
-        {"sbRight", [] { ScrollViewX(1); }},
-    };
+    std::map<std::string, plat::MenuItem*> menus;
     int x = 2;
-    for (const ToolSpec& t : kTools) {
-        auto* b = new plat::SpeedButton(Panel1, t.name, t.caption);
-        const int width = 10 + 6 * static_cast<int>(std::string(t.caption).size());
-        b->SetBounds(x, 2, width, 23);
-        b->SetFlat(true);
-        b->SetHint(t.hint);
-        if (t.group) b->SetGroupIndex(1);
-        const auto h = handlers.find(t.name);
-        if (h != handlers.end())
-            b->OnClick = h->second;
-        else
-            b->SetEnabled(false);
-        x += width + 1;
+    for (const plat::Command& c : table.Entries()) {
+        std::function<void()> run = c.action;
+        if (!run && !c.window.empty()) run = [window = c.window] { plat::Registry().Open(window); };
+        if (c.kind == plat::CommandKind::Tool) {
+            auto* b = new plat::SpeedButton(Panel1, c.id, c.caption);
+            const int width = 10 + 6 * static_cast<int>(c.caption.size());
+            b->SetBounds(x, 2, width, 23);
+            b->SetFlat(true);
+            b->SetHint(c.hint);
+            if (c.group) b->SetGroupIndex(1);
+            if (run) b->OnClick = std::move(run);
+            if (!c.Enabled()) b->SetEnabled(false);
+            if (!c.visible) b->SetVisible(false);
+            x += width + 1;
+            continue;
+        }
+        plat::MenuItem* item = nullptr;
+        if (c.parent.empty()) {
+            item = MainMenu1->Add(c.caption, c.id);
+        } else {
+            const auto parent = menus.find(c.parent);
+            if (parent == menus.end()) continue;  // a menu not laid out
+            item = parent->second->Add(c.caption, c.id);
+        }
+        if (c.kind == plat::CommandKind::Submenu) menus[c.id] = item;
+        if (!c.shortcut.empty()) item->SetShortCut(c.shortcut);
+        if (run) item->OnClick = std::move(run);
+        if (!c.Enabled()) item->SetEnabled(false);
+        if (!c.visible) item->SetVisible(false);
     }
+    mnuWinSPICE = Item("mnuWinSPICE");
+    mnuLTSPICE = Item("mnuLTSPICE");
+    mnuNgspice = Item("mnuNgspice");
+    mnuBar = Item("mnuBar");
+    mnuLastSymbol = Item("mnuLastSymbol");
     Tool("sbselect")->SetAllowAllUp(true);
     Tool("sbselect")->SetDown(true);
     LabelFast = new plat::Label(Panel1, "LabelFast", "Fast");
@@ -612,7 +605,7 @@ void Tmdiframe::sbprnClick() {
     ResetToSelectMode();
     ShowStatus("printing...");
     Panel1->Hide();
-    if (TFormLoglib* palette = Windows().FormLoglib; palette && palette->Visible()) palette->Hide();
+    if (auto* palette = plat::Registry().Get<TFormLoglib>("FormLoglib"); palette && palette->Visible()) palette->Hide();
     if (plat::SpeedButton* b = Tool("sbloglib")) b->SetEnabled(false);
     Sch().EditMode = emPrint;
     SetCanvasColor(plat::clWhite);
@@ -669,16 +662,16 @@ void Tmdiframe::mnuTechnologyClick() {
     OpenDialog3.InitialDir = remembered;
 }
 
-void Tmdiframe::mnuSimuConfigClick() { RefreshAndShow(Windows().FormSimuConfig); }
+void Tmdiframe::mnuSimuConfigClick() { plat::Registry().Open("FormSimuConfig"); }
 
-void Tmdiframe::mnuInsertLibClick() { RefreshAndShow(Windows().FormLib); }
+void Tmdiframe::mnuInsertLibClick() { plat::Registry().Open("FormLib"); }
 
 void Tmdiframe::ChooseSimulatorItem(const std::string& name) {
     ChooseSimulator(name);
     CheckSimulatorItems();
 }
 
-void Tmdiframe::mnuPropsClick() { RefreshAndShow(Windows().FormProperties); }
+void Tmdiframe::mnuPropsClick() { plat::Registry().Open("FormProperties"); }
 
 void Tmdiframe::mnuMonochromClick() {
     SchematicState& s = Sch();
@@ -843,7 +836,7 @@ void Tmdiframe::sbselectClick() {
 
 void Tmdiframe::mnuAboutClick() {
     ShowStatus("Welcome to Rudevi 2.9, version 30 October 2026");
-    if (TFormAbout* about = Windows().FormAbout) about->Show();
+    if (auto* about = plat::Registry().Get<TFormAbout>("FormAbout")) about->Show();
     UnselectAll();
 }
 

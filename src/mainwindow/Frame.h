@@ -6,6 +6,7 @@
 // tool window. Items whose operation or window is not part of the program yet
 // are present and disabled.
 #include "platform/canvas_port_adapter.h"
+#include "platform/command_table.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -96,6 +97,9 @@ public:
     void ShowHiddenMenuItems();
     // The simulator menu items checked from SimulatorName (none for another name).
     void CheckSimulatorItems();
+    // The main window's own commands: its menus, their items and the tool bar in
+    // their order, each with its action or the window it opens.
+    plat::CommandTable CommandLayout();
     // The input box of the text commands: true on OK.
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& text);
 
@@ -120,8 +124,8 @@ public:
     std::string currentfile;
 
 private:
-    void BuildMenu();
-    void BuildToolBar();
+    // The menus and the tool bar from the command layout and the subsystems' entries.
+    void BuildMenuAndToolBar();
     void InstallServices();
     // The simulation command's window services and the print dialog.
     void InstallSimulationServices();

@@ -1,5 +1,6 @@
 #include "spice/D_EditNetlist.h"
 
+#include "platform/form_builder.h"
 #include "platform/process.h"
 #include "schematic/messages.h"
 #include "spice/netlist_editor.h"
@@ -37,12 +38,6 @@ QImage RunGlyph() {
     return img;
 }
 
-plat::Label* AddLabel(QWidget* parent, const std::string& caption, int x, int y) {
-    auto* l = new plat::Label(parent, {}, caption);
-    l->move(x, y);
-    return l;
-}
-
 }  // namespace
 
 bool LaunchSimulatorProcess(const SimulatorProcessRequest& r, std::function<void(int exitCode)> onEnd) {
@@ -75,44 +70,36 @@ TFormEditNetlist::TFormEditNetlist() : Form(nullptr, "FormEditNetlist") {
     MemoNetlist->Lines().Assign(EditNetlistPrompt());
 
     QWidget* p = PanelControls;
-    AddLabel(p, "Netlist file name", 8, 8);
-    EditFileName = new plat::Edit(p, "EditFileName");
-    EditFileName->SetBounds(8, 26, 330, 24);
-    sbFile = new plat::SpeedButton(p, "sbFile", "...");
-    sbFile->SetBounds(342, 26, 28, 24);
-    sbFile->OnClick = [this] { sbFileClick(); };
+    plat::FormBuilder build(p);
+    build.AddLabel({}, "Netlist file name", {8, 8});
+    EditFileName = build.AddEdit("EditFileName", {8, 26, 330, 24});
+    sbFile = build.AddSpeedButton("sbFile", "...", {342, 26, 28, 24}, [this] { sbFileClick(); });
 
-    AddLabel(p, "Simulation type", 380, 8);
+    build.AddLabel({}, "Simulation type", {380, 8});
     ComboBoxAnalysis = new plat::ComboBox(p, "ComboBoxAnalysis", plat::ComboStyle::DropDownList);
     ComboBoxAnalysis->SetBounds(380, 26, 80, 24);
     ComboBoxAnalysis->Items().Assign({"DC", "AC", "Tran"});
     ComboBoxAnalysis->SetItemIndex(naTran);
 
-    AddLabel(p, "Simulator", 470, 8);
+    build.AddLabel({}, "Simulator", {470, 8});
     ComboBoxSimulator = new plat::ComboBox(p, "ComboBoxSimulator", plat::ComboStyle::DropDownList);
     ComboBoxSimulator->SetBounds(470, 26, 100, 24);
     ComboBoxSimulator->Items().Assign({"WinSPICE", "LTSPICE", "Ngspice"});
     ComboBoxSimulator->SetItemIndex(nsWinSPICE);
 
-    AddLabel(p, "Output Control:", 8, 64);
-    ButtonAddCtrlLine = new plat::Button(p, "ButtonAddCtrlLine", "Add output control lines");
-    ButtonAddCtrlLine->SetBounds(104, 58, 170, 28);
-    ButtonAddCtrlLine->OnClick = [this] { ButtonAddCtrlLineClick(); };
+    build.AddLabel({}, "Output Control:", {8, 64});
+    ButtonAddCtrlLine = build.AddButton("ButtonAddCtrlLine", "Add output control lines", {104, 58, 170, 28},
+                                        [this] { ButtonAddCtrlLineClick(); });
 
-    sbImportSPICE = new plat::SpeedButton(p, "sbImportSPICE", "Import SPICE netlist");
-    sbImportSPICE->SetBounds(290, 58, 130, 28);
-    sbImportSPICE->OnClick = [this] { ImportNetlist(); };
-    sbSaveNetlist = new plat::SpeedButton(p, "sbSaveNetlist", "SPICE netlist");
-    sbSaveNetlist->SetBounds(424, 58, 110, 28);
+    sbImportSPICE =
+        build.AddSpeedButton("sbImportSPICE", "Import SPICE netlist", {290, 58, 130, 28}, [this] { ImportNetlist(); });
+    sbSaveNetlist =
+        build.AddSpeedButton("sbSaveNetlist", "SPICE netlist", {424, 58, 110, 28}, [this] { SaveNetlist(); });
     sbSaveNetlist->SetGlyph(SaveGlyph());
-    sbSaveNetlist->OnClick = [this] { SaveNetlist(); };
-    sbLaunchSPICE = new plat::SpeedButton(p, "sbLaunchSPICE", "SPICE netlist");
-    sbLaunchSPICE->SetBounds(538, 58, 110, 28);
+    sbLaunchSPICE =
+        build.AddSpeedButton("sbLaunchSPICE", "SPICE netlist", {538, 58, 110, 28}, [this] { sbLaunchSPICEClick(); });
     sbLaunchSPICE->SetGlyph(RunGlyph());
-    sbLaunchSPICE->OnClick = [this] { sbLaunchSPICEClick(); };
-    sbClose = new plat::SpeedButton(p, "sbClose", "Close");
-    sbClose->SetBounds(588, 26, 60, 26);
-    sbClose->OnClick = [this] { sbCloseClick(); };
+    sbClose = build.AddSpeedButton("sbClose", "Close", {588, 26, 60, 26}, [this] { sbCloseClick(); });
 
     OpenDialogNetlist.Filter = "Spice file (*.cir)|*.cir";
     OpenDialogNetlist.DefaultExt = "cir";

@@ -1,5 +1,7 @@
 #include "spice/D_InsertAnalysis.h"
 
+#include "platform/form_builder.h"
+
 #include <QTabBar>
 #include <initializer_list>
 
@@ -17,27 +19,20 @@ TFormInsertAnalysis::TFormInsertAnalysis() : Form(nullptr, "FormInsertAnalysis")
     AnalysisControl = new plat::PageControl(this, "AnalysisControl");
     AnalysisControl->SetBounds(4, 4, 552, 330);
     AnalysisControl->OnChange = [this] { CreateLine(); };
-    auto sheet = [this](const char* name, const char* caption) { return new plat::TabSheet(AnalysisControl, name, caption); };
-    auto label = [](QWidget* parent, const std::string& name, const std::string& caption, int x, int y) {
-        auto* l = new plat::Label(parent, name, caption);
-        l->SetBounds(x, y + 3, 155, 18);
-        return l;
+    auto sheet = [this](const char* name, const char* caption) {
+        return new plat::TabSheet(AnalysisControl, name, caption);
     };
-    auto edit = [this](QWidget* parent, const std::string& name, int x, int y) {
-        auto* e = new plat::Edit(parent, name);
-        e->SetBounds(x, y, 110, 22);
-        e->OnChange = [this] { CreateLine(); };
-        return e;
-    };
-    auto check = [this](QWidget* parent, const std::string& name, const std::string& caption, int x, int y) {
-        auto* c = new plat::CheckBox(parent, name, caption);
-        c->SetBounds(x, y, 150, 20);
-        c->OnClick = [this] { CreateLine(); };
-        return c;
-    };
+    plat::FormBuilder build(this);
+    build.OnEditChange = [this] { CreateLine(); };
+    build.OnCheckClick = [this] { CreateLine(); };
+    build.LabelSize = {155, 18};
+    build.EditSize = {110, 22};
+    build.CheckSize = {150, 20};
+    build.LabelDrop = 3;
 
     plat::TabSheet* dc = sheet("TabDC", "DC analysis");
-    label(dc, "LabelSource1", "First Source", Col0, 10);
+    build.On(dc);
+    build.AddLabel("LabelSource1", "First Source", {Col0, 10 + build.LabelDrop});
     ComboBoxSource1 = new plat::ComboBox(dc, "ComboBoxSource1");
     ComboBoxSource1->SetBounds(FieldLeft, 10, 110, 22);
     ComboBoxSource1->OnChange = [this] { CreateLine(); };
@@ -47,47 +42,45 @@ TFormInsertAnalysis::TFormInsertAnalysis() : Form(nullptr, "FormInsertAnalysis")
     const char* dc1Names[] = {"EditVstart1", "EditVstop1", "EditVstep1"};
     const char* dc2Names[] = {"EditVstart2", "EditVstop2", "EditVstep2"};
     for (int i = 0; i < 3; ++i) {
-        label(dc, std::string("LabelDC1_") + std::to_string(i), dcLabels[i], Col0, 10 + (i + 1) * Row);
-        *dc1[i] = edit(dc, dc1Names[i], FieldLeft, 10 + (i + 1) * Row);
+        *dc1[i] = build.AddLabelledEdit(std::string("LabelDC1_") + std::to_string(i), dcLabels[i], Col0, dc1Names[i],
+                                        {FieldLeft, 10 + (i + 1) * Row});
     }
-    CheckBoxDCSource2 = check(dc, "CheckBoxDCSource2", "Enabled", 300, 10);
-    label(dc, "LabelSource2", "Second Source", 300, 36);
+    CheckBoxDCSource2 = build.AddCheck("CheckBoxDCSource2", "Enabled", {300, 10});
+    build.AddLabel("LabelSource2", "Second Source", {300, 36 + build.LabelDrop});
     ComboBoxSource2 = new plat::ComboBox(dc, "ComboBoxSource2");
     ComboBoxSource2->SetBounds(420, 36, 110, 22);
     ComboBoxSource2->OnChange = [this] { CreateLine(); };
     for (int i = 0; i < 3; ++i) {
-        label(dc, std::string("LabelDC2_") + std::to_string(i), dcLabels[i], 300, 36 + (i + 1) * Row);
-        *dc2[i] = edit(dc, dc2Names[i], 420, 36 + (i + 1) * Row);
+        *dc2[i] = build.AddLabelledEdit(std::string("LabelDC2_") + std::to_string(i), dcLabels[i], 300, dc2Names[i],
+                                        {420, 36 + (i + 1) * Row});
     }
 
     plat::TabSheet* ac = sheet("TabAC", "AC analysis");
+    build.On(ac);
     RadioGroupSweepAC = new plat::RadioGroup(ac, "RadioGroupSweepAC", "Frequency sweep type");
     for (const char* item : {"Linear sweep (total nb points)", "Logarithmic sweep (nb points per decade)",
                              "Octave sweep (nb points per octave)"})
         RadioGroupSweepAC->Items().Add(item);
     RadioGroupSweepAC->SetBounds(Col0, 6, 520, 100);
     RadioGroupSweepAC->OnClick = [this] { CreateLine(); };
-    label(ac, "LabelFstart", "Start frequency (Hz)", Col0, 120);
-    EditFstart = edit(ac, "EditFstart", FieldLeft, 120);
-    label(ac, "LabelFstop", "Stop frequency (Hz)", Col0, 120 + Row);
-    EditFstop = edit(ac, "EditFstop", FieldLeft, 120 + Row);
-    label(ac, "LabelFstep", "Step number", Col0, 120 + 2 * Row);
-    EditFstep = edit(ac, "EditFstep", FieldLeft, 120 + 2 * Row);
+    EditFstart = build.AddLabelledEdit("LabelFstart", "Start frequency (Hz)", Col0, "EditFstart", {FieldLeft, 120});
+    EditFstop = build.AddLabelledEdit("LabelFstop", "Stop frequency (Hz)", Col0, "EditFstop", {FieldLeft, 120 + Row});
+    EditFstep = build.AddLabelledEdit("LabelFstep", "Step number", Col0, "EditFstep", {FieldLeft, 120 + 2 * Row});
 
     plat::TabSheet* tran = sheet("TabTran", "Transient analysis");
-    label(tran, "LabelTimeStep", "Step time (s)", Col0, 10);
-    EdittimeStep = edit(tran, "EdittimeStep", FieldLeft, 10);
-    label(tran, "LabelTimeStop", "Stop time (s)", Col0, 10 + Row);
-    EditTimeStop = edit(tran, "EditTimeStop", FieldLeft, 10 + Row);
-    label(tran, "LabelTimeStart", "Start time (s)", Col0, 10 + 2 * Row);
-    EdittimeStart = edit(tran, "EdittimeStart", FieldLeft, 10 + 2 * Row);
-    CheckBoxEnableTimeStart = check(tran, "CheckBoxEnableTimeStart", "Enabled", 300, 10 + 2 * Row);
-    label(tran, "LabelMaxTimeStep", "Max. step time (s)", Col0, 10 + 3 * Row);
-    EditMaxTimeStep = edit(tran, "EditMaxTimeStep", FieldLeft, 10 + 3 * Row);
-    CheckBoxEnableMaxTimeStep = check(tran, "CheckBoxEnableMaxTimeStep", "Enabled", 300, 10 + 3 * Row);
-    CheckBoxIC = check(tran, "CheckBoxIC", "Use Initial Conditions", Col0, 10 + 4 * Row);
+    build.On(tran);
+    EdittimeStep = build.AddLabelledEdit("LabelTimeStep", "Step time (s)", Col0, "EdittimeStep", {FieldLeft, 10});
+    EditTimeStop = build.AddLabelledEdit("LabelTimeStop", "Stop time (s)", Col0, "EditTimeStop", {FieldLeft, 10 + Row});
+    EdittimeStart =
+        build.AddLabelledEdit("LabelTimeStart", "Start time (s)", Col0, "EdittimeStart", {FieldLeft, 10 + 2 * Row});
+    CheckBoxEnableTimeStart = build.AddCheck("CheckBoxEnableTimeStart", "Enabled", {300, 10 + 2 * Row});
+    EditMaxTimeStep = build.AddLabelledEdit("LabelMaxTimeStep", "Max. step time (s)", Col0, "EditMaxTimeStep",
+                                            {FieldLeft, 10 + 3 * Row});
+    CheckBoxEnableMaxTimeStep = build.AddCheck("CheckBoxEnableMaxTimeStep", "Enabled", {300, 10 + 3 * Row});
+    CheckBoxIC = build.AddCheck("CheckBoxIC", "Use Initial Conditions", {Col0, 10 + 4 * Row});
 
     plat::TabSheet* temp = sheet("TabTemp", "Temperature sweep");
+    build.On(temp);
     RadioGroupTempAnalysis = new plat::RadioGroup(temp, "RadioGroupTempAnalysis", "Temperature mode");
     RadioGroupTempAnalysis->Items().Add("Set temperature");
     RadioGroupTempAnalysis->Items().Add("Sweep temperature");
@@ -96,15 +89,25 @@ TFormInsertAnalysis::TFormInsertAnalysis() : Form(nullptr, "FormInsertAnalysis")
         ShowTemperatureMode();
         CreateLine();
     };
-    LabelTempStart = label(temp, "LabelTempStart", "Set temperature (\xC2\xB0" "c)", Col0, 90);
-    EditTempStart = edit(temp, "EditTempStart", FieldLeft, 90);
-    LabelTempStop = label(temp, "LabelTempStop", "Stop temperature (\xC2\xB0" "c)", Col0, 90 + Row);
-    EditTempStop = edit(temp, "EditTempStop", FieldLeft, 90 + Row);
-    LabelTempStep = label(temp, "LabelTempStep", "Step (\xC2\xB0" "c)", Col0, 90 + 2 * Row);
-    EditTempStep = edit(temp, "EditTempStep", FieldLeft, 90 + 2 * Row);
+    LabelTempStart = build.AddLabel("LabelTempStart",
+                                    "Set temperature (\xC2\xB0"
+                                    "c)",
+                                    {Col0, 90 + build.LabelDrop});
+    EditTempStart = build.AddEdit("EditTempStart", {FieldLeft, 90});
+    LabelTempStop = build.AddLabel("LabelTempStop",
+                                   "Stop temperature (\xC2\xB0"
+                                   "c)",
+                                   {Col0, 90 + Row + build.LabelDrop});
+    EditTempStop = build.AddEdit("EditTempStop", {FieldLeft, 90 + Row});
+    LabelTempStep = build.AddLabel("LabelTempStep",
+                                   "Step (\xC2\xB0"
+                                   "c)",
+                                   {Col0, 90 + 2 * Row + build.LabelDrop});
+    EditTempStep = build.AddEdit("EditTempStep", {FieldLeft, 90 + 2 * Row});
 
     plat::TabSheet* options = sheet("TabOptions", "SPICE options");
-    CheckBoxEnableMethod = check(options, "CheckBoxEnableMethod", "Integration method", Col0, 8);
+    build.On(options);
+    CheckBoxEnableMethod = build.AddCheck("CheckBoxEnableMethod", "Integration method", {Col0, 8});
     ComboBoxMethod = new plat::ComboBox(options, "ComboBoxMethod", plat::ComboStyle::DropDownList);
     ComboBoxMethod->Items().Add("Gear");
     ComboBoxMethod->Items().Add("Trapezoidal");
@@ -114,23 +117,25 @@ TFormInsertAnalysis::TFormInsertAnalysis() : Form(nullptr, "FormInsertAnalysis")
     for (int i = 0; i < AnalysisOptionCount; ++i) {
         const int column = i < 7 ? 0 : 1, row = i < 7 ? i + 1 : i - 6;
         const std::string name = AnalysisOptionNames[static_cast<size_t>(i)];
-        OptionChecks[static_cast<size_t>(i)] = check(options, "CheckBox" + name, AnalysisOptionLabels[static_cast<size_t>(i)],
-                                                     Col0 + column * 270, 8 + row * Row);
-        OptionChecks[static_cast<size_t>(i)]->SetWidth(110);
-        OptionEdits[static_cast<size_t>(i)] = edit(options, "Edit" + name, Col0 + column * 270 + 115, 8 + row * Row);
+        OptionChecks[static_cast<size_t>(i)] =
+            build.AddCheck("CheckBox" + name, AnalysisOptionLabels[static_cast<size_t>(i)],
+                           {Col0 + column * 270, 8 + row * Row, 110, 20});
+        OptionEdits[static_cast<size_t>(i)] = build.AddEdit("Edit" + name, {Col0 + column * 270 + 115, 8 + row * Row});
     }
     // Typing a voltage tolerance counts only at the next rebuild of the options line.
     OptionEdits[1]->OnChange = nullptr;
 
     plat::TabSheet* scan = sheet("TabScan", "Near-field scan options");
-    const char* scanLabels[] = {"Scan step (mm)", "Scan altitude (mm)", "Dipole altitude (mm)",
+    build.On(scan);
+    const char* scanLabels[] = {"Scan step (mm)",       "Scan altitude (mm)",  "Dipole altitude (mm)",
                                 "Start frequency (Hz)", "Stop frequency (Hz)", "Frequency step number"};
-    const char* scanNames[] = {"EditScanStep", "EditScanAlt", "EditDipoleAlt", "EditFScanStart", "EditFScanStop",
-                               "EditFScanStep"};
-    plat::Edit** scanEdits[] = {&EditScanStep, &EditScanAlt, &EditDipoleAlt, &EditFScanStart, &EditFScanStop, &EditFScanStep};
+    const char* scanNames[] = {"EditScanStep",   "EditScanAlt",   "EditDipoleAlt",
+                               "EditFScanStart", "EditFScanStop", "EditFScanStep"};
+    plat::Edit** scanEdits[] = {&EditScanStep,   &EditScanAlt,   &EditDipoleAlt,
+                                &EditFScanStart, &EditFScanStop, &EditFScanStep};
     for (int i = 0; i < 6; ++i) {
-        label(scan, std::string("LabelScan") + std::to_string(i), scanLabels[i], Col0, 10 + i * Row);
-        *scanEdits[i] = edit(scan, scanNames[i], FieldLeft, 10 + i * Row);
+        *scanEdits[i] = build.AddLabelledEdit(std::string("LabelScan") + std::to_string(i), scanLabels[i], Col0,
+                                              scanNames[i], {FieldLeft, 10 + i * Row});
     }
 
     PanelInsertLine = new plat::Panel(this, "PanelInsertLine");

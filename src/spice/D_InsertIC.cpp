@@ -1,7 +1,10 @@
 #include "spice/D_InsertIC.h"
 
+#include "platform/form_builder.h"
 #include "spice/ic_file.h"
 #include "util/file_io.h"
+
+#include <tuple>
 
 TFormInsertIC::TFormInsertIC() : Form(nullptr, "FormInsertIC") {
     SetCaption("Save / Insert Schematic Initial Conditions (.IC)");
@@ -11,28 +14,20 @@ TFormInsertIC::TFormInsertIC() : Form(nullptr, "FormInsertIC") {
 
     PanelSaveIC = new plat::GroupBox(this, "PanelSaveIC", "Save Schematic Initial Conditions");
     PanelSaveIC->SetBounds(8, 8, 444, 90);
-    (new plat::Label(PanelSaveIC, {}, "Transient simulation file (.txt)"))->move(10, 22);
-    EditSaveIC = new plat::Edit(PanelSaveIC, "EditSaveIC");
-    EditSaveIC->SetBounds(10, 42, 300, 24);
-    sbSaveIC = new plat::SpeedButton(PanelSaveIC, "sbSaveIC", "...");
-    sbSaveIC->SetBounds(314, 42, 30, 24);
-    ButtonSaveIC = new plat::Button(PanelSaveIC, "ButtonSaveIC", "Save");
-    ButtonSaveIC->SetBounds(354, 40, 80, 28);
+    plat::FormBuilder build(PanelSaveIC);
+    build.AddLabel({}, "Transient simulation file (.txt)", {10, 22});
+    std::tie(EditSaveIC, sbSaveIC) =
+        build.AddBrowseRow("EditSaveIC", {10, 42, 300, 24}, "sbSaveIC", {314, 42, 30, 24}, {});
+    ButtonSaveIC = build.AddButton("ButtonSaveIC", "Save", {354, 40, 80, 28});
 
     PanelInsertIC = new plat::GroupBox(this, "PanelInsertIC", "Insert Schematic Initial Conditions");
     PanelInsertIC->SetBounds(8, 106, 444, 76);
-    EditInsertIC = new plat::Edit(PanelInsertIC, "EditInsertIC");
-    EditInsertIC->SetBounds(10, 30, 300, 24);
-    sbInsertIC = new plat::SpeedButton(PanelInsertIC, "sbInsertIC", "...");
-    sbInsertIC->SetBounds(314, 30, 30, 24);
-    sbInsertIC->OnClick = [this] { sbInsertICClick(); };
-    ButtonInsertIC = new plat::Button(PanelInsertIC, "ButtonInsertIC", "Insert");
-    ButtonInsertIC->SetBounds(354, 28, 80, 28);
-    ButtonInsertIC->OnClick = [this] { ButtonInsertICClick(); };
+    build.On(PanelInsertIC);
+    std::tie(EditInsertIC, sbInsertIC) = build.AddBrowseRow("EditInsertIC", {10, 30, 300, 24}, "sbInsertIC",
+                                                            {314, 30, 30, 24}, [this] { sbInsertICClick(); });
+    ButtonInsertIC = build.AddButton("ButtonInsertIC", "Insert", {354, 28, 80, 28}, [this] { ButtonInsertICClick(); });
 
-    sbClose = new plat::SpeedButton(this, "sbClose", "Close");
-    sbClose->SetBounds(372, 192, 80, 30);
-    sbClose->OnClick = [this] { Close(); };
+    sbClose = build.On(this).AddSpeedButton("sbClose", "Close", {372, 192, 80, 30}, [this] { Close(); });
 
     OpenDialogIC.Filter = "Schematic initial condition file *.ic|*.ic";
 }

@@ -1,8 +1,11 @@
 #include "spice/D_Lib.h"
 
+#include "platform/form_builder.h"
 #include "spice/library_reference.h"
 #include "spice/spice_globals.h"
 #include "util/file_io.h"
+
+#include <tuple>
 
 TFormLib::TFormLib() : Form(nullptr, "FormLib") {
     SetCaption("Component Library Selection");
@@ -12,11 +15,9 @@ TFormLib::TFormLib() : Form(nullptr, "FormLib") {
     GroupPath = new plat::GroupBox(this, "GroupPath", "Library path");
     GroupPath->SetHeight(92);
     GroupPath->SetAlign(plat::Align::Top);
-    EditNameLib = new plat::Edit(GroupPath, "EditNameLib");
-    EditNameLib->SetBounds(10, 24, 494, 24);
-    sbNameLib = new plat::SpeedButton(GroupPath, "sbNameLib", "...");
-    sbNameLib->SetBounds(510, 24, 36, 24);
-    sbNameLib->OnClick = [this] { sbNameLibClick(); };
+    plat::FormBuilder build(GroupPath);
+    std::tie(EditNameLib, sbNameLib) = build.AddBrowseRow("EditNameLib", {10, 24, 494, 24}, "sbNameLib",
+                                                          {510, 24, 36, 24}, [this] { sbNameLibClick(); });
     OKBtn = new plat::Button(GroupPath, "OKBtn", "OK");
     OKBtn->SetBounds(370, 56, 84, 28);
     OKBtn->SetDefault(true);

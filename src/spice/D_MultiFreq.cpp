@@ -1,19 +1,9 @@
 #include "spice/D_MultiFreq.h"
 
+#include "platform/form_builder.h"
 #include "spice/multifreq.h"
 
-namespace {
-
-plat::Edit* LabelledEdit(QWidget* parent, const std::string& name, const std::string& caption, const std::string& text,
-                         int top) {
-    auto* l = new plat::Label(parent, {}, caption);
-    l->move(12, top + 4);
-    auto* e = new plat::Edit(parent, name, text);
-    e->SetBounds(170, top, 100, 24);
-    return e;
-}
-
-}  // namespace
+#include <tuple>
 
 TFormMultiFreq::TFormMultiFreq() : Form(nullptr, "FormMultiFreq") {
     SetCaption("Multifrequency generator modeling");
@@ -21,40 +11,35 @@ TFormMultiFreq::TFormMultiFreq() : Form(nullptr, "FormMultiFreq") {
     SetPosition(plat::FormPosition::MainFormCenter);
     SetClientSize(460, 380);
 
-    (new plat::Label(this, {}, "Lib file"))->move(8, 12);
-    EditFileLib = new plat::Edit(this, "EditFileLib");
-    EditFileLib->SetBounds(60, 8, 350, 24);
-    sbFileLib = new plat::SpeedButton(this, "sbFileLib", "...");
-    sbFileLib->SetBounds(416, 8, 32, 24);
-    sbFileLib->OnClick = [this] { sbFileLibClick(); };
+    plat::FormBuilder build(this);
+    build.AddLabel({}, "Lib file", {8, 12});
+    std::tie(EditFileLib, sbFileLib) = build.AddBrowseRow("EditFileLib", {60, 8, 350, 24}, "sbFileLib",
+                                                          {416, 8, 32, 24}, [this] { sbFileLibClick(); });
 
     PageControlTypeGene = new plat::PageControl(this, "PageControlTypeGene");
     PageControlTypeGene->SetBounds(8, 40, 444, 250);
     TabComb = new plat::TabSheet(PageControlTypeGene, "TabComb", "Comb Generator");
     TabMultiFreq = new plat::TabSheet(PageControlTypeGene, "TabMultiFreq", "Multifrequency generator");
-    EditFminComb = LabelledEdit(TabComb, "EditFminComb", "Fmin (MHz)", "10", 10);
-    EditFmaxComb = LabelledEdit(TabComb, "EditFmaxComb", "Fmax (MHz)", "100", 40);
-    EditdFComb = LabelledEdit(TabComb, "EditdFComb", "dF (MHz)", "10", 70);
-    EditAmplComb = LabelledEdit(TabComb, "EditAmplComb", "Harmonic amplitude (V)", "10", 100);
-    EditNbHarmoComb = LabelledEdit(TabComb, "EditNbHarmoComb", "Harmonic number", "", 130);
+    build.On(TabComb);
+    build.EditSize = {100, 24};
+    EditFminComb = build.AddLabelledEdit({}, "Fmin (MHz)", 12, "EditFminComb", {170, 10}, "10");
+    EditFmaxComb = build.AddLabelledEdit({}, "Fmax (MHz)", 12, "EditFmaxComb", {170, 40}, "100");
+    EditdFComb = build.AddLabelledEdit({}, "dF (MHz)", 12, "EditdFComb", {170, 70}, "10");
+    EditAmplComb = build.AddLabelledEdit({}, "Harmonic amplitude (V)", 12, "EditAmplComb", {170, 100}, "10");
+    EditNbHarmoComb = build.AddLabelledEdit({}, "Harmonic number", 12, "EditNbHarmoComb", {170, 130});
     EditNbHarmoComb->SetReadOnly(true);
-    EditInitialDelayComb = LabelledEdit(TabComb, "EditInitialDelayComb", "Initial delay (ns)", "0", 160);
-    sbGenerateComb = new plat::SpeedButton(TabComb, "sbGenerateComb", "Generate Comb");
-    sbGenerateComb->SetBounds(300, 10, 120, 28);
-    sbGenerateComb->OnClick = [this] { sbGenerateCombClick(); };
+    EditInitialDelayComb = build.AddLabelledEdit({}, "Initial delay (ns)", 12, "EditInitialDelayComb", {170, 160}, "0");
+    sbGenerateComb =
+        build.AddSpeedButton("sbGenerateComb", "Generate Comb", {300, 10, 120, 28}, [this] { sbGenerateCombClick(); });
 
-    CheckBoxOutputRes = new plat::CheckBox(this, "CheckBoxOutputRes", "Add output resistor");
-    CheckBoxOutputRes->SetBounds(8, 300, 160, 22);
-    (new plat::Label(this, {}, "Output resistor (ohms)"))->move(176, 303);
-    EditOutputResistor = new plat::Edit(this, "EditOutputResistor", "50");
-    EditOutputResistor->SetBounds(320, 300, 70, 24);
+    build.On(this);
+    CheckBoxOutputRes = build.AddCheck("CheckBoxOutputRes", "Add output resistor", {8, 300, 160, 22});
+    build.AddLabel({}, "Output resistor (ohms)", {176, 303});
+    EditOutputResistor = build.AddEdit("EditOutputResistor", {320, 300, 70, 24}, "50");
 
-    sbSaveLibFile = new plat::SpeedButton(this, "sbSaveLibFile", "Save .lib file");
-    sbSaveLibFile->SetBounds(8, 340, 120, 30);
-    sbSaveLibFile->OnClick = [this] { sbSaveLibFileClick(); };
-    sbClose = new plat::SpeedButton(this, "sbClose", "Close");
-    sbClose->SetBounds(368, 340, 80, 30);
-    sbClose->OnClick = [this] { Close(); };
+    sbSaveLibFile =
+        build.AddSpeedButton("sbSaveLibFile", "Save .lib file", {8, 340, 120, 30}, [this] { sbSaveLibFileClick(); });
+    sbClose = build.AddSpeedButton("sbClose", "Close", {368, 340, 80, 30}, [this] { Close(); });
 
     SaveDialogLib.Filter = "Lib File (.lib)|*.lib";
     UpdateOptions();

@@ -1,6 +1,7 @@
 #include "spice/D_Parametric.h"
 
 #include "platform/application.h"
+#include "platform/form_builder.h"
 #include "platform/process.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_lifecycle.h"
@@ -91,18 +92,11 @@ TFormParam::TFormParam() : Form(nullptr, "FormParam") {
 
     for (int n = 1; n <= MaxSweepParams; ++n) BuildRow(n);
 
-    auto button = [this](const std::string& name, const std::string& caption, int left) {
-        auto* b = new plat::SpeedButton(this, name, caption);
-        b->SetBounds(left, 420, 140, 34);
-        b->SetFontStyle(true);
-        return b;
-    };
-    sbSPICE = button("sbSPICE", "Generate SPICE", 8);
-    sbSPICE->OnClick = [this] { sbSPICEClick(); };
-    sbDisplay = button("sbDisplay", "Display Results", 156);
-    sbDisplay->OnClick = [this] { sbDisplayClick(); };
-    sbClose = button("sbClose", "Close", 860);
-    sbClose->OnClick = [this] { sbCloseClick(); };
+    plat::FormBuilder build(this);
+    sbSPICE = build.AddSpeedButton("sbSPICE", "Generate SPICE", {8, 420, 140, 34}, [this] { sbSPICEClick(); });
+    sbDisplay = build.AddSpeedButton("sbDisplay", "Display Results", {156, 420, 140, 34}, [this] { sbDisplayClick(); });
+    sbClose = build.AddSpeedButton("sbClose", "Close", {860, 420, 140, 34}, [this] { sbCloseClick(); });
+    for (plat::SpeedButton* b : {sbSPICE, sbDisplay, sbClose}) b->SetFontStyle(true);
     LabelProgress = new plat::Label(this, "LabelProgress", "");
     LabelProgress->SetAutoSize(false);
     LabelProgress->SetBounds(310, 430, 420, 20);

@@ -1,6 +1,9 @@
 #include "spice/D_SimuConfig.h"
 
+#include "platform/form_builder.h"
 #include "spice/simulator_config.h"
+
+#include <tuple>
 
 TFormSimuConfig::TFormSimuConfig() : Form(nullptr, "FormSimuConfig") {
     SetCaption("Simulator configurations");
@@ -21,26 +24,21 @@ TFormSimuConfig::TFormSimuConfig() : Form(nullptr, "FormSimuConfig") {
         {"LTSPICE (e.g. ltspice):", "EditLTSPICEPath", "sbLTSPICEPath", "www.analog.com/ltspice"},
         {"Ngspice (ngspice):", "EditNgspicePath", "sbNgspicePath", "ngspice.sourceforge.io"},
     };
-    plat::Edit* edits[3];
-    plat::Button* buttons[3];
+    plat::Edit** edits[] = {&EditWinSPICEPath, &EditLTSPICEPath, &EditNgspicePath};
+    plat::Button** buttons[] = {&sbWinSPICEPath, &sbLTSPICEPath, &sbNgspicePath};
+    std::string SimulatorSettings::*paths[] = {&SimulatorSettings::WinSPICEPath, &SimulatorSettings::LTSPICEPath,
+                                               &SimulatorSettings::NgspicePath};
+    plat::FormBuilder build(GroupPaths);
     for (int i = 0; i < 3; ++i) {
         const int top = 22 + 64 * i;
-        (new plat::Label(GroupPaths, std::string("Label") + rows[i].edit, rows[i].label))->SetBounds(12, top, 300, 16);
-        (new plat::Label(GroupPaths, std::string("Site") + rows[i].edit, rows[i].site))->SetBounds(320, top, 170, 16);
-        edits[i] = new plat::Edit(GroupPaths, rows[i].edit);
-        edits[i]->SetBounds(12, top + 20, 440, 24);
-        buttons[i] = new plat::Button(GroupPaths, rows[i].button, "...");
-        buttons[i]->SetBounds(460, top + 20, 32, 24);
+        build.AddLabel(std::string("Label") + rows[i].edit, rows[i].label, {12, top, 300, 16});
+        build.AddLabel(std::string("Site") + rows[i].edit, rows[i].site, {320, top, 170, 16});
+        plat::Edit** edit = edits[i];
+        std::string SimulatorSettings::*path = paths[i];
+        std::tie(*edit, *buttons[i]) = build.AddBrowseRow<plat::Button>(
+            rows[i].edit, {12, top + 20, 440, 24}, rows[i].button, {460, top + 20, 32, 24},
+            [this, edit, path] { Browse(*edit, SimSettings().*path); });
     }
-    EditWinSPICEPath = edits[0];
-    EditLTSPICEPath = edits[1];
-    EditNgspicePath = edits[2];
-    sbWinSPICEPath = buttons[0];
-    sbLTSPICEPath = buttons[1];
-    sbNgspicePath = buttons[2];
-    sbWinSPICEPath->OnClick = [this] { Browse(EditWinSPICEPath, SimSettings().WinSPICEPath); };
-    sbLTSPICEPath->OnClick = [this] { Browse(EditLTSPICEPath, SimSettings().LTSPICEPath); };
-    sbNgspicePath->OnClick = [this] { Browse(EditNgspicePath, SimSettings().NgspicePath); };
 
     RadioGroupSimuOptions = new plat::RadioGroup(this, "RadioGroupSimuOptions", "Simulator Options");
     RadioGroupSimuOptions->SetBounds(8, 232, 300, 90);

@@ -1,33 +1,11 @@
 #include "spice/D_Spice.h"
 
+#include "platform/form_builder.h"
 #include "schematic/messages.h"
 #include "schematic/tables.h"
 #include "spice/netlist_options.h"
 #include "spice/simulator_config.h"
 #include "spice/spice_globals.h"
-
-namespace {
-
-plat::Label* AddLabel(QWidget* parent, const std::string& name, const std::string& caption, int left, int top) {
-    auto* label = new plat::Label(parent, name, caption);
-    label->SetBounds(left, top, 200, 16);
-    return label;
-}
-
-plat::SpeedButton* AddButton(QWidget* parent, const std::string& name, const std::string& caption, int left, int top,
-                             int width) {
-    auto* button = new plat::SpeedButton(parent, name, caption);
-    button->SetBounds(left, top, width, 28);
-    return button;
-}
-
-plat::CheckBox* AddCheck(QWidget* parent, const std::string& name, const std::string& caption, int top) {
-    auto* check = new plat::CheckBox(parent, name, caption);
-    check->SetBounds(12, top, 380, 22);
-    return check;
-}
-
-}  // namespace
 
 TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
     SetCaption("Generate Spice File");
@@ -47,38 +25,37 @@ TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
     GroupParameters = new plat::GroupBox(TabSpice, "GroupParameters", "Parameters");
     GroupParameters->SetBounds(4, 4, 416, 596);
     QWidget* g = GroupParameters;
+    plat::FormBuilder build(g);
+    build.LabelSize = {200, 16};
+    build.CheckSize = {380, 22};
 
-    LabelVdd = AddLabel(g, "LabelVdd", "Supply VDD(V):", 12, 24);
+    LabelVdd = build.AddLabel("LabelVdd", "Supply VDD(V):", {12, 24});
     ComboAnalysis = new plat::ComboBox(g, "ComboAnalysis");
     ComboAnalysis->SetBounds(12, 48, 392, 24);
     for (const char* item : AnalysisItems) ComboAnalysis->Items().Add(item);
-    AddLabel(g, "LabelOpt", "Options:", 12, 84);
+    build.AddLabel("LabelOpt", "Options:", {12, 84});
     ComboOpt = new plat::ComboBox(g, "ComboOpt");
     ComboOpt->SetBounds(12, 104, 392, 24);
     for (const char* item : OptionItems) ComboOpt->Items().Add(item);
-    AddLabel(g, "LabelTemp", "Temperature (°C) :", 12, 142);
-    EditTemp = new plat::Edit(g, "EditTemp");
-    EditTemp->SetBounds(160, 138, 80, 24);
-    CheckCircuit = AddCheck(g, "CheckCircuit", "Add node list", 176);
-    CheckDump = AddCheck(g, "CheckDump", "Dump to file", 204);
-    AddLabel(g, "LabelOutFile", "Output file", 12, 234);
-    EditOutFile = new plat::Edit(g, "EditOutFile");
-    EditOutFile->SetBounds(12, 254, 392, 24);
-    CheckSpiceLib = AddCheck(g, "CheckSpiceLib", "Use MOS model described in LIB file ", 292);
+    build.AddLabel("LabelTemp", "Temperature (°C) :", {12, 142});
+    EditTemp = build.AddEdit("EditTemp", {160, 138, 80, 24});
+    CheckCircuit = build.AddCheck("CheckCircuit", "Add node list", {12, 176});
+    CheckDump = build.AddCheck("CheckDump", "Dump to file", {12, 204});
+    build.AddLabel("LabelOutFile", "Output file", {12, 234});
+    EditOutFile = build.AddEdit("EditOutFile", {12, 254, 392, 24});
+    CheckSpiceLib = build.AddCheck("CheckSpiceLib", "Use MOS model described in LIB file ", {12, 292});
     PaintFileError = new plat::PaintBox(g, "PaintFileError");
     PaintFileError->SetBounds(12, 326, 12, 17);
-    EditLibFile = new plat::Edit(g, "EditLibFile");
-    EditLibFile->SetBounds(30, 322, 336, 24);
-    sbFile = AddButton(g, "sbFile", "...", 372, 320, 32);
-    CheckPlot = AddCheck(g, "CheckPlot", "Plot the result in a SPICEwindow", 360);
-    CheckScript = AddCheck(g, "CheckScript", "Add script from text file", 392);
-    EditScriptFile = new plat::Edit(g, "EditScriptFile");
-    EditScriptFile->SetBounds(12, 420, 354, 24);
-    sbScript = AddButton(g, "sbScript", "...", 372, 418, 32);
+    EditLibFile = build.AddEdit("EditLibFile", {30, 322, 336, 24});
+    sbFile = build.AddSpeedButton("sbFile", "...", {372, 320, 32, 28});
+    CheckPlot = build.AddCheck("CheckPlot", "Plot the result in a SPICEwindow", {12, 360});
+    CheckScript = build.AddCheck("CheckScript", "Add script from text file", {12, 392});
+    EditScriptFile = build.AddEdit("EditScriptFile", {12, 420, 354, 24});
+    sbScript = build.AddSpeedButton("sbScript", "...", {372, 418, 32, 28});
     CheckScript->Hide();
     EditScriptFile->Hide();
     sbScript->Hide();
-    sbToSpice = AddButton(g, "sbToSpice", "Update SPICE file", 12, 556, 180);
+    sbToSpice = build.AddSpeedButton("sbToSpice", "Update SPICE file", {12, 556, 180, 28});
 
     Panel1 = new plat::Panel(this, "Panel1");
     Panel1->SetBounds(0, 644, 1008, 56);
@@ -92,9 +69,10 @@ TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
         {"sbImpedance", "Impedance window", &sbImpedance}, {"sbSParam", "S Parameters", &sbSParam},
         {"sbOk", "OK", &sbOk},
     };
+    build.On(Panel1);
     int left = 8;
     for (const auto& b : bottom) {
-        *b.button = AddButton(Panel1, b.name, b.caption, left, 14, 130);
+        *b.button = build.AddSpeedButton(b.name, b.caption, {left, 14, 130, 28});
         left += 140;
     }
     sbScan->SetHint("Near-field Scan Window");

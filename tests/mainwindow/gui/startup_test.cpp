@@ -4,10 +4,10 @@
 // line, grabbed to a PNG.
 #include "startup_fixture.h"
 
+#include "app/program.h"
 #include "mainwindow/D_About.h"
 #include "mainwindow/D_Palette.h"
 #include "mainwindow/Frame.h"
-#include "mainwindow/FrameStartup.h"
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
 #include "spice/D_Spice.h"
@@ -28,14 +28,26 @@
 
 namespace {
 
+// The program's windows by name, as the start-up made them.
+struct ProgramWindows {
+    plat::WindowRegistry& r = plat::Registry();
+    const std::vector<plat::Form*>& CreationOrder = r.CreationOrder();
+    TFormAbout* About() const { return r.Get<TFormAbout>("FormAbout"); }
+    Tmdiframe* Main() const { return r.Get<Tmdiframe>("mdiframe"); }
+    TFormLoglib* Palette() const { return r.Get<TFormLoglib>("FormLoglib"); }
+    TFormSpice* Spice() const { return r.Get<TFormSpice>("FormSpice"); }
+};
+
 class Startup : public StartupTest {
 protected:
-    ProgramWindows& Start(const std::vector<std::string>& args) {
+    ProgramWindows Start(const std::vector<std::string>& args) {
         InitProgramUnits();
-        return CreateProgramWindows(*plat::App(), args);
+        CreateProgramWindows(*plat::App(), args);
+        return {};
     }
     void TearDown() override {
-        for (plat::Form* f : Windows().CreationOrder) f->Hide();
+        for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
+        plat::Registry().ForgetWindows();
         StartupTest::TearDown();
     }
 };
@@ -52,14 +64,14 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     // Looks each time the event loop runs while the splash is up, however late
     // it comes on a loaded machine.
     auto look = [&] {
-        const ProgramWindows& w = Windows();
-        if (!w.FormAbout || !w.FormAbout->Visible()) return;
+        const ProgramWindows w;
+        if (!w.About() || !w.About()->Visible()) return;
         Seen s;
-        s.aboutVisible = w.FormAbout && w.FormAbout->Visible();
-        s.okVisible = w.FormAbout && w.FormAbout->sbOk->Visible() && w.FormAbout->sbOk->isVisible();
+        s.aboutVisible = w.About() && w.About()->Visible();
+        s.okVisible = w.About() && w.About()->sbOk->Visible() && w.About()->sbOk->isVisible();
         s.windowsBefore = w.CreationOrder.size();
-        s.caption = w.mdiframe ? w.mdiframe->Caption() : "";
-        s.status = w.mdiframe ? w.mdiframe->StatusBar1->PanelText(0) : "";
+        s.caption = w.Main() ? w.Main()->Caption() : "";
+        s.status = w.Main() ? w.Main()->StatusBar1->PanelText(0) : "";
         seen.push_back(s);
     };
     QTimer poll;
@@ -67,7 +79,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     poll.start(20);
     QElapsedTimer clock;
     clock.start();
-    ProgramWindows& w = Start({});
+    ProgramWindows w = Start({});
     const qint64 elapsed = clock.elapsed();
     poll.stop();
 
@@ -80,11 +92,11 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
         EXPECT_EQ(s.status, WelcomeText);
     }
     EXPECT_GE(elapsed, 1400);  // the splash stays its 1.5 s
-    EXPECT_FALSE(w.FormAbout->Visible());
-    EXPECT_TRUE(w.FormAbout->sbOk->Visible());
-    EXPECT_FALSE(w.FormAbout->TimerAbout->Enabled());
-    EXPECT_EQ(w.FormAbout->LabelTitle->Caption(), "Rudevi 2.9");
-    EXPECT_EQ(w.FormAbout->LabelVersion->Caption(), "version 30 October 2026");
+    EXPECT_FALSE(w.About()->Visible());
+    EXPECT_TRUE(w.About()->sbOk->Visible());
+    EXPECT_FALSE(w.About()->TimerAbout->Enabled());
+    EXPECT_EQ(w.About()->LabelTitle->Caption(), "Rudevi 2.9");
+    EXPECT_EQ(w.About()->LabelVersion->Caption(), "version 30 October 2026");
 
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
@@ -96,7 +108,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
 
     // The main window: caption, status texts in their order, status bar panels.
-    Tmdiframe& main = *w.mdiframe;
+    Tmdiframe& main = *w.Main();
     EXPECT_EQ(main.Caption(), "rudevi - example.SCH");
     const long editing = StatusIndex(0, "Editing \"example.SCH\"");
     const long welcome = StatusIndex(0, WelcomeText);
@@ -129,11 +141,11 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     // "About Rudevi" shows the box without its timer (so nothing closes it but
     // OK), with its OK button.
     main.Item("mnuAbout")->Click();
-    ASSERT_TRUE(testkit::WaitFor([&] { return w.FormAbout->Visible(); }));
-    EXPECT_FALSE(w.FormAbout->TimerAbout->Enabled());
-    EXPECT_TRUE(w.FormAbout->sbOk->Visible());
-    testkit::Click(w.FormAbout->sbOk);
-    EXPECT_TRUE(testkit::WaitFor([&] { return !w.FormAbout->Visible(); }));
+    ASSERT_TRUE(testkit::WaitFor([&] { return w.About()->Visible(); }));
+    EXPECT_FALSE(w.About()->TimerAbout->Enabled());
+    EXPECT_TRUE(w.About()->sbOk->Visible());
+    testkit::Click(w.About()->sbOk);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !w.About()->Visible(); }));
 }
 
 // The symbol palette opens along the right edge of the (maximised) main window,
@@ -141,15 +153,15 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
 // enough for its whole title beside the title bar's buttons.
 TEST_F(Startup, PaletteBesideTheMainWindowsRightEdge) {
     std::filesystem::copy(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data/IEEE", std::filesystem::path(Dir()) / "IEEE");
-    ProgramWindows& w = Start({});
-    TFormLoglib& palette = *w.FormLoglib;
+    ProgramWindows w = Start({});
+    TFormLoglib& palette = *w.Palette();
     ASSERT_TRUE(palette.Visible());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect at = palette.frameGeometry();
     EXPECT_LE(at.right(), screen.right());
     EXPECT_GE(at.right(), screen.right() - 16);
     EXPECT_EQ(at.top(), screen.top() + 95);
-    EXPECT_FALSE(at.intersects(w.FormAbout->frameGeometry()));
+    EXPECT_FALSE(at.intersects(w.About()->frameGeometry()));
     EXPECT_EQ(palette.Caption(), "Symbols");
     QFont title = palette.font();
     title.setBold(true);
@@ -166,13 +178,13 @@ TEST_F(Startup, PaletteBesideTheMainWindowsRightEdge) {
               screen.y() + screen.height() - size.height());
 
     // The palette over the main window at their places on the screen.
-    w.mdiframe->Show();
+    w.Main()->Show();
     testkit::Pump(100);
     QPixmap shot(screen.size());
     shot.fill(Qt::darkGray);
     {
         QPainter painter(&shot);
-        painter.drawPixmap(w.mdiframe->geometry().topLeft() - screen.topLeft(), w.mdiframe->grab());
+        painter.drawPixmap(w.Main()->geometry().topLeft() - screen.topLeft(), w.Main()->grab());
         painter.drawPixmap(palette.geometry().topLeft() - screen.topLeft(), palette.grab());
     }
     EXPECT_TRUE(shot.save(plat::ToQ(testkit::OutputDir() + "/palette_beside_main_window.png"), "PNG"));
@@ -183,8 +195,8 @@ TEST_F(Startup, PaletteBesideTheMainWindowsRightEdge) {
 TEST_F(Startup, TheShippedExampleOpensFromTheWorkingFolder) {
     std::filesystem::copy(std::filesystem::path(RUDEVI_SOURCE_DIR) / "data", Dir(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-    ProgramWindows& w = Start({});
-    Tmdiframe& main = *w.mdiframe;
+    ProgramWindows w = Start({});
+    Tmdiframe& main = *w.Main();
     ui.dialogs.AnswerFile(JoinPath(Dir(), "rc_lowpass.sch"));
     testkit::ClickMenuItem(main.Item("mnuread"));
     EXPECT_EQ(main.Caption(), "rudevi - " + JoinPath(Dir(), "rc_lowpass.sch"));
@@ -205,7 +217,7 @@ TEST_F(Startup, TheShippedExampleOpensFromTheWorkingFolder) {
 // Every text the windows show after start-up (captions, fields, hints, list
 // items) names paths with '/' and programs by their Linux names.
 TEST_F(Startup, WindowTextsUseLinuxPathsAndProgramNames) {
-    ProgramWindows& w = Start({});
+    ProgramWindows w = Start({});
     std::vector<std::string> bad;
     auto look = [&](const QWidget* widget, const QString& text) {
         if (text.contains('\\') || text.contains(".exe", Qt::CaseInsensitive))
@@ -225,7 +237,7 @@ TEST_F(Startup, WindowTextsUseLinuxPathsAndProgramNames) {
         }
     }
     EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
-    EXPECT_EQ(w.FormSpice->EditLibFile->Text(), "lib/spice.lib");
+    EXPECT_EQ(w.Spice()->EditLibFile->Text(), "lib/spice.lib");
 }
 
 // A schematic drawn from the library symbols and saved by the program.
@@ -255,8 +267,8 @@ void WriteExampleSchematic(const std::string& path) {
 
 TEST_F(Startup, CommandLineOpensASchematic) {
     WriteExampleSchematic(JoinPath(Dir(), "amp.sch"));
-    ProgramWindows& w = Start({"amp"});
-    Tmdiframe& main = *w.mdiframe;
+    ProgramWindows w = Start({"amp"});
+    Tmdiframe& main = *w.Main();
     EXPECT_EQ(main.Caption(), "rudevi - amp.sch");
     EXPECT_EQ(Sch().SymbolCount, 4);
     EXPECT_EQ(Sch().WireCount, 6);

@@ -9,7 +9,7 @@
 #include "mainwindow/D_About.h"
 #include "mainwindow/D_Palette.h"
 #include "mainwindow/Frame.h"
-#include "mainwindow/FrameStartup.h"
+#include "platform/window_registry.h"
 #include "platform/printer.h"
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
@@ -75,9 +75,9 @@ TEST_F(WindowLook, ColourModeAndPrintViewChangeOnlyTheCanvas) {
     Tmdiframe frame;
     ShowWithRc(frame);
     TFormLoglib palette;  // the print view hides it
-    Windows().FormLoglib = &palette;
+    plat::Registry().Set("FormLoglib", &palette);
     struct Forget {
-        ~Forget() { Windows().FormLoglib = nullptr; }
+        ~Forget() { plat::Registry().Set("FormLoglib", nullptr); }
     } forget;
     palette.Show();
     // The tool bar and the status bar as drawn: their colours and a pixel of each

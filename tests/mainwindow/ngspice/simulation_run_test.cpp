@@ -8,7 +8,7 @@
 
 #include "../../spice/rc_schematic.h"
 #include "mainwindow/Frame.h"
-#include "mainwindow/FrameStartup.h"
+#include "platform/window_registry.h"
 #include "schematic/schematic_file.h"
 #include "spice/D_Spice.h"
 #include "spice/simulation_command.h"
@@ -34,7 +34,7 @@ protected:
         ResetSimulationRun();
     }
     void TearDown() override {
-        Windows() = ProgramWindows{};
+        plat::Registry().ForgetWindows();
         StartupTest::TearDown();
     }
 };
@@ -42,8 +42,8 @@ protected:
 TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
     Tmdiframe frame;
     TFormSpice spice;
-    Windows().mdiframe = &frame;
-    Windows().FormSpice = &spice;
+    plat::Registry().Set("mdiframe", &frame);
+    plat::Registry().Set("FormSpice", &spice);
     frame.resize(900, 650);
     frame.Show();
 

@@ -1,0 +1,43 @@
+#include "app/program.h"
+
+#include "mainwindow/D_Windows.h"
+#include "schematic/D_Windows.h"
+#include "schematic/schematic_lifecycle.h"
+#include "schematic/tables.h"
+#include "spice/D_Windows.h"
+#include "util/file_io.h"
+#include "util/globals.h"
+
+void InitProgramUnits() {
+    // Floating-point exceptions stay masked as the process starts (the default on
+    // Linux), so overflow and division by zero give infinities and NaNs.
+    std::string start = CurrentDir();
+    while (start.size() > 1 && (start.back() == '/' || start.back() == '\\')) start.pop_back();
+    Util().StartDir = start;
+    InitSchematicUnit();  // view defaults, tables, SymbolLibDir = StartDir + "/IEEE"
+}
+
+void RegisterProgramWindows() {
+    RegisterMainWindowWindows();
+    RegisterSchematicWindows();
+    RegisterSpiceWindows();
+}
+
+plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {
+    app.SetTitle("rudevi");
+    app.HelpFile = "main.hlp";
+    Lifecycle().CommandLine = args;
+    RegisterProgramWindows();
+    plat::WindowRegistry& registry = plat::Registry();
+    registry.CreateAll(app);
+    return registry;
+}
+
+int RunProgram(int argc, char** argv) {
+    InitProgramUnits();
+    plat::Application app(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    CreateProgramWindows(app, args);
+    return app.Run();
+}

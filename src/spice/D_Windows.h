@@ -1,0 +1,4 @@
+#pragma once
+// The windows of the SPICE subsystem, registered with their places in the start-up
+// order and how a menu item opens them.
+void RegisterSpiceWindows();

@@ -1,0 +1,106 @@
+// The program's windows and commands: the main window's menu table against the
+// window registry, and a window that a subsystem registers with its menu entry
+// taking its place in the start-up order.
+#include "mainwindow/gui/startup_fixture.h"
+
+#include "app/program.h"
+#include "mainwindow/Frame.h"
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramWindowsTest : public StartupTest {
+protected:
+    void TearDown() override {
+        for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
+        plat::Registry().ForgetWindows();
+        StartupTest::TearDown();
+    }
+};
+
+TEST_F(ProgramWindowsTest, EveryEnabledCommandOpensARegisteredWindowOrRunsAnAction) {
+    RegisterProgramWindows();
+    Tmdiframe frame;
+    plat::CommandTable table = frame.CommandLayout();
+    table.Merge(plat::Commands());
+    const plat::WindowRegistry& registry = plat::Registry();
+    int opensWindow = 0;
+    for (const plat::Command& c : table.Entries()) {
+        SCOPED_TRACE(c.id);
+        if (c.kind == plat::CommandKind::Separator || c.kind == plat::CommandKind::Submenu) continue;
+        if (!c.window.empty()) {
+            EXPECT_TRUE(registry.IsRegistered(c.window)) << c.window;
+            ++opensWindow;
+        }
+        if (c.Enabled()) {
+            EXPECT_TRUE(c.action || registry.IsRegistered(c.window));
+        }
+        // The built menu item or tool button is enabled exactly as the table
+        // says (a hidden item reads as disabled).
+        if (!c.visible) continue;
+        if (c.kind == plat::CommandKind::Tool) {
+            ASSERT_NE(frame.Tool(c.id), nullptr);
+            EXPECT_EQ(frame.Tool(c.id)->Enabled(), c.Enabled());
+        } else {
+            ASSERT_NE(frame.Item(c.id), nullptr);
+            EXPECT_EQ(frame.Item(c.id)->Enabled(), c.Enabled());
+        }
+    }
+    EXPECT_GT(opensWindow, 0);
+}
+
+// A window of a later subsystem: it registers itself and binds a menu item and a
+// tool button laid out disabled until now.
+class TFormConverter : public plat::Form {
+public:
+    TFormConverter() : Form(nullptr, "FormConverter") {}
+};
+
+void RegisterConverterSubsystem() {
+    plat::Registry().Register<TFormConverter>("FormConverter", {plat::StartupPlace::Converter});
+    plat::Commands().BindWindow("mnuConverter", "FormConverter");
+    plat::Commands().BindWindow("sbSpectrum", "FormConverter");
+}
+
+TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpensIt) {
+    RegisterConverterSubsystem();
+    struct Unregister {
+        ~Unregister() {
+            plat::Registry().Unregister("FormConverter");
+            plat::Commands().Clear();
+        }
+    } unregister;
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+
+    std::vector<std::string> names;
+    for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
+                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormMultiFreq",
+                                               "FormSchToSym", "FormConverter", "FormParam", "FormLib", "FormInsertIC",
+                                               "FormInsertNetlist", "FormInsertAnalysis", "FormSimuConfig",
+                                               "FormEditNetlist", "FormParam"}));
+
+    auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
+    auto* converter = plat::Registry().Get<TFormConverter>("FormConverter");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(converter, nullptr);
+    // The menu keeps its caption and place; the item and the tool button now open the window.
+    plat::MenuItem* item = main->Item("mnuConverter");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption(), "dB/Linear Unit Converter");
+    EXPECT_TRUE(item->Enabled());
+    EXPECT_TRUE(main->Tool("sbSpectrum")->Enabled());
+    EXPECT_FALSE(main->Item("mnuFreqWave")->Enabled());
+    item->Click();
+    EXPECT_TRUE(testkit::WaitFor([&] { return converter->Visible(); }));
+    converter->Hide();
+    testkit::Click(main->Tool("sbSpectrum"));
+    EXPECT_TRUE(testkit::WaitFor([&] { return converter->Visible(); }));
+}
+
+}  // namespace
