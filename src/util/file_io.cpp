@@ -63,19 +63,23 @@ std::string ReadFileBytes(const std::string& p) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw InOutError(100, p);
     if (S_ISDIR(st.st_mode)) return {};  // opens, but holds no text
-    std::string bytes;
-    std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
-    bytes.resize(size > 0 ? size : 65536);
+    std::string bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, '\0');
     std::size_t got = 0;
+    char more[4096];  // what lies past the size the file had when opened
     for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() * 2);  // the file grew, or its size is unknown
-        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const bool full = got == bytes.size();
+        const ssize_t r = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + got, bytes.size() - got);
         if (r < 0) {
             if (errno == EINTR) continue;
             throw InOutError(100, p);
         }
         if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+        if (full) {
+            bytes.append(more, static_cast<std::size_t>(r));
+            got = bytes.size();
+        } else {
+            got += static_cast<std::size_t>(r);
+        }
     }
     bytes.resize(got);
     return bytes;
@@ -109,6 +113,7 @@ std::string ReadTextFile(const std::string& path) { return DecodeText(ReadFileBy
 
 std::vector<std::string_view> SplitTextLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 32 + 1);
     const char* d = text.data();
     const std::size_t n = text.size();
     std::size_t i = 0;
