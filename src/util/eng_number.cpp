@@ -242,15 +242,15 @@ double ParseEngValue(std::string_view text) {
     // Integer part: a sign may stand anywhere, the last one wins.
     for (; i < n && !mark && !exponentSeen && !scaleSeen; ++i) {
         const char c = text[i];
-        if (c == ',' || c == '.') mark = true;
+        if (IsDigit(c)) {  // digits first: the classes below never hold one
+            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole))
+                throw OverflowError();
+        } else if (c == ',' || c == '.') mark = true;
         else if (c == 'e' || c == 'E') exponentSeen = true;
         else if (c == '-') negative = true;
         else if (c == '+') negative = false;
         else if (ScaleFactor(c, factor)) scaleSeen = true;
-        else if (IsDigit(c)) {
-            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole))
-                throw OverflowError();
-        } else {
+        else {
             ThrowBadCharacter(text, i);
         }
     }
@@ -261,10 +261,10 @@ double ParseEngValue(std::string_view text) {
         int k = 1;
         for (; i < n && !exponentSeen && !scaleSeen; ++i) {
             const char c = text[i];
-            if (c == 'e' || c == 'E') exponentSeen = true;
-            else if (ScaleFactor(c, factor)) scaleSeen = true;
-            else if (c == '0') ++k;  // adds +0: the sum stays as it is
+            if (c == '0') ++k;  // adds +0: the sum stays as it is
             else if (IsDigit(c)) fraction += (c - '0') / SinglePowerOfTen(k++);
+            else if (c == 'e' || c == 'E') exponentSeen = true;
+            else if (ScaleFactor(c, factor)) scaleSeen = true;
             else ThrowBadCharacter(text, i);
         }
         value = static_cast<long double>(whole) + fraction;
