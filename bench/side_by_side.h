@@ -16,7 +16,9 @@
 
 namespace bench {
 
-inline std::int64_t FileSize(const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); }
+inline std::int64_t FileSize(const std::string& path) {
+    return static_cast<std::int64_t>(std::filesystem::file_size(path));
+}
 
 // The reference reader: every line through getline, every number on it through strtod.
 inline double GetlineStrtodPass(const std::string& path) {

@@ -91,9 +91,10 @@ DecimalDigits ToDigits(long double value, int significant = 18) {
     // much faster double conversion.
     const long double magnitude = std::fabs(value);
     const double narrow = static_cast<double>(magnitude);
+    constexpr auto form = std::chars_format::scientific;
     const auto res = static_cast<long double>(narrow) == magnitude
-                         ? std::to_chars(buf, buf + sizeof buf, narrow, std::chars_format::scientific, significant - 1)
-                         : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+                         ? std::to_chars(buf, buf + sizeof buf, narrow, form, significant - 1)
+                         : std::to_chars(buf, buf + sizeof buf, magnitude, form, significant - 1);
     const char* p = buf;
     for (; p < res.ptr && *p != 'e'; ++p) {
         if (IsDigit(*p)) d.digits.push_back(*p);

@@ -60,7 +60,8 @@ int FieldCount(const std::string& line, const std::string& sep);
 std::string NthField(const std::string& line, const std::string& sep, int n);
 // Calls take(field) for each non-empty field in order, as NthField numbers them,
 // until it returns false.
-void ForEachNonEmptyField(std::string_view line, std::string_view sep, const std::function<bool(std::string_view)>& take);
+void ForEachNonEmptyField(std::string_view line, std::string_view sep,
+                          const std::function<bool(std::string_view)>& take);
 
 // Splits a line (its first 255 characters) into at most 128 words stored in
 // Util().LineWords[1..Util().LineWordCount]; every other entry is emptied. A word

@@ -679,7 +679,8 @@ std::string LargeSchematicText(const std::string& name) {
     const char* pinKinds[] = {"1,0", "1,10", "1,20", "1,30", "1,40", "1,50", "0,0"};
     for (int i = 0; i < 1000; ++i) {
         const std::string x = std::to_string(i % 40 * 60), y = std::to_string(i / 40 * 60), n = std::to_string(i + 1);
-        t += "SYM  #X" + n + "\nBB(" + x + "," + y + ",-7,2147)\nTITLE " + x + " " + std::to_string(-3 - i / 40 * 60) + "  #t" + n + " \xC2\xB5\n";
+        t += "SYM  #X" + n + "\nBB(" + x + "," + y + ",-7,2147)\n";
+        t += "TITLE " + x + " " + std::to_string(-3 - i / 40 * 60) + "  #t" + n + " \xC2\xB5\n";
         t += "MODEL " + std::to_string(i % 7 * 100) + "\nPROP   " + n + "k  -1.5e-3 ";
         t += std::string(PropSlotCount - 3, ' ') + "\nREC(" + x + ",5,10,-20," + "rgbx"[i % 4] + ")\nVIS " +
              std::to_string(i % 65536) + "\n";
