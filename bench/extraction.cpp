@@ -6,20 +6,13 @@
 #include "schematic/tables.h"
 #include "schematic/undo_naming.h"
 #include "util/ui_port.h"
+#include "silent_port.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
-
-// A user port that shows nothing, so that the runs keep no record.
-class SilentPort : public UserPort {
-public:
-    int MessageBox(const std::string&, const std::string&, unsigned flags) override { return DefaultAnswer(flags); }
-    void ShowStatus(int, const std::string&) override {}
-    void ProcessMessages() override {}
-};
 
 constexpr int kColumns = 40, kRows = 25, kPitch = 60;
 

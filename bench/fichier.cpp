@@ -1,9 +1,12 @@
 // Writing and reading a Fichier of 100,000 table rows (a title header line and
 // three columns: frequency, level in "%e", a "suffix_3" column), the way the
-// radiated-immunity tool writes its results and reads frequency lists.
+// radiated-immunity tool writes its results and reads frequency lists. Each
+// runs beside its references on the same file (see side_by_side.h).
 #include "util/fichier.h"
 
 #include "util/eng_number.h"
+#include "util/file_io.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace bench;
 
 constexpr int kRows = 100000;
 const std::string kMarker = "|";
@@ -51,33 +56,41 @@ void WriteTable(const std::string& path) {
 
 void BM_FichierWrite(benchmark::State& state) {
     const std::string path = BenchFile();
-    for (auto _ : state) WriteTable(path);
+    WriteTable(path);
+    const std::string text = ReadTextFile(path);
+    const std::string ref = path + ".ref";
+    SideBySide(state, static_cast<std::int64_t>(text.size()), [&] { WriteTable(path); },
+               [&] { StreamWriteRename(text, ref); });
     state.SetItemsProcessed(state.iterations() * kRows);
     std::filesystem::remove(path);
+    std::filesystem::remove(ref);
 }
 
-void BM_FichierRead(benchmark::State& state) {
+void ReadTable(const std::string& path, double& total) {
+    Fichier f;
+    f.SetFileReadOperation();
+    f.SetFileName(path);
+    f.OpenFile();
+    f.SymbolInitHeader = kMarker;
+    f.BlocTexteHere = false;
+    f.SeparateurColGlobal = kBlank;
+    f.AnalyzeFileTabule();
+    f.ReadHeader();
+    benchmark::DoNotOptimize(f.ReadLineHeader(1));
+    f.PlaceReadCursorAtBeginTab();
+    for (int i = 1; i <= f.GetNbLineTab(); ++i) {
+        f.ReadDataNextLineColTab();
+        total += ParseEngValue(f.ReadDataColumn(1)) + ParseEngValue(f.ReadDataColumn(2));
+    }
+    f.CloseFile();
+}
+
+void BM_FichierRead(benchmark::State& state, bool fromChars) {
     const std::string path = BenchFile();
     WriteTable(path);
     double total = 0.0;
-    for (auto _ : state) {
-        Fichier f;
-        f.SetFileReadOperation();
-        f.SetFileName(path);
-        f.OpenFile();
-        f.SymbolInitHeader = kMarker;
-        f.BlocTexteHere = false;
-        f.SeparateurColGlobal = kBlank;
-        f.AnalyzeFileTabule();
-        f.ReadHeader();
-        benchmark::DoNotOptimize(f.ReadLineHeader(1));
-        f.PlaceReadCursorAtBeginTab();
-        for (int i = 1; i <= f.GetNbLineTab(); ++i) {
-            f.ReadDataNextLineColTab();
-            total += ParseEngValue(f.ReadDataColumn(1)) + ParseEngValue(f.ReadDataColumn(2));
-        }
-        f.CloseFile();
-    }
+    SideBySide(state, FileSize(path), [&] { ReadTable(path, total); },
+               [&] { total += fromChars ? FromCharsPass(path) : GetlineStrtodPass(path); });
     benchmark::DoNotOptimize(total);
     state.SetItemsProcessed(state.iterations() * kRows);
     std::filesystem::remove(path);
@@ -86,4 +99,5 @@ void BM_FichierRead(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FichierWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FichierRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FichierRead, vs_getline_strtod, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FichierRead, vs_from_chars, true)->Unit(benchmark::kMillisecond);

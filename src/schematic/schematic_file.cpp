@@ -18,6 +18,7 @@
 #include "util/ui_port.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -31,17 +32,11 @@ using i64 = std::int64_t;
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The keyword letters of a line: its first three characters upper-cased, blanks
-// standing for missing ones.
-std::string Keyword(const std::string& line) {
-    std::string k = line.substr(0, 3);
-    k.resize(3, ' ');
-    for (char& c : k) c = Upper(c);
-    return k;
-}
+// The keyword letter of a line at `i`: upper-cased, a blank standing for a missing one.
+char KeyLetter(std::string_view line, size_t i) { return i < line.size() ? Upper(line[i]) : ' '; }
 
 // A cursor on the values of a line: after the keyword's letters and one '('.
-FileLineCursor ValuesOf(const std::string& line) {
+FileLineCursor ValuesOf(std::string_view line) {
     FileLineCursor c{line, std::min<size_t>(3, line.size())};
     while (!c.AtEnd() && IsLetter(c.Text[c.Pos])) ++c.Pos;
     if (!c.AtEnd() && c.Text[c.Pos] == '(') ++c.Pos;
@@ -49,7 +44,13 @@ FileLineCursor ValuesOf(const std::string& line) {
 }
 
 // The text from a fixed position to the end of the line (at most 255 characters).
-std::string TextFrom(const std::string& line, size_t pos) { return pos < line.size() ? ShortText(line.substr(pos)) : ""; }
+std::string TextFrom(std::string_view line, size_t pos) { return pos < line.size() ? ShortText(line.substr(pos)) : ""; }
+
+// The text after the first '#' of a line (at most 255 characters); empty without '#'.
+std::string HashText(std::string_view line) {
+    const size_t hash = line.find('#');
+    return hash == std::string_view::npos ? "" : TextFrom(line, hash + 1);
+}
 
 std::int32_t Clamp32(i64 v) {
     return static_cast<std::int32_t>(
@@ -69,7 +70,7 @@ std::optional<std::int32_t> Offset(i64 v, i64 d) {
 // a value belongs, does not match: Ok() turns false and stays so.
 class LineFields {
 public:
-    explicit LineFields(const std::string& line) : c_(ValuesOf(line)) {}
+    explicit LineFields(std::string_view line) : c_(ValuesOf(line)) {}
 
     std::int32_t Coordinate() { return Integer(CoordinateLimit); }
     std::int32_t Integer(i64 limit = std::numeric_limits<std::int32_t>::max()) {
@@ -98,7 +99,7 @@ public:
     }
     // A '#' follows the value read last (or ended it).
     void Hash() {
-        if (c_.Text.find('#', c_.Pos == 0 ? 0 : c_.Pos - 1) == std::string::npos) ok_ = false;
+        if (c_.Text.find('#', c_.Pos == 0 ? 0 : c_.Pos - 1) == std::string_view::npos) ok_ = false;
     }
     // Reads n coordinates, each followed by its separator, then the closing ')'.
     bool ClosedCoordinates(std::int32_t* v, int n) {
@@ -149,12 +150,6 @@ const char* EncodePinKind(char kind) {
     }
 }
 
-std::string Num(i64 v) { return std::to_string(v); }
-
-std::string Box(const char* tag, const IntRect& r) {
-    return std::string(tag) + "(" + Num(r.x1) + "," + Num(r.y1) + "," + Num(r.x2) + "," + Num(r.y2) + ")";
-}
-
 // Restores the working folder when it leaves scope.
 class WorkingFolderGuard {
 public:
@@ -177,7 +172,7 @@ public:
     // First pass: the first "BB" line (capitals only) sets SchematicBox. False when none.
     bool FindFileBox(SharedTextIn& in) {
         while (!in.Eof()) {
-            const std::string line = in.ReadLine();
+            const std::string_view line = in.ReadLineView();
             if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') {
                 LineFields f(line);
                 if (!f.ClosedCoordinates(fileBox_, 4)) formatError_ = true;
@@ -204,7 +199,7 @@ public:
         bool headed = false;
         bool first = true;
         while (!stopped_ && !in.Eof()) {
-            const std::string line = in.ReadLine();
+            const std::string_view line = in.ReadLineView();
             if (first) headed = line.compare(0, 7, "Rudevi ") == 0;
             first = false;
             ReadLine(line);
@@ -222,41 +217,41 @@ private:
         return (n > startCount_ && !refused_) ? n : 0;
     }
 
-    void ReadLine(const std::string& line) {
-        const std::string k = Keyword(line);
-        const std::string k2 = k.substr(0, 2);
-        if (k == "TEX") return ReadText(line);
-        if (k2 == "BB") return ReadBoxLine(line);
-        if (k2 == "CN") return ReadContact(line);
-        if (k2 == "DA") return ReadDate(line);
-        if (k2 == "FS") return EndSymbol();
-        if (k2 == "FF") {
+    void ReadLine(std::string_view line) {
+        const char a = KeyLetter(line, 0), b = KeyLetter(line, 1);
+        auto is = [&](char x, char y) { return a == x && b == y; };
+        if (is('T', 'E') && KeyLetter(line, 2) == 'X') return ReadText(line);
+        if (is('B', 'B')) return ReadBoxLine(line);
+        if (is('C', 'N')) return ReadContact(line);
+        if (is('D', 'A')) return ReadDate(line);
+        if (is('F', 'S')) return EndSymbol();
+        if (is('F', 'F')) {
             stopped_ = true;
             sawEnd_ = true;
             return;
         }
-        if (k2 == "LI") return ReadLig(line);
-        if (k2 == "MO") return ReadModel(line);
-        if (k2 == "PI") return ReadPin(line);
-        if (k2 == "PR") return ReadProps(line);
-        if (k2 == "RE") return ReadRect(line);
-        if (k2 == "SY") return ReadSymbol(line);
-        if (k2 == "SP") return ReadSpice(line);
-        if (k2 == "TI") return ReadTitle(line);
-        if (k2 == "VI") return ReadVis(line);
+        if (is('L', 'I')) return ReadLig(line);
+        if (is('M', 'O')) return ReadModel(line);
+        if (is('P', 'I')) return ReadPin(line);
+        if (is('P', 'R')) return ReadProps(line);
+        if (is('R', 'E')) return ReadRect(line);
+        if (is('S', 'Y')) return ReadSymbol(line);
+        if (is('S', 'P')) return ReadSpice(line);
+        if (is('T', 'I')) return ReadTitle(line);
+        if (is('V', 'I')) return ReadVis(line);
         // "AM", "CO", "ME", "OP" and unknown keywords: nothing to keep.
     }
 
     // Reads the n coordinates of a line "(x1,y1,...)" shifted by the offset; false
     // (a format error) when the line does not match its form.
-    bool ClosedValues(const std::string& line, std::int32_t* v, int n) {
+    bool ClosedValues(std::string_view line, std::int32_t* v, int n) {
         LineFields f(line);
         if (!f.ClosedCoordinates(v, n)) return Fail();
         return Shift(v, v, n);
     }
 
     // Reads the point of a line "x y  #text" shifted by the offset.
-    bool PointBeforeHash(const std::string& line, std::int32_t* v) {
+    bool PointBeforeHash(std::string_view line, std::int32_t* v) {
         LineFields f(line);
         v[0] = f.Coordinate();
         v[1] = f.Coordinate();
@@ -266,7 +261,7 @@ private:
     }
 
     // Reads the one integer of a line "MODEL code", "VIS flags".
-    bool Number(const std::string& line, std::int32_t& v) {
+    bool Number(std::string_view line, std::int32_t& v) {
         LineFields f(line);
         v = f.Integer();
         return f.Ok() || Fail();
@@ -300,7 +295,7 @@ private:
         ShowStatus("Wrong symbol format, file truncated ");
     }
 
-    void ReadBoxLine(const std::string& line) {
+    void ReadBoxLine(std::string_view line) {
         std::int32_t v[4];
         LineFields f(line);
         if (!inside_) {
@@ -319,14 +314,14 @@ private:
         }
     }
 
-    void ReadContact(const std::string& line) {
+    void ReadContact(std::string_view line) {
         std::int32_t v[2];
         if (ClosedValues(line, v, 2)) AddContact(v[0], v[1], Sch().CoreErrorCode);
     }
 
     // A date line before the symbol line (as user-symbol files have it) belongs to
     // the symbol that follows; inside a symbol block to that symbol.
-    void ReadDate(const std::string& line) {
+    void ReadDate(std::string_view line) {
         const std::string info = TextFrom(line, 5);
         if (!inside_) {
             pendingInfo_ = info;
@@ -346,7 +341,7 @@ private:
         refused_ = false;
     }
 
-    void ReadLig(const std::string& line) {
+    void ReadLig(std::string_view line) {
         std::int32_t v[4];
         if (!ClosedValues(line, v, 4)) return;
         if (!inside_) {
@@ -356,13 +351,13 @@ private:
         }
     }
 
-    void ReadModel(const std::string& line) {
+    void ReadModel(std::string_view line) {
         std::int32_t v = 0;
         if (!Number(line, v)) return;
         if (const int i = CurrentSymbol()) Sch().Symbols[i].Kind = v;
     }
 
-    void ReadPin(const std::string& line) {
+    void ReadPin(std::string_view line) {
         LineFields f(line);
         std::int32_t v[2];
         v[0] = f.Coordinate();
@@ -377,24 +372,26 @@ private:
 
     // Values are separated by single blanks, as the writer puts them, so an empty
     // slot stays empty and the values after it keep their slots.
-    void ReadProps(const std::string& line) {
+    void ReadProps(std::string_view line) {
         const int i = CurrentSymbol();
         if (!i) return;
         PlacedSymbol& p = Sch().Symbols[i];
         p.Props.Clear();
         FileLineCursor c = ValuesOf(line);
         for (int blanks = 0; blanks < 3 && !c.AtEnd() && c.Text[c.Pos] == ' '; ++blanks) ++c.Pos;
+        // An empty value is not stored: the cleared slot reads empty already.
+        auto put = [&](int slot, size_t start) {
+            if (c.Pos > start) p.Props[slot] = ShortText(c.Text.substr(start, c.Pos - start));
+        };
         int slot = 1;
-        std::string value;
+        size_t start = c.Pos;
         for (; c.Pos < c.Text.size() && slot <= PropSlotCount; ++c.Pos) {
             if (c.Text[c.Pos] == ' ') {
-                p.Props[slot++] = ShortText(value);
-                value.clear();
-            } else {
-                value += c.Text[c.Pos];
+                put(slot++, start);
+                start = c.Pos + 1;
             }
         }
-        if (!value.empty() && slot <= PropSlotCount) p.Props[slot] = ShortText(value);
+        if (slot <= PropSlotCount) put(slot, start);
         if (mode_ == rmInsertAtClick) {
             if (SchHooks().ApplyTechnologyDefaults)
                 SchHooks().ApplyTechnologyDefaults(i);
@@ -403,7 +400,7 @@ private:
         }
     }
 
-    void ReadRect(const std::string& line) {
+    void ReadRect(std::string_view line) {
         // "(x,y,w,h)" gives the colour 'r'; "(x,y,w,h,c)" the letter c.
         LineFields f(line);
         std::int32_t v[4];
@@ -441,9 +438,9 @@ private:
         p.Colour = colour;
     }
 
-    void ReadSymbol(const std::string& line) {
+    void ReadSymbol(std::string_view line) {
         SchematicState& s = Sch();
-        if (line.find('#') == std::string::npos) {
+        if (line.find('#') == std::string_view::npos) {
             // A symbol line without its name: the lines of its block go nowhere.
             Fail();
             inside_ = true;
@@ -451,7 +448,7 @@ private:
             pendingInfo_.reset();
             return;
         }
-        std::string name = TextAfterHash(line);
+        std::string name = HashText(line);
         if (mode_ >= rmInsertAtClick && mode_ <= rmInsertAtPoint) name = MakeUniqueSymbolName(name);
         const int before = s.SymbolCount;
         AddSymbol(name, s.CoreErrorCode);
@@ -466,7 +463,7 @@ private:
         pendingInfo_.reset();
     }
 
-    void ReadSpice(const std::string& line) {
+    void ReadSpice(std::string_view line) {
         const int i = CurrentSymbol();
         if (!i) return;
         PlacedSymbol& p = Sch().Symbols[i];
@@ -475,23 +472,23 @@ private:
         p.SpiceLines[p.SpiceLineCount] = TextFrom(line, 4);
     }
 
-    void ReadTitle(const std::string& line) {
+    void ReadTitle(std::string_view line) {
         std::int32_t v[2];
         if (!PointBeforeHash(line, v)) return;
         if (const int i = CurrentSymbol()) {
             PlacedSymbol& p = Sch().Symbols[i];
             p.TitleX = v[0];
             p.TitleY = v[1];
-            p.Title = TextAfterHash(line);
+            p.Title = HashText(line);
         }
     }
 
-    void ReadText(const std::string& line) {
+    void ReadText(std::string_view line) {
         std::int32_t v[2];
-        if (PointBeforeHash(line, v)) AddText(v[0], v[1], TextAfterHash(line), Sch().CoreErrorCode);
+        if (PointBeforeHash(line, v)) AddText(v[0], v[1], HashText(line), Sch().CoreErrorCode);
     }
 
-    void ReadVis(const std::string& line) {
+    void ReadVis(std::string_view line) {
         std::int32_t v = 0;
         if (!Number(line, v)) return;
         if (v < 0 || v > 0xFFFF) return void(Fail());
@@ -516,7 +513,7 @@ private:
 }  // namespace
 
 std::int32_t ReadFileInteger(FileLineCursor& line, std::int32_t& err) {
-    const std::string& t = line.Text;
+    const std::string_view t = line.Text;
     while (!line.AtEnd() && t[line.Pos] == ' ') ++line.Pos;
     if (!line.AtEnd() && t[line.Pos] == '+') ++line.Pos;
     bool negative = false;
@@ -544,7 +541,7 @@ std::int32_t ReadFileInteger(FileLineCursor& line, std::int32_t& err) {
 }
 
 double ReadFileReal(FileLineCursor& line) {
-    const std::string& t = line.Text;
+    const std::string_view t = line.Text;
     while (!line.AtEnd() && t[line.Pos] == ' ') ++line.Pos;
     std::string text;
     if (!line.AtEnd() && (t[line.Pos] == '+' || t[line.Pos] == '-')) text += t[line.Pos++];
@@ -561,10 +558,7 @@ double ReadFileReal(FileLineCursor& line) {
     return value;
 }
 
-std::string TextAfterHash(const std::string& line) {
-    const size_t hash = line.find('#');
-    return hash == std::string::npos ? "" : TextFrom(line, hash + 1);
-}
+std::string TextAfterHash(const std::string& line) { return HashText(line); }
 
 bool ParseSchematicFile(const std::string& fileName, int mode) {
     SchematicState& s = Sch();
@@ -604,7 +598,7 @@ bool ParseSchematicFile(const std::string& fileName, int mode) {
         }
         reader.SetOffset(Clamp32(dx), Clamp32(dy));
         if (!reader.Stopped()) {
-            in.Open(fileName);
+            in.Rewind();
             reader.ReadAll(in);
         }
         in.Close();
@@ -625,54 +619,86 @@ bool ParseSchematicFile(const std::string& fileName, int mode) {
     return true;
 }
 
+namespace {
+
+// The file's text, built in one string: numbers are appended in place.
+class FileTextBuilder {
+public:
+    FileTextBuilder& operator<<(std::string_view t) {
+        text_.append(t);
+        return *this;
+    }
+    FileTextBuilder& operator<<(char c) {
+        text_.push_back(c);
+        return *this;
+    }
+    FileTextBuilder& operator<<(i64 v) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        text_.append(buf, r.ptr);
+        return *this;
+    }
+    FileTextBuilder& operator<<(std::int32_t v) { return *this << static_cast<i64>(v); }
+    FileTextBuilder& Box(std::string_view tag, i64 x1, i64 y1, i64 x2, i64 y2) {
+        return *this << tag << '(' << x1 << ',' << y1 << ',' << x2 << ',' << y2 << ")\n";
+    }
+    std::string Take() { return std::move(text_); }
+    void Reserve(size_t n) { text_.reserve(n); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
 std::string SchematicFileText(const std::string& fileName) {
     SchematicState& s = Sch();
-    std::vector<std::string> out;
-    out.push_back(SchematicFileHeader);
-    out.push_back("VERSION " + NowDateTimeText());
-    out.push_back(Box("BB", s.SchematicBox));
+    FileTextBuilder out;
+    out.Reserve(4096 + 400 * static_cast<size_t>(s.SymbolCount) + 24 * static_cast<size_t>(s.WireCount));
+    out << SchematicFileHeader << '\n';
+    out << "VERSION " << NowDateTimeText() << '\n';
+    const IntRect& box = s.SchematicBox;
+    out.Box("BB", box.x1, box.y1, box.x2, box.y2);
     for (int i = 1; i <= s.SymbolCount; ++i) {
         const PlacedSymbol& p = s.Symbols[i];
         if (p.Active == 0) continue;
-        out.push_back("SYM  #" + p.SymbolName);
-        out.push_back(Box("BB", p.Box));
-        out.push_back("TITLE " + Num(p.TitleX) + " " + Num(p.TitleY) + "  #" + p.Title);
-        out.push_back("MODEL " + Num(p.Kind));
-        std::string props = "PROP   ";
-        for (int k = 1; k <= PropSlotCount; ++k) props += p.Props[k] + " ";
-        out.push_back(props);
-        out.push_back("REC(" + Num(p.Rect.x1) + "," + Num(p.Rect.y1) + "," + Num(static_cast<i64>(p.Rect.x2) - p.Rect.x1) +
-                      "," + Num(static_cast<i64>(p.Rect.y2) - p.Rect.y1) + "," + std::string(1, p.Colour) + ")");
-        out.push_back("VIS " + Num(p.Vis));
+        out << "SYM  #" << p.SymbolName << '\n';
+        out.Box("BB", p.Box.x1, p.Box.y1, p.Box.x2, p.Box.y2);
+        out << "TITLE " << p.TitleX << ' ' << p.TitleY << "  #" << p.Title << '\n';
+        out << "MODEL " << p.Kind << '\n';
+        out << "PROP   ";
+        for (int k = 1; k <= PropSlotCount; ++k) out << p.Props[k] << ' ';
+        out << '\n';
+        out << "REC(" << p.Rect.x1 << ',' << p.Rect.y1 << ',' << static_cast<i64>(p.Rect.x2) - p.Rect.x1 << ','
+            << static_cast<i64>(p.Rect.y2) - p.Rect.y1 << ',' << p.Colour << ")\n";
+        out << "VIS " << static_cast<i64>(p.Vis) << '\n';
         for (int k = 1; k <= p.PinCount; ++k) {
             const SymbolPin& q = p.Pins[k];
-            out.push_back("PIN(" + Num(q.X) + "," + Num(q.Y) + "," + EncodePinKind(q.PinKind) + ")" + q.Name);
+            out << "PIN(" << q.X << ',' << q.Y << ',' << EncodePinKind(q.PinKind) << ')' << q.Name << '\n';
         }
         for (int k = 1; k <= p.FigureLineCount; ++k) {
             const SymbolFigureLine& f = p.FigureLines[k];
-            out.push_back(Box("LIG", IntRect{f.X1, f.Y1, f.X2, f.Y2}));
+            out.Box("LIG", f.X1, f.Y1, f.X2, f.Y2);
         }
-        for (int k = 1; k <= p.SpiceLineCount; ++k) out.push_back("SPI " + p.SpiceLines[k]);
-        out.push_back("FSYM");
+        for (int k = 1; k <= p.SpiceLineCount; ++k) out << "SPI " << p.SpiceLines[k] << '\n';
+        out << "FSYM\n";
     }
     ShowStatus("Contacts..");
     for (int i = 1; i <= s.ContactCount; ++i) {
         const SchematicContact& c = s.Contacts[i];
-        if (c.State != 0) out.push_back("CNC(" + Num(c.X) + " " + Num(c.Y) + ")");
+        if (c.State != 0) out << "CNC(" << c.X << ' ' << c.Y << ")\n";
     }
     ShowStatus("Lignes..");
     for (int i = 1; i <= s.WireCount; ++i) {
         const SchematicWire& w = s.Wires[i];
-        if (w.State != 0) out.push_back(Box("LIG", IntRect{w.X1, w.Y1, w.X2, w.Y2}));
+        if (w.State != 0) out.Box("LIG", w.X1, w.Y1, w.X2, w.Y2);
     }
     for (int i = 1; i <= s.TextCount; ++i) {
         const SchematicText& t = s.Texts[i];
-        if (t.Active != 0) out.push_back("TEXT " + Num(t.X) + " " + Num(t.Y) + "  #" + t.Text);
+        if (t.Active != 0) out << "TEXT " << t.X << ' ' << t.Y << "  #" << t.Text << '\n';
     }
-    out.push_back("FFIG " + fileName);
-    std::string text;
-    for (const auto& l : out) text += l + "\n";
-    return text;
+    out << "FFIG " << fileName << '\n';
+    return out.Take();
 }
 
 void WriteSchematicFile(const std::string& fileName) {

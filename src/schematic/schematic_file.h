@@ -5,13 +5,15 @@
 // and the splitting of a wire under a dropped two-pin symbol.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The header line the writer puts first.
 constexpr const char* SchematicFileHeader = "Rudevi 2.9";
 
-// A line being read by the number readers, and the position reached in it.
+// A line being read by the number readers, and the position reached in it. The
+// line is viewed: it must outlive the cursor.
 struct FileLineCursor {
-    std::string Text;
+    std::string_view Text;
     size_t Pos = 0;
     bool AtEnd() const { return Pos >= Text.size(); }
 };

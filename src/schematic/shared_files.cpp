@@ -11,7 +11,7 @@ int SharedTextIn::Open(const std::string& path) {
     std::string existing = FindExistingFile(path_);
     if (existing.empty()) return 2;
     try {
-        lines_ = ReadTextLines(existing);
+        lines_ = ReadTextFileLines(existing);
     } catch (const InOutError& e) {
         return e.Code();
     }
@@ -20,14 +20,16 @@ int SharedTextIn::Open(const std::string& path) {
     return 0;
 }
 
-std::string SharedTextIn::ReadLine() {
+std::string SharedTextIn::ReadLine() { return std::string(ReadLineView()); }
+
+std::string_view SharedTextIn::ReadLineView() {
     if (Eof()) return {};
     return lines_[next_++];
 }
 
 void SharedTextIn::Close() {
     open_ = false;
-    lines_.clear();
+    lines_ = TextLines();
     next_ = 0;
 }
 

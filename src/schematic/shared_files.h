@@ -5,8 +5,10 @@
 // writers write. Each is opened and closed within one call. Input is read whole
 // (LF or CRLF, UTF-8 or Latin-1); output is collected and written whole or not at
 // all when the file is closed (LF, UTF-8).
+#include "util/file_io.h"
+
 #include <string>
-#include <vector>
+#include <string_view>
 
 class SharedTextIn {
 public:
@@ -18,13 +20,17 @@ public:
     bool Eof() const { return !open_ || next_ >= lines_.size(); }
     // The next line without its line end; an empty text at the end of the file.
     std::string ReadLine();
+    // The same, viewed in the file's text (valid until the file is closed or reopened).
+    std::string_view ReadLineView();
+    // Goes back to the first line without reading the file again.
+    void Rewind() { next_ = 0; }
     void Close();
     const std::string& Path() const { return path_; }
 
 private:
     bool open_ = false;
     std::string path_;
-    std::vector<std::string> lines_;
+    TextLines lines_;
     size_t next_ = 0;
 };
 

@@ -51,13 +51,13 @@ void ReleaseNodeNamesFrom2() {
 
 }  // namespace
 
-std::string ShortText(const std::string& text) {
+std::string ShortText(std::string_view text) {
     size_t chars = 0;
     for (size_t k = 0; k < text.size(); ++k) {
         if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
-        if (++chars > 255) return text.substr(0, k);
+        if (++chars > 255) return std::string(text.substr(0, k));
     }
-    return text;
+    return std::string(text);
 }
 
 SchematicState& Sch() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Capacities.
@@ -28,7 +29,7 @@ constexpr int MaxNodeIndex = 2048;  // node names 0..2048
 
 // Record texts hold at most 255 characters: the text cut there (never inside a
 // UTF-8 character).
-std::string ShortText(const std::string& text);
+std::string ShortText(std::string_view text);
 
 // Every coordinate of the drawing lies within -CoordinateLimit..CoordinateLimit:
 // the file reader refuses a value beyond it, a world point taken from the canvas

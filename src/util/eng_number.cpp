@@ -30,16 +30,16 @@ bool ScaleFactor(char c, double& factor) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The whole UTF-8 character that starts at `pos`, for the error message.
-std::string CharacterAt(const std::string& text, std::size_t pos) {
+std::string CharacterAt(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     std::size_t len = 1;
     if (lead >= 0xF0 && lead <= 0xF7) len = 4;
     else if (lead >= 0xE0) len = lead <= 0xEF ? 3 : 1;
     else if (lead >= 0xC0) len = 2;
-    return text.substr(pos, len);
+    return std::string(text.substr(pos, len));
 }
 
-[[noreturn]] void ThrowBadCharacter(const std::string& text, std::size_t pos) {
+[[noreturn]] void ThrowBadCharacter(std::string_view text, std::size_t pos) {
     throw ConversionError(CharacterAt(text, pos));
 }
 
@@ -51,6 +51,20 @@ const std::array<float, 48>& SinglePowersOfTen() {
         return t;
     }();
     return table;
+}
+
+// 10^e as std::pow gives it in extended precision; the common exponents come
+// from a table of those same results.
+long double PowerOfTen(std::int32_t e) {
+    constexpr int kLow = -400, kHigh = 400;
+    static const std::array<long double, kHigh - kLow + 1> table = [] {
+        std::array<long double, kHigh - kLow + 1> t{};
+        for (int k = kLow; k <= kHigh; ++k)
+            t[static_cast<std::size_t>(k - kLow)] = std::pow(10.0L, static_cast<long double>(k));
+        return t;
+    }();
+    if (e < kLow || e > kHigh) return std::pow(10.0L, static_cast<long double>(e));
+    return table[static_cast<std::size_t>(e - kLow)];
 }
 
 long double SinglePowerOfTen(int k) {
@@ -73,8 +87,14 @@ DecimalDigits ToDigits(long double value, int significant = 18) {
     d.negative = std::signbit(value);
     if (value == 0) return d;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                   significant - 1);
+    // A value that is a double has the same correctly rounded digits through the
+    // much faster double conversion.
+    const long double magnitude = std::fabs(value);
+    const double narrow = static_cast<double>(magnitude);
+    constexpr auto form = std::chars_format::scientific;
+    const auto res = static_cast<long double>(narrow) == magnitude
+                         ? std::to_chars(buf, buf + sizeof buf, narrow, form, significant - 1)
+                         : std::to_chars(buf, buf + sizeof buf, magnitude, form, significant - 1);
     const char* p = buf;
     for (; p < res.ptr && *p != 'e'; ++p) {
         if (IsDigit(*p)) d.digits.push_back(*p);
@@ -213,7 +233,7 @@ bool IsNumberTextWithSign(const std::string& text, char sign) {
 char DecimalSeparator() { return g_decimalSeparator; }
 void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
 
-double ParseEngValue(const std::string& text) {
+double ParseEngValue(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     std::int64_t whole = 0;
@@ -223,15 +243,15 @@ double ParseEngValue(const std::string& text) {
     // Integer part: a sign may stand anywhere, the last one wins.
     for (; i < n && !mark && !exponentSeen && !scaleSeen; ++i) {
         const char c = text[i];
-        if (c == ',' || c == '.') mark = true;
+        if (IsDigit(c)) {  // digits first: the classes below never hold one
+            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole))
+                throw OverflowError();
+        } else if (c == ',' || c == '.') mark = true;
         else if (c == 'e' || c == 'E') exponentSeen = true;
         else if (c == '-') negative = true;
         else if (c == '+') negative = false;
         else if (ScaleFactor(c, factor)) scaleSeen = true;
-        else if (IsDigit(c)) {
-            if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole))
-                throw OverflowError();
-        } else {
+        else {
             ThrowBadCharacter(text, i);
         }
     }
@@ -242,9 +262,10 @@ double ParseEngValue(const std::string& text) {
         int k = 1;
         for (; i < n && !exponentSeen && !scaleSeen; ++i) {
             const char c = text[i];
-            if (c == 'e' || c == 'E') exponentSeen = true;
-            else if (ScaleFactor(c, factor)) scaleSeen = true;
+            if (c == '0') ++k;  // adds +0: the sum stays as it is
             else if (IsDigit(c)) fraction += (c - '0') / SinglePowerOfTen(k++);
+            else if (c == 'e' || c == 'E') exponentSeen = true;
+            else if (ScaleFactor(c, factor)) scaleSeen = true;
             else ThrowBadCharacter(text, i);
         }
         value = static_cast<long double>(whole) + fraction;
@@ -268,7 +289,7 @@ double ParseEngValue(const std::string& text) {
             }
         }
         if (exponentNegative) exponent = -exponent;
-        value *= std::pow(10.0L, static_cast<long double>(exponent));
+        value *= PowerOfTen(exponent);
     }
 
     if (scaleSeen) value *= factor;

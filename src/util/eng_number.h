@@ -6,6 +6,7 @@
 // writers is the process-wide setting below.
 #include <concepts>
 #include <string>
+#include <string_view>
 
 // The decimal separator the writers use (the user's locale; '.' until the
 // window layer sets it at start-up).
@@ -22,7 +23,7 @@ void SetDecimalSeparator(char separator);
 // Throws ConversionError(the one character) for a character it cannot place
 // (a blank included), OverflowError for an integer part beyond the signed 64-bit
 // range or an exponent beyond the signed 32-bit range.
-double ParseEngValue(const std::string& text);
+double ParseEngValue(std::string_view text);
 
 // The shortest general form with up to 15 significant digits and '.' whatever
 // the locale: '0.1', '1E20', '1.5E-10', 'NAN', 'INF', '-INF'.

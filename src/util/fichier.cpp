@@ -264,7 +264,7 @@ bool Fichier::OpenFileTxt() {
     return true;
 }
 
-std::shared_ptr<const std::vector<std::string>> Fichier::LoadLines(const std::string& path) {
+std::shared_ptr<const TextLines> Fichier::LoadLines(const std::string& path) {
     struct stat st {};
     const bool known = stat(path.c_str(), &st) == 0;
     ReadCache id;
@@ -279,7 +279,7 @@ std::shared_ptr<const std::vector<std::string>> Fichier::LoadLines(const std::st
     if (reopening_ && known && cache_.lines && cache_.path == id.path && cache_.device == id.device && cache_.inode == id.inode &&
         cache_.size == id.size && cache_.mtimeSec == id.mtimeSec && cache_.mtimeNsec == id.mtimeNsec)
         return cache_.lines;
-    id.lines = std::make_shared<const std::vector<std::string>>(ReadTextLines(path));
+    id.lines = std::make_shared<const TextLines>(ReadTextFileLines(path));
     cache_ = known ? id : ReadCache{};
     return id.lines;
 }
@@ -318,7 +318,7 @@ void Fichier::CheckReadable() const {
 std::string Fichier::ReadLine() {
     CheckReadable();
     if (MyFileText.next >= Lines().size()) return {};
-    return Lines()[MyFileText.next++];
+    return std::string(Lines()[MyFileText.next++]);
 }
 
 void Fichier::WriteLine(const std::string& line) {
@@ -484,7 +484,13 @@ std::string Fichier::ReadLineTab(int numLine) {
 }
 
 void Fichier::SplitIntoColumns(const std::string& line) {
-    for (int i = 1; i <= NbColTab; ++i) DataColumnTab[i] = NthField(line, SeparateurColGlobal, i);
+    int i = 0;
+    ForEachNonEmptyField(line, SeparateurColGlobal, [&](std::string_view field) {
+        if (++i > NbColTab) return false;
+        DataColumnTab[i].assign(field);
+        return true;
+    });
+    for (++i; i <= NbColTab; ++i) DataColumnTab[i].clear();
 }
 
 std::string Fichier::ReadLineDataCol(int numLine) {

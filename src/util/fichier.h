@@ -9,6 +9,7 @@
 // then). Read files may be LF or CRLF, UTF-8 or Latin-1; an exact name that is
 // missing is matched with the case of letters ignored. Input/output failures of
 // the system raise InOutError; indices outside the tables raise RangeError.
+#include "util/file_io.h"
 #include "util/fixed_matrix.h"
 
 #include <cstddef>
@@ -37,7 +38,7 @@ private:
 struct FichierTextFile {
     std::string path;
     bool forWriting = false;
-    std::shared_ptr<const std::vector<std::string>> lines;
+    std::shared_ptr<const TextLines> lines;
     std::size_t next = 0;
     std::string written;
 };
@@ -144,7 +145,7 @@ private:
     void WriteLine(const std::string& line);
     bool CheckWritable();
     void SplitIntoColumns(const std::string& line);
-    const std::vector<std::string>& Lines() const { return *MyFileText.lines; }
+    const TextLines& Lines() const { return *MyFileText.lines; }
 
     // The lines of the file last read. The reading methods reopen the file many
     // times; they take these again while the file on disk is the same (same
@@ -154,9 +155,9 @@ private:
         std::string path;
         unsigned long long device = 0, inode = 0, size = 0;
         long long mtimeSec = 0, mtimeNsec = 0;
-        std::shared_ptr<const std::vector<std::string>> lines;
+        std::shared_ptr<const TextLines> lines;
     };
-    std::shared_ptr<const std::vector<std::string>> LoadLines(const std::string& path);
+    std::shared_ptr<const TextLines> LoadLines(const std::string& path);
     ReadCache cache_;
     bool reopening_ = false;
 };

@@ -4,22 +4,36 @@
 #include "util/errors.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool IsValidUtf8(const std::string& s) {
+// The bytes from `i` are valid UTF-8: 2 to 4 byte sequences with their
+// continuation bytes, leads C2-F4. Runs of ASCII are passed eight bytes at a time.
+bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
+    const char* d = s.data();
     while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, d + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = static_cast<unsigned char>(d[i]);
         int extra;
         if (c < 0x80) { ++i; continue; }
         if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
@@ -28,20 +42,58 @@ bool IsValidUtf8(const std::string& s) {
         else return false;
         if (i + static_cast<size_t>(extra) >= n) return false;
         for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(d[i + k]) & 0xC0) != 0x80) return false;
         i += extra + 1;
     }
     return true;
 }
 
+bool HasByteOrderMark(std::string_view s) {
+    return s.size() >= 3 && std::memcmp(s.data(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+// The bytes of a file, in one read of its size.
+std::string ReadFileBytes(const std::string& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw InOutError(FileExists(p) ? 5 : 2, p);
+    struct CloseFd {
+        int fd;
+        ~CloseFd() { ::close(fd); }
+    } guard{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw InOutError(100, p);
+    if (S_ISDIR(st.st_mode)) return {};  // opens, but holds no text
+    std::string bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    std::size_t got = 0;
+    char more[4096];  // what lies past the size the file had when opened
+    for (;;) {
+        const bool full = got == bytes.size();
+        const ssize_t r = full ? ::read(fd, more, sizeof more) : ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw InOutError(100, p);
+        }
+        if (r == 0) break;
+        if (full) {
+            bytes.append(more, static_cast<std::size_t>(r));
+            got = bytes.size();
+        } else {
+            got += static_cast<std::size_t>(r);
+        }
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 }  // namespace
 
-std::string DecodeText(const std::string& bytes) {
-    std::string text = bytes;
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
-        text.erase(0, 3);
-    if (IsValidUtf8(text)) return text;
+std::string DecodeText(std::string&& bytes) {
+    std::string_view text = bytes;
+    if (HasByteOrderMark(text)) text.remove_prefix(3);
+    if (IsValidUtf8(text)) {
+        if (text.size() != bytes.size()) bytes.erase(0, 3);
+        return std::move(bytes);
+    }
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (unsigned char c : text) {
@@ -55,34 +107,54 @@ std::string DecodeText(const std::string& bytes) {
     return out;
 }
 
-std::string ReadTextFile(const std::string& path) {
-    const std::string p = NormalizeSeparators(path);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw InOutError(FileExists(p) ? 5 : 2, p);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw InOutError(100, p);
-    return DecodeText(ss.str());
-}
+std::string DecodeText(const std::string& bytes) { return DecodeText(std::string(bytes)); }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(cur);
-            cur.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+std::string ReadTextFile(const std::string& path) { return DecodeText(ReadFileBytes(NormalizeSeparators(path))); }
+
+std::vector<std::string_view> SplitTextLineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 32 + 1);
+    const char* d = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const void* nl = std::memchr(d + i, '\n', n - i);
+        const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - d) : n;
+        // The stretch up to the LF may hold CRs: each ends a line, and one just
+        // before the LF makes a CRLF with it.
+        std::size_t start = i;
+        bool crlf = false;
+        while (const void* cr = std::memchr(d + start, '\r', end - start)) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - d);
+            lines.emplace_back(d + start, at - start);
+            start = at + 1;
+            if (start == end && end < n) {
+                crlf = true;
+                break;
+            }
+        }
+        if (end < n) {
+            if (!crlf) lines.emplace_back(d + start, end - start);
+            i = end + 1;
         } else {
-            cur.push_back(c);
+            if (start < end) lines.emplace_back(d + start, end - start);
+            i = n;
         }
     }
-    if (!cur.empty()) lines.push_back(cur);
     return lines;
 }
 
+std::vector<std::string> SplitTextLines(const std::string& text) {
+    const auto views = SplitTextLineViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
 std::vector<std::string> ReadTextLines(const std::string& path) { return SplitTextLines(ReadTextFile(path)); }
+
+TextLines::TextLines(std::string text)
+    : text_(std::make_shared<const std::string>(std::move(text))), lines_(SplitTextLineViews(*text_)) {}
+
+TextLines ReadTextFileLines(const std::string& path) { return TextLines(ReadTextFile(path)); }
 
 void WriteTextFileAtomic(const std::string& path, const std::string& text) {
     const std::string p = NormalizeSeparators(path);

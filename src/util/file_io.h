@@ -2,12 +2,18 @@
 // Files as the program stores them: text read in LF or CRLF, UTF-8 or Latin-1,
 // written in LF and UTF-8, whole or not at all. Paths may carry '/' or '\' and
 // are built with '/'; a path is never lower-cased.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Decodes file bytes to UTF-8: valid UTF-8 stays as it is, anything else is read
 // as Latin-1 (a byte 0xB5 becomes the micro sign).
 std::string DecodeText(const std::string& bytes);
+
+// The same, decoding in place: the bytes are moved into the result when they are
+// valid UTF-8 already.
+std::string DecodeText(std::string&& bytes);
 
 // Reads a whole text file, decoded. Throws InOutError (code 2 when missing, 5 when unreadable).
 std::string ReadTextFile(const std::string& path);
@@ -15,6 +21,26 @@ std::string ReadTextFile(const std::string& path);
 std::vector<std::string> ReadTextLines(const std::string& path);
 // Splits a text into lines (LF, CRLF or a lone CR); a final line end adds no empty line.
 std::vector<std::string> SplitTextLines(const std::string& text);
+// The same lines as views into the text.
+std::vector<std::string_view> SplitTextLineViews(std::string_view text);
+
+// A decoded text and its lines (as SplitTextLines cuts them) viewed in it: a file
+// is read once, decoded once and its lines are never copied. Copies share the text.
+class TextLines {
+public:
+    TextLines() = default;
+    explicit TextLines(std::string text);
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    std::string_view operator[](std::size_t i) const { return lines_[i]; }
+    const std::vector<std::string_view>& Views() const { return lines_; }
+
+private:
+    std::shared_ptr<const std::string> text_;
+    std::vector<std::string_view> lines_;
+};
+// Reads a text file as TextLines. Throws as ReadTextFile.
+TextLines ReadTextFileLines(const std::string& path);
 
 // Writes the text whole or not at all: to a temporary file beside the target,
 // then renamed over it. Throws InOutError on failure; the old file is then kept.

@@ -205,6 +205,11 @@ std::string NthField(const std::string& line, const std::string& sep, int n) {
     return result;
 }
 
+void ForEachNonEmptyField(std::string_view line, std::string_view sep,
+                          const std::function<bool(std::string_view)>& take) {
+    ForEachField(line, sep, take);
+}
+
 void SplitLineIntoWords(const std::string& text) {
     UtilGlobals& g = Util();
     for (auto& w : g.LineWords) w.clear();

@@ -4,7 +4,9 @@
 // Texts are UTF-8; lengths and positions count characters, not bytes.
 // A blank is the space (32) and a tab the horizontal tab (9); nothing else is
 // white space here.
+#include <functional>
 #include <string>
+#include <string_view>
 
 // File names. Both '/' and '\' separate folders; built paths use '/'.
 
@@ -56,6 +58,10 @@ int FieldCount(const std::string& line, const std::string& sep);
 // The n-th non-empty field from 1; empty when there are fewer. n below 1 gives
 // the first one.
 std::string NthField(const std::string& line, const std::string& sep, int n);
+// Calls take(field) for each non-empty field in order, as NthField numbers them,
+// until it returns false.
+void ForEachNonEmptyField(std::string_view line, std::string_view sep,
+                          const std::function<bool(std::string_view)>& take);
 
 // Splits a line (its first 255 characters) into at most 128 words stored in
 // Util().LineWords[1..Util().LineWordCount]; every other entry is emptied. A word

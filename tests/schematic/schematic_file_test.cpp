@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -667,6 +669,51 @@ TEST_F(SchematicFile, SplitLineUnderSymbol) {
             std::vector<int>{c.pins.x1, c.pins.y1, c.pins.x2, c.pins.y2});
     }
     SplitLineUnderSymbol(5);  // outside the table: nothing
+}
+
+
+// A schematic at the table limits in the writer's own form: 1,000 symbols with
+// every kind of symbol line, 2,500 wires, contacts and texts.
+std::string LargeSchematicText(const std::string& name) {
+    std::string t = "Rudevi 2.9\nVERSION 01/02/2024 10:20:30\nBB(-40,-50,2400,1500)\n";
+    const char* pinKinds[] = {"1,0", "1,10", "1,20", "1,30", "1,40", "1,50", "0,0"};
+    for (int i = 0; i < 1000; ++i) {
+        const std::string x = std::to_string(i % 40 * 60), y = std::to_string(i / 40 * 60), n = std::to_string(i + 1);
+        t += "SYM  #X" + n + "\nBB(" + x + "," + y + ",-7,2147)\n";
+        t += "TITLE " + x + " " + std::to_string(-3 - i / 40 * 60) + "  #t" + n + " \xC2\xB5\n";
+        t += "MODEL " + std::to_string(i % 7 * 100) + "\nPROP   " + n + "k  -1.5e-3 ";
+        t += std::string(PropSlotCount - 3, ' ') + "\nREC(" + x + ",5,10,-20," + "rgbx"[i % 4] + ")\nVIS " +
+             std::to_string(i % 65536) + "\n";
+        for (int k = 0; k < 1 + i % 3; ++k)
+            t += "PIN(" + x + "," + std::to_string(k * 10) + "," + pinKinds[(i + k) % 7] + ")p" + std::to_string(k) + "\n";
+        t += "LIG(" + x + ",1," + y + ",2)\nSPI R" + n + " a b 1k ; note\nFSYM\n";
+    }
+    for (int i = 0; i < 500; ++i) t += "CNC(" + std::to_string(i) + " " + std::to_string(-i) + ")\n";
+    for (int i = 0; i < MaxWires; ++i)
+        t += "LIG(" + std::to_string(i) + ",0," + std::to_string(i) + "," + std::to_string(7 + i % 13) + ")\n";
+    for (int i = 0; i < 200; ++i) t += "TEXT " + std::to_string(i) + " 9  #note " + std::to_string(i) + "\n";
+    return t + "FFIG " + name + "\n";
+}
+
+// Reading a file and writing the tables again gives the same bytes: the large
+// schematic in the writer's form as it stands, the symbol library after one pass.
+TEST_F(SchematicFile, ReadingAndWritingKeepEveryByte) {
+    const std::string text = LargeSchematicText("big.sch");
+    WriteFile("big.sch", text);
+    ASSERT_TRUE(ParseSchematicFile("big.sch", rmOpen));
+    ASSERT_EQ(Sch().SymbolCount, 1000);
+    EXPECT_EQ(SchematicFileText("big.sch"), text);
+
+    for (const auto& entry : std::filesystem::directory_iterator(JoinPath(RUDEVI_SOURCE_DIR, "data/IEEE"))) {
+        SCOPED_TRACE(entry.path().string());
+        InitSchematicUnit();
+        ParseSchematicFile(entry.path().string(), rmOpen);
+        const std::string once = SchematicFileText("x.sym");
+        WriteFile("x.sym", once);
+        InitSchematicUnit();
+        ParseSchematicFile("x.sym", rmOpen);
+        EXPECT_EQ(SchematicFileText("x.sym"), once);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <limits>
 
 namespace {
@@ -37,6 +41,69 @@ TEST_F(EngNumber, ParseReadsNumbersScaleLettersAndExponents) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(ParseEngValue(c.text), c.value);
+    }
+}
+
+// Exact results, to the last bit and the sign of zero, and the exact error texts,
+// on texts with long fractions, many zeros, extreme exponents and bad characters.
+// Each text is also read as a view cut from a longer text, as file readers pass it.
+TEST_F(EngNumber, ParseGivesExactBitsAndErrorTexts) {
+    const struct {
+        const char* text;
+        double value;
+        const char* error;  // empty when the text reads
+    } cases[] = {
+        {"0.1", 0x1.999999999999ap-4, ""},
+        {"0.3", 0x1.3333333333333p-2, ""},
+        {"3.14159265358979323846", 0x1.921fb54442d18p+1, ""},
+        {"-1.99990000000000E+001", -0x1.3ffbe76c8b439p+4, ""},
+        {"1.00000000000000E+005", 0x1.86ap+16, ""},
+        {"0.000000000000000000000000000000000000000000000000001", 0x0p+0, ""},
+        {"1.000000000000000000000000000000000000000000000000001", 0x1p+0, ""},
+        {"123456789.987654321", 0x1.d6f3457f35ba8p+26, ""},
+        {"9.99999999999999999999e-310", 0x0.0b8157268fdafp-1022, ""},
+        {"2.2250738585072014e-308", 0x1p-1022, ""},
+        {"1.7976931348623157e308", 0x1.fffffffffffffp+1023, ""},
+        {"4.9e-324", 0x0.0000000000001p-1022, ""},
+        {"1,0000000001k", 0x1.f4000000d6bf9p+9, ""},
+        {"-0.0", -0x0p+0, ""},
+        {"-0", 0x0p+0, ""},
+        {"0.5e-3m", 0x1.0c6f7a0b5ed8dp-21, ""},
+        {"12345678901234567", 0x1.5ee2a2eb5a5c4p+53, ""},
+        {"1e-5u", 0x1.5fd7fe1796495p-37, ""},
+        {"0.999999999999999999", 0x1p+0, ""},
+        {"1.5e3k", 0x1.6e36p+20, ""},
+        {"1e3m4", 0x1.f8def8808b025p+102, ""},
+        {"0.10203040506070809", 0x1.a1eaa24eef19cp-4, ""},
+        {"7.00000000000000E-003", 0x1.cac083126e979p-8, ""},
+        {"1e0000000000000000000000000000002", 0x1.9p+6, ""},
+        {"1.5x", 0, "'x' n'est pas une valeur entière correcte"},
+        {"1 2", 0, "' ' n'est pas une valeur entière correcte"},
+        {"1µ", 0, "'µ' n'est pas une valeur entière correcte"},
+        {"1.2.3", 0, "'.' n'est pas une valeur entière correcte"},
+        {"1e-3.5", 0, "'.' n'est pas une valeur entière correcte"},
+        {"2147483647e1", 0x1.3ffffffd8p+34, ""},
+        {"1e2147483648", 0, "Débordement d'entier"},
+        {"99999999999999999999", 0, "Débordement d'entier"},
+        {"é", 0, "'é' n'est pas une valeur entière correcte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        const std::string longer = text + "9e7k";
+        for (std::string_view view : {std::string_view(text), std::string_view(longer).substr(0, text.size())}) {
+            if (*c.error) {
+                try {
+                    ParseEngValue(view);
+                    ADD_FAILURE() << "no error";
+                } catch (const RudeviError& e) {
+                    EXPECT_STREQ(e.what(), c.error);
+                }
+            } else {
+                const double v = ParseEngValue(view);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(c.value)) << v;
+            }
+        }
     }
 }
 

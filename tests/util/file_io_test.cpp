@@ -1,0 +1,63 @@
+#include "util/file_io.h"
+#include "util/errors.h"
+
+#include "../common/test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Every reader of text files gives the same decoded lines: the whole-file reader
+// split afterwards, the line reader and the viewed lines.
+TEST(FileIo, LinesAreCutAndDecodedAlikeByEveryReader) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"lf", "a\nbb\n", {"a", "bb"}},
+        {"no final end", "a\nb", {"a", "b"}},
+        {"crlf", "a\r\nb\r\n", {"a", "b"}},
+        {"lone cr", "a\rb\r", {"a", "b"}},
+        {"mixed ends and empty lines", "a\r\r\nb\n\n\rc", {"a", "", "b", "", "", "c"}},
+        {"cr then lf line", "\r\n\n", {"", ""}},
+        {"long line", std::string(100000, 'x') + "\ny", {std::string(100000, 'x'), "y"}},
+        {"utf-8 kept", "\xC2\xB5V \xE2\x82\xAC\n", {"\xC2\xB5V \xE2\x82\xAC"}},
+        {"byte order mark dropped", "\xEF\xBB\xBF" "a\n", {"a"}},
+        {"latin-1 micro", "12345678 dB\xB5V\r\n", {"12345678 dB\xC2\xB5V"}},
+        {"bad sequence makes latin-1", "\xC3\xA9 \xC3(", {"\xC3\x83\xC2\xA9 \xC3\x83("}},
+        {"cut sequence at the end", "abcdefgh\xE2\x82", {"abcdefgh\xC3\xA2\xC2\x82"}},
+    };
+    TestFolder folder("rudevi_file_io_", false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write("f.txt", c.bytes);
+        EXPECT_EQ(SplitTextLines(ReadTextFile(path)), c.lines);
+        EXPECT_EQ(ReadTextLines(path), c.lines);
+        TextLines copy;
+        {
+            const TextLines read = ReadTextFileLines(path);
+            copy = read;  // the views stay valid after the first holder is gone
+        }
+        ASSERT_EQ(copy.size(), c.lines.size());
+        for (size_t i = 0; i < copy.size(); ++i) EXPECT_EQ(copy[i], c.lines[i]);
+    }
+}
+
+TEST(FileIo, MissingFileIsReported) {
+    TestFolder folder("rudevi_file_io_", false);
+    try {
+        ReadTextFileLines(JoinPath(folder.Path(), "none.txt"));
+        FAIL() << "no error";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(e.Code(), 2);
+    }
+}
+
+}  // namespace
