@@ -281,24 +281,43 @@ const int* BitReversal(int log2n) {
     return tables[log2n].data();
 }
 
+// Sum of a and b as the rounded sum plus the error of that rounding, exactly.
+struct TwoSum {
+    double sum = 0.0, error = 0.0;
+    void Add(double b) {
+        const double s = sum + b;
+        const double bb = s - sum;
+        error += (sum - (s - bb)) + (b - bb);
+        sum = s;
+    }
+};
+
+// Mean of x[0..n-1] from a compensated sum in eight lanes: the rounding errors
+// of the additions are summed apart and added back, so the result is the true
+// mean correctly rounded but for sums of near-cancelling huge values.
+RUDEVI_VECTOR_KERNEL double Mean(const double* x, int n) {
+    constexpr int kLanes = 8;
+    TwoSum lane[kLanes];
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        for (int l = 0; l < kLanes; ++l) lane[l].Add(x[i + l]);
+    for (; i < n; ++i) lane[0].Add(x[i]);
+    TwoSum total;
+    double errors = 0.0;
+    for (const TwoSum& l : lane) {
+        total.Add(l.sum);
+        errors += l.error;
+    }
+    return (total.sum + (total.error + errors)) / n;
+}
+
 }  // namespace
 
 bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
     if (!CheckForwardSize(N)) return false;
     CheckSpan(x.size(), N);
 
-    // The mean in extended precision; four partial sums keep the additions from
-    // waiting on each other.
-    long double sum[4] = {0.0L, 0.0L, 0.0L, 0.0L};
-    int i = 1;
-    for (; i + 3 <= N; i += 4) {
-        sum[0] += x[i];
-        sum[1] += x[i + 1];
-        sum[2] += x[i + 2];
-        sum[3] += x[i + 3];
-    }
-    for (; i <= N; ++i) sum[0] += x[i];
-    const double mean = static_cast<double>((sum[0] + sum[1] + sum[2] + sum[3]) / N);
+    const double mean = Mean(x.data() + 1, N);
 
     complexe* o = out.Pt.Data();  // o[k] is bin k + 1
     if (N == 1) {
