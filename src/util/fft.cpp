@@ -110,26 +110,20 @@ int Log2(int n) {
 // The butterfly kernels carry most of the work; where the processor has them
 // they run on 256-bit vectors with fused multiply-adds (chosen at load time).
 #if defined(__GNUC__) && defined(__x86_64__)
-#define RUDEVI_VECTOR_KERNEL __attribute__((target_clones("arch=haswell", "default")))
+#define RUDEVI_VECTOR_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define RUDEVI_VECTOR_KERNEL
 #endif
 
-RUDEVI_VECTOR_KERNEL void Radix4(double* re, double* im, int q, const StageTwiddles& tw) {
-    double* __restrict r0 = re;
-    double* __restrict r1 = re + q;
-    double* __restrict r2 = re + 2 * q;
-    double* __restrict r3 = re + 3 * q;
-    double* __restrict i0 = im;
-    double* __restrict i1 = im + q;
-    double* __restrict i2 = im + 2 * q;
-    double* __restrict i3 = im + 3 * q;
-    const double* __restrict w1r = tw.Row(0);
-    const double* __restrict w1i = tw.Row(1);
-    const double* __restrict w2r = tw.Row(2);
-    const double* __restrict w2i = tw.Row(3);
-    const double* __restrict w3r = tw.Row(4);
-    const double* __restrict w3i = tw.Row(5);
+// One radix-4 stage over a block: the four quarters r0..r3 / i0..i3 of q points
+// and the twiddle rows (the pointers never overlap, which lets the loop run on
+// vectors).
+RUDEVI_VECTOR_KERNEL void Radix4Quarters(double* __restrict r0, double* __restrict r1, double* __restrict r2,
+                                         double* __restrict r3, double* __restrict i0, double* __restrict i1,
+                                         double* __restrict i2, double* __restrict i3,
+                                         const double* __restrict w1r, const double* __restrict w1i,
+                                         const double* __restrict w2r, const double* __restrict w2i,
+                                         const double* __restrict w3r, const double* __restrict w3i, int q) {
     for (int j = 0; j < q; ++j) {
         const double t0r = r0[j] + r2[j], t0i = i0[j] + i2[j];
         const double t1r = r0[j] - r2[j], t1i = i0[j] - i2[j];
@@ -147,6 +141,11 @@ RUDEVI_VECTOR_KERNEL void Radix4(double* re, double* im, int q, const StageTwidd
         r3[j] = yr * w3r[j] - yi * w3i[j];
         i3[j] = yr * w3i[j] + yi * w3r[j];
     }
+}
+
+void Radix4(double* re, double* im, int q, const StageTwiddles& tw) {
+    Radix4Quarters(re, re + q, re + 2 * q, re + 3 * q, im, im + q, im + 2 * q, im + 3 * q, tw.Row(0), tw.Row(1),
+                   tw.Row(2), tw.Row(3), tw.Row(4), tw.Row(5), q);
 }
 
 // The last radix-4 stage (blocks of 4, every twiddle 1) over m entries.
@@ -281,34 +280,29 @@ const int* BitReversal(int log2n) {
     return tables[log2n].data();
 }
 
-// Sum of a and b as the rounded sum plus the error of that rounding, exactly.
-struct TwoSum {
-    double sum = 0.0, error = 0.0;
-    void Add(double b) {
-        const double s = sum + b;
-        const double bb = s - sum;
-        error += (sum - (s - bb)) + (b - bb);
-        sum = s;
-    }
-};
-
-// Mean of x[0..n-1] from a compensated sum in eight lanes: the rounding errors
-// of the additions are summed apart and added back, so the result is the true
-// mean correctly rounded but for sums of near-cancelling huge values.
-RUDEVI_VECTOR_KERNEL double Mean(const double* x, int n) {
-    constexpr int kLanes = 8;
-    TwoSum lane[kLanes];
+// Mean of x[0..n-1] from a compensated sum in sixteen lanes: each addition's
+// rounding error is found exactly (two-sum) and summed apart, then added back,
+// so the result is the true mean correctly rounded but for sums of
+// near-cancelling huge values.
+RUDEVI_VECTOR_KERNEL double Mean(const double* __restrict x, int n) {
+    constexpr int kLanes = 16;
+    double sum[kLanes] = {}, error[kLanes] = {};
+    const auto add = [](double& s, double& e, double b) {
+        const double t = s + b;
+        const double bb = t - s;
+        e += (s - (t - bb)) + (b - bb);
+        s = t;
+    };
     int i = 0;
     for (; i + kLanes <= n; i += kLanes)
-        for (int l = 0; l < kLanes; ++l) lane[l].Add(x[i + l]);
-    for (; i < n; ++i) lane[0].Add(x[i]);
-    TwoSum total;
-    double errors = 0.0;
-    for (const TwoSum& l : lane) {
-        total.Add(l.sum);
-        errors += l.error;
+        for (int l = 0; l < kLanes; ++l) add(sum[l], error[l], x[i + l]);
+    for (; i < n; ++i) add(sum[0], error[0], x[i]);
+    double total = 0.0, errors = 0.0;
+    for (int l = 0; l < kLanes; ++l) {
+        add(total, errors, sum[l]);
+        errors += error[l];
     }
-    return (total.sum + (total.error + errors)) / n;
+    return (total + errors) / n;
 }
 
 }  // namespace
