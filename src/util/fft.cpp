@@ -1,6 +1,7 @@
 #include "util/fft.h"
 
 #include "util/errors.h"
+#include "util/vector_kernel.h"
 
 #include <cmath>
 #include <cstddef>
@@ -106,14 +107,6 @@ int Log2(int n) {
     while ((1 << l) < n) ++l;
     return l;
 }
-
-// The butterfly kernels carry most of the work; where the processor has them
-// they run on 256-bit vectors with fused multiply-adds (chosen at load time).
-#if defined(__GNUC__) && defined(__x86_64__)
-#define RUDEVI_VECTOR_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define RUDEVI_VECTOR_KERNEL
-#endif
 
 // One radix-4 stage over a block: the four quarters r0..r3 / i0..i3 of q points
 // and the twiddle rows (the pointers never overlap, which lets the loop run on
