@@ -63,6 +63,25 @@ bool PinOnWireGeometry(const SchematicWire& w, i64 px, i64 py, int& end) {
     return py - yAt <= 2 && yAt - py <= 2;
 }
 
+// The present wires by the line they lie on (a point counts as vertical), the
+// slanted ones apart; each list in table order.
+struct WireLines {
+    explicit WireLines(const SchematicState& s) {
+        for (int w = 1; w <= s.WireCount; ++w) {
+            const SchematicWire& wire = s.Wires[w];
+            if (!Present(wire)) continue;
+            if (wire.X1 == wire.X2)
+                vertical[wire.X1].push_back(w);
+            else if (wire.Y1 == wire.Y2)
+                horizontal[wire.Y1].push_back(w);
+            else
+                slanted.push_back(w);
+        }
+    }
+    std::unordered_map<i64, std::vector<int>> vertical, horizontal;
+    std::vector<int> slanted;
+};
+
 // The connection structure of the drawing, computed once per extraction. Pins are
 // numbered flat: pin k of symbol s is FirstPin[s] + k - 1.
 class Extractor {
@@ -133,18 +152,8 @@ void Extractor::IndexPins() {
 // Test 1 for every pin and wire; straight wires are found by their line, slanted
 // ones are tried one by one. Every pin at a wire end sets that end's bit.
 void Extractor::IndexPinsOnWires() {
-    std::unordered_map<i64, std::vector<int>> vertical, horizontal;
-    std::vector<int> slanted;
-    for (int w = 1; w <= s_.WireCount; ++w) {
-        const SchematicWire& wire = s_.Wires[w];
-        if (!Present(wire)) continue;
-        if (wire.X1 == wire.X2)
-            vertical[wire.X1].push_back(w);
-        else if (wire.Y1 == wire.Y2)
-            horizontal[wire.Y1].push_back(w);
-        else
-            slanted.push_back(w);
-    }
+    const WireLines lines(s_);
+    const auto& [vertical, horizontal, slanted] = lines;
     pinWires_.assign(pins_.size(), {});
     wirePins_.assign(static_cast<size_t>(s_.WireCount) + 1, {});
     auto test = [&](int flat, int w) {
@@ -191,16 +200,21 @@ void Extractor::IndexWireJoins() {
     // Pairs joined through a contact: the wires whose box holds the contact point.
     std::vector<std::pair<int, int>> viaContact;
     if (!contactAt.empty()) {
-        std::vector<int> present;
-        for (int w = 1; w <= s_.WireCount; ++w)
-            if (Present(s_.Wires[w])) present.push_back(w);
+        const WireLines lines(s_);
+        std::vector<int> holding;
         for (const auto& [key, c] : contactAt) {
             const SchematicContact& k = s_.Contacts[c];
-            std::vector<int> holding;
-            for (int w : present) {
-                const IntBox b = WireBox(s_.Wires[w]);
-                if (b.x1 <= k.X && k.X <= b.x2 && b.y1 <= k.Y && k.Y <= b.y2) holding.push_back(w);
-            }
+            holding.clear();
+            auto collect = [&](const std::vector<int>& wires) {
+                for (int w : wires) {
+                    const IntBox b = WireBox(s_.Wires[w]);
+                    if (b.x1 <= k.X && k.X <= b.x2 && b.y1 <= k.Y && k.Y <= b.y2) holding.push_back(w);
+                }
+            };
+            if (auto it = lines.vertical.find(k.X); it != lines.vertical.end()) collect(it->second);
+            if (auto it = lines.horizontal.find(k.Y); it != lines.horizontal.end()) collect(it->second);
+            collect(lines.slanted);
+            std::sort(holding.begin(), holding.end());  // table order, as the pairs are formed
             for (size_t i = 0; i < holding.size(); ++i) {
                 const IntBox a = WireBox(s_.Wires[holding[i]]);
                 for (size_t j = i + 1; j < holding.size(); ++j) {

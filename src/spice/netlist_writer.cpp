@@ -373,22 +373,40 @@ std::string FormatParamSPICE(const std::string& text) {
 }
 
 bool FindDuplicateNames() {
+    // Two present symbols i < j clash when their names match (ASCII case ignored,
+    // "vss" may repeat) and j is not a node label. Both are marked; the reported
+    // name is j's of the last clashing pair in (i, j) order.
     SchematicState& st = Sch();
-    bool found = false;
+    std::map<std::string, std::vector<int>> byName;  // present symbols in table order
     for (int i = 1; i <= st.SymbolCount; ++i) {
-        PlacedSymbol* a = st.Symbols.Get(i);
-        if (!a || a->Active == 0) continue;
-        for (int j = i + 1; j <= st.SymbolCount; ++j) {
-            PlacedSymbol* b = st.Symbols.Get(j);
-            if (!b || b->Active == 0 || b->Kind == skNodeArrow) continue;
-            if (!SameTextNoCase(a->SymbolName, b->SymbolName) || SameTextNoCase(a->SymbolName, "vss")) continue;
-            a->Active = 3;
-            b->Active = 3;
-            st.ErrorSubject = b->SymbolName;
-            found = true;
+        const PlacedSymbol* p = st.Symbols.Get(i);
+        if (!p || p->Active == 0 || SameTextNoCase(p->SymbolName, "vss")) continue;
+        byName[AsciiUpperCase(p->SymbolName)].push_back(i);
+    }
+    const auto isLabel = [&st](int i) { return st.Symbols[i].Kind == skNodeArrow; };
+    int lastI = 0, lastJ = 0;
+    for (const auto& [name, group] : byName) {
+        // The last member that is not a label closes the group's last pair.
+        auto j = group.end();
+        for (auto it = group.end(); it != group.begin();)
+            if (!isLabel(*--it)) {
+                j = it;
+                break;
+            }
+        if (j == group.end() || j == group.begin()) continue;
+        // Every member before it opens a pair; every later member that is not a
+        // label closes one with the first member.
+        for (auto it = group.begin(); it != group.end(); ++it)
+            if (it < j || (it > group.begin() && !isLabel(*it))) st.Symbols[*it].Active = 3;
+        const std::pair<int, int> last{*(j - 1), *j};
+        if (last > std::pair<int, int>{lastI, lastJ}) {
+            lastI = last.first;
+            lastJ = last.second;
         }
     }
-    return found;
+    if (lastJ == 0) return false;
+    st.ErrorSubject = st.Symbols[lastJ].SymbolName;
+    return true;
 }
 
 std::string ResultFilePath(const std::string& schematicFile, const std::string& simulatorName) {

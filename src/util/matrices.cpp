@@ -1,5 +1,7 @@
 #include "util/matrices.h"
 
+#include "util/vector_kernel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -115,6 +117,19 @@ void Identity(int n, M& A) {
         for (size_t j = 0; j < size_t(n); ++j) A.Data()[i * Stride<M> + j] = i == j ? Ops<T>::One() : Ops<T>::Zero();
 }
 
+// ri[j] := ri[j] - f rk[j] for j < n: the elimination step, on two different rows.
+RUDEVI_VECTOR_KERNEL void SubtractMultiple(double* __restrict ri, const double* __restrict rk, double f, size_t n) {
+    for (size_t j = 0; j < n; ++j) ri[j] = ri[j] - f * rk[j];
+}
+
+RUDEVI_VECTOR_KERNEL void SubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f,
+                                           size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        const complexe p = Ops<complexe>::Mul(f, rk[j]);
+        ri[j] = complexe{ri[j].Re - p.Re, ri[j].Im - p.Im};
+    }
+}
+
 // Gauss-Jordan inversion in place of the leading n x n block, with partial
 // pivoting: the row with the largest entry of the pivot column (on and below
 // the diagonal) is exchanged into place, and the column exchanges are undone at
@@ -147,7 +162,7 @@ bool InvertInPlace(T* a, size_t stride, int n, int* pivotRow) {
             const T f = ri[k];
             if (O::IsZero(f)) continue;
             ri[k] = O::Zero();
-            for (size_t j = 0; j < N; ++j) ri[j] = O::Sub(ri[j], O::Mul(f, rk[j]));
+            SubtractMultiple(ri, rk, f, N);
         }
     }
     for (size_t k = N; k-- > 0;) {
