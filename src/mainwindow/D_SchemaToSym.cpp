@@ -9,7 +9,7 @@
 #include "schematic/selection_edit.h"
 #include "schematic/spice_names.h"
 #include "schematic/tables.h"
-#include "spice/subcircuit_body.h"
+#include "spice/netlist/subcircuit_body.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"

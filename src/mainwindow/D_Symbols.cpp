@@ -3,7 +3,7 @@
 #include "mainwindow/canvas_state.h"
 #include "mainwindow/symbol_calculators.h"
 #include "schematic/tables.h"
-#include "spice/spice_globals.h"
+#include "spice/run/spice_globals.h"
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_io.h"

@@ -1,6 +1,6 @@
 #include "spice/D_InsertIC.h"
 
-#include "spice/ic_file.h"
+#include "spice/tools/ic_file.h"
 #include "util/file_io.h"
 
 TFormInsertIC::TFormInsertIC() : Form(nullptr, "FormInsertIC") {

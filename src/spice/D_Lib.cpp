@@ -1,7 +1,7 @@
 #include "spice/D_Lib.h"
 
-#include "spice/library_reference.h"
-#include "spice/spice_globals.h"
+#include "spice/tools/library_reference.h"
+#include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 
 TFormLib::TFormLib() : Form(nullptr, "FormLib") {

@@ -1,6 +1,6 @@
 #include "spice/D_MultiFreq.h"
 
-#include "spice/multifreq.h"
+#include "spice/parametric/multifreq.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "schematic/messages.h"
 #include "schematic/tables.h"
-#include "spice/netlist_options.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice/netlist/netlist_options.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/spice_globals.h"
 
 namespace {
 

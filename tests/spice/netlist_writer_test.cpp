@@ -2,7 +2,7 @@
 
 #include "schematic/messages.h"
 #include "schematic/symbol_kinds.h"
-#include "spice/netlist_control.h"
+#include "spice/netlist/netlist_control.h"
 
 namespace {
 
