@@ -23,7 +23,7 @@ TFormSchToSym::TFormSchToSym() : Form(nullptr, "FormSchToSym") {
     SetBorderStyle(plat::BorderStyle::Dialog);
     SetPosition(plat::FormPosition::ScreenCenter);
     SetClientSize(720, 470);
-    InstallSubcircuitBodyWriter();
+    SymbolTools().WriteSubcircuitBody = WriteSubcircuitBodyFile;
 
     PageControl1 = new plat::PageControl(this, "PageControl1");
     PageControl1->SetBounds(8, 8, 420, 412);

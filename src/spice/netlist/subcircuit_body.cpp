@@ -1,6 +1,5 @@
 #include "spice/netlist/subcircuit_body.h"
 
-#include "mainwindow/schematic_to_symbol.h"
 #include "spice/netlist/netlist_writer.h"
 #include "spice/run/spice_globals.h"
 
@@ -15,5 +14,3 @@ bool WriteSubcircuitBodyFile(const std::string& fileName) {
     } restore{g.NetlistName, kept};
     return WriteSpiceNetlist(nmSubcircuitBody).Written;
 }
-
-void InstallSubcircuitBodyWriter() { SymbolTools().WriteSubcircuitBody = WriteSubcircuitBodyFile; }

@@ -1,10 +1,9 @@
 #pragma once
-// The netlist writer's sub-circuit body (mode 2) for the symbol tools of the main
-// window, written into a file of their choice.
+// The netlist writer's sub-circuit body (mode 2), written into a file of the
+// caller's choice. The main window's schematic-to-symbol tool installs it as its
+// body writer (SymbolTools().WriteSubcircuitBody), so SPICE needs nothing above it.
 #include <string>
 
 // Writes the body of the current, extracted schematic into fileName; NetlistName
 // is left as it was. False when the writer refused (it has shown why).
 bool WriteSubcircuitBodyFile(const std::string& fileName);
-// Makes it the body writer of the schematic-to-symbol tool (SymbolTools()).
-void InstallSubcircuitBodyWriter();

@@ -23,7 +23,7 @@ protected:
         NetlistTest::SetUp();
         if (!FileExists(Ngspice)) GTEST_SKIP() << "ngspice is not installed";
         ResetSymbolTools();
-        InstallSubcircuitBodyWriter();
+        SymbolTools().WriteSubcircuitBody = WriteSubcircuitBodyFile;
     }
     void TearDown() override {
         ResetSymbolTools();

@@ -1,5 +1,5 @@
 #pragma once
-// Basic types of the window layer: colours as the 0x00BBGGRR numbers the program
+// Basic types shared by the logic and the window layer: colours as the 0x00BBGGRR numbers the program
 // stores, mouse buttons, shift states and key codes.
 #include <cstdint>
 #include <functional>
