@@ -76,8 +76,4 @@ void ReapEndedProcesses();
 // Number of started processes not yet reaped.
 int RunningProcessCount();
 
-// The full path of an executable found on PATH under that bare name, or the
-// name itself when it holds a '/' and names an executable file; empty when none.
-std::string FindExecutableOnPath(const std::string& name);
-
 }  // namespace plat

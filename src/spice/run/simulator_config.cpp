@@ -1,6 +1,7 @@
 #include "spice/run/simulator_config.h"
 
 #include "util/errors.h"
+#include "util/executable_path.h"
 #include "util/file_io.h"
 
 #include <pwd.h>
@@ -105,25 +106,6 @@ std::string SimulatorConfigDir() {
 }
 
 std::string SimulatorConfigPath() { return JoinPath(SimulatorConfigDir(), SimulatorConfigFile); }
-
-std::string FindExecutableOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path || name.empty()) return "";
-    const std::string folders = path;
-    size_t start = 0;
-    for (;;) {
-        const size_t colon = folders.find(':', start);
-        const std::string folder = folders.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        // An empty entry and a relative one name the current folder: never taken,
-        // as the settings must not depend on where the program was started.
-        if (!folder.empty() && folder[0] == '/') {
-            const std::string candidate = JoinPath(folder, name);
-            if (FileExists(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        if (colon == std::string::npos) return "";
-        start = colon + 1;
-    }
-}
 
 void SetDefaultSimulatorSettings() {
     SimulatorSettings& s = SimSettings();

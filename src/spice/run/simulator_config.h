@@ -58,8 +58,6 @@ std::string SimulatorConfigDir();
 // SimulatorConfigDir() + "/rudevi_config.ini": the one file read and written.
 std::string SimulatorConfigPath();
 
-// The first executable regular file of that name in the folders of $PATH; empty when none.
-std::string FindExecutableOnPath(const std::string& name);
 // Where each simulator would be on Linux; ngspice's is the one found on the PATH.
 constexpr const char* DefaultWinSPICEPath = "/usr/local/bin/wspice3";
 constexpr const char* DefaultLTSPICEPath = "/usr/local/bin/ltspice";

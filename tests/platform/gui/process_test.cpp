@@ -2,6 +2,7 @@
 #include "platform/process.h"
 #include "testkit/testkit.h"
 #include "util/errors.h"
+#include "util/executable_path.h"
 #include "util/file_io.h"
 
 #include <QCoreApplication>
