@@ -8,6 +8,7 @@
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/rounding.h"
 
 #include <algorithm>
@@ -29,6 +30,10 @@ void ResetSymbolTools() {
     t = SymbolToolState{};
     t.WriteSubcircuitBody = std::move(writer);
 }
+
+namespace {
+const GlobalStateReset symbolToolsReset([] { ResetSymbolTools(); });
+}  // namespace
 
 bool AddSpiTextLine(const std::string& text) {
     SymbolToolState& t = SymbolTools();

@@ -4,6 +4,7 @@
 
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/rounding.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
@@ -20,6 +21,10 @@ MultiFreqState& MultiFreq() {
 }
 
 void ResetMultiFreq() { MultiFreq() = MultiFreqState{}; }
+
+namespace {
+const GlobalStateReset multiFreqReset([] { ResetMultiFreq(); });
+}  // namespace
 
 void MultiFreqUpdateOptions() {
     MultiFreq().HarmonicCount = 0;

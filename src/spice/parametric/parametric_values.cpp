@@ -4,6 +4,7 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/rounding.h"
 #include "util/scalar_math.h"
 
@@ -17,6 +18,10 @@ ParametricState& ParamSweep() {
 }
 
 void ResetParametricState() { ParamSweep() = ParametricState{}; }
+
+namespace {
+const GlobalStateReset sweepReset([] { ResetParametricState(); });
+}  // namespace
 
 namespace {
 

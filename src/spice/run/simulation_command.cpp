@@ -11,6 +11,7 @@
 #include "spice/run/simulator_run.h"
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
@@ -36,6 +37,13 @@ void ResetSimulationRun() {
     SimulationRun() = SimulationRunState{};
     SimulationRun().Serial = serial;
 }
+
+namespace {
+const GlobalStateReset runReset([] {
+    ResetSimulationRun();
+    SimulationHooks() = SimulationCommandHooks{};
+});
+}  // namespace
 
 namespace {
 

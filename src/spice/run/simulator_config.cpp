@@ -3,6 +3,7 @@
 #include "util/errors.h"
 #include "util/executable_path.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -53,6 +54,10 @@ SimulatorSettings& SimSettings() {
 }
 
 void ResetSimulatorSettings() { SimSettings() = SimulatorSettings{}; }
+
+namespace {
+const GlobalStateReset settingsReset([] { ResetSimulatorSettings(); });
+}  // namespace
 
 std::string ConfigTagName(const std::string& line) {
     const size_t gt = line.find('>');

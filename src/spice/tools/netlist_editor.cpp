@@ -4,6 +4,7 @@
 
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
@@ -23,6 +24,10 @@ NetlistEditorState& NetlistEditor() {
 }
 
 void ResetNetlistEditor() { NetlistEditor() = NetlistEditorState{}; }
+
+namespace {
+const GlobalStateReset editorReset([] { ResetNetlistEditor(); });
+}  // namespace
 
 std::vector<std::string> EditNetlistPrompt() {
     return {"* Add circuit name ate the first line (with comment symbol *)", "*"};
