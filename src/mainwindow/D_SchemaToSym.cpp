@@ -11,6 +11,7 @@
 #include "schematic/tables.h"
 #include "spice/netlist/subcircuit_body.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 

@@ -40,6 +40,7 @@
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/ascii.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <QPrintDialog>

@@ -67,11 +67,6 @@ std::string TemporaryNetlistName() {
         .string();
 }
 
-std::string UpperCase(std::string s) {
-    for (char& c : s) c = AsciiUpper(c);
-    return s;
-}
-
 int ReadPosition(const std::string& text) {
     double v = 1;
     bool ok = false;
@@ -144,7 +139,7 @@ void SortPinRows(std::vector<IoPinRow>& rows, int order) {
     for (size_t i = 0; i < rows.size(); ++i) pos[i] = std::atoll(rows[i].Position.c_str());
     for (size_t i = 0; i < rows.size(); ++i) {
         for (size_t j = i + 1; j < rows.size(); ++j) {
-            const std::string a = UpperCase(rows[i].Name), b = UpperCase(rows[j].Name);
+            const std::string a = AsciiUpperCase(rows[i].Name), b = AsciiUpperCase(rows[j].Name);
             if ((order == 0 && a > b) || (order == 1 && a < b)) {
                 ++pos[i];
                 --pos[j];

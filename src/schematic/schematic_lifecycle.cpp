@@ -10,6 +10,7 @@
 #include "schematic/wire_merge.h"
 #include "util/file_io.h"
 #include "util/global_state.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 

@@ -6,6 +6,7 @@
 #include "spice/netlist/netlist_interconnect.h"
 #include "spice/netlist/netlist_writer.h"
 #include "util/ascii.h"
+#include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string Str(int n) { return std::to_string(n); }
 
 bool StartsWithAny(const std::string& text, std::initializer_list<const char*> heads) {
     for (const char* h : heads)

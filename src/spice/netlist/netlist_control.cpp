@@ -13,6 +13,7 @@
 #include "spice/tools/sparam_port_file.h"
 #include "schematic/spice_names.h"
 #include "spice/netlist/netlist_options.h"
+#include "util/path_names.h"
 #include "util/ui_port.h"
 #include "spice/run/spice_globals.h"
 #include "util/eng_number.h"

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string Str(int n) { return std::to_string(n); }
-
 template <class F>
 void ForEachOfKind(SymbolKindType kind, F&& f) {
     const SchematicState& st = Sch();

@@ -10,6 +10,7 @@
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <charconv>

@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string Str(int n) { return std::to_string(n); }
-
 bool TriggersHeader(SymbolKindType kind) {
     switch (kind) {
     case skResistor: case skCapacitor: case skInductor: case skMutual: case skTLine:

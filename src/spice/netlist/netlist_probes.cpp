@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string Str(int n) { return std::to_string(n); }
-
 // A name the element lines and the control script share: made SPICE-safe as a
 // whole, so a prefix keeps a name that begins with a digit as it is.
 std::string SafeName(std::string name) {

@@ -17,6 +17,7 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <algorithm>
@@ -43,11 +44,6 @@ void ForEachText(F&& f) {
         SchematicText* t = st.Texts.Get(i);
         if (t && t->Active != 0) f(*t);
     }
-}
-
-std::string LowerCase(std::string s) {
-    for (char& c : s) c = AsciiLower(c);
-    return s;
 }
 
 std::string SymbolLabel(const PlacedSymbol& s) {
@@ -111,7 +107,7 @@ void WriteHeader(NetlistRun& run) {
 void WriteParameters(NetlistRun& run) {
     bool first = true;
     ForEachText([&](const SchematicText& t) {
-        if (t.Text.size() <= 6 || t.Text[0] != '.' || LowerCase(t.Text.substr(1, 5)) != "param") return;
+        if (t.Text.size() <= 6 || t.Text[0] != '.' || AsciiLowerCase(t.Text.substr(1, 5)) != "param") return;
         if (first) run.Line("* Parameters definition: ");
         first = false;
         run.Line(t.Text);
@@ -179,7 +175,7 @@ std::string FindDuplicateElement(const NetlistRun& run) {
     std::map<std::string, int> seen;
     std::string clash;
     for (const auto& n : run.Names) {
-        const auto [it, fresh] = seen.emplace(LowerCase(n.Name), n.Symbol);
+        const auto [it, fresh] = seen.emplace(AsciiLowerCase(n.Name), n.Symbol);
         if (fresh) continue;
         if (clash.empty()) clash = n.Name;
         for (int index : {it->second, n.Symbol})
@@ -208,7 +204,7 @@ std::string SimulatorKeywordText(const std::string& line) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\v' ||
                                line[i] == '\f'))
         ++i;
-    return LowerCase(line.substr(i));
+    return AsciiLowerCase(line.substr(i));
 }
 
 std::string CopiedTextFilter::Filter(const std::string& line) {
@@ -220,7 +216,7 @@ std::string CopiedTextFilter::Filter(const std::string& line) {
         inControl_ = true;
         comment = true;
     }
-    if (LowerCase(FirstWord(line)) == "shell") comment = true;
+    if (AsciiLowerCase(FirstWord(line)) == "shell") comment = true;
     if (!comment) return line;
     changed_ = true;
     return "* " + line;

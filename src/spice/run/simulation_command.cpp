@@ -12,6 +12,7 @@
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/global_state.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 

@@ -4,6 +4,7 @@
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <algorithm>

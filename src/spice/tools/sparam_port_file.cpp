@@ -5,6 +5,7 @@
 #include "spice/netlist/netlist_writer.h"
 #include "spice/run/simulator_config.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <algorithm>
