@@ -8,6 +8,7 @@
 #include "spice/netlist/netlist_options.h"
 #include "spice/parametric/parametric_setup.h"
 #include "spice/parametric/parametric_values.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "spice/run/simulation_command.h"
 #include "spice/run/spice_globals.h"
@@ -269,7 +270,7 @@ void TFormParam::RunSweep() {
             ExpectedResults = static_cast<int>(results.size());
             // The simulator's output goes into the log beside the netlist, judged at the end.
             log = SimulatorLogName(netlist);
-            printed = ExpectedResultsOf(netlist, workingDir, SimSettings().SimulatorName == SimLTSpice);
+            printed = ExpectedResultsOf(netlist, workingDir, IsLTspiceName(SimSettings().SimulatorName));
             process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, log, log});
             return process.State() != plat::ProcessState::FailedToStart;
         });

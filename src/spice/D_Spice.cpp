@@ -3,6 +3,7 @@
 #include "schematic/messages.h"
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_options.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "spice/run/spice_globals.h"
 
@@ -237,13 +238,13 @@ void TFormSpice::sbToSpiceClick() {
         return;
     }
     NameNetlistForUpdate();
-    const int mode = SimSettings().SimulatorName == SimLTSpice ? 0 : 1;
+    const int mode = IsLTspiceName(SimSettings().SimulatorName) ? 0 : 1;
     ShowRun(WriteNetlistForSimulator(SimSettings().SimulatorName), mode);
 }
 
 void TFormSpice::sbTimeClick() {
     const std::string& simulator = SimSettings().SimulatorName;
-    const bool known = simulator == SimWinSpice || simulator == SimNgspice || simulator == SimLTSpice;
+    const bool known = FindSimulator(simulator) != nullptr;
     const std::string file = known ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string();
     if (ShowTimeWindow) ShowTimeWindow(file);
 }

@@ -2,11 +2,13 @@
 
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
 
 bool NgspiceNetlist(const NetlistRun& run) {
-    return run.SpiceDialect() && SimSettings().SimulatorName == SimNgspice;
+    const Simulator* chosen = ChosenSimulator();
+    return run.SpiceDialect() && chosen && chosen->Id == SimulatorId::Ngspice;
 }
 
 bool CarriesScaleLetter(const std::string& text) {

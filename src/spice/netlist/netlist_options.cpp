@@ -6,6 +6,7 @@
 #include "schematic/tables.h"
 #include "schematic/technology.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
@@ -120,7 +121,8 @@ SpiceRefreshView RefreshSpiceOptions(int option) {
     SchematicState& st = Sch();
     const std::string& simulator = SimSettings().SimulatorName;
     SpiceRefreshView view;
-    view.TabCaption = simulator == SimLTSpice ? SimLTSpice : simulator == SimNgspice ? SimNgspice : SimWinSpice;
+    const Simulator* chosen = FindSimulator(simulator);
+    view.TabCaption = chosen ? chosen->Name : SimWinSpice;
     g.SavedCurrentFileName = st.CurrentFileName;
     view.SupplyLabel = SupplyLabelText();
     g.Options.Temperature = FixedDot(g.SimulationTemperature, 4, 1);

@@ -390,7 +390,7 @@ bool FindDuplicateNames() {
 std::string ResultFilePath(const std::string& schematicFile, const std::string& simulatorName) {
     std::string name = ExtractFileNamePart(schematicFile);
     MakeSpiceName(name);
-    return ExtractDirPart(schematicFile) + ReplaceExtension(name, simulatorName == SimLTSpice ? ".raw" : ".txt");
+    return ExtractDirPart(schematicFile) + ReplaceExtension(name, ResultExtensionOf(simulatorName));
 }
 
 std::vector<std::string> MultiplePrintLines(const std::string& list, const std::string& file) {
@@ -470,5 +470,5 @@ NetlistResult WriteLTSpiceNetlist(int mode) {
 }
 
 NetlistResult WriteNetlistForSimulator(const std::string& simulatorName) {
-    return simulatorName == SimLTSpice ? WriteLTSpiceNetlist(0) : WriteSpiceNetlist(1);
+    return IsLTspiceName(simulatorName) ? WriteLTSpiceNetlist(0) : WriteSpiceNetlist(1);
 }

@@ -15,6 +15,7 @@
 #include "schematic/view_commands.h"
 #include "spice/netlist/netlist_options.h"
 #include "spice/netlist/netlist_probes.h"
+#include "spice/run/simulator.h"
 
 #include <array>
 #include <stdexcept>
@@ -22,11 +23,6 @@
 #include <vector>
 
 struct PlacedSymbol;
-
-enum class NetlistDialect {
-    Spice,    // WinSPICE and ngspice
-    LTspice,
-};
 
 // NetlistMode 2: a sub-circuit body (the caller puts it between its own ".subckt"
 // line and ".ends"); any other value: a complete netlist.

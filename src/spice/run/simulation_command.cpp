@@ -7,6 +7,7 @@
 #include "schematic/wire_edit.h"
 #include "schematic/wire_merge.h"
 #include "spice/netlist/netlist_options.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "spice/run/simulator_run.h"
 #include "spice/run/spice_globals.h"
@@ -71,7 +72,7 @@ void PrepareCircuit() {
 }
 
 bool KnownSimulator(const std::string& name) {
-    return name == SimWinSpice || name == SimLTSpice || name == SimNgspice;
+    return FindSimulator(name) != nullptr;
 }
 
 // Notes the result files' time stamps and what the netlist prints, then starts
@@ -98,7 +99,7 @@ bool StartNoted(const SimulatorProcessStarter& starter, SimulatorProcessRequest 
     run.WorkingDir = request.WorkingDir;
     run.LogFile = request.LogFile;
     run.Results = stamps;
-    run.Printed = ExpectedResultsOf(netlist, request.WorkingDir, run.Simulator == SimLTSpice);
+    run.Printed = ExpectedResultsOf(netlist, request.WorkingDir, IsLTspiceName(run.Simulator));
     const bool started = starter(request, [serial](int exitCode) { SimulatorEnded(serial, exitCode); });
     if (!started && run.Serial == serial) {
         run.Running = false;
@@ -129,7 +130,7 @@ std::vector<std::string> ExpectedResultFiles() {
     std::vector<std::string> files;
     const std::string& simulator = SimSettings().SimulatorName;
     const NetlistOptions& o = Spice().Options;
-    if (simulator != SimLTSpice && o.Dump && !o.OutFile.empty()) files.push_back(o.OutFile);
+    if (!IsLTspiceName(simulator) && o.Dump && !o.OutFile.empty()) files.push_back(o.OutFile);
     if (KnownSimulator(simulator)) {
         const std::string read = ResultFilePath(Sch().CurrentFileName, simulator);
         if (std::none_of(files.begin(), files.end(),
@@ -201,7 +202,7 @@ bool StartSimulatorOn(const std::string& netlistFile, const SimulatorProcessStar
     return RunSimulator(netlistFile, [&](const std::string& program, const std::vector<std::string>& arguments) {
         std::vector<std::string> files;
         for (const ExpectedResult& r :
-             ExpectedResultsOf(netlistFile, workingDir, SimSettings().SimulatorName == SimLTSpice))
+             ExpectedResultsOf(netlistFile, workingDir, IsLTspiceName(SimSettings().SimulatorName)))
             files.push_back(r.Path);
         return StartNoted(start, {program, arguments, workingDir, {}}, netlistFile, files);
     });

@@ -27,10 +27,6 @@ struct SimulatorProcessRequest {
 using SimulatorProcessStarter =
     std::function<bool(const SimulatorProcessRequest& request, std::function<void(int exitCode)> onEnd)>;
 
-// The arguments for a netlist: {"-i" or "-b", netlist} and "-ascii" for "LTSPICE".
-std::vector<std::string> SimulatorArguments(const std::string& simulatorName, bool batch,
-                                            const std::string& netlistFile);
-
 // Runs the simulator of SimSettings() on the netlist. Launch mode 1 (interactive)
 // and 2 (batch) start "LTSPICE", "WinSPICE" or "Ngspice"; another mode or another
 // simulator name starts nothing. An empty path or a failed start is reported in a

@@ -51,10 +51,11 @@ std::vector<std::string> AnalysisTemplateLines(int analysisItem) {
 
 std::vector<std::string> OutputControlLines(int simulatorItem, int analysisItem, const std::string& fileName,
                                             double temperature, bool batchLaunch) {
-    if (simulatorItem != nsWinSPICE && simulatorItem != nsLTSPICE && simulatorItem != nsNgspice) return {};
+    const Simulator* simulator = SimulatorOfItem(simulatorItem);
+    if (!simulator) return {};
     std::vector<std::string> lines{"* Simulation control:", ".TEMP " + FloatToStrDot(temperature)};
     Append(lines, AnalysisTemplateLines(analysisItem));
-    if (simulatorItem == nsLTSPICE) {
+    if (simulator->IsLTspice()) {
         Append(lines, {"*Export results", "*Export syntax: .save V(node) I(source)", ".save V(1)", ".END"});
         return lines;
     }
@@ -68,7 +69,7 @@ std::vector<std::string> OutputControlLines(int simulatorItem, int analysisItem,
                    "*Export syntax: print V(node) I(source)  > File name",
                    "print V(1) > " + StripExtension(fileName) + ".txt",
                    "*Display syntax: plot V(node) I(source)",
-                   simulatorItem == nsNgspice && batchLaunch ? "*plot V(1)" : "plot V(1)",
+                   simulator->Id == SimulatorId::Ngspice && batchLaunch ? "*plot V(1)" : "plot V(1)",
                    "echo **********************",
                    "echo Simulation completed",
                    "echo **********************",

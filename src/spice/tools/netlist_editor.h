@@ -2,14 +2,15 @@
 // The netlist editor's logic: the text it starts with, the template lines of
 // analysis and output control it appends for a simulator dialect, import and
 // save of the edited file, and the run of the simulator on the saved file.
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_run.h"
 
 #include <string>
 #include <vector>
 
-// Items of the editor's two combo boxes (-1: none selected).
+// Items of the editor's analysis list (-1: none selected); its simulator list is
+// that of the simulator descriptors (nsWinSPICE...).
 constexpr int naDC = 0, naAC = 1, naTran = 2;
-constexpr int nsWinSPICE = 0, nsLTSPICE = 1, nsNgspice = 2;
 
 struct NetlistEditorState {
     std::string EditedNetlistFile;  // the editor's netlist file; empty at start

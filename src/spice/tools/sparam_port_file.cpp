@@ -3,6 +3,7 @@
 #include "schematic/messages.h"
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "util/file_io.h"
 #include "util/path_names.h"
@@ -24,7 +25,7 @@ std::string SParamConfigFileName(const std::string& resultFile) {
 
 std::string SParamConfigText(const NetlistRun& run, const std::string& simulatorName) {
     const auto& ports = run.Tables.SPorts;
-    const bool lt = simulatorName == SimLTSpice;
+    const bool lt = IsLTspiceName(simulatorName);
     const size_t n = ports.size();
     const size_t m = lt ? std::min<size_t>(n, 2) : n;
     const std::string& r = run.Opt.OutFile;
