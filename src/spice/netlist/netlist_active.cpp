@@ -357,10 +357,7 @@ std::vector<std::string> AlphaMosSubcircuits(bool ngspice) {
 
 void WriteActiveSection(NetlistRun& run) {
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (s && s->Active != 0) WriteActive(run, i, *s);
-    }
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) WriteActive(run, i, s);
     if (!run.Scan.AlphaMosPresent) return;
     for (const std::string& l : AlphaMosSubcircuits(NgspiceNetlist(run))) run.Line(l);
 }

@@ -75,15 +75,14 @@ AnalysisKindType KindOfAnalysis(const std::string& a) {
 
 void WriteInitialConditions(NetlistRun& run) {
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (!s || s->Active == 0 || s->Kind != skInitialConditions) continue;
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) {
+        if (s.Kind != skInitialConditions) continue;
         if (!run.ICWritten) {
             run.Line("*");
             run.Line("* Initial conditions");
             run.Line("*");
         }
-        run.Line(".IC V(" + NetlistRun::Node(*s, 1) + ")=" + run.Fmt(*s, 1));
+        run.Line(".IC V(" + NetlistRun::Node(s, 1) + ")=" + run.Fmt(s, 1));
         run.ICWritten = true;
     }
 }

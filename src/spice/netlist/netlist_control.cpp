@@ -361,16 +361,15 @@ void CollectSignalLists(NetlistRun& run) {
     if (!run.SpiceDialect() && (run.Opt.Script || !BeginsWithDot(run.Opt.Analysis))) return;
     const bool spice = run.SpiceDialect();
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.TextCount; ++i) {
-        SchematicText* t = st.Texts.Get(i);
-        if (!t || t->Active == 0 || t->Text.size() <= 5 || t->Text.compare(0, 5, ".plot") != 0) continue;
-        t->Command = 1;
+    for (const auto& [i, t] : ActiveRecords(st.Texts, st.TextCount)) {
+        if (t.Text.size() <= 5 || t.Text.compare(0, 5, ".plot") != 0) continue;
+        t.Command = 1;
         // Only a signal list goes into the print and plot commands.
-        if (spice && !ControlSafeText(t->Text)) {
-            Warn(run, "\"" + t->Text + "\" left out: a .plot text holds signals only");
+        if (spice && !ControlSafeText(t.Text)) {
+            Warn(run, "\"" + t.Text + "\" left out: a .plot text holds signals only");
             continue;
         }
-        run.PlotList += t->Text.substr(5);
+        run.PlotList += t.Text.substr(5);
     }
     const MeasurementTables& tb = run.Tables;
     if (run.HasImpedanceProbe) {
@@ -418,15 +417,13 @@ void WriteProbeLetLines(NetlistRun& run) {
     run.Line("* Name and node number");
     run.Line("*");
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (!s || s->Active == 0) continue;
-        const std::string name = VectorName(*s);
-        if (s->Kind == skVoltageProbe && s->Props[2] != "0")
-            run.Line("LET " + name + "=V(" + NetlistRun::Node(*s, 1) + ")");
-        else if ((s->Kind == skDiffVoltageProbe || s->Kind == skCommonModeVoltageProbe ||
-                  s->Kind == skVoltageRatioProbe) &&
-                 s->Props[2] == "1")
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) {
+        const std::string name = VectorName(s);
+        if (s.Kind == skVoltageProbe && s.Props[2] != "0")
+            run.Line("LET " + name + "=V(" + NetlistRun::Node(s, 1) + ")");
+        else if ((s.Kind == skDiffVoltageProbe || s.Kind == skCommonModeVoltageProbe ||
+                  s.Kind == skVoltageRatioProbe) &&
+                 s.Props[2] == "1")
             run.Line("LET " + name + "=V(n" + name + ")");
     }
 }

@@ -17,10 +17,8 @@ namespace {
 template <class F>
 void ForEachOfKind(SymbolKindType kind, F&& f) {
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (s && s->Active != 0 && s->Kind == kind) f(i, *s);
-    }
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount))
+        if (s.Kind == kind) f(i, s);
 }
 
 // Near-field scan wanted (property 13 "1"): the line's current goes into the lists.

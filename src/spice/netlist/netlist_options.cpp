@@ -130,18 +130,14 @@ SpiceRefreshView RefreshSpiceOptions(int option) {
         g.NetlistName = ReplaceExtension(st.CurrentFileName, ".cir");
         g.Options.Options = OptionItems[0];
         g.HasImpedanceProbe = false;
-        for (int i = 1; i <= st.SymbolCount; ++i) {
-            const PlacedSymbol* s = st.Symbols.Get(i);
-            if (s && s->Active != 0 && s->Kind == skImpedanceProbe) g.HasImpedanceProbe = true;
-        }
+        for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount))
+            if (s.Kind == skImpedanceProbe) g.HasImpedanceProbe = true;
         if (g.HasImpedanceProbe) {
             g.Options.Analysis = ImpedanceAnalysis;
             view.ImpedanceView = true;
         }
-        for (int i = 1; i <= st.TextCount; ++i) {
-            SchematicText* t = st.Texts.Get(i);
-            if (t && t->Active != 0 && t->Text.size() > 5 && t->Text[0] == '.') ApplyCommandText(*t, view);
-        }
+        for (const auto& [i, t] : ActiveRecords(st.Texts, st.TextCount))
+            if (t.Text.size() > 5 && t.Text[0] == '.') ApplyCommandText(t, view);
     }
     g.Options.OutFile = ResultFilePath(st.CurrentFileName, simulator);
     return view;
@@ -149,10 +145,8 @@ SpiceRefreshView RefreshSpiceOptions(int option) {
 
 void ResolveLibraryFile() {
     std::string libText;
-    for (int i = 1; i <= Sch().TextCount; ++i) {
-        const SchematicText* t = Sch().Texts.Get(i);
-        if (t && t->Active != 0 && t->Text.rfind(".lib ", 0) == 0) libText = t->Text.substr(5);
-    }
+    for (const auto& [i, t] : ActiveRecords(Sch().Texts, Sch().TextCount))
+        if (t.Text.rfind(".lib ", 0) == 0) libText = t.Text.substr(5);
     const std::string dir = ExtractDirPart(libText);
     const std::string file = ExtractFileNamePart(libText);
     std::string result;
@@ -167,12 +161,8 @@ void ResolveLibraryFile() {
 }
 
 bool ScriptNamedOnSchematic(const std::string& file) {
-    for (int i = 1; i <= Sch().TextCount; ++i) {
-        const SchematicText* t = Sch().Texts.Get(i);
-        if (t && t->Active != 0 && t->Text.size() > 5 && SameFirstChars(t->Text, ".script", 7) &&
-            SecondWord(t->Text) == file)
-            return true;
-    }
+    for (const auto& [i, t] : ActiveRecords(Sch().Texts, Sch().TextCount))
+        if (t.Text.size() > 5 && SameFirstChars(t.Text, ".script", 7) && SecondWord(t.Text) == file) return true;
     return false;
 }
 

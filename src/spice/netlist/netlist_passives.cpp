@@ -115,17 +115,15 @@ void WritePassive(NetlistRun& run, int index, const PlacedSymbol& s) {
 void WritePassiveSection(NetlistRun& run) {
     const SchematicState& st = Sch();
     bool header = false;
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (!s || s->Active == 0) continue;
-        if (!header && TriggersHeader(s->Kind)) {
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) {
+        if (!header && TriggersHeader(s.Kind)) {
             header = true;
             if (!run.SubcircuitBody()) {
                 run.Line("* Passive elements");
                 run.Line("*");
             }
         }
-        WritePassive(run, i, *s);
+        WritePassive(run, i, s);
     }
 }
 

@@ -30,20 +30,14 @@ namespace {
 template <class F>
 void ForEachSymbol(F&& f) {
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (s && s->Active != 0) f(i, *s);
-    }
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) f(i, s);
 }
 
 // The active text items in table order.
 template <class F>
 void ForEachText(F&& f) {
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.TextCount; ++i) {
-        SchematicText* t = st.Texts.Get(i);
-        if (t && t->Active != 0) f(*t);
-    }
+    for (const auto& [i, t] : ActiveRecords(st.Texts, st.TextCount)) f(t);
 }
 
 std::string SymbolLabel(const PlacedSymbol& s) {
