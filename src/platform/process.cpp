@@ -213,6 +213,12 @@ std::string ProcessHandle::ErrorText() const { return record_ ? record_->errorTe
 
 long ProcessHandle::Pid() const { return record_ ? record_->pid : 0; }
 
+void ProcessHandle::Terminate() {
+    if (!record_) return;
+    TryReap(record_);
+    if (record_->state == ProcessState::Running && record_->pid > 0) ::kill(static_cast<pid_t>(record_->pid), SIGTERM);
+}
+
 ProcessState ProcessHandle::Wait(int timeoutMs) {
     if (!record_) return ProcessState::FailedToStart;
     using Clock = std::chrono::steady_clock;

@@ -55,6 +55,10 @@ public:
     std::string ErrorText() const;
     // The process id; 0 when the start failed.
     long Pid() const;
+    // Asks a still-running process to end (SIGTERM); its end is reported as any
+    // other. Nothing happens once it has ended and been reaped, so the signal
+    // never reaches another process that took its id.
+    void Terminate();
 
 private:
     std::shared_ptr<ProcessRecord> record_;

@@ -16,7 +16,6 @@
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
-#include <csignal>
 #include <cstdio>
 #include <sys/types.h>
 
@@ -292,7 +291,7 @@ void TFormParam::RunSweep() {
                                   std::to_string(ExpectedResults) + " result files written");
         plat::ProcessMessages();
         if (cancelRequested_) {
-            if (process.Pid() > 0) ::kill(static_cast<pid_t>(process.Pid()), SIGTERM);
+            process.Terminate();
             process.Wait(2000);
             Cancelled = true;
             break;
