@@ -403,9 +403,10 @@ std::vector<std::string> MultiplePrintLines(const std::string& list, const std::
     return lines;
 }
 
-NetlistResult WriteNetlist(const NetlistOptions& options, NetlistDialect dialect, int mode) {
+NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& options, NetlistDialect dialect,
+                           int mode) {
     NetlistResult r;
-    r.FileName = Spice().NetlistName;
+    r.FileName = outputFile;
     NetlistRun run(dialect, mode, options);
     try {
         BuildNetlist(run);
@@ -455,12 +456,14 @@ NetlistResult WriteNetlist(const NetlistOptions& options, NetlistDialect dialect
     return r;
 }
 
-NetlistResult WriteSpiceNetlist(int mode) {
-    return StoreInGlobals(WriteNetlist(Spice().Options, NetlistDialect::Spice, mode));
+NetlistResult WriteSpiceNetlistTo(const std::string& outputFile, int mode) {
+    return StoreInGlobals(WriteNetlist(outputFile, Spice().Options, NetlistDialect::Spice, mode));
 }
 
+NetlistResult WriteSpiceNetlist(int mode) { return WriteSpiceNetlistTo(Spice().NetlistName, mode); }
+
 NetlistResult WriteLTSpiceNetlist(int mode) {
-    return StoreInGlobals(WriteNetlist(Spice().Options, NetlistDialect::LTspice, mode));
+    return StoreInGlobals(WriteNetlist(Spice().NetlistName, Spice().Options, NetlistDialect::LTspice, mode));
 }
 
 NetlistResult WriteNetlistForSimulator(const std::string& simulatorName) {

@@ -199,13 +199,16 @@ private:
     std::array<int, static_cast<size_t>(NetlistFamily::Count)> counters_{};
 };
 
-// Writes the netlist of the current schematic into Spice().NetlistName for the
-// dialect with the options given. Shows error 9 for a duplicate name (the file is
-// still written), a refusal in an error box, and the status line.
-NetlistResult WriteNetlist(const NetlistOptions& options, NetlistDialect dialect, int mode);
-// The writers as the program calls them: with the window's options
-// (Spice().Options); what the run leaves goes back into the globals (analysis
-// text, library status, print list, probe label, AnalysisKind).
+// Writes the netlist of the current schematic into outputFile for the dialect
+// with the options given. Shows error 9 for a duplicate name (the file is still
+// written), a refusal in an error box, and the status line.
+NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& options, NetlistDialect dialect,
+                           int mode);
+// The SPICE-dialect writer as the program calls it, into the file given: with the
+// window's options (Spice().Options); what the run leaves goes back into the
+// globals (analysis text, library status, print list, probe label, AnalysisKind).
+NetlistResult WriteSpiceNetlistTo(const std::string& outputFile, int mode);
+// The writers into Spice().NetlistName, the file the simulation command runs.
 NetlistResult WriteSpiceNetlist(int mode);
 NetlistResult WriteLTSpiceNetlist(int mode);
 // WriteLTSpiceNetlist(0) for "LTSPICE", otherwise WriteSpiceNetlist(1).

@@ -4,6 +4,6 @@
 // body writer (SymbolTools().WriteSubcircuitBody), so SPICE needs nothing above it.
 #include <string>
 
-// Writes the body of the current, extracted schematic into fileName; NetlistName
-// is left as it was. False when the writer refused (it has shown why).
+// Writes the body of the current, extracted schematic into fileName; NetlistName,
+// the file the simulation command runs, is not touched. False when the writer refused (it has shown why).
 bool WriteSubcircuitBodyFile(const std::string& fileName);
