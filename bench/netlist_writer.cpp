@@ -4,8 +4,8 @@
 #include "util/clock.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
-#include "spice/netlist_writer.h"
-#include "spice/spice_globals.h"
+#include "spice/netlist/netlist_writer.h"
+#include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/ui_port.h"
@@ -82,7 +82,8 @@ void RunWriter(benchmark::State& state, NetlistDialect dialect) {
     SetNowDateTimeSource([] { return std::string("01/02/2024 10:20:30"); });
     size_t bytes = 0;
     for (auto _ : state) {
-        const NetlistResult r = WriteNetlist(Spice().Options, dialect, dialect == NetlistDialect::Spice ? 1 : 0);
+        const NetlistResult r =
+            WriteNetlist(Spice().NetlistName, Spice().Options, dialect, dialect == NetlistDialect::Spice ? 1 : 0);
         if (!r.Written) state.SkipWithError(r.Refusal.c_str());
         bytes = r.Text.size();
         benchmark::DoNotOptimize(bytes);

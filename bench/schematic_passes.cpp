@@ -4,7 +4,7 @@
 // tables (restored outside the timing).
 #include "schematic/tables.h"
 #include "schematic/wire_merge.h"
-#include "spice/netlist_writer.h"
+#include "spice/netlist/netlist_writer.h"
 
 #include <benchmark/benchmark.h>
 

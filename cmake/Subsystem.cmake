@@ -1,15 +1,18 @@
 # One subsystem folder builds two libraries:
 #   rudevi_<name>     the logic, plain C++, never linked to Qt
-#   rudevi_<name>_ui  its windows (files D_*.cpp and Frame*.cpp), over the platform layer
-# Sources are collected by pattern so that adding a file needs no edit here.
+#   rudevi_<name>_ui  its windows (files D_*.cpp and Frame*.cpp, or any file under a ui/
+#                     folder), over the platform layer
+# Sources are collected by pattern, subfolders included, so that adding a file or a
+# themed subfolder needs no edit here.
 function(rudevi_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;UI_DEPENDS" ${ARGN})
-  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(logic_sources "")
   set(ui_sources "")
   foreach(f ${all_sources})
     get_filename_component(base ${f} NAME)
-    if(base MATCHES "^(D_|Frame)")
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${f})
+    if(base MATCHES "^(D_|Frame)" OR rel MATCHES "(^|/)ui/")
       list(APPEND ui_sources ${f})
     else()
       list(APPEND logic_sources ${f})

@@ -9,8 +9,9 @@
 #include "schematic/selection_edit.h"
 #include "schematic/spice_names.h"
 #include "schematic/tables.h"
-#include "spice/subcircuit_body.h"
+#include "spice/netlist/subcircuit_body.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
@@ -23,7 +24,7 @@ TFormSchToSym::TFormSchToSym() : Form(nullptr, "FormSchToSym") {
     SetBorderStyle(plat::BorderStyle::Dialog);
     SetPosition(plat::FormPosition::ScreenCenter);
     SetClientSize(720, 470);
-    InstallSubcircuitBodyWriter();
+    SymbolTools().WriteSubcircuitBody = WriteSubcircuitBodyFile;
 
     PageControl1 = new plat::PageControl(this, "PageControl1");
     PageControl1->SetBounds(8, 8, 420, 412);

@@ -4,7 +4,7 @@
 #include "mainwindow/symbol_calculators.h"
 #include "platform/form_builder.h"
 #include "schematic/tables.h"
-#include "spice/spice_globals.h"
+#include "spice/run/spice_globals.h"
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_io.h"

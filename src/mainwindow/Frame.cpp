@@ -26,12 +26,13 @@
 #include "schematic/wire_merge.h"
 #include "spice/D_EditNetlist.h"
 #include "spice/D_Spice.h"
-#include "spice/simulation_command.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/ascii.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <QPrintDialog>

@@ -10,6 +10,7 @@
 #include "schematic/view_commands.h"
 #include "schematic/wire_edit.h"
 #include "util/canvas_port.h"
+#include "util/global_state.h"
 #include "util/minmax.h"
 #include "util/ui_port.h"
 
@@ -21,6 +22,13 @@ FrameState& FrameGlobals() {
 }
 
 void ResetFrameGlobals() { FrameGlobals() = FrameState{}; }
+
+namespace {
+const GlobalStateReset frameReset([] {
+    ResetFrameGlobals();
+    FrameHooks() = FrameHookSet{};
+});
+}  // namespace
 
 FrameHookSet& FrameHooks() {
     static FrameHookSet hooks;

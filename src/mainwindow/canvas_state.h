@@ -8,7 +8,7 @@
 //
 // Plain C++: the window translates its events into the Canvas* calls below and
 // provides the few window services through FrameHooks().
-#include "platform/types.h"
+#include "util/types.h"
 #include "schematic/tables.h"
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/rounding.h"
 
 #include <algorithm>
@@ -29,6 +30,10 @@ void ResetSymbolTools() {
     t = SymbolToolState{};
     t.WriteSubcircuitBody = std::move(writer);
 }
+
+namespace {
+const GlobalStateReset symbolToolsReset([] { ResetSymbolTools(); });
+}  // namespace
 
 bool AddSpiTextLine(const std::string& text) {
     SymbolToolState& t = SymbolTools();
@@ -60,11 +65,6 @@ std::string TemporaryNetlistName() {
     if (ec) dir = "/tmp";
     return (dir / ("rudevi_subckt_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".cir"))
         .string();
-}
-
-std::string UpperCase(std::string s) {
-    for (char& c : s) c = AsciiUpper(c);
-    return s;
 }
 
 int ReadPosition(const std::string& text) {
@@ -139,7 +139,7 @@ void SortPinRows(std::vector<IoPinRow>& rows, int order) {
     for (size_t i = 0; i < rows.size(); ++i) pos[i] = std::atoll(rows[i].Position.c_str());
     for (size_t i = 0; i < rows.size(); ++i) {
         for (size_t j = i + 1; j < rows.size(); ++j) {
-            const std::string a = UpperCase(rows[i].Name), b = UpperCase(rows[j].Name);
+            const std::string a = AsciiUpperCase(rows[i].Name), b = AsciiUpperCase(rows[j].Name);
             if ((order == 0 && a > b) || (order == 1 && a < b)) {
                 ++pos[i];
                 --pos[j];

@@ -24,7 +24,7 @@ struct SymbolToolState {
     // Rows filled in the I/O grid (the pin count of the symbol being generated).
     int IOPinCount = 0;
     // Writes the netlist writer's sub-circuit body of the current schematic into
-    // the file named (installed by the SPICE subsystem: InstallSubcircuitBodyWriter);
+    // the file named (the tool's window installs the SPICE writer WriteSubcircuitBodyFile);
     // false when nothing was written.
     std::function<bool(const std::string& fileName)> WriteSubcircuitBody;
 };

@@ -4,7 +4,7 @@
 // drawing (no antialiasing) so that a figure drawn twice with the XOR pen mode
 // leaves the surface exactly as it was. Coordinates are device pixels; right
 // and bottom edges of rectangles and the end point of a line are exclusive.
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,7 @@
 //  - Drag and drop between controls (BeginDrag, DropTarget).
 #include "platform/guard.h"
 #include "platform/qt_convert.h"
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 // Message boxes and the open, save and colour dialogs all go through one host,
 // so that a test can script the answers and read what was shown. The Qt host
 // is installed by default; ScriptedDialogHost replaces it in tests.
-#include "platform/types.h"
+#include "util/types.h"
 #include "util/ui_port.h"
 
 #include <deque>

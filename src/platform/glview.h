@@ -6,7 +6,7 @@
 // every control (control.h).
 #include "platform/canvas.h"
 #include "platform/control.h"
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <QWidget>
 

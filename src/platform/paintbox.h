@@ -8,7 +8,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/control.h"
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <QWidget>
 

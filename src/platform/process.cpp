@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include "platform/guard.h"
+#include "util/executable_path.h"
 #include "util/file_io.h"
 
 #include <QCoreApplication>
@@ -95,11 +96,6 @@ void EnsureReaperRunning() {
         QObject::connect(table.reaper, &QTimer::timeout, [] { ReapEndedProcesses(); });
     }
     if (!table.reaper->isActive()) table.reaper->start();
-}
-
-bool IsExecutableFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
@@ -217,6 +213,12 @@ std::string ProcessHandle::ErrorText() const { return record_ ? record_->errorTe
 
 long ProcessHandle::Pid() const { return record_ ? record_->pid : 0; }
 
+void ProcessHandle::Terminate() {
+    if (!record_) return;
+    TryReap(record_);
+    if (record_->state == ProcessState::Running && record_->pid > 0) ::kill(static_cast<pid_t>(record_->pid), SIGTERM);
+}
+
 ProcessState ProcessHandle::Wait(int timeoutMs) {
     if (!record_) return ProcessState::FailedToStart;
     using Clock = std::chrono::steady_clock;
@@ -256,22 +258,5 @@ void ReapEndedProcesses() {
 }
 
 int RunningProcessCount() { return static_cast<int>(Table().running.size()); }
-
-std::string FindExecutableOnPath(const std::string& name) {
-    if (name.empty()) return {};
-    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
-    const char* path = std::getenv("PATH");
-    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    for (;;) {
-        const size_t end = folders.find(':', start);
-        std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (folder.empty()) folder = ".";
-        const std::string candidate = JoinPath(folder, name);
-        if (IsExecutableFile(candidate)) return candidate;
-        if (end == std::string::npos) return {};
-        start = end + 1;
-    }
-}
 
 }  // namespace plat

@@ -55,6 +55,10 @@ public:
     std::string ErrorText() const;
     // The process id; 0 when the start failed.
     long Pid() const;
+    // Asks a still-running process to end (SIGTERM); its end is reported as any
+    // other. Nothing happens once it has ended and been reaped, so the signal
+    // never reaches another process that took its id.
+    void Terminate();
 
 private:
     std::shared_ptr<ProcessRecord> record_;
@@ -75,9 +79,5 @@ ProcessHandle StartProcessAndWait(const ProcessRequest& request, int timeoutMs, 
 void ReapEndedProcesses();
 // Number of started processes not yet reaped.
 int RunningProcessCount();
-
-// The full path of an executable found on PATH under that bare name, or the
-// name itself when it holds a '/' and names an executable file; empty when none.
-std::string FindExecutableOnPath(const std::string& name);
 
 }  // namespace plat

@@ -2,7 +2,7 @@
 // Conversions between the layer's plain types (UTF-8 strings, TColor, key codes,
 // shift states) and Qt's. Used by the layer's own files and by window files
 // that reach a Qt widget directly.
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <QColor>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "platform/backend_slot.h"
 #include "platform/process.h"
+#include "util/executable_path.h"
 
 namespace plat {
 

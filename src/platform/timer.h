@@ -3,7 +3,7 @@
 // every Interval milliseconds on the event loop (through plat::Guard). Like
 // the classic component it is enabled with an interval of 1000 ms when
 // created, and setting Enabled or Interval starts the count again.
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <QObject>
 #include <string>

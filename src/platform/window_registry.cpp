@@ -1,5 +1,7 @@
 #include "platform/window_registry.h"
 
+#include "util/global_state.h"
+
 #include "platform/application.h"
 
 #include <algorithm>
@@ -79,5 +81,11 @@ WindowRegistry& Registry() {
     static WindowRegistry registry;
     return registry;
 }
+
+namespace {
+// The registrations stay (they are made once, at start-up); the windows a run
+// created are forgotten.
+const GlobalStateReset registryReset([] { Registry().ForgetWindows(); });
+}  // namespace
 
 }  // namespace plat

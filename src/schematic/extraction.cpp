@@ -9,6 +9,7 @@
 #include "schematic/view_commands.h"
 #include "util/ascii.h"
 #include "util/minmax.h"
+#include "util/path_names.h"
 #include "util/rounding.h"
 
 #include <algorithm>
@@ -445,15 +446,6 @@ bool PinOnWire(std::int32_t px, std::int32_t py, int wire, int& end) {
     end = 0;
     const SchematicWire& w = Sch().Wires[wire];
     return Present(w) && PinOnWireGeometry(w, px, py, end);
-}
-
-std::string PathBaseName(const std::string& path) {
-    const size_t sep = path.find_last_of(":\\/");
-    const size_t dot = path.find_last_of('.');
-    const size_t start = sep == std::string::npos ? 0 : sep + 1;
-    if (dot == std::string::npos) return path.substr(start);
-    if (sep != std::string::npos && dot < sep) return {};
-    return path.substr(start, dot - start);
 }
 
 void ExtractCircuit() {

@@ -29,9 +29,6 @@ void CheckFloatingLines(std::int32_t& err, std::int32_t& count);
 // (the pins of information symbols do not count as a ground).
 void CheckFloatingNodes(bool& found, bool& noGround, std::int32_t& count);
 
-// The characters after the last ':', '\' or '/' and before the last '.' (to the
-// end when there is no '.'); empty when that '.' comes before the separator.
-std::string PathBaseName(const std::string& path);
 
 // Test 1 of the extraction: the pin lies on the present wire (at an end, along a
 // straight wire, or within 2 units of a slanted wire's y strictly inside its box).

@@ -25,13 +25,6 @@ constexpr const char* ApplicationTitle = "rudevi";
 // title, " - " and the name.
 void SetCurrentFileName(const std::string& name);
 
-// The name with its extension (after the last '.' of the file-name part) replaced
-// by ext, which carries its leading '.'; a name without extension gets ext appended.
-std::string ReplaceExtension(const std::string& name, const std::string& ext);
-
-// Shortens a path longer than 40 characters for display: head, "\..." (with the
-// path's own separator) and the tail; shorter paths are unchanged.
-void AbbreviatePath(std::string& path);
 // True when both texts have at least n characters and their first n characters
 // match with a-z compared as upper case; n <= 0 gives true.
 bool SameFirstChars(const std::string& a, const std::string& b, int n);

@@ -14,6 +14,7 @@
 #include "util/clock.h"
 #include "util/file_io.h"
 #include "util/globals.h"
+#include "util/path_names.h"
 #include "util/rounding.h"
 #include "util/ui_port.h"
 

@@ -9,6 +9,8 @@
 #include "schematic/wire_edit.h"
 #include "schematic/wire_merge.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
@@ -31,6 +33,13 @@ LifecycleState& Lifecycle() {
 }
 
 void ResetLifecycleState() { Lifecycle() = LifecycleState{}; }
+
+namespace {
+const GlobalStateReset lifecycleReset([] {
+    ResetLifecycleState();
+    LifeHooks() = LifecycleHooks{};
+});
+}  // namespace
 
 LifecycleHooks& LifeHooks() {
     static LifecycleHooks hooks;

@@ -8,6 +8,7 @@
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
 #include "schematic/wire_merge.h"
+#include "util/global_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,6 +124,10 @@ SelectionHooks& SelHooks() {
     static SelectionHooks hooks;
     return hooks;
 }
+
+namespace {
+const GlobalStateReset selectionHooksReset([] { SelHooks() = SelectionHooks{}; });
+}  // namespace
 
 IntRect PickRectangle() {
     const SchematicState& s = Sch();

@@ -4,6 +4,7 @@
 #include "schematic/messages.h"
 #include "schematic/view.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/globals.h"
 
 namespace {
@@ -69,6 +70,13 @@ SchematicHooks& SchHooks() {
     static SchematicHooks hooks;
     return hooks;
 }
+
+namespace {
+const GlobalStateReset schematicReset([] {
+    InitSchematicUnit();
+    SchHooks() = SchematicHooks{};
+});
+}  // namespace
 
 void InitSchematicUnit() {
     StatePtr() = std::make_unique<SchematicState>();

@@ -131,6 +131,53 @@ private:
     std::array<std::unique_ptr<T>, static_cast<size_t>(Last - First + 1)> slots_{};
 };
 
+// The active records (Active != 0) of slots First..count of a table, in slot
+// order, with their slot number; empty slots and inactive records are skipped:
+//     for (const auto& [i, symbol] : ActiveRecords(st.Symbols, st.SymbolCount)) ...
+template <class T, int Last, int First>
+class ActiveRecordRange {
+public:
+    struct Item {
+        int Slot;
+        T& Record;
+    };
+    class iterator {
+    public:
+        iterator(const RecordTable<T, Last, First>* table, int slot, int count)
+            : table_(table), slot_(slot), count_(count) {
+            SkipInactive();
+        }
+        Item operator*() const { return {slot_, *table_->Get(slot_)}; }
+        iterator& operator++() {
+            ++slot_;
+            SkipInactive();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return slot_ != other.slot_; }
+
+    private:
+        void SkipInactive() {
+            for (; slot_ <= count_; ++slot_) {
+                const T* r = table_->Get(slot_);
+                if (r && r->Active != 0) return;
+            }
+        }
+        const RecordTable<T, Last, First>* table_;
+        int slot_, count_;
+    };
+    ActiveRecordRange(const RecordTable<T, Last, First>& table, int count) : table_(&table), count_(count) {}
+    iterator begin() const { return iterator(table_, First, count_); }
+    iterator end() const { return iterator(table_, count_ < First ? First : count_ + 1, count_); }
+
+private:
+    const RecordTable<T, Last, First>* table_;
+    int count_;
+};
+template <class T, int Last, int First>
+ActiveRecordRange<T, Last, First> ActiveRecords(const RecordTable<T, Last, First>& table, int count) {
+    return ActiveRecordRange<T, Last, First>(table, count);
+}
+
 struct SymbolPin {
     std::string Name;
     std::int32_t X = 0, Y = 0;

@@ -5,6 +5,7 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "util/eng_number.h"
+#include "util/global_state.h"
 
 #include <memory>
 
@@ -132,6 +133,10 @@ TechnologyState& Tech() {
 }
 
 void ResetTechnology() { StatePtr() = std::make_unique<TechnologyState>(); }
+
+namespace {
+const GlobalStateReset technologyReset([] { ResetTechnology(); });
+}  // namespace
 
 void LoadTechnologyFile(const std::string& fileName, const TechnologyValueSink& onSet) {
     SchematicState& s = Sch();

@@ -3,10 +3,10 @@
 #include "platform/form_builder.h"
 #include "platform/process.h"
 #include "schematic/messages.h"
-#include "spice/netlist_editor.h"
-#include "spice/simulation_command.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice/tools/netlist_editor.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/spice_globals.h"
 #include "util/ui_port.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
-#include "spice/simulator_run.h"
+#include "spice/run/simulator_run.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 // text item.
 #include "platform/controls.h"
 #include "platform/forms.h"
-#include "spice/analysis_insertion.h"
+#include "spice/tools/analysis_insertion.h"
 
 #include <array>
 #include <string>

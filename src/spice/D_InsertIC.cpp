@@ -1,7 +1,7 @@
 #include "spice/D_InsertIC.h"
 
 #include "platform/form_builder.h"
-#include "spice/ic_file.h"
+#include "spice/tools/ic_file.h"
 #include "util/file_io.h"
 
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "spice/D_InsertNetlist.h"
 
 #include "schematic/view_commands.h"
-#include "spice/netlist_insertion.h"
+#include "spice/netlist/netlist_insertion.h"
 
 TFormInsertNetlist::TFormInsertNetlist() : Form(nullptr, "FormInsertNetlist") {
     SetCaption("Insert SPICE netlist");

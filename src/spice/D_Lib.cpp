@@ -1,8 +1,8 @@
 #include "spice/D_Lib.h"
 
 #include "platform/form_builder.h"
-#include "spice/library_reference.h"
-#include "spice/spice_globals.h"
+#include "spice/tools/library_reference.h"
+#include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "spice/D_MultiFreq.h"
 
 #include "platform/form_builder.h"
-#include "spice/multifreq.h"
+#include "spice/parametric/multifreq.h"
 
 #include <tuple>
 

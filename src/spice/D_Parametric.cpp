@@ -6,17 +6,17 @@
 #include "schematic/messages.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
-#include "spice/netlist_options.h"
-#include "spice/parametric_setup.h"
-#include "spice/parametric_values.h"
-#include "spice/simulator_config.h"
-#include "spice/simulation_command.h"
-#include "spice/spice_globals.h"
+#include "spice/netlist/netlist_options.h"
+#include "spice/parametric/parametric_setup.h"
+#include "spice/parametric/parametric_values.h"
+#include "spice/run/simulator.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
-#include <csignal>
 #include <cstdio>
 #include <sys/types.h>
 
@@ -263,7 +263,7 @@ void TFormParam::RunSweep() {
             ExpectedResults = static_cast<int>(results.size());
             // The simulator's output goes into the log beside the netlist, judged at the end.
             log = SimulatorLogName(netlist);
-            printed = ExpectedResultsOf(netlist, workingDir, SimSettings().SimulatorName == SimLTSpice);
+            printed = ExpectedResultsOf(netlist, workingDir, IsLTspiceName(SimSettings().SimulatorName));
             process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, log, log});
             return process.State() != plat::ProcessState::FailedToStart;
         });
@@ -285,7 +285,7 @@ void TFormParam::RunSweep() {
                                   std::to_string(ExpectedResults) + " result files written");
         plat::ProcessMessages();
         if (cancelRequested_) {
-            if (process.Pid() > 0) ::kill(static_cast<pid_t>(process.Pid()), SIGTERM);
+            process.Terminate();
             process.Wait(2000);
             Cancelled = true;
             break;

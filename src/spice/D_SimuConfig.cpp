@@ -1,7 +1,7 @@
 #include "spice/D_SimuConfig.h"
 
 #include "platform/form_builder.h"
-#include "spice/simulator_config.h"
+#include "spice/run/simulator_config.h"
 
 #include <tuple>
 

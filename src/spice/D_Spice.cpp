@@ -3,9 +3,10 @@
 #include "platform/form_builder.h"
 #include "schematic/messages.h"
 #include "schematic/tables.h"
-#include "spice/netlist_options.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice/netlist/netlist_options.h"
+#include "spice/run/simulator.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/spice_globals.h"
 
 TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
     SetCaption("Generate Spice File");
@@ -215,13 +216,13 @@ void TFormSpice::sbToSpiceClick() {
         return;
     }
     NameNetlistForUpdate();
-    const int mode = SimSettings().SimulatorName == SimLTSpice ? 0 : 1;
+    const int mode = IsLTspiceName(SimSettings().SimulatorName) ? 0 : 1;
     ShowRun(WriteNetlistForSimulator(SimSettings().SimulatorName), mode);
 }
 
 void TFormSpice::sbTimeClick() {
     const std::string& simulator = SimSettings().SimulatorName;
-    const bool known = simulator == SimWinSpice || simulator == SimNgspice || simulator == SimLTSpice;
+    const bool known = FindSimulator(simulator) != nullptr;
     const std::string file = known ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string();
     if (ShowTimeWindow) ShowTimeWindow(file);
 }

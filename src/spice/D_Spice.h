@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/paintbox.h"
-#include "spice/netlist_writer.h"
+#include "spice/netlist/netlist_writer.h"
 
 #include <functional>
 #include <string>

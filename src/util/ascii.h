@@ -10,6 +10,10 @@ inline std::string AsciiUpperCase(std::string s) {
     for (char& c : s) c = AsciiUpper(c);
     return s;
 }
+inline std::string AsciiLowerCase(std::string s) {
+    for (char& c : s) c = AsciiLower(c);
+    return s;
+}
 
 // Equal texts with the case of ASCII letters ignored.
 inline bool SameTextNoCase(const std::string& a, const std::string& b) {

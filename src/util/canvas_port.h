@@ -5,7 +5,7 @@
 // RecordingCanvas. Coordinates are canvas pixels; as on the window layer's canvas,
 // the right and bottom edges of rectangles and the end point of a line are not drawn.
 // Colours are 0x00BBGGRR numbers, the same as the window layer's TColor.
-#include "platform/types.h"
+#include "util/types.h"
 
 #include <string>
 

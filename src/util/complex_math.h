@@ -1,5 +1,5 @@
 #pragma once
-// Complex numbers of the whole program: the record `complexe` with its
+// Complex numbers of the whole program: the record `complexe` ("complex") with its
 // arithmetic, the extended-precision `ComplexExt` of the power-ground plane
 // model, the impedances of ideal parts and the conversions between impedance and
 // reflection coefficient.

@@ -25,6 +25,9 @@ void SetDecimalSeparator(char separator);
 // range or an exponent beyond the signed 32-bit range.
 double ParseEngValue(std::string_view text);
 
+// An integer in decimal digits, '-' before a negative one.
+inline std::string Str(int n) { return std::to_string(n); }
+
 // The shortest general form with up to 15 significant digits and '.' whatever
 // the locale: '0.1', '1E20', '1.5E-10', 'NAN', 'INF', '-INF'.
 std::string FloatToStrDot(double value);

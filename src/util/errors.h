@@ -10,7 +10,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An invalid integer text: "'%s' n'est pas une valeur entière correcte".
+// An invalid integer text: "'%s' n'est pas une valeur entière correcte"
+// ("'%s' is not a valid integer value").
 class ConversionError : public RudeviError {
 public:
     explicit ConversionError(const std::string& text);
@@ -19,19 +20,20 @@ private:
     std::string text_;
 };
 
-// An index or argument outside its range: "Erreur de vérification d'étendue".
+// An index or argument outside its range: "Erreur de vérification d'étendue"
+// ("range check error").
 class RangeError : public RudeviError {
 public:
     RangeError();
 };
 
-// Integer arithmetic beyond its type: "Débordement d'entier".
+// Integer arithmetic beyond its type: "Débordement d'entier" ("integer overflow").
 class OverflowError : public RudeviError {
 public:
     OverflowError();
 };
 
-// A file input/output failure: "Erreur E/S %d".
+// A file input/output failure: "Erreur E/S %d" ("I/O error %d").
 class InOutError : public RudeviError {
 public:
     explicit InOutError(int code, std::string path = {});
@@ -42,7 +44,7 @@ private:
     std::string path_;
 };
 
-// A failed allocation: "Mémoire insuffisante".
+// A failed allocation: "Mémoire insuffisante" ("out of memory").
 class OutOfMemoryError : public RudeviError {
 public:
     OutOfMemoryError();

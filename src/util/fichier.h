@@ -1,5 +1,5 @@
 #pragma once
-// Fichier: a line-oriented text file of three blocks, header lines that begin
+// Fichier ("file"): a line-oriented text file of three blocks, header lines that begin
 // with a marker, a free text block, and a table of columns each followed by a
 // separator. The caller configures an instance through its public fields and
 // drives it through its methods; an instance holds one open file at a time.
@@ -9,6 +9,10 @@
 // then). Read files may be LF or CRLF, UTF-8 or Latin-1; an exact name that is
 // missing is matched with the case of letters ignored. Input/output failures of
 // the system raise InOutError; indices outside the tables raise RangeError.
+//
+// The French names the file format's users know are kept; in English: Tab /
+// Tableau "table", BlocTexte "text block", Col "column", NbLine / NbCol "number
+// of lines / columns", Separateur "separator", Fin "end", Init "start".
 #include "util/file_io.h"
 #include "util/fixed_matrix.h"
 

@@ -1,7 +1,7 @@
 // rudevi-check config read FILE | config write FILE [NAME=VALUE ...]
 #include "check.h"
 
-#include "spice/simulator_config.h"
+#include "spice/run/simulator_config.h"
 #include "util/errors.h"
 
 #include <charconv>

@@ -3,6 +3,7 @@
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
 #include "schematic/symbol_kinds.h"
+#include "util/path_names.h"
 #include "util/recording_canvas.h"
 
 #include <functional>

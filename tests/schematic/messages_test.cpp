@@ -1,6 +1,7 @@
 #include "schematic_fixture.h"
 
 #include "schematic/messages.h"
+#include "util/path_names.h"
 
 #include <vector>
 

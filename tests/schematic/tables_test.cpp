@@ -254,3 +254,29 @@ TEST_F(Tables, FreeAndResetEmptyTheTables) {
 }
 
 }  // namespace
+
+// The range over a table's records yields the active ones up to the count, in
+// slot order, and never reads past the count.
+TEST(ActiveRecords, SkipsEmptySlotsInactiveRecordsAndSlotsPastTheCount) {
+    RecordTable<SchematicText, 8> table;
+    const int active[] = {1, 0, -1, 3, 1};  // slots 1, 3, 4, 5, 6; slot 2 empty; slot 7 past the count
+    const int slots[] = {1, 3, 4, 5, 6};
+    for (int k = 0; k < 5; ++k) {
+        auto t = std::make_unique<SchematicText>();
+        t->Active = active[k];
+        t->Text = std::to_string(slots[k]);
+        table.Put(slots[k], std::move(t));
+    }
+    table.Put(7, std::make_unique<SchematicText>());
+    table[7].Active = 1;
+    struct Case {
+        int count;
+        std::string expected;  // slot:text of each record given
+    };
+    const Case cases[] = {{0, ""}, {1, "1:1 "}, {4, "1:1 4:4 "}, {6, "1:1 4:4 5:5 6:6 "}};
+    for (const Case& c : cases) {
+        std::string seen;
+        for (const auto& [i, t] : ActiveRecords(table, c.count)) seen += std::to_string(i) + ":" + t.Text + " ";
+        EXPECT_EQ(seen, c.expected) << c.count;
+    }
+}

@@ -1,7 +1,7 @@
 // Analysis lines built from the window's fields, their checks and messages, the
 // insertion as a command text and the parameter counter of analysis lines.
-#include "spice/analysis_insertion.h"
-#include "spice/netlist_options.h"
+#include "spice/tools/analysis_insertion.h"
+#include "spice/netlist/netlist_options.h"
 
 #include "spice_fixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A netlist run set up by hand for the closing sections: options, the split
 // result-file name and measurement tables that a test fills itself.
-#include "spice/netlist_writer.h"
+#include "spice/netlist/netlist_writer.h"
 #include "util/text_words.h"
 
 #include <string>

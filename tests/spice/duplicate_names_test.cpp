@@ -4,7 +4,7 @@
 #include "../schematic/generated_schematic.h"
 #include "spice_fixture.h"
 
-#include "spice/netlist_writer.h"
+#include "spice/netlist/netlist_writer.h"
 
 namespace {
 

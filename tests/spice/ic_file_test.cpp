@@ -1,6 +1,6 @@
 #include "spice_fixture.h"
 
-#include "spice/ic_file.h"
+#include "spice/tools/ic_file.h"
 #include "util/errors.h"
 
 namespace {

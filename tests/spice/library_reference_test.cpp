@@ -1,6 +1,6 @@
 #include "spice_fixture.h"
 
-#include "spice/library_reference.h"
+#include "spice/tools/library_reference.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "netlist_fixture.h"
 
 #include "schematic/symbol_kinds.h"
-#include "spice/netlist_analyses.h"
-#include "spice/netlist_control.h"
-#include "spice/parametric_values.h"
-#include "spice/simulation_command.h"
-#include "spice/simulator_config.h"
-#include "spice/sparam_port_file.h"
+#include "spice/netlist/netlist_analyses.h"
+#include "spice/netlist/netlist_control.h"
+#include "spice/parametric/parametric_values.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
+#include "spice/tools/sparam_port_file.h"
 #include "util/ui_port.h"
 
 #include <algorithm>

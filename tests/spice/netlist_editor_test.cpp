@@ -1,6 +1,6 @@
 #include "spice_fixture.h"
 
-#include "spice/simulator_run.h"
+#include "spice/run/simulator_run.h"
 #include "util/errors.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "netlist_fixture.h"
 
 #include "schematic/symbol_kinds.h"
-#include "spice/netlist_active.h"
-#include "spice/netlist_interconnect.h"
-#include "spice/netlist_passives.h"
-#include "spice/simulator_config.h"
+#include "spice/netlist/netlist_active.h"
+#include "spice/netlist/netlist_interconnect.h"
+#include "spice/netlist/netlist_passives.h"
+#include "spice/run/simulator_config.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 
 #include "schematic/symbol_kinds.h"
 #include "schematic/technology.h"
-#include "spice/netlist_options.h"
-#include "spice/netlist_writer.h"
+#include "spice/netlist/netlist_options.h"
+#include "spice/netlist/netlist_writer.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "spice_fixture.h"
 
 #include "schematic/symbol_kinds.h"
-#include "spice/netlist_insertion.h"
+#include "spice/netlist/netlist_insertion.h"
 
 #include <limits>
 

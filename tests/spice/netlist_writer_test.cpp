@@ -2,7 +2,7 @@
 
 #include "schematic/messages.h"
 #include "schematic/symbol_kinds.h"
-#include "spice/netlist_control.h"
+#include "spice/netlist/netlist_control.h"
 
 namespace {
 
@@ -541,3 +541,18 @@ TEST_F(NetlistTest, LongPrintListsAreSplit) {
 }
 
 }  // namespace
+
+// The writer takes its output file: a write into another file leaves the file
+// the simulation command runs, and its name, as they were.
+TEST_F(NetlistTest, WritesIntoTheFileItIsGiven) {
+    PlaceAll({{skLight, "L", {6}, {}}});
+    RefreshSpiceOptions(0);
+    const std::string simulated = Spice().NetlistName;
+    WriteTextFileAtomic(simulated, "kept\n");
+    const NetlistResult r = WriteSpiceNetlistTo("other.cir", 1);
+    ASSERT_TRUE(r.Written) << r.Refusal;
+    EXPECT_EQ(r.FileName, "other.cir");
+    EXPECT_EQ(ReadTextLines("other.cir").size(), static_cast<size_t>(std::count(r.Text.begin(), r.Text.end(), '\n')));
+    EXPECT_EQ(Spice().NetlistName, simulated);
+    EXPECT_EQ(ReadTextLines(simulated), std::vector<std::string>{"kept"});
+}

@@ -3,9 +3,9 @@
 // schematic and the sweep script of the control block.
 #include "netlist_fixture.h"
 
-#include "spice/parametric_script.h"
-#include "spice/parametric_setup.h"
-#include "spice/parametric_values.h"
+#include "spice/parametric/parametric_script.h"
+#include "spice/parametric/parametric_setup.h"
+#include "spice/parametric/parametric_values.h"
 #include "util/errors.h"
 #include "util/file_io.h"
 

@@ -5,7 +5,7 @@
 #include "rc_schematic.h"
 
 #include "schematic/messages.h"
-#include "spice/simulation_command.h"
+#include "spice/run/simulation_command.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,7 +3,7 @@
 // raw files, the columns a table lacks, and the faults of the result files.
 #include "spice_fixture.h"
 
-#include "spice/simulation_outcome.h"
+#include "spice/run/simulation_outcome.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "spice/simulator_config.h"
+#include "spice/run/simulator_config.h"
 
 #include "util/errors.h"
 #include "util/file_io.h"

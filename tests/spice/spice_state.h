@@ -1,10 +1,10 @@
 #pragma once
 // The netlist tools' process-wide state back to its start, for every test fixture.
-#include "spice/multifreq.h"
-#include "spice/netlist_editor.h"
-#include "spice/simulation_command.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice/parametric/multifreq.h"
+#include "spice/tools/netlist_editor.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/spice_globals.h"
 
 inline void ResetNetlistToolState() {
     ResetSpiceGlobals();

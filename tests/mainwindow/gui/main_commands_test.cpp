@@ -8,8 +8,8 @@
 #include "platform/printer.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
-#include "spice/simulation_command.h"
-#include "spice/spice_globals.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/spice_globals.h"
 
 #include <deque>
 #include <fstream>

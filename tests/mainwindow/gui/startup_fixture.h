@@ -9,7 +9,7 @@
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
-#include "spice/simulator_config.h"
+#include "spice/run/simulator_config.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 

@@ -14,9 +14,9 @@
 #include "schematic/view.h"
 #include "schematic/wire_merge.h"
 #include "spice/D_InsertAnalysis.h"
-#include "spice/netlist_options.h"
-#include "spice/netlist_writer.h"
-#include "spice/spice_globals.h"
+#include "spice/netlist/netlist_options.h"
+#include "spice/netlist/netlist_writer.h"
+#include "spice/run/spice_globals.h"
 #include "util/clock.h"
 
 #include <filesystem>

@@ -11,8 +11,8 @@
 #include "platform/window_registry.h"
 #include "schematic/schematic_file.h"
 #include "spice/D_Spice.h"
-#include "spice/simulation_command.h"
-#include "spice/spice_globals.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/spice_globals.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 

@@ -2,12 +2,14 @@
 #include "platform/process.h"
 #include "testkit/testkit.h"
 #include "util/errors.h"
+#include "util/executable_path.h"
 #include "util/file_io.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -153,6 +155,24 @@ TEST_F(ProcessTest, ShortWaitLeavesTheProcessRunningUntilItEndsAndIsReaped) {
     EXPECT_EQ(::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
     EXPECT_FALSE(DirectoryExists("/proc/" + std::to_string(pid)));
+}
+
+// Terminate ends a running process, reported like any end (128 + SIGTERM), and
+// does nothing to one already ended and reaped.
+TEST_F(ProcessTest, TerminateEndsOnlyARunningProcess) {
+    int reported = -1000;
+    ProcessHandle handle = StartProcessAndWait(Shell("exec sleep 30"), 0, [&](int code) { reported = code; });
+    ASSERT_EQ(handle.State(), ProcessState::Running);
+    handle.Terminate();
+    EXPECT_EQ(handle.Wait(10000), ProcessState::Finished);
+    EXPECT_EQ(handle.ExitCode(), 128 + SIGTERM);
+    ASSERT_TRUE(PumpUntil([&] { return reported != -1000; }));
+    EXPECT_EQ(reported, 128 + SIGTERM);
+    handle.Terminate();  // ended: nothing is signalled, nothing changes
+    EXPECT_EQ(handle.ExitCode(), 128 + SIGTERM);
+    ProcessHandle none;
+    none.Terminate();
+    EXPECT_EQ(none.State(), ProcessState::FailedToStart);
 }
 
 TEST_F(ProcessTest, AFailingEndHandlerShowsTheErrorBox) {

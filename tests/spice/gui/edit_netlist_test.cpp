@@ -3,7 +3,7 @@
 #include "spice_window_fixture.h"
 
 #include "spice/D_EditNetlist.h"
-#include "spice/simulation_command.h"
+#include "spice/run/simulation_command.h"
 
 #include "platform/process.h"
 

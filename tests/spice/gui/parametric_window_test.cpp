@@ -6,9 +6,9 @@
 
 #include "schematic/symbol_kinds.h"
 #include "spice/D_Parametric.h"
-#include "spice/parametric_values.h"
-#include "spice/simulator_config.h"
-#include "spice/spice_globals.h"
+#include "spice/parametric/parametric_values.h"
+#include "spice/run/simulator_config.h"
+#include "spice/run/spice_globals.h"
 
 using testkit::Click;
 

@@ -1,6 +1,6 @@
 #include "spice/D_SimuConfig.h"
 
-#include "spice/simulator_config.h"
+#include "spice/run/simulator_config.h"
 #include "testkit/testkit.h"
 #include "util/file_io.h"
 

@@ -7,8 +7,8 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/technology.h"
 #include "spice/D_Spice.h"
-#include "spice/netlist_options.h"
-#include "spice/netlist_writer.h"
+#include "spice/netlist/netlist_options.h"
+#include "spice/netlist/netlist_writer.h"
 
 #include <functional>
 #include <iterator>

@@ -7,9 +7,9 @@
 #include "../netlist_fixture.h"
 
 #include "schematic/symbol_kinds.h"
-#include "spice/netlist_analyses.h"
-#include "spice/netlist_control.h"
-#include "spice/sparam_port_file.h"
+#include "spice/netlist/netlist_analyses.h"
+#include "spice/netlist/netlist_control.h"
+#include "spice/tools/sparam_port_file.h"
 #include "util/eng_number.h"
 
 #include <cmath>

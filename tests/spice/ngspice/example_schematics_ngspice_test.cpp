@@ -6,8 +6,8 @@
 
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
-#include "spice/simulation_command.h"
-#include "spice/simulator_config.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 

@@ -4,7 +4,7 @@
 #include "../gui/spice_window_fixture.h"
 
 #include "spice/D_EditNetlist.h"
-#include "spice/simulation_command.h"
+#include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 

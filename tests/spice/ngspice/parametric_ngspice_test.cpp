@@ -6,9 +6,9 @@
 #include "../netlist_fixture.h"
 #include "common/ngspice_run.h"
 
-#include "spice/parametric_script.h"
-#include "spice/parametric_setup.h"
-#include "spice/parametric_values.h"
+#include "spice/parametric/parametric_script.h"
+#include "spice/parametric/parametric_setup.h"
+#include "spice/parametric/parametric_values.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 

@@ -7,7 +7,7 @@
 #include "common/ngspice_run.h"
 
 #include "schematic/symbol_kinds.h"
-#include "spice/simulator_config.h"
+#include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 

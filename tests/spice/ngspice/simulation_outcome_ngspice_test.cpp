@@ -11,9 +11,9 @@
 
 #include "schematic/schematic_lifecycle.h"
 #include "spice/D_EditNetlist.h"
-#include "spice/parametric_values.h"
-#include "spice/simulation_command.h"
-#include "spice/simulation_outcome.h"
+#include "spice/parametric/parametric_values.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulation_outcome.h"
 
 #include <chrono>
 

@@ -7,8 +7,8 @@
 
 #include "mainwindow/schematic_to_symbol.h"
 #include "schematic/schematic_file.h"
-#include "spice/spice_globals.h"
-#include "spice/subcircuit_body.h"
+#include "spice/run/spice_globals.h"
+#include "spice/netlist/subcircuit_body.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
@@ -23,7 +23,7 @@ protected:
         NetlistTest::SetUp();
         if (!FileExists(Ngspice)) GTEST_SKIP() << "ngspice is not installed";
         ResetSymbolTools();
-        InstallSubcircuitBodyWriter();
+        SymbolTools().WriteSubcircuitBody = WriteSubcircuitBodyFile;
     }
     void TearDown() override {
         ResetSymbolTools();
