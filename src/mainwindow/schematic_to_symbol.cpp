@@ -50,11 +50,8 @@ namespace {
 template <class F>
 void ForEachTerminal(F&& f) {
     const SchematicState& st = Sch();
-    for (int i = 1; i <= st.SymbolCount; ++i) {
-        const PlacedSymbol* s = st.Symbols.Get(i);
-        if (!s || s->Active == 0 || s->PinCount < 1) continue;
-        if (IsInputSymbolKind(s->Kind) || IsOutputSymbolKind(s->Kind)) f(*s);
-    }
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount))
+        if (s.PinCount >= 1 && (IsInputSymbolKind(s.Kind) || IsOutputSymbolKind(s.Kind))) f(s);
 }
 
 // A file name of the system's temporary folder that no other run uses.

@@ -207,9 +207,7 @@ std::optional<std::string> VSourceFrequencyLabel(const std::string& periodText) 
 std::vector<std::string> CoupledInductorNames() {
     std::vector<std::string> names;
     const SchematicState& s = Sch();
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0) continue;
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) {
         if (p.Kind == skInductor) names.push_back(p.SymbolName);
         if (p.Kind == skInterco || p.Kind == skLossyInterco) names.push_back("L_" + p.SymbolName);
     }

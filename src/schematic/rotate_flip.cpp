@@ -87,10 +87,8 @@ bool SelectionStaysInRange(Turn t, const Centre& c, const IntRect& r) {
         if (k.State != 0 && PointInRect(k.X, k.Y, r.x1, r.y1, r.x2, r.y2) && !StaysInRange(t, c, k.X, k.Y))
             return false;
     }
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active != 0 && RectTakesSymbol(p, r, true) && !SymbolStaysInRange(t, c, p)) return false;
-    }
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount))
+        if (RectTakesSymbol(p, r, true) && !SymbolStaysInRange(t, c, p)) return false;
     return true;
 }
 
@@ -119,9 +117,8 @@ void TransformSelection(Turn t) {
         Transform(t, c, k.X, k.Y);
         DrawContact(i);
     }
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0 || !RectTakesSymbol(p, r, true)) continue;
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) {
+        if (!RectTakesSymbol(p, r, true)) continue;
         if (t == Turn::Right) {
             RotateSymbolRight(i, c.x, c.y);
         } else {
@@ -163,9 +160,7 @@ void ColorSymbolsInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     case 65535: letter = 'y'; break;
     default: break;
     }
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        PlacedSymbol& p = s.Symbols[i];
-        if (p.Active != 0 && letter != 0 && RectTakesSymbol(p, r, false)) p.Colour = letter;
-    }
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount))
+        if (letter != 0 && RectTakesSymbol(p, r, false)) p.Colour = letter;
     RedrawSchematic();
 }

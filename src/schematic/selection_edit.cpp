@@ -178,9 +178,8 @@ void SelectInRect(bool deleteMode) {
         }
     }
 
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0 || !RectTakesSymbol(p, r, !s.AnyAngleAllowed)) continue;
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) {
+        if (!RectTakesSymbol(p, r, !s.AnyAngleAllowed)) continue;
         extent.Grow(p.Rect.x1, p.Rect.y1);
         extent.Grow(p.Rect.x2, p.Rect.y2);
         for (int k = 1; k <= p.FigureLineCount; ++k) {

@@ -123,10 +123,7 @@ void ComputeSchematicBox() {
         x2 = std::max(x2, hx);
         y2 = std::max(y2, hy);
     };
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active != 0) take(p.Box.x1, p.Box.y1, p.Box.x2, p.Box.y2);
-    }
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) take(p.Box.x1, p.Box.y1, p.Box.x2, p.Box.y2);
     for (int i = 1; i <= s.WireCount; ++i) {
         const SchematicWire& w = s.Wires[i];
         if (!Present(w)) continue;
@@ -156,12 +153,8 @@ bool FindSymbolAt(std::int32_t x, std::int32_t y, int& symbol) {
     SchematicState& s = Sch();
     const i64 wx = ScreenToWorldX(x), wy = ScreenToWorldY(y);
     symbol = 0;
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active != 0 && p.Box.x1 + 2LL <= wx && wx <= p.Box.x2 - 2LL && p.Box.y1 + 2LL <= wy &&
-            wy <= p.Box.y2 - 2LL)
-            symbol = i;
-    }
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount))
+        if (p.Box.x1 + 2LL <= wx && wx <= p.Box.x2 - 2LL && p.Box.y1 + 2LL <= wy && wy <= p.Box.y2 - 2LL) symbol = i;
     return symbol != 0;
 }
 
@@ -169,24 +162,18 @@ bool FindSymbolBoxAt(std::int32_t x, std::int32_t y, int& symbol) {
     SchematicState& s = Sch();
     const std::int32_t wx = ScreenToWorldX(x), wy = ScreenToWorldY(y);
     symbol = 0;
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active != 0 && PointInRect(wx, wy, std::min(p.Box.x1, p.Box.x2), std::min(p.Box.y1, p.Box.y2),
-                                         std::max(p.Box.x1, p.Box.x2), std::max(p.Box.y1, p.Box.y2)))
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount))
+        if (PointInRect(wx, wy, std::min(p.Box.x1, p.Box.x2), std::min(p.Box.y1, p.Box.y2),
+                        std::max(p.Box.x1, p.Box.x2), std::max(p.Box.y1, p.Box.y2)))
             symbol = i;
-    }
     return symbol != 0;
 }
 
 bool FindSymbolNear(std::int32_t x, std::int32_t y, int& symbol) {
     SchematicState& s = Sch();
     symbol = 0;
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active != 0 && p.Box.x1 - 2LL <= x && x <= p.Box.x2 + 2LL && p.Box.y1 - 2LL <= y &&
-            y <= p.Box.y2 + 2LL)
-            symbol = i;
-    }
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount))
+        if (p.Box.x1 - 2LL <= x && x <= p.Box.x2 + 2LL && p.Box.y1 - 2LL <= y && y <= p.Box.y2 + 2LL) symbol = i;
     return symbol != 0;
 }
 

@@ -50,9 +50,7 @@ void ClearHighlights() {
         if (s.Contacts[i].State != 0) s.Contacts[i].State = 1;
     for (int i = 1; i <= s.WireCount; ++i)
         if (s.Wires[i].State != 0) s.Wires[i].State = 1;
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0) continue;
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) {
         p.Active = 1;
         for (int k = 1; k <= p.PinCount; ++k) p.Pins[k].State = 1;
     }
@@ -165,9 +163,7 @@ void ShowNodeAt() {
     const std::string nodeName = name ? name->Name : std::string();
     ShowStatus("Node: " + std::to_string(n) + ", name \"" + nodeName + "\"");
     CanvasText(s.ClickPoint.x, s.ClickPoint.y, nodeName, plat::clWhite, PrintColours());
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0) continue;
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) {
         bool hit = false;
         for (int k = 1; k <= p.PinCount; ++k) {
             if (p.Pins[k].Node != n) continue;

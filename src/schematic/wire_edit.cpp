@@ -32,9 +32,7 @@ bool InsideStraightWire(const SchematicWire& w, int32_t x, int32_t y) {
 // Both points lie on symbols (each within a present symbol's Rect grown by 2).
 bool OnSymbol(int32_t x, int32_t y) {
     const SchematicState& s = Sch();
-    for (int i = 1; i <= s.SymbolCount; ++i) {
-        const PlacedSymbol& p = s.Symbols[i];
-        if (p.Active == 0) continue;
+    for (const auto& [i, p] : ActiveRecords(s.Symbols, s.SymbolCount)) {
         const IntRect& r = p.Rect;
         if (std::min(r.x1, r.x2) - 2 <= x && x <= std::max(r.x1, r.x2) + 2 && std::min(r.y1, r.y2) - 2 <= y &&
             y <= std::max(r.y1, r.y2) + 2)
