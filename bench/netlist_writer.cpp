@@ -83,7 +83,7 @@ void RunWriter(benchmark::State& state, NetlistDialect dialect) {
     size_t bytes = 0;
     for (auto _ : state) {
         const NetlistResult r =
-            WriteNetlist(Spice().NetlistName, Spice().Options, dialect, dialect == NetlistDialect::Spice ? 1 : 0);
+            WriteNetlist(Spice().NetlistName, Spice().Options, dialect, dialect == NetlistDialect::Spice ? 1 : 0, {});
         if (!r.Written) state.SkipWithError(r.Refusal.c_str());
         bytes = r.Text.size();
         benchmark::DoNotOptimize(bytes);

@@ -27,6 +27,7 @@
 #include "spice/D_EditNetlist.h"
 #include "spice/D_Spice.h"
 #include "spice/run/simulation_command.h"
+#include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
@@ -155,7 +156,7 @@ void Tmdiframe::InstallSimulationServices() {
     sim.ShowSpiceWindow = [](const NetlistResult* run) {
         TFormSpice* w = plat::Registry().Get<TFormSpice>("FormSpice");
         if (!w) return;
-        if (run) w->ShowRun(*run, SimSettings().SimulatorName == SimLTSpice ? 0 : 1);
+        if (run) w->ShowRun(*run, IsLTspiceName(SimSettings().SimulatorName) ? 0 : 1);
         w->Show();
     };
     sim.StartSimulator = LaunchSimulatorProcess;
@@ -473,10 +474,11 @@ void Tmdiframe::FormCreate() {
 }
 
 void Tmdiframe::CheckSimulatorItems() {
-    const std::string& name = SimSettings().SimulatorName;
-    mnuWinSPICE->SetChecked(name == SimWinSpice);
-    mnuLTSPICE->SetChecked(name == SimLTSpice);
-    mnuNgspice->SetChecked(name == SimNgspice);
+    const Simulator* chosen = ChosenSimulator();
+    const auto is = [chosen](SimulatorId id) { return chosen && chosen->Id == id; };
+    mnuWinSPICE->SetChecked(is(SimulatorId::WinSPICE));
+    mnuLTSPICE->SetChecked(is(SimulatorId::LTspice));
+    mnuNgspice->SetChecked(is(SimulatorId::Ngspice));
 }
 
 void Tmdiframe::ShowHiddenMenuItems() {

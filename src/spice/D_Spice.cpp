@@ -195,7 +195,7 @@ void TFormSpice::ShowRun(const NetlistResult& result, int mode) {
 
 void TFormSpice::PaintLibraryStatus() {
     plat::Canvas& c = PaintFileError->Canvas();
-    switch (Spice().LibraryStatus) {
+    switch (LastNetlistResult().LibraryStatus) {
     case -1: c.Brush.Color = plat::clRed; break;
     case 0: c.Brush.Color = plat::clWhite; break;
     case 1: c.Brush.Color = plat::clGreen; break;  // red 0, green 128, blue 0

@@ -56,6 +56,7 @@ TEST_F(NetlistTest, EmptySchematicInBothDialects) {
         EXPECT_EQ(r.AnalysisKind, akTransient);
         EXPECT_EQ(Spice().Options.Analysis, c.analysis);
         EXPECT_EQ(Sch().AnalysisKind, akTransient);
+        EXPECT_EQ(LastNetlistResult().Text, r.Text);
         if (c.warning.empty()) {
             EXPECT_TRUE(ui.boxes.empty());
         } else {
@@ -555,4 +556,22 @@ TEST_F(NetlistTest, WritesIntoTheFileItIsGiven) {
     EXPECT_EQ(ReadTextLines("other.cir").size(), static_cast<size_t>(std::count(r.Text.begin(), r.Text.end(), '\n')));
     EXPECT_EQ(Spice().NetlistName, simulated);
     EXPECT_EQ(ReadTextLines(simulated), std::vector<std::string>{"kept"});
+}
+
+// The sweep is the writer's own parameter: a parametric request given to one run
+// writes the sweep script although the windows requested none, and leaves their
+// request as it was.
+TEST_F(NetlistTest, SweepRequestIsTheWritersParameter) {
+    RefreshSpiceOptions(0);
+    Spice().Options.Analysis = ".tran 1n 10u";
+    SweepRequest parametric;
+    parametric.Parametric = true;
+    const NetlistResult swept = WriteNetlist("swept.cir", Spice().Options, NetlistDialect::Spice, 1, parametric);
+    ASSERT_TRUE(swept.Written) << swept.Refusal;
+    EXPECT_NE(swept.Text.find("echo Parametric Analysis"), std::string::npos);
+    EXPECT_FALSE(RequestedSweep().Parametric);
+    const NetlistResult plain = WriteNetlist("plain.cir", Spice().Options, NetlistDialect::Spice, 1, RequestedSweep());
+    ASSERT_TRUE(plain.Written) << plain.Refusal;
+    EXPECT_EQ(plain.Text.find("echo Parametric Analysis"), std::string::npos);
+    EXPECT_NE(plain.Text.find(".tran 1n 10u"), std::string::npos);
 }

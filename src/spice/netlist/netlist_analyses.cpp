@@ -128,10 +128,10 @@ void WriteAnalyses(NetlistRun& run) {
         run.Line("* (Analysis ignored)");
     } else {
         run.Line(".TEMP " + run.Opt.Temperature);
-        const SpiceGlobals& g = Spice();
+        const SweepRequest& sweep = run.Sweep;
         const bool ports = !run.Tables.SPorts.empty();
-        const bool manual = g.RfiSweepMode == "Manual";
-        if (!g.RfiSweepRequested && !ports && !g.ParamSweepRequested) {
+        const bool manual = sweep.RfiMode == "Manual";
+        if (!sweep.Rfi && !ports && !sweep.Parametric) {
             run.AnalysisKind = KindOfAnalysis(a);
             // LTspice takes the start time 0 and a largest step equal to the print step.
             if (!run.SpiceDialect() && run.AnalysisKind == akTransient && AnalysisParamCount(a) == 2) {
@@ -139,11 +139,11 @@ void WriteAnalyses(NetlistRun& run) {
                 a += " 0 " + (step.empty() ? std::string("1n") : step);
             }
             run.Line(a + (run.ICWritten ? " UIC" : ""));
-        } else if (g.RfiSweepRequested && manual && !ports && !g.ParamSweepRequested) {
+        } else if (sweep.Rfi && manual && !ports && !sweep.Parametric) {
             run.AnalysisKind = akTransient;
             a = RfiTransientLine(run, a);
             run.Line(a + (run.ICWritten ? " UIC" : ""));
-        } else if (!run.SpiceDialect() && !g.RfiSweepRequested && manual && ports && !g.ParamSweepRequested) {
+        } else if (!run.SpiceDialect() && !sweep.Rfi && manual && ports && !sweep.Parametric) {
             WriteLTspicePortAnalysis(run);
         }
         // WinSPICE and ngspice write the analyses of the S-parameter analysis and

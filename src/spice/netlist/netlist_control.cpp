@@ -181,7 +181,7 @@ double ListEntry(const std::vector<double>& list, size_t i, const char* what) {
 // The susceptibility sweep: one transient per frequency with the RFI source altered.
 void WriteRfiSweep(NetlistRun& run) {
     SpiceGlobals& g = Spice();
-    const bool list = g.RfiSweepMode == "List";
+    const bool list = run.Sweep.RfiMode == "List";
     WriteDumpHead(run);
     if (run.Opt.Dump) {
         WriteSetLines(run);
@@ -460,9 +460,8 @@ void WriteControlBlock(NetlistRun& run) {
         for (const std::string& l : ReadTextLines(found)) run.Line(l);
         return;
     }
-    const SpiceGlobals& g = Spice();
-    const std::string& m = g.RfiSweepMode;
-    const bool r = g.RfiSweepRequested, s = !run.Tables.SPorts.empty(), p = g.ParamSweepRequested;
+    const std::string& m = run.Sweep.RfiMode;
+    const bool r = run.Sweep.Rfi, s = !run.Tables.SPorts.empty(), p = run.Sweep.Parametric;
     if (m == "Manual" && !s && !p)
         WritePlainRun(run);
     else if ((m == "Auto" || m == "List") && r && !p)
@@ -477,9 +476,8 @@ void WriteSaveBlock(NetlistRun& run) {
         run.Line("* (Analysis ignored)");
         return;
     }
-    const SpiceGlobals& g = Spice();
-    const std::string& m = g.RfiSweepMode;
-    const bool r = g.RfiSweepRequested, p = g.ParamSweepRequested;
+    const std::string& m = run.Sweep.RfiMode;
+    const bool r = run.Sweep.Rfi, p = run.Sweep.Parametric;
     const auto& ports = run.Tables.SPorts;
     const std::string dump = "\"" + run.Opt.OutFile + "\"";
     if (m == "Manual" && ports.empty() && !p) {

@@ -17,6 +17,7 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/global_state.h"
 #include "util/path_names.h"
 #include "util/text_words.h"
 
@@ -178,20 +179,27 @@ std::string FindDuplicateElement(const NetlistRun& run) {
     return clash;
 }
 
-NetlistResult StoreInGlobals(const NetlistResult& r) {
+NetlistResult& LastRun() {
+    static NetlistResult r;
+    return r;
+}
+const GlobalStateReset lastRunReset([] { LastRun() = NetlistResult{}; });
+
+// A written run becomes the record of the last run; its analysis text goes back
+// into the window's options and its analysis kind into the schematic.
+NetlistResult KeepWrittenRun(const NetlistResult& r) {
     if (!r.Written) return r;
-    SpiceGlobals& g = Spice();
-    g.Options.Analysis = r.Analysis;
-    g.LibraryStatus = r.LibraryStatus;
-    g.PrintList = r.PrintList;
-    g.PrintItemCount = r.PrintItemCount;
-    g.HasImpedanceProbe = r.HasImpedanceProbe;
-    g.LastProbeNodeLabel = r.LastProbeNodeLabel;
+    Spice().Options.Analysis = r.Analysis;
     Sch().AnalysisKind = r.AnalysisKind;
+    KeepLastNetlistResult(r);
     return r;
 }
 
 }  // namespace
+
+const NetlistResult& LastNetlistResult() { return LastRun(); }
+
+void KeepLastNetlistResult(const NetlistResult& r) { LastRun() = r; }
 
 std::string SimulatorKeywordText(const std::string& line) {
     size_t i = 0;
@@ -249,8 +257,13 @@ IncludeLine ParseIncludeLine(const std::string& line) {
     return r;
 }
 
-NetlistRun::NetlistRun(NetlistDialect dialect, int mode, const NetlistOptions& options)
-    : Dialect(dialect), Mode(mode), Opt(options) {}
+NetlistRun::NetlistRun(NetlistDialect dialect, int mode, const NetlistOptions& options, const SweepRequest& sweep)
+    : Dialect(dialect), Mode(mode), Opt(options), Sweep(sweep) {}
+
+SweepRequest RequestedSweep() {
+    const SpiceGlobals& g = Spice();
+    return {g.RfiSweepRequested, g.RfiSweepMode, g.ParamSweepRequested};
+}
 
 void NetlistRun::Element(int symbol, const std::string& name, const std::string& rest) {
     Line(name + rest);
@@ -422,10 +435,10 @@ std::vector<std::string> MultiplePrintLines(const std::string& list, const std::
 }
 
 NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& options, NetlistDialect dialect,
-                           int mode) {
+                           int mode, const SweepRequest& sweep) {
     NetlistResult r;
     r.FileName = outputFile;
-    NetlistRun run(dialect, mode, options);
+    NetlistRun run(dialect, mode, options, sweep);
     try {
         BuildNetlist(run);
     } catch (const NetlistRefusal& e) {
@@ -475,13 +488,13 @@ NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& 
 }
 
 NetlistResult WriteSpiceNetlistTo(const std::string& outputFile, int mode) {
-    return StoreInGlobals(WriteNetlist(outputFile, Spice().Options, NetlistDialect::Spice, mode));
+    return KeepWrittenRun(WriteNetlist(outputFile, Spice().Options, NetlistDialect::Spice, mode, RequestedSweep()));
 }
 
 NetlistResult WriteSpiceNetlist(int mode) { return WriteSpiceNetlistTo(Spice().NetlistName, mode); }
 
 NetlistResult WriteLTSpiceNetlist(int mode) {
-    return StoreInGlobals(WriteNetlist(Spice().NetlistName, Spice().Options, NetlistDialect::LTspice, mode));
+    return KeepWrittenRun(WriteNetlist(Spice().NetlistName, Spice().Options, NetlistDialect::LTspice, mode, RequestedSweep()));
 }
 
 NetlistResult WriteNetlistForSimulator(const std::string& simulatorName) {

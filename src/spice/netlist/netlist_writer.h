@@ -128,14 +128,26 @@ IncludeLine ParseIncludeLine(const std::string& line);
 // Includes nested deeper than this are not followed.
 constexpr int MaxIncludeDepth = 8;
 
+// The sweep a window asked for in a netlist: the susceptibility window's
+// frequency sweep, with its mode "Manual", "Auto" or "List", or the parametric
+// sweep. None of them: the plain analysis.
+struct SweepRequest {
+    bool Rfi = false;
+    std::string RfiMode = "Manual";
+    bool Parametric = false;
+};
+// The request the susceptibility and parametric windows left in Spice().
+SweepRequest RequestedSweep();
+
 // The state of one netlist run and the services the element families use.
 class NetlistRun {
 public:
-    NetlistRun(NetlistDialect dialect, int mode, const NetlistOptions& options);
+    NetlistRun(NetlistDialect dialect, int mode, const NetlistOptions& options, const SweepRequest& sweep = {});
 
     const NetlistDialect Dialect;
     const int Mode;
     NetlistOptions Opt;  // a copy: the run corrects the analysis text in it
+    const SweepRequest Sweep;
     bool SpiceDialect() const { return Dialect == NetlistDialect::Spice; }
     bool SubcircuitBody() const { return Mode == nmSubcircuitBody; }
 
@@ -200,13 +212,18 @@ private:
 };
 
 // Writes the netlist of the current schematic into outputFile for the dialect
-// with the options given. Shows error 9 for a duplicate name (the file is still
+// with the options and the sweep given. Shows error 9 for a duplicate name (the file is still
 // written), a refusal in an error box, and the status line.
 NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& options, NetlistDialect dialect,
-                           int mode);
+                           int mode, const SweepRequest& sweep);
+// The record of the last written run of the writers below (the library status,
+// print list and probe label the windows show); empty before the first.
+const NetlistResult& LastNetlistResult();
+void KeepLastNetlistResult(const NetlistResult& r);
+
 // The SPICE-dialect writer as the program calls it, into the file given: with the
-// window's options (Spice().Options); what the run leaves goes back into the
-// globals (analysis text, library status, print list, probe label, AnalysisKind).
+// window's options (Spice().Options) and the windows' RequestedSweep(). A written run becomes LastNetlistResult();
+// its analysis text goes back into Spice().Options, its kind into Sch().AnalysisKind.
 NetlistResult WriteSpiceNetlistTo(const std::string& outputFile, int mode);
 // The writers into Spice().NetlistName, the file the simulation command runs.
 NetlistResult WriteSpiceNetlist(int mode);

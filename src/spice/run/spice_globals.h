@@ -18,14 +18,10 @@ struct SpiceGlobals {
     double SimulationTemperature = 25.0;       // degrees Celsius, the ".TEMP" line
 
     // The "Generate Spice File" window: its controls, the file name of its last
-    // refresh, and what the last netlist run left for the result windows.
+    // refresh, and whether that refresh found an impedance probe.
     NetlistOptions Options;
     std::string SavedCurrentFileName;
     bool HasImpedanceProbe = false;
-    int PrintItemCount = 0;
-    int LibraryStatus = 0;             // -1 needed and not copied, 0 not needed, 1 copied
-    std::string PrintList;
-    std::string LastProbeNodeLabel;
 
     // Sweep requests that the susceptibility and parametric windows make for the
     // next netlist; the ordinary simulation commands clear them.

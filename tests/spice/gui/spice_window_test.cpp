@@ -195,7 +195,9 @@ TEST_F(SpiceWindow, LibrarySquareColours) {
     // Another value keeps the brush, which is the box's own colour when it paints.
     for (const auto& [status, colour] : std::vector<std::pair<int, plat::TColor>>{
              {-1, plat::clRed}, {0, plat::clWhite}, {1, plat::clGreen}, {7, form.PaintFileError->Color()}}) {
-        Spice().LibraryStatus = status;
+        NetlistResult last;
+        last.LibraryStatus = status;
+        KeepLastNetlistResult(last);
         form.PaintFileError->Repaint();
         EXPECT_EQ(form.PaintFileError->Picture().Canvas().Pixel(5, 5), colour) << status;
     }
