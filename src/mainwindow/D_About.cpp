@@ -1,5 +1,7 @@
 #include "mainwindow/D_About.h"
 
+#include "platform/form_builder.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -34,48 +36,42 @@ TFormAbout::TFormAbout() : Form(nullptr, "FormAbout") {
     SetPosition(plat::FormPosition::ScreenCenter);
     SetClientSize(380, 236);
 
-    Panel1 = new plat::Panel(this, "Panel1");
-    Panel1->SetBounds(8, 8, 364, 184);
+    plat::FormBuilder b(this);
+    Panel1 = b.Add<plat::Panel>("Panel1", {8, 8, 364, 184});
     Panel1->SetBevelOuter(plat::BevelCut::Raised);
     Panel1->SetBevelInner(plat::BevelCut::Lowered);
     Panel1->SetColor(plat::clSilver);
 
-    LabelTitle = new plat::Label(Panel1, "LabelTitle", "LabelTitle");
-    LabelTitle->SetBounds(12, 10, 200, 30);
+    b.On(Panel1);
+    LabelTitle = b.AddLabel("LabelTitle", "LabelTitle", {12, 10, 200, 30});
     LabelTitle->SetFontColor(plat::clBlue);
     LabelTitle->SetFontStyle(true);
     LabelTitle->SetFontSize(18);
-    LabelVersion = new plat::Label(Panel1, "LabelVersion", "LabelVersion");
-    LabelVersion->SetBounds(12, 44, 200, 18);
+    LabelVersion = b.AddLabel("LabelVersion", "LabelVersion", {12, 44, 200, 18});
     LabelVersion->SetFontColor(plat::clBlue);
     LabelVersion->SetFontStyle(true);
 
-    Image1 = new plat::Image(Panel1, "Image1");
-    Image1->SetBounds(244, 10, 48, 48);
+    Image1 = b.Add<plat::Image>("Image1", {244, 10, 48, 48});
     Image1->SetPicture(DrawMark(false));
-    Image2 = new plat::Image(Panel1, "Image2");
-    Image2->SetBounds(300, 10, 48, 48);
+    Image2 = b.Add<plat::Image>("Image2", {300, 10, 48, 48});
     Image2->SetPicture(DrawMark(true));
 
-    Bevel1 = new plat::Bevel(Panel1, "Bevel1");
+    Bevel1 = b.Add<plat::Bevel>("Bevel1", {12, 72, 340, 4});
     Bevel1->SetShape(plat::BevelShape::TopLine);
-    Bevel1->SetBounds(12, 72, 340, 4);
 
-    LabelPurpose = new plat::Label(Panel1, "LabelPurpose",
-                                   "Electromagnetic compatibility of integrated circuits:\n"
-                                   "schematic editor, SPICE netlists and simulation results.");
-    LabelPurpose->SetBounds(12, 84, 340, 36);
-    LabelTools = new plat::Label(Panel1, "LabelTools",
-                                 "Emission, immunity, S parameters, IBIS, package and\n"
-                                 "interconnect models, near-field scans.");
-    LabelTools->SetBounds(12, 124, 340, 36);
-    LabelContact = new plat::Label(Panel1, "LabelContact", "Linux edition");
-    LabelContact->SetBounds(12, 162, 340, 16);
+    LabelPurpose = b.AddLabel("LabelPurpose",
+                              "Electromagnetic compatibility of integrated circuits:\n"
+                              "schematic editor, SPICE netlists and simulation results.",
+                              {12, 84, 340, 36});
+    LabelTools = b.AddLabel("LabelTools",
+                            "Emission, immunity, S parameters, IBIS, package and\n"
+                            "interconnect models, near-field scans.",
+                            {12, 124, 340, 36});
+    LabelContact = b.AddLabel("LabelContact", "Linux edition", {12, 162, 340, 16});
 
-    sbOk = new plat::Button(this, "sbOk", "OK");
-    sbOk->SetBounds(150, 200, 80, 28);
+    b.On(this);
+    sbOk = b.AddButton("sbOk", "OK", {150, 200, 80, 28}, [this] { sbOkClick(); });
     sbOk->SetDefault(true);
-    sbOk->OnClick = [this] { sbOkClick(); };
     sbOk->Hide();
     FitToContent();
 

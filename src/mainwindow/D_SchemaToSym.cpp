@@ -4,6 +4,7 @@
 #include "mainwindow/canvas_state.h"
 #include "platform/bitmap.h"
 #include "platform/canvas_port_adapter.h"
+#include "platform/form_builder.h"
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
 #include "schematic/selection_edit.h"
@@ -14,6 +15,8 @@
 #include "util/path_names.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
+
+#include <tuple>
 
 namespace {
 constexpr int GridRowCount = 200;
@@ -26,64 +29,50 @@ TFormSchToSym::TFormSchToSym() : Form(nullptr, "FormSchToSym") {
     SetClientSize(720, 470);
     SymbolTools().WriteSubcircuitBody = WriteSubcircuitBodyFile;
 
-    PageControl1 = new plat::PageControl(this, "PageControl1");
-    PageControl1->SetBounds(8, 8, 420, 412);
+    plat::FormBuilder b(this);
+    PageControl1 = b.Add<plat::PageControl>("PageControl1", {8, 8, 420, 412});
     TabIOs = new plat::TabSheet(PageControl1, "TabIOs", "I/Os");
     TabSpice = new plat::TabSheet(PageControl1, "TabSpice", "Spice");
-    StringGrid1 = new plat::StringGrid(TabIOs, "StringGrid1");
-    StringGrid1->SetBounds(4, 4, 404, 300);
+    b.On(TabIOs);
+    StringGrid1 = b.Add<plat::StringGrid>("StringGrid1", {4, 4, 404, 300});
     StringGrid1->SetColCount(3);
     StringGrid1->SetRowCount(GridRowCount);
     StringGrid1->SetFixedCols(0);
     StringGrid1->SetFixedRows(1);
     StringGrid1->SetOptions(plat::goEditing);
-    RadioOrder = new plat::RadioGroup(TabIOs, "RadioOrder", "Sort by");
-    RadioOrder->SetBounds(4, 310, 404, 64);
+    RadioOrder = b.Add<plat::RadioGroup>("RadioOrder", "Sort by", {4, 310, 404, 64});
     RadioOrder->Items().Add("Increasing order");
     RadioOrder->Items().Add("Decreasing order");
     RadioOrder->SetItemIndex(1);
     RadioOrder->OnClick = [this] { RadioOrderClick(); };
-    richEdit = new plat::RichEdit(TabSpice, "richEdit");
-    richEdit->SetAlign(plat::Align::Client);
+    richEdit = b.On(TabSpice).AddAligned<plat::RichEdit>("richEdit", plat::Align::Client);
     richEdit->SetReadOnly(true);
     richEdit->SetWordWrap(false);
     richEdit->SetScrollBars(plat::ScrollStyle::Both);
 
-    GroupPreview = new plat::GroupBox(this, "GroupPreview", "Symbol preview");
-    GroupPreview->SetBounds(436, 8, 276, 270);
-    imagePreview = new plat::Image(GroupPreview, "imagePreview");
-    imagePreview->SetBounds(8, 20, 220, 220);
-    sbRefresh = new plat::SpeedButton(GroupPreview, "sbRefresh", "Refresh");
-    sbRefresh->SetBounds(232, 20, 40, 24);
-    sbRefresh->OnClick = [this] { sbRefreshClick(); };
-    sbFat = new plat::SpeedButton(GroupPreview, "sbFat", "<->");
-    sbFat->SetBounds(232, 50, 40, 24);
-    sbFat->OnClick = [this] { sbFatClick(); };
-    sbThin = new plat::SpeedButton(GroupPreview, "sbThin", ">-<");
-    sbThin->SetBounds(232, 80, 40, 24);
-    sbThin->OnClick = [this] { sbThinClick(); };
+    b.On(this);
+    GroupPreview = b.Add<plat::GroupBox>("GroupPreview", "Symbol preview", {436, 8, 276, 270});
+    b.On(GroupPreview);
+    imagePreview = b.Add<plat::Image>("imagePreview", {8, 20, 220, 220});
+    sbRefresh = b.AddSpeedButton("sbRefresh", "Refresh", {232, 20, 40, 24}, [this] { sbRefreshClick(); });
+    sbFat = b.AddSpeedButton("sbFat", "<->", {232, 50, 40, 24}, [this] { sbFatClick(); });
+    sbThin = b.AddSpeedButton("sbThin", ">-<", {232, 80, 40, 24}, [this] { sbThinClick(); });
 
-    GroupProps = new plat::GroupBox(this, "GroupProps", "Symbol Properties");
-    GroupProps->SetBounds(436, 284, 276, 136);
-    (new plat::Label(GroupProps, "LabelName", "Name :"))->SetBounds(8, 28, 70, 20);
-    EditName = new plat::Edit(GroupProps, "EditName");
-    EditName->SetBounds(80, 24, 186, 24);
-    (new plat::Label(GroupProps, "LabelSave", "Save as :"))->SetBounds(8, 64, 70, 20);
-    EditSave = new plat::Edit(GroupProps, "EditSave");
-    EditSave->SetBounds(80, 60, 150, 24);
-    sbEdit = new plat::SpeedButton(GroupProps, "sbEdit", "...");
-    sbEdit->SetBounds(236, 60, 30, 24);
-    sbEdit->OnClick = [this] { sbEditClick(); };
+    b.On(this);
+    GroupProps = b.Add<plat::GroupBox>("GroupProps", "Symbol Properties", {436, 284, 276, 136});
+    b.On(GroupProps);
+    b.AddLabel("LabelName", "Name :", {8, 28, 70, 20});
+    EditName = b.AddEdit("EditName", {80, 24, 186, 24});
+    b.AddLabel("LabelSave", "Save as :", {8, 64, 70, 20});
+    std::tie(EditSave, sbEdit) = b.AddBrowseRow("EditSave", {80, 60, 150, 24}, "sbEdit", {236, 60, 30, 24},
+                                                [this] { sbEditClick(); });
 
-    btnOk = new plat::Button(this, "btnOk", "OK");
-    btnOk->SetBounds(540, 430, 80, 30);
+    b.On(this);
+    btnOk = b.AddButton("btnOk", "OK", {540, 430, 80, 30}, [this] { OKBtnClick(); });
     btnOk->SetDefault(true);
-    btnOk->OnClick = [this] { OKBtnClick(); };
-    btnCancel = new plat::Button(this, "btnCancel", "Cancel");
-    btnCancel->SetBounds(630, 430, 80, 30);
+    btnCancel = b.AddButton("btnCancel", "Cancel", {630, 430, 80, 30}, [this] { CancelBtnClick(); });
     btnCancel->Cancel = true;
     btnCancel->ModalResult = plat::mrCancel;
-    btnCancel->OnClick = [this] { CancelBtnClick(); };
 
     SaveSymbol.Title = "Save Symbol as";
     SaveSymbol.Filter = "Symbol File (*.sym)|*.sym|All files (*.*)|*.*";

@@ -197,25 +197,18 @@ TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
     SetPosition(plat::FormPosition::MainFormCenter);
     SetClientSize(700, 520);
 
-    ParaControl = new plat::PageControl(this, "ParaControl");
-    ParaControl->SetBounds(4, 4, 452, 470);
+    plat::FormBuilder b(this);
+    ParaControl = b.Add<plat::PageControl>("ParaControl", {4, 4, 452, 470});
 
-    auto* group = new plat::GroupBox(this, "GroupSymbol", "Symbol parameters");
-    group->SetBounds(462, 4, 234, 470);
-    auto* l = new plat::Label(group, "LabelName", "User name:");
-    l->SetBounds(8, 20, 70, 18);
-    editName = new plat::Edit(group, "editName");
-    editName->SetBounds(80, 18, 146, 22);
-    l = new plat::Label(group, "LabelPosition", "Position:");
-    l->SetBounds(8, 46, 70, 18);
-    EditX = new plat::Edit(group, "EditX");
-    EditX->SetBounds(80, 44, 70, 22);
-    EditY = new plat::Edit(group, "EditY");
-    EditY->SetBounds(156, 44, 70, 22);
-    LabelDate = new plat::Label(group, "LabelDate", "Last updated :");
-    LabelDate->SetBounds(8, 72, 218, 18);
-    PinData = new plat::StringGrid(group, "PinData");
-    PinData->SetBounds(8, 94, 218, 170);
+    auto* group = b.Add<plat::GroupBox>("GroupSymbol", "Symbol parameters", {462, 4, 234, 470});
+    b.On(group);
+    b.AddLabel("LabelName", "User name:", {8, 20, 70, 18});
+    editName = b.AddEdit("editName", {80, 18, 146, 22});
+    b.AddLabel("LabelPosition", "Position:", {8, 46, 70, 18});
+    EditX = b.AddEdit("EditX", {80, 44, 70, 22});
+    EditY = b.AddEdit("EditY", {156, 44, 70, 22});
+    LabelDate = b.AddLabel("LabelDate", "Last updated :", {8, 72, 218, 18});
+    PinData = b.Add<plat::StringGrid>("PinData", {8, 94, 218, 170});
     PinData->SetColCount(4);
     PinData->SetRowCount(2);
     PinData->SetFixedRows(1);
@@ -227,42 +220,33 @@ TFormSymProps::TFormSymProps() : Form(nullptr, "FormSymProps") {
         PinData->SetCells(c, 0, headers[c]);
         PinData->SetColWidths(c, widths[c]);
     }
-    visiblePin = new plat::CheckBox(group, "visiblePin", "Show Pin Names");
-    visiblePin->SetBounds(8, 272, 200, 20);
-    visibleProp = new plat::CheckBox(group, "visibleProp", "Show name and properties");
-    visibleProp->SetBounds(8, 294, 200, 20);
-    visiblePinNumber = new plat::CheckBox(group, "visiblePinNumber", "Show Pin number");
-    visiblePinNumber->SetBounds(8, 316, 200, 20);
-    l = new plat::Label(group, "LabelColour", "Symbol Colour :");
-    l->SetBounds(8, 344, 100, 18);
+    visiblePin = b.AddCheck("visiblePin", "Show Pin Names", {8, 272, 200, 20});
+    visibleProp = b.AddCheck("visibleProp", "Show name and properties", {8, 294, 200, 20});
+    visiblePinNumber = b.AddCheck("visiblePinNumber", "Show Pin number", {8, 316, 200, 20});
+    b.AddLabel("LabelColour", "Symbol Colour :", {8, 344, 100, 18});
     for (int i = 0; i < 5; ++i) {
-        sbColor[i] = new plat::SpeedButton(group, "sbColor" + std::to_string(i + 1));
-        sbColor[i]->SetBounds(8 + 28 * i, 364, 24, 24);
+        sbColor[i] = b.AddSpeedButton("sbColor" + std::to_string(i + 1), "", {8 + 28 * i, 364, 24, 24});
         sbColor[i]->SetGroupIndex(2);
         sbColor[i]->SetColor(ColourFaces[i]);
     }
     sbColor[0]->SetDown(true);
-    LabelModelInfo = new plat::Label(group, "LabelModelInfo", "");
-    LabelModelInfo->SetBounds(8, 394, 218, 30);
+    LabelModelInfo = b.AddLabel("LabelModelInfo", "", {8, 394, 218, 30});
     LabelModelInfo->SetWordWrap(true);
 
-    OKBtn = new plat::Button(this, "OKBtn", "OK");
-    OKBtn->SetBounds(520, 484, 80, 28);
+    b.On(this);
+    OKBtn = b.AddButton("OKBtn", "OK", {520, 484, 80, 28}, [this] { OKBtnClick(); });
     OKBtn->SetDefault(true);
-    OKBtn->OnClick = [this] { OKBtnClick(); };
-    CancelBtn = new plat::Button(this, "CancelBtn", "Cancel");
-    CancelBtn->SetBounds(610, 484, 80, 28);
+    CancelBtn = b.AddButton("CancelBtn", "Cancel", {610, 484, 80, 28});
     CancelBtn->Cancel = true;
     CancelBtn->ModalResult = plat::mrCancel;
-    LabelFrequency = new plat::Label(this, "LabelFrequency", "");
-    LabelFrequency->SetBounds(8, 490, 300, 18);
+    LabelFrequency = b.AddLabel("LabelFrequency", "", {8, 490, 300, 18});
 
     for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTab(tab);
     for (const SymbolPropertyTab& tab : PropertyTabs()) BuildTools(tab.Kind);
     SetInitialTexts();
     OnShow = [this] { FocusTabField(); };
     standard_ = new plat::TabSheet(ParaControl, "TabStandard", "Standard");
-    (new plat::Label(standard_, "LabelNone", "(none)"))->SetBounds(20, 20, 100, 18);
+    plat::FormBuilder(standard_).AddLabel("LabelNone", "(none)", {20, 20, 100, 18});
 }
 
 void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
@@ -274,8 +258,8 @@ void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
     for (const PropertySlot& s : tab.Slots)
         if (s.Page[0] == '\0' && s.Form != SlotForm::Fixed && !s.PageSelector) ++wholeRows;
     if (!tab.Pages.empty()) {
-        kt.Pages = new plat::PageControl(kt.Sheet, ControlName("Pages", tab.Kind, tab.Tab));
-        kt.Pages->SetBounds(4, 8 + wholeRows * RowHeight, 436, 380 - wholeRows * RowHeight);
+        kt.Pages = plat::FormBuilder(kt.Sheet).Add<plat::PageControl>(
+            ControlName("Pages", tab.Kind, tab.Tab), {4, 8 + wholeRows * RowHeight, 436, 380 - wholeRows * RowHeight});
         for (const char* page : tab.Pages)
             pageSheets[page] = new plat::TabSheet(kt.Pages, ControlName("Page", tab.Kind, page), page);
     }
@@ -287,27 +271,25 @@ void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
         const int y = 8 + row * RowHeight;
         SlotControls c;
         const std::string label = s.Label;
+        plat::FormBuilder b(parent);
         if (s.Form == SlotForm::Check) {
-            c.Check = new plat::CheckBox(parent, ControlName("Check", kind, label), label);
-            c.Check->SetBounds(8, y, LabelWidth + FieldWidth, 20);
+            c.Check = b.AddCheck(ControlName("Check", kind, label), label, {8, y, LabelWidth + FieldWidth, 20});
         } else if (s.Form == SlotForm::Choice) {
-            c.Choice = new plat::RadioGroup(parent, ControlName("Radio", kind, label.empty() ? s.Meaning : label), label);
+            c.Choice = b.Add<plat::RadioGroup>(ControlName("Radio", kind, label.empty() ? s.Meaning : label), label,
+                                               {});
             for (const SlotChoice& ch : s.Choices) c.Choice->Items().Add(ch.Caption);
             c.Choice->SetColumns(static_cast<int>(s.Choices.size()));
             c.Choice->SetBounds(8, y - 2, LabelWidth + FieldWidth, 2 * RowHeight - 4);
             ++row;
         } else {
-            if (!label.empty()) {
-                c.Caption = new plat::Label(parent, ControlName("Label", kind, label), label);
-                c.Caption->SetBounds(8, y + 3, LabelWidth, 18);
-            }
+            if (!label.empty())
+                c.Caption = b.AddLabel(ControlName("Label", kind, label), label, {8, y + 3, LabelWidth, 18});
             const std::string fieldName = ControlName("Edit", kind, label.empty() ? s.Meaning : label);
+            const plat::Bounds field{LabelWidth + 12, y, FieldWidth, 22};
             if (IsModelList(s)) {
-                c.List = new plat::ComboBox(parent, fieldName);
-                c.List->SetBounds(LabelWidth + 12, y, FieldWidth, 22);
+                c.List = b.Add<plat::ComboBox>(fieldName, field);
             } else {
-                c.Field = new plat::Edit(parent, fieldName);
-                c.Field->SetBounds(LabelWidth + 12, y, FieldWidth, 22);
+                c.Field = b.AddEdit(fieldName, field);
                 c.Field->SetReadOnly(s.Form != SlotForm::Field);
                 if (IsEndPoint(label)) c.Field->OnChange = [this, kind] { UpdateLength(kind); };
                 if (label == "Period (ns):") c.Field->OnChange = [this, kind] { UpdateFrequency(kind); };
@@ -334,20 +316,19 @@ void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
     if (kind == skTLine || kind == skCoupler) {
         const int y = 8 + rows[kt.Sheet] * RowHeight + 8;
         const char* labels[] = {"Line length (mm) : ", "Epsr : "};
-        for (int i = 0; i < 2; ++i) {
-            (new plat::Label(kt.Sheet, ControlName("Label", kind, labels[i]), labels[i]))
-                ->SetBounds(8, y + i * RowHeight + 3, LabelWidth, 18);
-            auto* e = new plat::Edit(kt.Sheet, ControlName("Edit", kind, labels[i]));
-            e->SetBounds(LabelWidth + 12, y + i * RowHeight, FieldWidth, 22);
-            kt.Extra.push_back(e);
-        }
-        auto* b = new plat::Button(kt.Sheet, kind == skTLine ? "sbDelay" : "sbCouplerDelay", "Update delay");
-        b->SetBounds(LabelWidth + 12, y + 2 * RowHeight + 4, 120, 26);
-        b->OnClick = [this, kind] {
-            KindTab& t = tabs_[kind];
-            const std::string delay = LineDelayText(t.Extra[1]->Text(), t.Extra[0]->Text());
-            Controls(kind, kind == skTLine ? "Delay (ns):" : "Td (ns) :")->Field->SetText(delay);
-        };
+        plat::FormBuilder b(kt.Sheet);
+        b.LabelSize = {LabelWidth, 18};
+        b.LabelDrop = 3;
+        for (int i = 0; i < 2; ++i)
+            kt.Extra.push_back(b.AddLabelledEdit(ControlName("Label", kind, labels[i]), labels[i], 8,
+                                                 ControlName("Edit", kind, labels[i]),
+                                                 {LabelWidth + 12, y + i * RowHeight, FieldWidth, 22}));
+        b.AddButton(kind == skTLine ? "sbDelay" : "sbCouplerDelay", "Update delay",
+                    {LabelWidth + 12, y + 2 * RowHeight + 4, 120, 26}, [this, kind] {
+                        KindTab& t = tabs_[kind];
+                        const std::string delay = LineDelayText(t.Extra[1]->Text(), t.Extra[0]->Text());
+                        Controls(kind, kind == skTLine ? "Delay (ns):" : "Td (ns) :")->Field->SetText(delay);
+                    });
         rows[kt.Sheet] += 3;
     }
     kt.FreeTop = 8 + rows[kt.Sheet] * RowHeight + 4;
@@ -368,7 +349,7 @@ plat::Button* TFormSymProps::FileButton(SymbolKindType kind, const char* label, 
 
 void TFormSymProps::BuildTools(SymbolKindType kind) {
     KindTab& kt = tabs_[kind];
-    plat::TabSheet* sheet = kt.Sheet;
+    plat::FormBuilder b(kt.Sheet);
     int y = kt.FreeTop;
     // A chosen file that exists goes into the field beside the button.
     auto chooser = [this](SymbolKindType k, const char* label, const std::string& name, plat::OpenDialog& dialog) {
@@ -392,8 +373,8 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
     case skCurrentSource: {
         plat::Button* b = chooser(kind, "Described in file :", "sbFileIPWL", OpenDialogIPWL);
         plat::Edit* field = Controls(kind, "Described in file :")->Field;
-        CheckIPwl = new plat::CheckBox(field->parentWidget(), "CheckIPwl", "PWL in file ");
-        CheckIPwl->SetBounds(8, field->Top() + RowHeight, 200, 20);
+        CheckIPwl = plat::FormBuilder(field->parentWidget())
+                        .AddCheck("CheckIPwl", "PWL in file ", {8, field->Top() + RowHeight, 200, 20});
         CheckIPwl->OnClick = [this, field, b] {
             field->SetEnabled(CheckIPwl->Checked());
             b->SetEnabled(CheckIPwl->Checked());
@@ -435,7 +416,7 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
         Controls(kind, ScanCheck)->Check->OnClick = [this] {
             ShowInductorCoordinates(Controls(skInductor, ScanCheck)->Check->Checked());
         };
-        RadioGroupZInductance = new plat::RadioGroup(sheet, "RadioGroupZInductance", "Z coordinates");
+        RadioGroupZInductance = b.Add<plat::RadioGroup>("RadioGroupZInductance", "Z coordinates", {});
         RadioGroupZInductance->Items().Add("On the plane XY");
         RadioGroupZInductance->Items().Add("Vertical orientation");
         RadioGroupZInductance->SetColumns(2);
@@ -445,16 +426,13 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
             if (!filling_) ApplyZOrientation("Z_Start (mm):");
         };
         y += 50;
-        ComboPins = new plat::ComboBox(sheet, "ComboPins");
-        ComboPins->SetBounds(8, y, LabelWidth + FieldWidth, 22);
+        ComboPins = b.Add<plat::ComboBox>("ComboPins", {8, y, LabelWidth + FieldWidth, 22});
         ComboPins->Items().Add("(no pin)");
         ComboPins->SetItemIndex(0);
         y += RowHeight + 4;
-        sbUpdateLandXY = new plat::Button(sheet, "sbUpdateLandXY", "Update L value and [X,Y]");
-        sbUpdateLandXY->SetBounds(8, y, 190, 26);
+        sbUpdateLandXY = b.AddButton("sbUpdateLandXY", "Update L value and [X,Y]", {8, y, 190, 26});
         sbUpdateLandXY->SetEnabled(false);
-        sbExchange = new plat::Button(sheet, "sbExchange", "<- Exchange ->");
-        sbExchange->SetBounds(LabelWidth + 12, y, 120, 26);
+        sbExchange = b.AddButton("sbExchange", "<- Exchange ->", {LabelWidth + 12, y, 120, 26});
         ComboPins->OnChange = [this] { sbUpdateLandXY->SetEnabled(ComboPins->Text().rfind(NoPin, 0) != 0); };
         sbExchange->OnClick = [this] {
             auto swap = [this](const char* a, const char* b) {
@@ -487,10 +465,8 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
         break;
     }
     case skLoad: {
-        RadioLoadR = new plat::RadioButton(sheet, "RadioLoadR", "Resistor");
-        RadioLoadR->SetBounds(8, y, 100, 20);
-        RadioLoadC = new plat::RadioButton(sheet, "RadioLoadC", "Capacitor");
-        RadioLoadC->SetBounds(120, y, 100, 20);
+        RadioLoadR = b.Add<plat::RadioButton>("RadioLoadR", "Resistor", {8, y, 100, 20});
+        RadioLoadC = b.Add<plat::RadioButton>("RadioLoadC", "Capacitor", {120, y, 100, 20});
         RadioLoadR->SetChecked(true);
         y += RowHeight + 4;
         plat::Edit* r = Controls(kind, "User's R:")->Field;
@@ -510,15 +486,13 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
         } presets[] = {{"1pF", "0.0", "1p"}, {"10pF", "0.0", "10p"}, {"50ohm", "50", "0.0"}, {"10K", "10K", "0.0"}};
         int x = 8;
         for (const auto& p : presets) {
-            auto* b = new plat::Button(sheet, std::string("sbLoad") + p.Caption, p.Caption);
-            b->SetBounds(x, y, 64, 26);
-            x += 70;
             const std::string rText = p.R, cText = p.C;
-            b->OnClick = [this, r, c, rText, cText] {
+            b.AddButton(std::string("sbLoad") + p.Caption, p.Caption, {x, y, 64, 26}, [this, r, c, rText, cText] {
                 r->SetText(rText);
                 c->SetText(cText);
                 (rText == "0.0" ? RadioLoadC : RadioLoadR)->SetChecked(true);
-            };
+            });
+            x += 70;
         }
         break;
     }
@@ -527,8 +501,7 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
         GuardedField(kind, "Probe Options")->SetVisible(false);
         break;
     case skBElement:
-        MemoBHelp = new plat::Memo(sheet, "MemoBHelp");
-        MemoBHelp->SetBounds(8, y, 426, 220);
+        MemoBHelp = b.Add<plat::Memo>("MemoBHelp", {8, y, 426, 220});
         MemoBHelp->SetReadOnly(true);
         for (const char* line : NonLinearHelp) MemoBHelp->Lines().Add(line);
         break;
@@ -537,12 +510,9 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
     case skLossyInterco: {
         // Their computations belong to the interconnect-parameter window, which
         // this program does not have yet: the buttons are shown disabled.
-        auto* update = new plat::Button(sheet, "sbUpdateRlc" + std::to_string(kind), "Update R,L,C");
-        update->SetBounds(8, y, 140, 26);
-        update->SetEnabled(false);
-        auto* formulas = new plat::Button(sheet, "sbRlcCompute" + std::to_string(kind), "Access to RLC formulations");
-        formulas->SetBounds(156, y, 200, 26);
-        formulas->SetEnabled(false);
+        b.AddButton("sbUpdateRlc" + std::to_string(kind), "Update R,L,C", {8, y, 140, 26})->SetEnabled(false);
+        b.AddButton("sbRlcCompute" + std::to_string(kind), "Access to RLC formulations", {156, y, 200, 26})
+            ->SetEnabled(false);
         break;
     }
     default:

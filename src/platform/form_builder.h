@@ -13,6 +13,7 @@
 #include "platform/eng_edit.h"
 
 #include <string>
+#include <type_traits>
 
 namespace plat {
 
@@ -35,11 +36,25 @@ public:
     }
     QWidget* Parent() const { return parent_; }
 
-    // A control of type T (constructed from parent, name and text) at b.
+    // A control of type T at b, with its caption or text when its kind has one.
     template <class T>
     T* Add(const std::string& name, const std::string& text, Bounds b) {
-        auto* c = new T(parent_, name, text);
+        T* c = Make<T>(name, text);
         Place(c, b);
+        return c;
+    }
+    template <class T>
+    T* Add(const std::string& name, Bounds b) {
+        return Add<T>(name, {}, b);
+    }
+    // A control of type T aligned to a side of its parent (or filling it, Client);
+    // size is its height at the top or bottom and its width at the left or right.
+    template <class T>
+    T* AddAligned(const std::string& name, Align a, int size = 0, const std::string& text = {}) {
+        T* c = Make<T>(name, text);
+        if (a == Align::Top || a == Align::Bottom) c->SetHeight(size);
+        if (a == Align::Left || a == Align::Right) c->SetWidth(size);
+        c->SetAlign(a);
         return c;
     }
     Label* AddLabel(const std::string& name, const std::string& caption, Bounds b) {
@@ -72,6 +87,13 @@ public:
     int LabelDrop = 4;
 
 private:
+    template <class T>
+    T* Make(const std::string& name, const std::string& text) {
+        if constexpr (std::is_constructible_v<T, QWidget*, const std::string&, const std::string&>)
+            return new T(parent_, name, text);
+        else
+            return new T(parent_, name);
+    }
     template <class T>
     static void Place(T* c, Bounds b) {
         if (b.w == 0 && b.h == 0)

@@ -1,5 +1,6 @@
 #include "schematic/D_Confirm.h"
 
+#include "platform/form_builder.h"
 #include "schematic/schematic_lifecycle.h"
 
 #include <QApplication>
@@ -12,32 +13,25 @@ TFormConfirm::TFormConfirm() : Form(nullptr, "FormConfirm") {
     SetPosition(plat::FormPosition::ScreenCenter);
     SetClientSize(360, 120);
 
-    ImageQuestion = new plat::Image(this, "ImageQuestion");
-    ImageQuestion->SetBounds(16, 16, 40, 40);
+    plat::FormBuilder b(this);
+    ImageQuestion = b.Add<plat::Image>("ImageQuestion", {16, 16, 40, 40});
     ImageQuestion->Center = true;
     const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
     ImageQuestion->SetPicture(icon.pixmap(32, 32).toImage());
 
-    LabelConfirm = new plat::Label(this, "LabelConfirm", "LabelConfirm");
-    LabelConfirm->SetFontStyle(true);
-    LabelConfirm->SetAutoSize(false);
-    LabelConfirm->SetBounds(72, 16, 280, 18);
-    LabelConfirm2 = new plat::Label(this, "LabelConfirm2", "LabelConfirm");
-    LabelConfirm2->SetFontStyle(true);
-    LabelConfirm2->SetAutoSize(false);
-    LabelConfirm2->SetBounds(72, 40, 280, 18);
+    // Two bold lines of fixed width: the question and its flashing second line.
+    LabelConfirm = b.AddLabel("LabelConfirm", "LabelConfirm", {72, 16, 280, 18});
+    LabelConfirm2 = b.AddLabel("LabelConfirm2", "LabelConfirm", {72, 40, 280, 18});
+    for (plat::Label* l : {LabelConfirm, LabelConfirm2}) {
+        l->SetFontStyle(true);
+        l->SetAutoSize(false);
+    }
     LabelConfirm2->SetFontColor(plat::clBlack);
 
-    sbOk = new plat::Button(this, "sbOk", "Yes");
-    sbOk->SetBounds(92, 80, 80, 28);
+    sbOk = b.AddButton("sbOk", "Yes", {92, 80, 80, 28}, [this] { sbOkClick(); });
     sbOk->SetDefault(true);
-    sbOk->OnClick = [this] { sbOkClick(); };
-    btnCancel = new plat::Button(this, "btnCancel", "No");
-    btnCancel->SetBounds(188, 80, 80, 28);
-    btnCancel->OnClick = [this] { btnCancelClick(); };
-    btnAbandon = new plat::Button(this, "btnAbandon", "Cancel");
-    btnAbandon->SetBounds(236, 80, 80, 28);
-    btnAbandon->OnClick = [this] { btnAbandonClick(); };
+    btnCancel = b.AddButton("btnCancel", "No", {188, 80, 80, 28}, [this] { btnCancelClick(); });
+    btnAbandon = b.AddButton("btnAbandon", "Cancel", {236, 80, 80, 28}, [this] { btnAbandonClick(); });
     btnAbandon->Hide();
 
     TimerConfirm = new plat::Timer(this, "TimerConfirm");

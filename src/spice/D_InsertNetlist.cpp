@@ -1,5 +1,6 @@
 #include "spice/D_InsertNetlist.h"
 
+#include "platform/form_builder.h"
 #include "schematic/view_commands.h"
 #include "spice/netlist/netlist_insertion.h"
 
@@ -8,21 +9,17 @@ TFormInsertNetlist::TFormInsertNetlist() : Form(nullptr, "FormInsertNetlist") {
     SetPosition(plat::FormPosition::MainFormCenter);
     SetClientSize(460, 360);
 
-    PanelButtons = new plat::Panel(this, "PanelButtons");
-    PanelButtons->SetHeight(44);
-    PanelButtons->SetAlign(plat::Align::Bottom);
+    plat::FormBuilder b(this);
+    PanelButtons = b.AddAligned<plat::Panel>("PanelButtons", plat::Align::Bottom, 44);
     PanelButtons->SetBevelOuter(plat::BevelCut::None);
-    sbInsertNetlist = new plat::SpeedButton(PanelButtons, "sbInsertNetlist", "Generate schematics");
-    sbInsertNetlist->SetBounds(8, 8, 150, 30);
-    sbInsertNetlist->OnClick = [this] { sbInsertNetlistClick(); };
-    sbClose = new plat::SpeedButton(PanelButtons, "sbClose", "Close");
-    sbClose->SetBounds(372, 8, 80, 30);
-    sbClose->OnClick = [this] { sbCloseClick(); };
+    b.On(PanelButtons);
+    sbInsertNetlist = b.AddSpeedButton("sbInsertNetlist", "Generate schematics", {8, 8, 150, 30},
+                                       [this] { sbInsertNetlistClick(); });
+    sbClose = b.AddSpeedButton("sbClose", "Close", {372, 8, 80, 30}, [this] { sbCloseClick(); });
 
-    GroupNetlist = new plat::GroupBox(this, "GroupNetlist", "Netlist");
-    GroupNetlist->SetAlign(plat::Align::Client);
-    MemoNetlist = new plat::Memo(GroupNetlist, "MemoNetlist");
-    MemoNetlist->SetAlign(plat::Align::Client);
+    b.On(this);
+    GroupNetlist = b.AddAligned<plat::GroupBox>("GroupNetlist", plat::Align::Client, 0, "Netlist");
+    MemoNetlist = b.On(GroupNetlist).AddAligned<plat::Memo>("MemoNetlist", plat::Align::Client);
     MemoNetlist->SetScrollBars(plat::ScrollStyle::Both);
     MemoNetlist->SetWordWrap(false);
     MemoNetlist->Lines().Assign(InsertNetlistPrompt());
