@@ -1,7 +1,6 @@
 #include "spice/D_EditNetlist.h"
 
 #include "platform/form_builder.h"
-#include "platform/process.h"
 #include "schematic/messages.h"
 #include "spice/tools/netlist_editor.h"
 #include "spice/run/simulation_command.h"
@@ -40,15 +39,19 @@ QImage RunGlyph() {
 
 }  // namespace
 
-bool LaunchSimulatorProcess(const SimulatorProcessRequest& r, std::function<void(int exitCode)> onEnd) {
+plat::ProcessHandle StartSimulatorProcess(const SimulatorProcessRequest& r, int waitMs, SimulatorEndEvent onEnd) {
     plat::ProcessRequest request;
     request.program = r.Program;
     request.arguments = r.Arguments;
     request.workingDir = r.WorkingDir;
     request.stdoutFile = r.LogFile;
     request.stderrFile = r.LogFile;
-    const plat::ProcessHandle h = plat::StartProcessAndWait(request, SimulatorWaitMs, std::move(onEnd));
-    return h.State() != plat::ProcessState::FailedToStart;
+    return plat::StartProcessAndWait(request, waitMs, std::move(onEnd));
+}
+
+bool LaunchSimulatorProcess(const SimulatorProcessRequest& request, SimulatorEndEvent onEnd) {
+    return StartSimulatorProcess(request, SimulatorWaitMs, std::move(onEnd)).State() !=
+           plat::ProcessState::FailedToStart;
 }
 
 TFormEditNetlist::TFormEditNetlist() : Form(nullptr, "FormEditNetlist") {

@@ -6,16 +6,21 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/process.h"
 #include "spice/run/simulator_run.h"
 
 #include <functional>
 #include <string>
 
-// The process start of a simulator run, for the editor and the simulation
-// command alike: the program with its arguments (no shell) in its working
-// folder, its output and errors in the log file, waited for at most 2000 ms;
-// false when it could not be started. onEnd follows the end of the process.
-bool LaunchSimulatorProcess(const SimulatorProcessRequest& request, std::function<void(int exitCode)> onEnd);
+// A simulator started through the platform process service: the program with
+// its arguments (no shell) in its working folder, its output and errors in the
+// log file, waited for at most waitMs; the handle of the process, for a caller
+// that follows it. onEnd follows the end of the process.
+plat::ProcessHandle StartSimulatorProcess(const SimulatorProcessRequest& request, int waitMs, SimulatorEndEvent onEnd);
+// The simulator starter of the editor and the simulation command alike
+// (a SimulatorProcessStarter): StartSimulatorProcess waited for at most
+// 2000 ms; false when the program could not be started.
+bool LaunchSimulatorProcess(const SimulatorProcessRequest& request, SimulatorEndEvent onEnd);
 
 class TFormEditNetlist : public plat::Form {
 public:

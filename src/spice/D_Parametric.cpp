@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/form_builder.h"
 #include "platform/process.h"
+#include "spice/D_EditNetlist.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
@@ -254,17 +255,17 @@ void TFormParam::RunSweep() {
     bool started = false;
     {
         KeepModifiedState keep;  // the command's wiring tidy is no edit of the user's
-        started = RunSimulationCommandWith([&](const std::string& program, const std::vector<std::string>& arguments,
-                                               const std::string& netlist, const std::string& workingDir) {
+        started = RunSimulationCommandWith([&](const SimulatorProcessRequest& request, const SimulatorEndEvent&) {
             // Result files of an earlier sweep are removed (the options now name
             // this run's files), so that the progress counts only what this run writes.
             results = SweepResultFiles();
             for (const std::string& f : results) std::remove(inFolder(f).c_str());
             ExpectedResults = static_cast<int>(results.size());
             // The simulator's output goes into the log beside the netlist, judged at the end.
-            log = SimulatorLogName(netlist);
-            printed = ExpectedResultsOf(netlist, workingDir, IsLTspiceName(SimSettings().SimulatorName));
-            process = plat::StartProcess(plat::ProcessRequest{program, arguments, workingDir, log, log});
+            log = request.LogFile;
+            printed =
+                ExpectedResultsOf(request.Netlist, request.WorkingDir, IsLTspiceName(SimSettings().SimulatorName));
+            process = StartSimulatorProcess(request, 0, {});
             return process.State() != plat::ProcessState::FailedToStart;
         });
     }

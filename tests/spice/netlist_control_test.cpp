@@ -503,8 +503,7 @@ TEST_F(NetlistControl, EmptyPrintListCanBeCancelled) {
         SimSettings().NgspicePath = "ngspice";
         ui.Answer(answer);
         int starts = 0;
-        RunSimulationCommandWith([&](const std::string&, const std::vector<std::string>&, const std::string&,
-                                     const std::string&) { return ++starts > 0; });
+        RunSimulationCommandWith([&](const SimulatorProcessRequest&, const SimulatorEndEvent&) { return ++starts > 0; });
         EXPECT_EQ(starts, answer == IDOK ? 1 : 0);
     }
 }

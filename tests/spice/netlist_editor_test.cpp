@@ -14,17 +14,10 @@ Lines Join(std::initializer_list<Lines> parts) {
     return all;
 }
 
-// A launcher that records what it was asked to start.
+// A starter that records what it was asked to start.
 struct FakeLauncher {
     bool starts = true;
     std::vector<std::pair<std::string, Lines>> started;
-    SimulatorLauncher Get() {
-        return [this](const std::string& program, const Lines& args) {
-            started.emplace_back(program, args);
-            return starts;
-        };
-    }
-    // The same, as the editor's run starts a process.
     SimulatorProcessStarter Starter() {
         return [this](const SimulatorProcessRequest& r, std::function<void(int)>) {
             started.emplace_back(r.Program, r.Arguments);
@@ -196,7 +189,7 @@ TEST_F(NetlistEditorTest, RunRulesByLaunchModeAndSimulator) {
             SimSettings() = {c.simulator, "", "", "", c.mode};
         FakeLauncher launcher;
         launcher.starts = c.starts;
-        EXPECT_EQ(RunSimulator(netlist, launcher.Get()), c.program && c.starts);
+        EXPECT_EQ(RunSimulator(netlist, Dir(), launcher.Starter()), c.program && c.starts);
         if (c.program) {
             ASSERT_EQ(launcher.started.size(), 1u);
             EXPECT_EQ(launcher.started[0].first, c.program);

@@ -76,8 +76,9 @@ bool KnownSimulator(const std::string& name) {
 }
 
 // Notes the result files' time stamps and what the netlist prints, then starts
-// the simulator with its output in the log beside the netlist.
-bool StartNoted(const SimulatorProcessStarter& starter, SimulatorProcessRequest request, const std::string& netlist,
+// the simulator with its output in the log beside the netlist; its end is judged
+// by SimulatorEnded.
+bool StartNoted(const SimulatorProcessStarter& starter, SimulatorProcessRequest request,
                 const std::vector<std::string>& resultFiles) {
     SimulationRunState& run = SimulationRun();
     std::vector<ResultFileStamp> stamps;
@@ -88,18 +89,18 @@ bool StartNoted(const SimulatorProcessStarter& starter, SimulatorProcessRequest 
         stamps.push_back(s);
     }
     if (!starter) return false;
-    request.LogFile = Canonical(SimulatorLogName(netlist));
+    request.LogFile = Canonical(request.LogFile);
     const int serial = run.Serial + 1;
     // Recorded before the start: an end reported later finds the run in place.
     run.Serial = serial;
     run.Running = true;
     run.ExitCode = -1;
     run.Simulator = SimSettings().SimulatorName;
-    run.Netlist = netlist;
+    run.Netlist = request.Netlist;
     run.WorkingDir = request.WorkingDir;
     run.LogFile = request.LogFile;
     run.Results = stamps;
-    run.Printed = ExpectedResultsOf(netlist, request.WorkingDir, IsLTspiceName(run.Simulator));
+    run.Printed = ExpectedResultsOf(request.Netlist, request.WorkingDir, IsLTspiceName(run.Simulator));
     const bool started = starter(request, [serial](int exitCode) { SimulatorEnded(serial, exitCode); });
     if (!started && run.Serial == serial) {
         run.Running = false;
@@ -109,10 +110,8 @@ bool StartNoted(const SimulatorProcessStarter& starter, SimulatorProcessRequest 
     return started;
 }
 
-bool StartCommandRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& netlist,
-                     const std::string& workingDir) {
-    return StartNoted(SimulationHooks().StartSimulator, {program, arguments, workingDir, {}}, netlist,
-                      ExpectedResultFiles());
+bool StartCommandRun(const SimulatorProcessRequest& request, const SimulatorEndEvent&) {
+    return StartNoted(SimulationHooks().StartSimulator, request, ExpectedResultFiles());
 }
 
 }  // namespace
@@ -142,7 +141,7 @@ std::vector<std::string> ExpectedResultFiles() {
 
 bool RunSimulationCommand() { return RunSimulationCommandWith(StartCommandRun); }
 
-bool RunSimulationCommandWith(const SimulatorStart& start) {
+bool RunSimulationCommandWith(const SimulatorProcessStarter& start) {
     SchematicState& s = Sch();
     PrepareCircuit();
     bool floating = false, noGround = false;
@@ -184,9 +183,7 @@ bool RunSimulationCommandWith(const SimulatorStart& start) {
 
     const std::string netlist = Canonical(g.NetlistName);
     const std::string workingDir = SimulatorWorkingDir(s.CurrentFileName);
-    return RunSimulator(netlist, [&](const std::string& program, const std::vector<std::string>& arguments) {
-        return start(program, arguments, netlist, workingDir);
-    });
+    return RunSimulator(netlist, workingDir, start);
 }
 
 bool StartOrdinarySimulation() {
@@ -198,13 +195,12 @@ bool StartOrdinarySimulation() {
 }
 
 bool StartSimulatorOn(const std::string& netlistFile, const SimulatorProcessStarter& start) {
-    const std::string workingDir = CurrentDir();
-    return RunSimulator(netlistFile, [&](const std::string& program, const std::vector<std::string>& arguments) {
+    return RunSimulator(netlistFile, CurrentDir(), [&](const SimulatorProcessRequest& request, const SimulatorEndEvent&) {
         std::vector<std::string> files;
         for (const ExpectedResult& r :
-             ExpectedResultsOf(netlistFile, workingDir, IsLTspiceName(SimSettings().SimulatorName)))
+             ExpectedResultsOf(request.Netlist, request.WorkingDir, IsLTspiceName(SimSettings().SimulatorName)))
             files.push_back(r.Path);
-        return StartNoted(start, {program, arguments, workingDir, {}}, netlistFile, files);
+        return StartNoted(start, request, files);
     });
 }
 

@@ -78,13 +78,10 @@ std::vector<std::string> ExpectedResultFiles();
 // The simulation command (mnuSpiceClick): the callers set the sweep variables
 // first. Returns true when a simulator was started.
 bool RunSimulationCommand();
-// Starts the simulator for the command: program, arguments, the netlist and the
-// folder to run in; true when it started.
-using SimulatorStart = std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
-                                          const std::string& netlist, const std::string& workingDir)>;
 // The same command with a caller's start, for a caller that follows the process
-// itself (the parametric sweep waits for the end of its run).
-bool RunSimulationCommandWith(const SimulatorStart& start);
+// itself (the parametric sweep waits for the end of its run): the run is not
+// noted and its end not judged here.
+bool RunSimulationCommandWith(const SimulatorProcessStarter& start);
 // The ordinary callers (menu item and tool button): no sweep, then the command.
 bool StartOrdinarySimulation();
 // Runs the simulator of the settings (RunSimulator) on a netlist that is already

@@ -2,9 +2,10 @@
 
 #include "spice/run/simulator.h"
 #include "spice/run/simulator_config.h"
+#include "spice/run/simulation_outcome.h"
 #include "util/ui_port.h"
 
-bool RunSimulator(const std::string& netlistFile, const SimulatorLauncher& launch) {
+bool RunSimulator(const std::string& netlistFile, const std::string& workingDir, const SimulatorProcessStarter& start) {
     const SimulatorSettings& s = SimSettings();
     if (s.LaunchMode != lmInteractive && s.LaunchMode != lmBatch) return false;
     const bool batch = s.LaunchMode == lmBatch;
@@ -20,7 +21,9 @@ bool RunSimulator(const std::string& netlistFile, const SimulatorLauncher& launc
                         caption, flags);
         return false;
     }
-    if (!launch(*path, simulator->LaunchArguments(batch, netlistFile))) {
+    const SimulatorProcessRequest request{*path, simulator->LaunchArguments(batch, netlistFile), workingDir,
+                                          SimulatorLogName(netlistFile), netlistFile};
+    if (!start || !start(request, {})) {
         Ui().MessageBox(label + " simulation has not been done for an unknown reason ! Please verify the access path of " +
                             label + ". ",
                         caption, flags);

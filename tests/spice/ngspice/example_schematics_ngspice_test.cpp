@@ -31,11 +31,10 @@ TEST_F(ExampleSchematicsNgspice, RcLowPassOpensAndSimulates) {
 
     SimSettings() = {SimNgspice, "", "", "ngspice", lmBatch};
     std::string log;
-    const bool started = RunSimulationCommandWith(
-        [&](const std::string&, const std::vector<std::string>&, const std::string& netlist, const std::string& dir) {
-            log = RunNgspiceBatch(dir, netlist);
-            return true;
-        });
+    const bool started = RunSimulationCommandWith([&](const SimulatorProcessRequest& r, const SimulatorEndEvent&) {
+        log = RunNgspiceBatch(r.WorkingDir, r.Netlist);
+        return true;
+    });
     ASSERT_TRUE(started) << ::testing::PrintToString(ui.boxes.size());
     const std::string result = JoinPath(Dir(), "rc_lowpass.txt");
     ASSERT_TRUE(FileExists(result)) << log;
