@@ -1,0 +1,142 @@
+// The print table of WinSPICE and ngspice.
+#include "simresults/reader_text.h"
+#include "simresults/result_readers.h"
+
+#include "util/eng_number.h"
+
+#include <algorithm>
+
+using namespace simresults_detail;
+
+namespace {
+
+// The five lines that open a print table: title and analysis (each beginning
+// with two blanks), dashes, the header "Index ...", dashes.
+bool OpensPrintTable(const TextLines& lines) {
+    return lines.size() >= 5 && Begins(lines[0], "  ") && Begins(lines[1], "  ") && Begins(lines[2], "-") &&
+           Begins(lines[3], "Index") && Begins(lines[4], "-");
+}
+
+// The column words of a header after "Index" and the time column: the time
+// column starts at the first 't' after "Index" and must read "time". False when
+// it does not.
+bool HeaderColumns(std::string_view header, std::vector<std::string_view>& words) {
+    words.clear();
+    const std::size_t t = header.find('t', 5);
+    if (t == std::string_view::npos || header.substr(t, 4) != "time") return false;
+    for (std::size_t p = SkipBlanks(header, t + 4); p < header.size(); p = SkipBlanks(header, p)) {
+        const std::size_t end = ToBlank(header, p);
+        words.push_back(header.substr(p, end - p));
+        p = end;
+    }
+    return true;
+}
+
+class PrintTableReader {
+public:
+    PrintTableReader(const TextLines& lines, const ReadOptions& options)
+        : lines_(lines),
+          options_(options),
+          maxSignals_(static_cast<std::size_t>(std::max(0, options.Limits.MaxSignals))),
+          maxPoints_(static_cast<std::size_t>(std::max(0, options.Limits.MaxPoints))) {}
+
+    SimResult Read() {
+        if (!OpensPrintTable(lines_)) return FailedResult(ResultStatus::NotValid, NoTransientResultMessage);
+        std::vector<std::string_view> words;
+        if (!HeaderColumns(lines_[3], words)) return FailedResult(ResultStatus::NotValid, NoTransientResultMessage);
+        result_.Status = ResultStatus::Read;
+        reserve_ = std::min(lines_.size() - 5, maxPoints_);
+        result_.Time.reserve(reserve_);
+        StartBlock(words);
+
+        std::string_view pendingHeader;  // a header since the last data row
+        for (std::size_t i = 5; i < lines_.size(); ++i) {
+            const std::string_view line = lines_[i];
+            if (line.empty()) continue;
+            if (!IsDigitChar(line[0])) {
+                if (Begins(line, "Index")) pendingHeader = line;
+                continue;
+            }
+            // A block of further columns numbers its rows from 0 again.
+            if (!pendingHeader.empty() && line.substr(0, ToBlank(line, 0)) == "0") {
+                if (!HeaderColumns(pendingHeader, words)) break;
+                if (!StartBlock(words)) break;
+            }
+            pendingHeader = {};
+            if (!Row(line)) break;
+        }
+        if (result_.Time.empty()) return FailedResult(ResultStatus::NoData, NoTransientResultMessage);
+        return std::move(result_);
+    }
+
+private:
+    // Maps the columns of a new block to signals while the limit allows. False
+    // when the block adds no signal and none can follow.
+    bool StartBlock(const std::vector<std::string_view>& words) {
+        if (first_) {
+            first_ = false;
+        } else {
+            ++block_;
+            row_ = 0;
+        }
+        target_.clear();
+        for (std::string_view w : words) {
+            if (result_.Signals.size() >= maxSignals_) {
+                target_.push_back(-1);
+                continue;
+            }
+            const ColumnSignal named = PrintColumnSignal(w, options_.NgspiceNames);
+            ResultSignal s{named.Name, std::string(w), named.Kind, {}};
+            if (block_ == 0) s.Values.reserve(reserve_);
+            else s.Values.assign(result_.Time.size(), 0.0);
+            target_.push_back(static_cast<int>(result_.Signals.size()));
+            result_.Signals.push_back(std::move(s));
+        }
+        return block_ == 0 || std::any_of(target_.begin(), target_.end(), [](int t) { return t >= 0; }) ||
+               result_.Signals.size() < maxSignals_;
+    }
+
+    // One data row: the index, the time, then values each ended by a blank or
+    // TAB (one that ends the line is not taken). False when nothing further can
+    // be taken from the file.
+    bool Row(std::string_view line) {
+        const std::size_t row = row_++;
+        if (block_ == 0) {
+            if (row >= maxPoints_) return result_.Signals.size() < maxSignals_;
+            result_.Time.push_back(0.0);
+            for (ResultSignal& s : result_.Signals) s.Values.push_back(0.0);
+        } else if (row >= result_.Time.size()) {
+            return true;
+        }
+        std::size_t p = SkipBlanks(line, ToBlank(line, 0));
+        std::size_t end = ToBlank(line, p);
+        const double time = ParseEngValue(line.substr(p, end - p));
+        if (block_ == 0) result_.Time[row] = time;
+        for (std::size_t j = 0; j < target_.size(); ++j) {
+            p = SkipBlanks(line, end);
+            end = ToBlank(line, p);
+            if (end >= line.size()) break;  // no blank or TAB after it
+            if (target_[j] >= 0) result_.Signals[target_[j]].Values[row] = ParseEngValue(line.substr(p, end - p));
+        }
+        return true;
+    }
+
+    const TextLines& lines_;
+    const ReadOptions& options_;
+    const std::size_t maxSignals_, maxPoints_;
+    std::size_t reserve_ = 0;
+    SimResult result_;
+    bool first_ = true;
+    int block_ = 0;
+    std::size_t row_ = 0;
+    std::vector<int> target_;  // the signal of each column of the block, -1 for none
+};
+
+}  // namespace
+
+SimResult ReadTranTxtSimuFile(const std::string& fileName, const ReadOptions& options) {
+    bool found = false;
+    const TextLines lines = ReadResultLines(fileName, found);
+    if (!found) return FailedResult(ResultStatus::Missing, NoTransientResultMessage);
+    return PrintTableReader(lines, options).Read();
+}
