@@ -45,8 +45,9 @@ public:
         std::vector<std::string_view> words;
         if (!HeaderColumns(lines_[3], words)) return FailedResult(ResultStatus::NotValid, NoTransientResultMessage);
         result_.Status = ResultStatus::Read;
-        reserve_ = std::min(lines_.size() - 5, maxPoints_);
-        result_.Time.reserve(reserve_);
+        // Every data row is a line: the tables of the first block get room for
+        // the lines after the header, and are cut to the rows read.
+        result_.Time.resize(std::min(lines_.size() - 5, maxPoints_));
         StartBlock(words);
 
         std::string_view pendingHeader;  // a header since the last data row
@@ -59,41 +60,46 @@ public:
             }
             // A block of further columns numbers its rows from 0 again.
             if (!pendingHeader.empty() && line.substr(0, ToBlank(line, 0)) == "0") {
-                if (!HeaderColumns(pendingHeader, words)) break;
-                if (!StartBlock(words)) break;
+                if (!HeaderColumns(pendingHeader, words) || !StartBlock(words)) break;
             }
             pendingHeader = {};
             if (!Row(line)) break;
         }
+        CutToRows();
         if (result_.Time.empty()) return FailedResult(ResultStatus::NoData, NoTransientResultMessage);
         return std::move(result_);
     }
 
 private:
-    // Maps the columns of a new block to signals while the limit allows. False
-    // when the block adds no signal and none can follow.
+    // Maps the columns of a block to signals while the limit allows. False when
+    // the block adds no signal and none can follow.
     bool StartBlock(const std::vector<std::string_view>& words) {
         if (first_) {
             first_ = false;
         } else {
+            CutToRows();
             ++block_;
             row_ = 0;
         }
         target_.clear();
+        bool added = false;
         for (std::string_view w : words) {
             if (result_.Signals.size() >= maxSignals_) {
                 target_.push_back(-1);
                 continue;
             }
             const ColumnSignal named = PrintColumnSignal(w, options_.NgspiceNames);
-            ResultSignal s{named.Name, std::string(w), named.Kind, {}};
-            if (block_ == 0) s.Values.reserve(reserve_);
-            else s.Values.assign(result_.Time.size(), 0.0);
             target_.push_back(static_cast<int>(result_.Signals.size()));
-            result_.Signals.push_back(std::move(s));
+            result_.Signals.push_back({named.Name, std::string(w), named.Kind, std::vector<double>(result_.Time.size())});
+            added = true;
         }
-        return block_ == 0 || std::any_of(target_.begin(), target_.end(), [](int t) { return t >= 0; }) ||
-               result_.Signals.size() < maxSignals_;
+        return added || result_.Signals.size() < maxSignals_;
+    }
+
+    void CutToRows() {
+        if (block_ > 0) return;
+        result_.Time.resize(rows_);
+        for (ResultSignal& s : result_.Signals) s.Values.resize(rows_);
     }
 
     // One data row: the index, the time, then values each ended by a blank or
@@ -101,13 +107,8 @@ private:
     // be taken from the file.
     bool Row(std::string_view line) {
         const std::size_t row = row_++;
-        if (block_ == 0) {
-            if (row >= maxPoints_) return result_.Signals.size() < maxSignals_;
-            result_.Time.push_back(0.0);
-            for (ResultSignal& s : result_.Signals) s.Values.push_back(0.0);
-        } else if (row >= result_.Time.size()) {
-            return true;
-        }
+        if (row >= result_.Time.size()) return block_ > 0 || result_.Signals.size() < maxSignals_;
+        if (block_ == 0) rows_ = row + 1;
         std::size_t p = SkipBlanks(line, ToBlank(line, 0));
         std::size_t end = ToBlank(line, p);
         const double time = ParseEngValue(line.substr(p, end - p));
@@ -124,11 +125,11 @@ private:
     const TextLines& lines_;
     const ReadOptions& options_;
     const std::size_t maxSignals_, maxPoints_;
-    std::size_t reserve_ = 0;
     SimResult result_;
     bool first_ = true;
     int block_ = 0;
-    std::size_t row_ = 0;
+    std::size_t row_ = 0;   // rows of the block so far
+    std::size_t rows_ = 0;  // rows of the first block taken
     std::vector<int> target_;  // the signal of each column of the block, -1 for none
 };
 

@@ -54,7 +54,8 @@ TextLines ReadResultLines(const std::string& fileName, bool& found) {
     found = !path.empty();
     if (!found) return {};
     std::string text = ReadTextFile(path);
-    if (text.find('\0') != std::string::npos) {
+    // UTF-16 shows in the first characters already: a NUL after each ASCII one.
+    if (std::string_view(text).substr(0, 64).find('\0') != std::string_view::npos) {
         std::erase(text, '\0');
         // A UTF-16 byte order mark, as the Latin-1 reading of its two bytes.
         if (text.rfind("\xC3\xBF\xC3\xBE", 0) == 0) text.erase(0, 4);
