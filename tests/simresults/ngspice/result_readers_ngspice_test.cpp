@@ -93,15 +93,19 @@ TEST_F(NgspiceTables, SixVectorsGiveFiveSignalsWithTheirNamesKindsAndSamples) {
 }
 
 TEST_F(NgspiceTables, MoreThanThirtyVectorsComeInBlocksOfColumns) {
+    // Node 33 and the probe source have names longer than a column: ngspice cuts
+    // them to 15 characters, without their ')'.
     std::string circuit = "V1 1 0 PULSE(0 1 0 1n 1n 5n 10n)\n", vectors = "V(1)";
     for (int k = 1; k <= 34; ++k) {
-        circuit += "R" + std::to_string(k) + " 1 n" + std::to_string(k) + " 1k\nC" + std::to_string(k) + " n" +
-                   std::to_string(k) + " 0 " + std::to_string(k) + "p\n";
-        vectors += " v(n" + std::to_string(k) + ")";
+        const std::string node = k == 33 ? "averyveryverylongnode" : "n" + std::to_string(k);
+        circuit += "R" + std::to_string(k) + " 1 " + node + " 1k\nC" + std::to_string(k) + " " + node + " 0 " +
+                   std::to_string(k) + "p\n";
+        vectors += " v(" + node + ")";
     }
-    circuit += "L1 1 l 1u\nR99 l 0 50\n.tran 0.5n 10n\n";
-    vectors += " i(V1) L1#branch";
-    const std::string log = Run(circuit, "set nobreak\nset width=512\nprint " + vectors + " > wide.txt\nprint v(n33) > one.txt\n" + Count);
+    circuit += "L1 1 l 1u\nVCurrLongElementName l 5 0\nR99 5 0 50\n.tran 0.5n 10n\n";
+    vectors += " i(V1) L1#branch i(VCurrLongElementName)";
+    const std::string log = Run(circuit, "set nobreak\nset width=512\nprint " + vectors +
+                                             " > wide.txt\nprint v(averyveryverylongnode) > one.txt\n" + Count);
     const int points = EchoedPoints(log);
     ASSERT_GT(points, 10) << log;
     ASSERT_NE(TestFolder::Read(File("wide.txt")).find('\f'), std::string::npos) << "one block only";
@@ -110,13 +114,19 @@ TEST_F(NgspiceTables, MoreThanThirtyVectorsComeInBlocksOfColumns) {
     all.Limits.MaxSignals = 100;
     const SimResult r = ReadTranTxtSimuFile(File("wide.txt"), all);
     ASSERT_TRUE(r.Read()) << r.Message;
-    ASSERT_EQ(r.NbSignals(), 37);
+    ASSERT_EQ(r.NbSignals(), 38);
     EXPECT_EQ(r.NbPt(), points);
     EXPECT_EQ(r.Signals[0].Name, "v(1)");
-    for (int k = 1; k <= 34; ++k) EXPECT_EQ(r.Signals[k].Name, "v(n" + std::to_string(k) + ")");
+    for (int k = 1; k <= 34; ++k) {
+        EXPECT_EQ(r.Signals[k].Name, k == 33 ? "v(averyveryvery" : "v(n" + std::to_string(k) + ")");
+        EXPECT_EQ(r.Signals[k].Kind, SignalKind::Voltage);
+    }
     EXPECT_EQ(r.Signals[35].Name, "i(v1)");
     EXPECT_EQ(r.Signals[36].Name, "I(l1)");
-    EXPECT_EQ(r.Signals[36].Kind, SignalKind::Current);
+    EXPECT_EQ(r.Signals[37].Name, "i(vcurrlongelem");
+    for (int k = 35; k <= 37; ++k) EXPECT_EQ(r.Signals[k].Kind, SignalKind::Current) << r.Signals[k].Name;
+    // The probe carries the inductor's current.
+    EXPECT_EQ(r.Signals[37].Values, r.Signals[36].Values);
     // A column of the second block holds what ngspice prints of it alone.
     const SimResult one = ReadTranTxtSimuFile(File("one.txt"));
     ASSERT_EQ(one.NbSignals(), 1);
