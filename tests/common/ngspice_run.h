@@ -3,6 +3,7 @@
 // and errors in a log file there. ngspice's exit status says nothing for a
 // netlist with a control block (it is 1 after a good run), so callers judge by
 // the files it wrote; the log is returned for their messages.
+#include "simresults/result_readers.h"
 #include "util/file_io.h"
 
 #include <fcntl.h>
@@ -31,4 +32,12 @@ inline std::string RunNgspiceBatch(const std::string& folder, const std::string&
         ::waitpid(pid, &status, 0);
     }
     return FileExists(logPath) ? ReadTextFile(logPath) : std::string();
+}
+
+// The print table ngspice wrote into `path`, read by the program's reader with its
+// limits lifted: every column of every block, every row.
+inline SimResult ReadNgspiceTable(const std::string& path) {
+    ReadOptions every = TransientWindowOptions();
+    every.Limits = {1 << 20, 1 << 30};
+    return ReadTranTxtSimuFile(path, every);
 }

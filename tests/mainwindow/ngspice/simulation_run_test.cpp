@@ -10,6 +10,7 @@
 #include "mainwindow/Frame.h"
 #include "platform/window_registry.h"
 #include "schematic/schematic_file.h"
+#include "simresults/result_readers.h"
 #include "spice/D_Spice.h"
 #include "spice/run/simulation_command.h"
 #include "spice/run/spice_globals.h"
@@ -94,19 +95,22 @@ TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
     EXPECT_EQ(NthWord(lines[3], 2), "time");
     EXPECT_EQ(WordCount(lines[3]), 3);
     EXPECT_EQ(lines[4].rfind("-", 0), 0u);
+    // The rows as the transient window's reader takes them.
+    const SimResult table = ReadTranTxtSimuFile(result);
+    ASSERT_TRUE(table.Read()) << table.Message;
+    ASSERT_EQ(table.NbSignals(), 1);
+    EXPECT_EQ(table.Signals[0].Column, NthWord(lines[3], 3));
+    EXPECT_EQ(table.Signals[0].Kind, SignalKind::Voltage);
     double lastTime = -1;
-    int checked = 0;
-    for (size_t i = 5; i < lines.size(); ++i) {
-        if (!IsAllDigits(NthWord(lines[i], 1))) continue;  // a repeated page header
-        const double t = ParseEngValue(NthWord(lines[i], 2)), v = ParseEngValue(NthWord(lines[i], 3));
+    for (int i = 0; i < table.NbPt(); ++i) {
+        const double t = table.Time[i], v = table.Signals[0].Values[i];
         EXPECT_GT(t, lastTime);
         lastTime = t;
         // Before the step the output rests at 0; after it, 1 - exp(-(t - 10.05 ns) / 10 ns).
         const double expected = t < 10e-9 ? 0.0 : t < 10.1e-9 ? v : 1.0 - std::exp(-(t - 10.05e-9) / 10e-9);
-        EXPECT_NEAR(v, expected, 0.01) << lines[i];
-        ++checked;
+        EXPECT_NEAR(v, expected, 0.01) << t;
     }
-    EXPECT_GT(checked, 100);
+    EXPECT_GT(table.NbPt(), 100);
     EXPECT_NEAR(lastTime, 60e-9, 1e-12);
 
     EXPECT_FALSE(testkit::GrabToPng(&frame, "simulation_main_window_rc").empty());

@@ -40,20 +40,18 @@ TEST_F(ExampleSchematicsNgspice, RcLowPassOpensAndSimulates) {
     ASSERT_TRUE(FileExists(result)) << log;
 
     // Rows "index time v(out)": 0 before the step at 10 ns, then 1 - exp(-(t - 10.05 ns) / 10 ns).
-    int checked = 0;
-    double last = -1;
-    for (const std::string& l : ReadTextLines(result)) {
-        if (WordCount(l) != 3 || !IsAllDigits(NthWord(l, 1))) continue;
-        const double t = ParseEngValue(NthWord(l, 2)), v = ParseEngValue(NthWord(l, 3));
+    const SimResult table = ReadNgspiceTable(result);
+    ASSERT_EQ(table.NbSignals(), 1) << table.Message << log;
+    for (int i = 0; i < table.NbPt(); ++i) {
+        const double t = table.Time[i], v = table.Signals[0].Values[i];
         if (t < 10e-9 || t > 10.1e-9) {
             const double expected = t < 10e-9 ? 0.0 : 1.0 - std::exp(-(t - 10.05e-9) / 10e-9);
-            EXPECT_NEAR(v, expected, 0.01) << l;
+            EXPECT_NEAR(v, expected, 0.01) << t;
         }
-        last = t;
-        ++checked;
     }
-    EXPECT_GT(checked, 100) << log;
-    EXPECT_NEAR(last, 60e-9, 1e-12);
+    EXPECT_GT(table.NbPt(), 100) << log;
+    ASSERT_GT(table.NbPt(), 0);
+    EXPECT_NEAR(table.Time.back(), 60e-9, 1e-12);
 }
 
 }  // namespace

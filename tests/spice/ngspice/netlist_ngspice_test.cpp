@@ -30,22 +30,22 @@ TEST_F(NetlistNgspice, SourcesRunAndPrintIntoTheResultFile) {
     ASSERT_TRUE(r.Written) << r.Refusal;
     // What counts is what ngspice wrote, not its exit status.
     RunNgspiceBatch(Dir(), "run.cir");
-    const std::vector<std::string> lines = SplitTextLines(ReadBytes(JoinPath(Dir(), "run.txt")));
-    // Rows "index time v(1) v(3) v(4)"; from 61 to 81 ns the pulse is high (its second
+    const SimResult table = ReadNgspiceTable(JoinPath(Dir(), "run.txt"));
+    // Columns v(1) v(3) v(4); from 61 to 81 ns the pulse is high (its second
     // period), and the ramp is at 2 from 50 ns on.
-    int rows = 0;
+    ASSERT_EQ(table.NbSignals(), 3) << table.Message;
+    EXPECT_EQ(table.Signals[0].Name, "v(1)");
+    EXPECT_EQ(table.Signals[1].Name, "v(3)");
     bool seen = false;
-    for (const auto& l : lines) {
-        if (WordCount(l) != 5 || !IsAllDigits(NthWord(l, 1))) continue;
-        ++rows;
-        const double t = ParseEngValue(NthWord(l, 2));
+    for (int i = 0; i < table.NbPt(); ++i) {
+        const double t = table.Time[i];
         if (t > 63e-9 && t < 79e-9) {
             seen = true;
-            EXPECT_NEAR(ParseEngValue(NthWord(l, 3)), 1.0, 1e-6) << l;
-            EXPECT_NEAR(ParseEngValue(NthWord(l, 4)), 2.0, 1e-6) << l;
+            EXPECT_NEAR(table.Signals[0].Values[i], 1.0, 1e-6) << t;
+            EXPECT_NEAR(table.Signals[1].Values[i], 2.0, 1e-6) << t;
         }
     }
-    EXPECT_GT(rows, 50);
+    EXPECT_GT(table.NbPt(), 50);
     EXPECT_TRUE(seen) << ReadBytes(JoinPath(Dir(), "ngspice.log"));
 }
 

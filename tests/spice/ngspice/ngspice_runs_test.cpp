@@ -2,6 +2,7 @@
 // generator library simulated. Each test works in its own temporary folder and
 // asserts on the result file that ngspice wrote.
 #include "../gui/spice_window_fixture.h"
+#include "common/ngspice_run.h"
 
 #include "spice/D_EditNetlist.h"
 #include "spice/run/simulation_command.h"
@@ -22,18 +23,19 @@ struct Sample {
     double time, value;
 };
 
-// Reads ngspice's printed table ("Index time v(...)" and rows of numbers). Lines
-// that are not rows (title, header, dashes) are skipped; every row must be an
-// index counting from 0 followed by two numbers. Empty when the file does not
-// hold such a table.
+// Reads ngspice's printed table of one signal ("Index time v(...)" and rows of
+// numbers) through the program's reader. Empty while ngspice is still writing
+// it (a last line not ended), and when the file does not hold such a table.
 std::vector<Sample> ReadPrintedTable(const std::string& path, std::string& header) {
     std::vector<Sample> rows;
     if (!FileExists(path)) return rows;
-    for (const std::string& line : ReadTextLines(path)) {
-        if (FirstWord(line) == "Index") header = TrimBlanks(line);
-        if (!IsAllDigits(FirstWord(line))) continue;
-        if (WordCount(line) != 3 || std::stoi(FirstWord(line)) != static_cast<int>(rows.size())) return {};
-        const double t = ParseEngValue(NthWord(line, 2)), v = ParseEngValue(NthWord(line, 3));
+    const std::string text = ReadTextFile(path);
+    if (text.empty() || text.back() != '\n') return rows;
+    const SimResult table = ReadNgspiceTable(path);
+    if (table.NbSignals() != 1) return rows;
+    header = table.Signals[0].Column;
+    for (int i = 0; i < table.NbPt(); ++i) {
+        const double t = table.Time[i], v = table.Signals[0].Values[i];
         if (!std::isfinite(t) || !std::isfinite(v)) return {};
         rows.push_back({t, v});
     }
@@ -90,8 +92,7 @@ TEST_F(NgspiceRun, NetlistTypedInTheEditorLeavesAResultTable) {
     std::string header;
     const std::vector<Sample> rows = WaitForTable(Dir() + "/RC_Filter.txt", 100e-9, header);
     ASSERT_GE(rows.size(), 50u);
-    EXPECT_EQ(header.substr(0, 5), "Index");
-    EXPECT_NE(header.find("v(1)"), std::string::npos);
+    EXPECT_EQ(header, "v(1)");
     EXPECT_EQ(rows.front().time, 0.0);
     EXPECT_NEAR(rows.back().time, 100e-9, 1e-15);
     double low = 1e9, high = -1e9;

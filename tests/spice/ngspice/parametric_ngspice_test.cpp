@@ -18,14 +18,13 @@ namespace {
 
 constexpr const char* Ngspice = "/usr/bin/ngspice";
 
-// (time, value) rows of a printed table with one signal.
+// (time, value) rows of a printed table with one signal; none unless the table
+// holds exactly one.
 std::vector<std::pair<double, double>> ReadTable(const std::string& path) {
     std::vector<std::pair<double, double>> rows;
-    if (!FileExists(path)) return rows;
-    for (const std::string& l : ReadTextLines(path)) {
-        if (WordCount(l) != 3 || !IsAllDigits(NthWord(l, 1))) continue;
-        rows.emplace_back(ParseEngValue(NthWord(l, 2)), ParseEngValue(NthWord(l, 3)));
-    }
+    const SimResult table = ReadNgspiceTable(path);
+    if (table.NbSignals() != 1) return rows;
+    for (int i = 0; i < table.NbPt(); ++i) rows.emplace_back(table.Time[i], table.Signals[0].Values[i]);
     return rows;
 }
 

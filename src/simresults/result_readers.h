@@ -1,0 +1,43 @@
+#pragma once
+// The readers of transient result files:
+//   the print table (".txt") that WinSPICE and ngspice write (a title, the
+//     analysis, dashes, the header "Index time ...", dashes, then one row per
+//     time point: index, time and one TAB-ended value per column);
+//   the ASCII raw file (".raw") of LTspice;
+//   the measured waveform file (".tran") that the user prepares.
+// Each reads the file once and returns its signals, or the status and message of
+// what it refused. A number a reader cannot read throws the number reader's
+// ConversionError; a raw file's count that is not an integer throws
+// ConversionError with its text.
+#include "simresults/sim_result.h"
+
+#include <string>
+
+// The print table. ngspice's own layouts are taken as they come: names in lower
+// case and cut to 15 characters, page breaks that repeat the header, and a print
+// of many vectors split into blocks of columns (each block after a form feed,
+// with its own title and header, its rows indexed from 0 again): the columns of
+// every block are read, in order. Lines that are not data rows (a digit first)
+// are never taken for samples. Missing file, a layout other than the one above,
+// or no data row: NoTransientResultMessage.
+SimResult ReadTranTxtSimuFile(const std::string& fileName, const ReadOptions& options = TransientWindowOptions());
+
+// The LTspice ASCII raw file of a transient analysis (UTF-16 files are read as
+// well). Variables after the time are the signals, as named; "device_current"
+// makes a current. Missing file, a failed header test, a first variable other
+// than the time, or no point: NoTransientResultMessage. A file that ends before
+// its announced points keeps the points it holds in full.
+SimResult ReadTranRawSimuFile(const std::string& fileName, const ReadOptions& options = TransientWindowOptions());
+
+// The measured waveform file: lines up to the first one beginning with '|' are
+// skipped; that header names the time column with its unit, "|t(ns)", then the
+// signals, each a name and its unit in parentheses, "Vin (mV)"; rows of time and
+// values follow (empty lines skipped), scaled by the units (s, m, u or µ, n, p, f;
+// signals in V). A missing file has no message; no header, no signal or a unit
+// not in the tables: InvalidTranFileMessage; fewer than 2 rows:
+// TooFewTranPointsMessage.
+SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits = TransientWindowOptions().Limits);
+
+// The reader for a file by its extension (case ignored): ".raw" the raw file,
+// ".tran" the measured file, any other the print table.
+SimResult ReadResultFile(const std::string& fileName, const ReadOptions& options = TransientWindowOptions());
