@@ -2,7 +2,23 @@
 
 namespace plat {
 
-void CanvasPortAdapter::SetPenStyle(PortPenStyle s) { c_.Pen.Style = s == PortPenStyle::Dot ? psDot : psSolid; }
+void CanvasPortAdapter::SetPenStyle(PortPenStyle s) {
+    switch (s) {
+    case PortPenStyle::Solid: c_.Pen.Style = psSolid; break;
+    case PortPenStyle::Dot: c_.Pen.Style = psDot; break;
+    case PortPenStyle::Dash: c_.Pen.Style = psDash; break;
+    case PortPenStyle::DashDot: c_.Pen.Style = psDashDot; break;
+    case PortPenStyle::DashDotDot: c_.Pen.Style = psDashDotDot; break;
+    case PortPenStyle::Clear: c_.Pen.Style = psClear; break;
+    }
+}
+
+void CanvasPortAdapter::Polyline(const std::vector<PortPoint>& points) {
+    std::vector<TPoint> pts;
+    pts.reserve(points.size());
+    for (const PortPoint& p : points) pts.push_back({p.x, p.y});
+    c_.Polyline(pts);
+}
 
 void CanvasPortAdapter::SetPenMode(PortPenMode m) {
     switch (m) {
@@ -31,6 +47,8 @@ void CanvasPortAdapter::SetFontStyle(unsigned styleBits) {
     TFontStyles s = 0;
     if (styleBits & PortFontBold) s |= fsBold;
     if (styleBits & PortFontItalic) s |= fsItalic;
+    if (styleBits & PortFontUnderline) s |= fsUnderline;
+    if (styleBits & PortFontStrikeOut) s |= fsStrikeOut;
     c_.Font.Style = s;
 }
 

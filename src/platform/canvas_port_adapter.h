@@ -29,8 +29,14 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2) override { c_.Rectangle(x1, y1, x2, y2); }
     void FillRect(int x1, int y1, int x2, int y2) override { c_.FillRect(TRect{x1, y1, x2, y2}); }
     void Ellipse(int x1, int y1, int x2, int y2) override { c_.Ellipse(x1, y1, x2, y2); }
+    void Polyline(const std::vector<PortPoint>& points) override;
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
+        c_.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+    }
     void TextOut(int x, int y, const std::string& text) override { c_.TextOut(x, y, text); }
     void SetPixel(int x, int y, TColor c) override { c_.SetPixel(x, y, c); }
+    int TextWidth(const std::string& text) const override { return c_.TextWidth(text); }
+    int TextHeight(const std::string& text) const override { return c_.TextHeight(text); }
 
     Canvas& Target() { return c_; }
 

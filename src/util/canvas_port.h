@@ -8,6 +8,7 @@
 #include "util/types.h"
 
 #include <string>
+#include <vector>
 
 using plat::TColor;
 
@@ -18,12 +19,19 @@ enum class PortPenMode {
     NotXor,      // ~(P ^ D)
     MaskNotPen,  // ~P & D: clears the pen's colour from what is there
 };
-enum class PortPenStyle { Solid, Dot };
+enum class PortPenStyle { Solid, Dot, Dash, DashDot, DashDotDot, Clear };
 enum class PortBrushStyle { Solid, Clear };
 
 // Font style bits.
 constexpr unsigned PortFontBold = 1u << 0;
 constexpr unsigned PortFontItalic = 1u << 1;
+constexpr unsigned PortFontUnderline = 1u << 2;
+constexpr unsigned PortFontStrikeOut = 1u << 3;
+
+struct PortPoint {
+    int x = 0;
+    int y = 0;
+};
 
 class CanvasPort {
 public:
@@ -49,10 +57,18 @@ public:
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;  // pen outline, brush inside
     virtual void FillRect(int x1, int y1, int x2, int y2) = 0;   // brush only
     virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;    // pen outline, brush inside
+    // Lines through the points in order; the last point is not drawn.
+    virtual void Polyline(const std::vector<PortPoint>& points) = 0;
+    // The part of the ellipse bounded by (x1,y1)-(x2,y2) that runs counter-clockwise
+    // from its radial through (x3,y3) to its radial through (x4,y4).
+    virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
     // Text with the top-left corner of its cell at (x, y), on a brush-coloured cell
     // when the brush is solid.
     virtual void TextOut(int x, int y, const std::string& text) = 0;
     virtual void SetPixel(int x, int y, TColor c) = 0;
+    // The extent of a text in the current font (its size in points and its style), in pixels.
+    virtual int TextWidth(const std::string& text) const = 0;
+    virtual int TextHeight(const std::string& text) const = 0;
 };
 
 // The canvas the schematic is drawn on (the main window's); nullptr draws nothing.

@@ -8,8 +8,9 @@
 #include <vector>
 
 struct CanvasCall {
-    std::string Op;  // "MoveTo", "LineTo", "Rectangle", "FillRect", "Ellipse", "TextOut", "SetPixel"
+    std::string Op;  // "MoveTo", "LineTo", "Rectangle", "FillRect", "Ellipse", "Polyline", "Arc", "TextOut", "SetPixel"
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // a point in X1, Y1 for MoveTo, LineTo, TextOut and SetPixel
+    std::vector<PortPoint> Points;  // Polyline's points; Arc's two radial points
     std::string Text;
     TColor Pen = 0, Brush = 0, FontColor = 0, PixelColor = 0;
     PortPenMode Mode = PortPenMode::Copy;
@@ -28,6 +29,9 @@ public:
     int FontOrientation = 0;
     std::string FontName = "Arial";
     int Ppi = 96;
+    // Fixed font metrics: every character is CharWidth pixels wide; a text is
+    // round(font size x Ppi / 72) pixels high.
+    int CharWidth = 7;
 
     void SetPenColor(TColor c) override { State.Pen = c; }
     void SetPenWidth(int pixels) override { PenWidth = pixels; }
@@ -48,8 +52,12 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2) override { Record("Rectangle", x1, y1, x2, y2); }
     void FillRect(int x1, int y1, int x2, int y2) override { Record("FillRect", x1, y1, x2, y2); }
     void Ellipse(int x1, int y1, int x2, int y2) override { Record("Ellipse", x1, y1, x2, y2); }
+    void Polyline(const std::vector<PortPoint>& points) override;
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void TextOut(int x, int y, const std::string& text) override;
     void SetPixel(int x, int y, TColor c) override;
+    int TextWidth(const std::string& text) const override;
+    int TextHeight(const std::string& text) const override;
 
     // The calls of one operation, in order.
     std::vector<CanvasCall> Only(const std::string& op) const;

@@ -70,4 +70,35 @@ TEST_F(CanvasPortAdapterTest, ModesFillsAndCircles) {
     EXPECT_EQ(picture.Canvas().Pixel(51, 1), clWhite);
 }
 
+TEST_F(CanvasPortAdapterTest, PenStylesFontStylesPolylinesArcsAndTextExtent) {
+    const struct {
+        PortPenStyle port;
+        TPenStyle canvas;
+    } styles[] = {{PortPenStyle::Solid, psSolid},           {PortPenStyle::Dot, psDot},
+                  {PortPenStyle::Dash, psDash},             {PortPenStyle::DashDot, psDashDot},
+                  {PortPenStyle::DashDotDot, psDashDotDot}, {PortPenStyle::Clear, psClear}};
+    for (const auto& s : styles) {
+        port.SetPenStyle(s.port);
+        EXPECT_EQ(picture.Canvas().Pen.Style, s.canvas);
+    }
+    port.SetFontStyle(PortFontBold | PortFontUnderline | PortFontStrikeOut);
+    EXPECT_EQ(picture.Canvas().Font.Style, fsBold | fsUnderline | fsStrikeOut);
+
+    port.SetPenStyle(PortPenStyle::Solid);
+    port.SetPenColor(clLime);
+    port.Polyline({{0, 30}, {20, 30}, {20, 39}});
+    EXPECT_EQ(picture.Canvas().Pixel(10, 30), clLime);
+    EXPECT_EQ(picture.Canvas().Pixel(20, 35), clLime);
+    port.SetPenColor(clRed);
+    port.Arc(30, 20, 50, 40, 50, 30, 30, 30);  // the upper half, right to left
+    EXPECT_EQ(picture.Canvas().Pixel(40, 20), clRed);
+    EXPECT_EQ(picture.Canvas().Pixel(40, 39), clBlack);
+
+    port.SetFontSize(10);
+    port.SetFontStyle(0);
+    EXPECT_EQ(port.TextWidth("-3.14"), picture.Canvas().TextWidth("-3.14"));
+    EXPECT_GT(port.TextWidth("-3.14"), port.TextWidth("-3"));
+    EXPECT_EQ(port.TextHeight("Ag"), picture.Canvas().TextHeight("Ag"));
+}
+
 }  // namespace

@@ -1,0 +1,167 @@
+#include "plot/axis_scale.h"
+
+#include "util/errors.h"
+#include "util/rounding.h"
+#include "util/scalar_math.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+
+// The decade rounding of a logarithmic pair. A zero bound has sign 0, which
+// gives 0 for the upper end (and 1e-9 for the lower one).
+double LogGridStart(double lo) { return FloorDecade(lo, Sign(lo)); }
+double LogGridEnd(double hi) { return hi == 0 ? 0 : CeilDecade(hi, Sign(hi)); }
+
+// n x 10^e as the double nearest to that decimal number (n an integer), so that
+// grid values such as 1.4 are the numbers they read as.
+double Decimal(double n, int e) {
+    return e >= 0 ? n * std::pow(10.0, e) : n / std::pow(10.0, -e);
+}
+
+// A grid step of a linear axis: Digit x 10^Exp10 with Digit 2, 5 or 10.
+struct LinearStep {
+    int Digit = 2;
+    int Exp10 = 0;
+    double Value() const { return Decimal(Digit, Exp10); }
+    double Multiple(double k) const { return Decimal(k * Digit, Exp10); }
+};
+
+// The step of a mantissa: 0.2, 0.5 or 1 times its decade (0.2 outside [1, 10)).
+LinearStep StepOfMantissa(double x) {
+    const double m = DecadeMantissa(x);
+    const int digit = m >= 2 && m < 5 ? 5 : (m >= 5 && m < 10 ? 10 : 2);
+    return {digit, DecadeExponent(x) - 1};
+}
+
+void ApplyFallback(const AxisFallback& f, AxisScale& s) {
+    if (f.Step) s.Step = *f.Step;
+    if (f.Min) s.WindowMin = *f.Min;
+    if (f.Max) s.WindowMax = *f.Max;
+}
+
+}  // namespace
+
+bool IsSpreadPair(double lo, double hi) { return (hi - lo) / std::max(std::fabs(lo), std::fabs(hi)) > 1e-12; }
+
+double LinearGridStep(double lo, double hi) { return StepOfMantissa(hi - lo).Value(); }
+
+namespace {
+
+// Step and grid of a spread linear pair: whole steps at or around lo and hi.
+void SpreadLinear(double lo, double hi, double& step, double& start, double& end) {
+    const LinearStep s = StepOfMantissa(hi - lo);
+    step = s.Value();
+    start = s.Multiple(std::floor(lo / step));
+    end = s.Multiple(std::ceil(hi / step));
+}
+
+// Step and nice upper end of a flat pair at lo != 0: the window starts at 0 and
+// ends at 2, 5 or 10 times the decade of |lo|.
+void FlatLinear(double lo, double& step, double& end) {
+    const LinearStep s = StepOfMantissa(lo);
+    step = s.Value();
+    end = Decimal(s.Digit, s.Exp10 + 1);
+}
+
+}  // namespace
+
+AxisScale ChooseAxisScale(bool linear, bool userMode, double lo, double hi, bool hasCurves,
+                          const AxisFallback& fallback, const std::function<double()>& smallestPositive,
+                          const AxisScale& current) {
+    AxisScale s = current;
+    const bool spread = IsSpreadPair(lo, hi);
+    if (!userMode) {
+        s.WindowMin = lo;
+        s.WindowMax = hi;
+        if (!hasCurves || (!spread && lo == 0)) {
+            s.WindowMin = current.WindowMin;
+            s.WindowMax = current.WindowMax;
+            ApplyFallback(fallback, s);
+        } else if (!linear) {
+            s.WindowMin = LogGridStart(lo);
+            s.WindowMax = LogGridEnd(hi);
+            if (s.WindowMin <= 0) s.WindowMin = smallestPositive();
+        } else if (spread) {
+            SpreadLinear(lo, hi, s.Step, s.WindowMin, s.WindowMax);
+        } else {
+            double end = 0;
+            FlatLinear(lo, s.Step, end);
+            s.WindowMin = 0;
+            s.WindowMax = end;
+        }
+        s.GridMin = s.WindowMin;
+        s.GridMax = s.WindowMax;
+        return s;
+    }
+    s.WindowMin = lo;
+    s.WindowMax = hi;
+    if (!linear) {
+        if (s.WindowMin <= 0) s.WindowMin = smallestPositive();
+        s.GridMin = LogGridStart(s.WindowMin);
+        s.GridMax = LogGridEnd(s.WindowMax);
+    } else if (spread) {
+        SpreadLinear(lo, hi, s.Step, s.GridMin, s.GridMax);
+    } else if (lo != 0) {
+        double end = 0;
+        FlatLinear(lo, s.Step, end);
+        s.GridMin = 0;
+        s.GridMax = end;
+    } else {
+        ApplyFallback(fallback, s);
+        s.GridMin = s.WindowMin;
+        s.GridMax = s.WindowMax;
+    }
+    return s;
+}
+
+AxisProblem AxisProblemOf(const AxisScale& s, bool linear) {
+    if (s.WindowMin >= s.WindowMax) return AxisProblem::Scale;
+    if (!linear && (s.WindowMin <= 0 || s.WindowMax <= 0)) return AxisProblem::LogScale;
+    return AxisProblem::None;
+}
+
+int GridPositionCount(const AxisScale& s, bool linear) {
+    if (linear) {
+        const long double q = (static_cast<long double>(s.GridMax) - s.GridMin) / s.Step;
+        if (std::isnan(q)) return 1;  // no step yet: one position
+        if (!(std::fabs(q) < static_cast<long double>(INT_MAX))) throw OverflowError();
+        const std::int64_t n = Round(q) + 1;
+        if (n > INT_MAX || n < INT_MIN) throw OverflowError();
+        return static_cast<int>(n);
+    }
+    double r = s.GridMax / s.GridMin;
+    if (r == INFINITY) throw OverflowError();  // the count would never end
+    int n = 1;
+    while (r > 1) {
+        ++n;
+        r /= 10;
+    }
+    return n;
+}
+
+void StepAxisMaximum(double lo, double& hi, int& divide, bool enlarge) {
+    const double span = hi - lo;
+    if (enlarge) {
+        hi += (divide == 1 ? 0.5 : 0.2) * span;
+        divide = divide == 1 ? 3 : divide - 1;
+        return;
+    }
+    const double newMax = hi - (divide == 3 ? 0.5 : 0.2) * span;
+    if (lo < newMax) {
+        hi = newMax;
+        divide = divide == 3 ? 1 : divide + 1;
+    }
+}
+
+double AxisFraction(double v, double a, double b, bool linear) {
+    return linear ? (v - a) / (b - a) : std::log10(v / a) / std::log10(b / a);
+}
+
+double AxisValue(double fraction, double a, double b, bool linear) {
+    return linear ? a + fraction * (b - a) : a * std::pow(10.0, fraction * std::log10(b / a));
+}
