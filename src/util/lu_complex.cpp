@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <new>
-#include <numeric>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -103,6 +102,12 @@ void PortableTile(int k, const double* pa, const double* pb, complexe* c, size_t
 }
 
 #ifdef RUDEVI_X86_TILE
+__attribute__((target("avx2,fma"), always_inline)) inline void StoreColumn(double* re, double* im, int j, __m256d r,
+                                                                           __m256d i) {
+    _mm256_storeu_pd(re + j * MR, r);
+    _mm256_storeu_pd(im + j * MR, i);
+}
+
 // Four rows of A as one vector of real parts and one of imaginary parts; each
 // value of B broadcast. Twelve accumulators: Re and Im of six columns.
 __attribute__((target("avx2,fma"))) void VectorTile(int k, const double* pa, const double* pb, complexe* c,
@@ -128,12 +133,15 @@ __attribute__((target("avx2,fma"))) void VectorTile(int k, const double* pa, con
         RUDEVI_TILE_COLUMN(5, r5, i5)
 #undef RUDEVI_TILE_COLUMN
     }
-    const __m256d sumsRe[NR] = {r0, r1, r2, r3, r4, r5}, sumsIm[NR] = {i0, i1, i2, i3, i4, i5};
+    // Stored one by one: an array of the accumulators would keep them in
+    // memory inside the loop.
     double re[NR * MR], im[NR * MR];
-    for (int j = 0; j < NR; ++j) {
-        _mm256_storeu_pd(re + j * MR, sumsRe[j]);
-        _mm256_storeu_pd(im + j * MR, sumsIm[j]);
-    }
+    StoreColumn(re, im, 0, r0, i0);
+    StoreColumn(re, im, 1, r1, i1);
+    StoreColumn(re, im, 2, r2, i2);
+    StoreColumn(re, im, 3, r3, i3);
+    StoreColumn(re, im, 4, r4, i4);
+    StoreColumn(re, im, 5, r5, i5);
     SubtractTile(re, im, c, ldc, rows, cols);
 }
 
@@ -337,15 +345,8 @@ void ComplexLuInverse(const complexe* lu, size_t lda, int n, const int* pivotRow
     // then the row exchanges undone as column exchanges, last first.
     InvertUnitLower(n, lu, lda, x, ldx, space);
     SolveUpper(n, n, lu, lda, x, ldx, space);
-    thread_local std::vector<int> from;
-    thread_local std::vector<complexe> row;
-    GrownArea(from, size_t(n));
-    GrownArea(row, size_t(n));
-    std::iota(from.begin(), from.begin() + n, 0);
-    for (int k = n - 1; k >= 0; --k) std::swap(from[size_t(k)], from[size_t(pivotRow[k])]);
     for (int i = 0; i < n; ++i) {
         complexe* xi = x + size_t(i) * ldx;
-        std::copy_n(xi, n, row.begin());
-        for (int j = 0; j < n; ++j) xi[j] = row[size_t(from[size_t(j)])];
+        for (int k = n - 1; k >= 0; --k) std::swap(xi[k], xi[pivotRow[k]]);
     }
 }

@@ -63,6 +63,7 @@ void ComplexSubtractMultiple(complexe* __restrict ri, const complexe* __restrict
 
 // X := inverse of the matrix whose factors and exchanges ComplexLuFactor left
 // in lu and pivotRow. X is n x n, must not share storage with lu, and needs no
-// initial values.
+// initial values. Takes no memory beyond the packing areas, so it cannot fail
+// half-way.
 void ComplexLuInverse(const complexe* lu, std::size_t lda, int n, const int* pivotRow, complexe* x, std::size_t ldx,
                       ComplexProductSpace& space);

@@ -198,24 +198,22 @@ bool Inverse(const M& A, M& Ainv, int r, int n, int maxOrder) {
 }
 
 // The large complex inverse: LU factors of a packed copy (rows a little longer
-// than n, so that they do not fall on the same cache sets), the inverse from
-// them into a second area, then copied out. The areas are kept per thread
-// between calls (fresh pages cost more than a small inverse) and all taken
-// before the result is written.
+// than n, so that they do not fall on the same cache sets), then the inverse
+// from them straight into the result. The areas are kept per thread between
+// calls (fresh pages cost more than a small inverse) and all taken before the
+// result is written.
 bool LargeComplexInverse(const MatrixComplexRecord& A, MatrixComplexRecord& Ainv, int r, int n) {
     using M = MatrixComplexRecord;
     if (!InverseOrder<M>(r, n, MaxLargeInverseOrder)) return true;
-    thread_local std::vector<complexe> luArea, xArea;
+    thread_local std::vector<complexe> luArea;
     thread_local std::vector<int> pivotArea;
     const size_t N = size_t(n), ld = N + 4;
     complexe* lu = GrownArea(luArea, N * ld);
-    complexe* x = GrownArea(xArea, N * ld);
     int* pivotRow = GrownArea(pivotArea, N);
     ComplexProductSpace& space = ComplexProductSpace::ForThisThread(n);
     for (size_t i = 0; i < N; ++i) std::copy_n(A.Data() + i * Stride<M>, N, lu + i * ld);
     if (!ComplexLuFactor(lu, ld, n, pivotRow, space)) return Singular(Ainv, n);
-    ComplexLuInverse(lu, ld, n, pivotRow, x, ld, space);
-    for (size_t i = 0; i < N; ++i) std::copy_n(x + i * ld, N, Ainv.Data() + i * Stride<M>);
+    ComplexLuInverse(lu, ld, n, pivotRow, Ainv.Data(), Stride<M>, space);
     return true;
 }
 
