@@ -6,6 +6,8 @@
 #include "util/lu_complex.h"
 #include "util/matrices.h"
 
+#include "matrix_lapack.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +17,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-extern "C" {
-void zgetrf_(const int* m, const int* n, std::complex<double>* a, const int* lda, int* ipiv, int* info);
-void zgetri_(const int* n, std::complex<double>* a, const int* lda, const int* ipiv, std::complex<double>* work,
-             const int* lwork, int* info);
-void openblas_set_num_threads(int);
-}
 
 namespace {
 
@@ -101,17 +96,11 @@ double RelativeDifference(const MatrixComplexRecord& X, const std::vector<Z>& co
 
 // LAPACK's inverse of the leading n x n block, column-major.
 std::vector<Z> LapackInverse(const MatrixComplexRecord& A, int n) {
-    openblas_set_num_threads(1);
     std::vector<Z> a(size_t(n) * n);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) a[size_t(j - 1) * n + (i - 1)] = Std(A(i, j));
-    std::vector<int> pivots(n);
-    int info = 0, lwork = 64 * n;
-    std::vector<Z> work(lwork);
-    zgetrf_(&n, &n, a.data(), &n, pivots.data(), &info);
-    EXPECT_EQ(info, 0);
-    zgetri_(&n, a.data(), &n, pivots.data(), work.data(), &lwork, &info);
-    EXPECT_EQ(info, 0);
+    lapack::InverseAreas areas(n);
+    EXPECT_EQ(lapack::Invert(a.data(), n, areas), 0);
     return a;
 }
 
