@@ -13,6 +13,17 @@
 #define RUDEVI_X86_TILE 1
 #endif
 
+// Defined ahead of its callers: a function built in several versions must be
+// declared so before its first use.
+RUDEVI_VECTOR_KERNEL void ComplexSubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f,
+                                                  std::size_t n) {
+    using std::size_t;
+    for (size_t j = 0; j < n; ++j) {
+        const complexe b = rk[j];
+        ri[j] = complexe{ri[j].Re - (f.Re * b.Re - f.Im * b.Im), ri[j].Im - (f.Re * b.Im + f.Im * b.Re)};
+    }
+}
+
 namespace {
 
 using std::size_t;
@@ -323,14 +334,6 @@ void ComplexProductSubtract(int m, int n, int k, const complexe* a, size_t lda, 
                              std::min(NR, nc - jr));
             }
         }
-    }
-}
-
-RUDEVI_VECTOR_KERNEL void ComplexSubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f,
-                                                  size_t n) {
-    for (size_t j = 0; j < n; ++j) {
-        const complexe p = Mul(f, rk[j]);
-        ri[j] = complexe{ri[j].Re - p.Re, ri[j].Im - p.Im};
     }
 }
 
