@@ -1,28 +1,22 @@
 // Inversion of complex matrices: a 30 x 30 medium record, and large records
-// from order 128 to 1024 (the largest order the large inverse accepts) beside
-// OpenBLAS on one thread doing the same (zgetrf then zgetri on a column-major
-// copy, timed beforehand). Counters: lapack_ms, the time of one reference
-// inverse, and ratio, our time divided by it.
+// from order 128 to 1024 (the largest order the large inverse accepts) side by
+// side with OpenBLAS on one thread doing the same (zgetrf then zgetri on a
+// column-major copy, made untimed before each pass). Both run once untimed
+// first, so that neither pays for first-touching its work areas. Counters: ms
+// and lapack_ms, the time of one inverse each, and ratio, ours over LAPACK's.
 #include "util/matrices.h"
+
+#include "../tests/util/matrix_lapack.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <complex>
 #include <memory>
 #include <random>
 #include <vector>
 
-extern "C" {
-void zgetrf_(const int* m, const int* n, std::complex<double>* a, const int* lda, int* ipiv, int* info);
-void zgetri_(const int* n, std::complex<double>* a, const int* lda, const int* ipiv, std::complex<double>* work,
-             const int* lwork, int* info);
-void openblas_set_num_threads(int);
-}
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 template <typename M>
 void FillRandom(M& m, int n) {
@@ -30,28 +24,6 @@ void FillRandom(M& m, int n) {
     std::uniform_real_distribution<double> u(-1, 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) m(i, j) = complexe{u(rng), u(rng)};
-}
-
-// Seconds of one LAPACK inverse of the leading n x n block of A.
-double LapackSeconds(const MatrixComplexRecord& A, int n) {
-    openblas_set_num_threads(1);
-    std::vector<std::complex<double>> a(static_cast<size_t>(n) * n), copy;
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) a[static_cast<size_t>(j - 1) * n + (i - 1)] = {A(i, j).Re, A(i, j).Im};
-    std::vector<int> pivots(n);
-    int lwork = 64 * n, info = 0;
-    std::vector<std::complex<double>> work(lwork);
-    int runs = 0;
-    double elapsed = 0;
-    const auto start = Clock::now();
-    do {
-        copy = a;
-        zgetrf_(&n, &n, copy.data(), &n, pivots.data(), &info);
-        zgetri_(&n, copy.data(), &n, pivots.data(), work.data(), &lwork, &info);
-        ++runs;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < 0.5 || runs < 3);
-    return elapsed / runs;
 }
 
 void BM_MediumMatrixInverse30(benchmark::State& state) {
@@ -69,15 +41,27 @@ void BM_MatrixComplexInverse(benchmark::State& state) {
     auto A = std::make_unique<MatrixComplexRecord>();
     auto X = std::make_unique<MatrixComplexRecord>();
     FillRandom(*A, n);
-    const double reference = LapackSeconds(*A, n);
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    const size_t count = size_t(n) * size_t(n);
+    std::vector<std::complex<double>> a(count), copy(count);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) a[size_t(j - 1) * size_t(n) + size_t(i - 1)] = {(*A)(i, j).Re, (*A)(i, j).Im};
+    lapack::InverseAreas areas(n);
+    const auto ours = [&] {
         benchmark::DoNotOptimize(MatrixComplexInverse(*A, *X, n, n));
         benchmark::ClobberMemory();
-    }
-    const double ours = std::chrono::duration<double>(Clock::now() - start).count() / state.iterations();
-    state.counters["lapack_ms"] = reference * 1e3;
-    state.counters["ratio"] = ours / reference;
+    };
+    const auto reference = [&] {
+        benchmark::DoNotOptimize(lapack::Invert(copy.data(), n, areas));
+        benchmark::ClobberMemory();
+    };
+    const auto prepare = [&] { copy = a; };
+    prepare();
+    ours();
+    reference();
+    const auto bytes = static_cast<std::int64_t>(count * sizeof(complexe));
+    bench::SideBySide(state, bytes, ours, reference, prepare);
+    state.counters["ms"] = double(bytes) / state.counters["MB/s"] / 1e3;
+    state.counters["lapack_ms"] = double(bytes) / state.counters["ref_MB/s"] / 1e3;
 }
 BENCHMARK(BM_MatrixComplexInverse)->Arg(128)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "util/matrices.h"
 
+#include "util/lu_complex.h"
 #include "util/vector_kernel.h"
 
 #include <algorithm>
@@ -122,12 +123,8 @@ RUDEVI_VECTOR_KERNEL void SubtractMultiple(double* __restrict ri, const double* 
     for (size_t j = 0; j < n; ++j) ri[j] = ri[j] - f * rk[j];
 }
 
-RUDEVI_VECTOR_KERNEL void SubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f,
-                                           size_t n) {
-    for (size_t j = 0; j < n; ++j) {
-        const complexe p = Ops<complexe>::Mul(f, rk[j]);
-        ri[j] = complexe{ri[j].Re - p.Re, ri[j].Im - p.Im};
-    }
+void SubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f, size_t n) {
+    ComplexSubtractMultiple(ri, rk, f, n);
 }
 
 // Gauss-Jordan inversion in place of the leading n x n block, with partial
@@ -173,18 +170,51 @@ bool InvertInPlace(T* a, size_t stride, int n, int* pivotRow) {
     return true;
 }
 
+// Checks the order of an inverse; true when there is a block to invert.
+template <typename M>
+bool InverseOrder(int r, int n, int maxOrder) {
+    if (r > M::Capacity || n > maxOrder) throw RangeError();
+    return n >= 1;
+}
+
+// The result of a singular matrix: the n x n block filled with ones.
+template <typename M>
+bool Singular(M& Ainv, int n) {
+    for (size_t i = 0; i < size_t(n); ++i) std::fill_n(Ainv.Data() + i * Stride<M>, n, Ops<typename M::Element>::One());
+    return false;
+}
+
+// The simple path, for the real matrices and the medium and small records.
 template <typename M>
 bool Inverse(const M& A, M& Ainv, int r, int n, int maxOrder) {
     using T = typename M::Element;
-    if (r > M::Capacity || n > maxOrder) throw RangeError();
-    if (n < 1) return true;
+    if (!InverseOrder<M>(r, n, maxOrder)) return true;
     std::vector<int> pivotRow = WorkArea<int>(size_t(n));
     T* a = Ainv.Data();
     if (&A != &Ainv)
         for (size_t i = 0; i < size_t(n); ++i) std::copy_n(A.Data() + i * Stride<M>, n, a + i * Stride<M>);
     if (InvertInPlace(a, Stride<M>, n, pivotRow.data())) return true;
-    for (size_t i = 0; i < size_t(n); ++i) std::fill_n(a + i * Stride<M>, n, Ops<T>::One());
-    return false;
+    return Singular(Ainv, n);
+}
+
+// The large complex inverse: LU factors of a packed copy (rows a little longer
+// than n, so that they do not fall on the same cache sets), then the inverse
+// from them straight into the result. The areas are kept per thread between
+// calls (fresh pages cost more than a small inverse) and all taken before the
+// result is written.
+bool LargeComplexInverse(const MatrixComplexRecord& A, MatrixComplexRecord& Ainv, int r, int n) {
+    using M = MatrixComplexRecord;
+    if (!InverseOrder<M>(r, n, MaxLargeInverseOrder)) return true;
+    thread_local std::vector<complexe> luArea;
+    thread_local std::vector<int> pivotArea;
+    const size_t N = size_t(n), ld = N + 4;
+    complexe* lu = GrownArea(luArea, N * ld);
+    int* pivotRow = GrownArea(pivotArea, N);
+    ComplexProductSpace& space = ComplexProductSpace::ForThisThread(n);
+    for (size_t i = 0; i < N; ++i) std::copy_n(A.Data() + i * Stride<M>, N, lu + i * ld);
+    if (!ComplexLuFactor(lu, ld, n, pivotRow, space)) return Singular(Ainv, n);
+    ComplexLuInverse(lu, ld, n, pivotRow, Ainv.Data(), Stride<M>, space);
+    return true;
 }
 
 // B := (x, 0) A over n x n, as the complex product of each element.
@@ -360,7 +390,7 @@ void SmallMatrixTranspose(const SmallMatrixComplexRecord& A, SmallMatrixComplexR
 }
 
 bool MatrixComplexInverse(const MatrixComplexRecord& A, MatrixComplexRecord& Ainv, int r, int n) {
-    return Inverse(A, Ainv, r, n, MaxLargeInverseOrder);
+    return LargeComplexInverse(A, Ainv, r, n);
 }
 
 bool MediumMatrixInverse(const MediumMatrixComplexRecord& A, MediumMatrixComplexRecord& Ainv, int r, int n) {

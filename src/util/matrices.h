@@ -6,12 +6,14 @@
 // nothing. Work areas are taken from the heap on entry and released on return;
 // a failed allocation raises OutOfMemoryError with the result untouched.
 //
-// The inverses use Gauss-Jordan elimination with partial pivoting (row
-// exchanges), so a matrix with a zero leading entry inverts like any other.
-// They return false when the matrix is singular (a pivot column that is exactly
-// zero); the n x n result is then filled with ones ((1, 0) for complex
-// matrices) as before, so a caller that does not test the flag sees what it
-// always saw.
+// The inverses use partial pivoting (row exchanges, the pivot the first entry
+// of largest |Re| + |Im| on or below the diagonal), so a matrix with a zero
+// leading entry inverts like any other: Gauss-Jordan elimination for the real,
+// medium and small matrices, a blocked LU factorisation (util/lu_complex.h)
+// for the large complex ones. They return false when the matrix is singular (a
+// pivot column that is exactly zero); the n x n result is then filled with ones
+// ((1, 0) for complex matrices) as before, so a caller that does not test the
+// flag sees what it always saw.
 #include "util/complex_math.h"
 #include "util/fixed_matrix.h"
 
