@@ -13,12 +13,20 @@ void CanvasPortAdapter::SetPenStyle(PortPenStyle s) {
     }
 }
 
-void CanvasPortAdapter::Polyline(const std::vector<PortPoint>& points) {
+namespace {
+
+std::vector<TPoint> ToTPoints(const std::vector<PortPoint>& points) {
     std::vector<TPoint> pts;
     pts.reserve(points.size());
     for (const PortPoint& p : points) pts.push_back({p.x, p.y});
-    c_.Polyline(pts);
+    return pts;
 }
+
+}  // namespace
+
+void CanvasPortAdapter::Polyline(const std::vector<PortPoint>& points) { c_.Polyline(ToTPoints(points)); }
+
+void CanvasPortAdapter::Polygon(const std::vector<PortPoint>& points) { c_.Polygon(ToTPoints(points)); }
 
 void CanvasPortAdapter::SetPenMode(PortPenMode m) {
     switch (m) {

@@ -30,6 +30,7 @@ public:
     void FillRect(int x1, int y1, int x2, int y2) override { c_.FillRect(TRect{x1, y1, x2, y2}); }
     void Ellipse(int x1, int y1, int x2, int y2) override { c_.Ellipse(x1, y1, x2, y2); }
     void Polyline(const std::vector<PortPoint>& points) override;
+    void Polygon(const std::vector<PortPoint>& points) override;
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
         c_.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
     }

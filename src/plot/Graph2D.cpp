@@ -109,6 +109,8 @@ void Graph2D::SetDefaultCurseurParam() {
     Curseur.ArrowWidth = 1;
     Curseur.ArrowVisible = true;
     Curseur.ZoomMode = "DisplayPoint";
+    // A zoom action returns to showing the cursor unless the window chooses another rest.
+    Curseur.ZoomModeMem = "DisplayPoint";
     First_click_zoom_custom = false;
     cptr_move_zoom = 0;
     Curseur.ZoomInRatio = 2;

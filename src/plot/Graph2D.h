@@ -14,6 +14,7 @@
 #include "plot/curve_source.h"
 #include "plot/plot_box.h"
 #include "plot/plot_layout.h"
+#include "plot/plot_string_grid.h"
 #include "plot/plot_types.h"
 
 #include <array>
@@ -26,6 +27,9 @@ public:
     // CreateGraph2D: the box is not owned (nullptr draws nothing). Runs InitGraph,
     // which draws the empty plot once.
     Graph2D(PlotBox* MyObjectPaintBox, int Format);
+    // CreateGraph2DWithStringGrid: as above, with a string grid (not owned) that
+    // shows one row of texts per "Simu", "Meas" and "Mem" curve.
+    Graph2D(PlotBox* MyObjectPaintBox, PlotStringGrid* MyObjectStringGrid, int Format);
     ~Graph2D();
     Graph2D(const Graph2D&) = delete;
     Graph2D& operator=(const Graph2D&) = delete;
@@ -99,8 +103,89 @@ public:
     std::string SetNombreFormat(double myNb, const std::string& myFormat) const;
     int SizeToHeightInPixels(int Size) const;
     int ReturnAngleOrientation(OrientationText MyOrientation) const;
-    // Ends a pending zoom action (the cursor and zoom operations arm them).
+
+    // ---- drawing
+    void DrawPoint(Point2DType myPoint, const std::string& PointForm, int PointRayon, TColor myColor);
+    void DrawLine(Point2DType myPointStart, Point2DType myPointStop, const std::string& LineForm, int LineWidth,
+                  TColor myColor);
+    static void SetPoliceStyle(CanvasPort& myCanvas, const std::string& MyStyle);
+    static void SetCurveStyle(CanvasPort& myCanvas, const std::string& MyStyle);
+    void PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQuad, bool XorYaxis, CanvasPort& myCanvas,
+                              const PoliceText& myPolice);
+    void DrawQuadrillage();
+    void DisplayAxisLabel();
+    void DisplayCurves();
+    void DisplayMorceauGraph(const std::string& OriginGraph, int numCourbe);
+    static Point2DType FindIntersectionCadre(Point2DType P1, Point2DType P2, Point2DType Canvas_min,
+                                             Point2DType Canvas_max, const std::string& Direction);
+    void DisplayLegend();
+    bool InPrintMode() const { return PrintMode; }
+    void GoInPrintMode();
+    void ExitPrintMode();
+
+    // ---- cursor, mouse and zoom
+    void AcquireCursorPosition(int X, int Y);
+    void MouseDownScreen(int X, int Y);
+    void MouseMoveScreen(int X, int Y);
+    void MouseUpScreen(int X, int Y);
+    void ZoomOnCurseur(const std::string& ZoomOperation);
+    void activate_zoom_action(const std::string& ZoomOperation);
+    // Ends a pending zoom action: back to the resting mode.
     void inhib_zoom_action();
+    void DisplayPointcursor();
+    void DisplaydXdYCursor();
+    int AcquireClosestPointToCursor(const std::string& Origin, int indcourbe, int ind_min_Pt, int ind_max_Pt) const;
+    int AcquireClosestXToCursor(const std::string& Origin, int indcourbe, int ind_min_Pt, int ind_max_Pt) const;
+
+    // ---- visibility, colours and the attached string grid
+    TColor ReturnCurveColor(const std::string& OriginCourbe, int numCourbe) const;
+    void ChangeCurveColor(const std::string& OriginCourbe, int numCourbe, TColor MyColor);
+    void ShowOrHideCurve(const std::string& Action, const std::string& OriginCourbe, int numCourbe);
+    void ShowOrHideAllCurve(const std::string& Action, const std::string& OriginCourbe);
+    bool IsCurveVisible(const std::string& OriginCourbe, int numCourbe) const;
+    void ShowOrHideLegend(const std::string& Action);
+    void SetPositionLegend(PositionOnGraph myPos);
+    void InitStringGrid(int RowCount, int ColCount);
+    void SetStringGridColWidth(int ColNum, int Width);
+    void SetStringGridRowCount(int RowNum);
+    void IncStringGridRowCount();
+    int GetStringGridRowCount() const;
+    void SetStringGridCellValue(const std::string& myStr, int RowNum, int ColNum);
+    std::string GetStringGridCellValue(int RowNum, int ColNum) const;
+    void ResetStringGridCells();
+    void ResetStringGridAllCells();
+    void UpdateStringGridDisplay();
+    void SetDisplayedCurveProperties(const std::string& Source, int indCurve, int indCol, const std::string& myVal);
+    std::string GetDisplayedCurveProperties(const std::string& Source, int indCurve, int indCol) const;
+
+    // ---- Smith chart
+    void DisplayCurvesSmithDiag();
+    void DrawSmithDiag();
+    void PlaceSmithCircleConstantResistance(double r);
+    void PlaceSmithArcConstantReactance(double x);
+    void PlaceSmithTextCircleConstant(double r);
+    void PlaceSmithTextArcConstant(double x);
+    Point2DType chgt_repere_Smith(Point2DType myPoint) const;
+    Point2DType chgt_inv_repere_Smith(int Xpt, int Ypt) const;
+    void SetZcaracSmith(complexe myZc) { Zcarac_Smith = myZc; }
+
+    // ---- markers
+    int GetNbMarker() const { return NbMarker; }
+    bool AddMarker();
+    void InitMarker(int NumMarker);
+    void RemoveMarker(int NumMarker);
+    void RemoveAllMarker() { NbMarker = 0; }
+    void ShowHideMarker(int NumMarker, bool ShowHide);
+    bool PlaceMarkerOnClosestCurve(int NumMarker, Point2DType SelectCoord);
+    bool PlaceMarkerOnSelectedCurve(int NumMarker, const std::string& OriginCurve, int NumCurve,
+                                    Point2DType SelectCoord);
+    void DisplayMarker();
+    void PlotOneMarker(int NumMarker);
+    void SetTxtMarker(int NumMarker);
+    void activate_Marker_action(const std::string& MarkerOperation);
+    void MoveCursorNPosition(int NumMarker, int ShiftPos);
+    void MoveMarkerToMinOrMax(int NumMarker, const std::string& MinOrMax);
+    void SwitchMarkerSmithCartesian(const std::string& NewMode);
 
     // The frame the transforms use (the curve area and the window).
     PlotFrame Frame() const;
@@ -150,6 +235,7 @@ public:
     bool ShowCurveLegend = false;
     PositionOnGraph PositionCurveLegend = HautGauche;
     bool StringGridActive = false;
+    PlotStringGrid* MyStringGrid = nullptr;
     int ColNb = 0, RowNb = 0;
     // Per curve and grid column (both from 1), the texts of the attached grid.
     std::array<std::array<std::string, 10>, 5> DisplayedCurveSimuProperties, DisplayedCurveMeasProperties,
@@ -188,7 +274,22 @@ private:
     // One pass of the redraw; a fallback pass that meets a scale problem again
     // leaves the plot empty.
     void RedrawPass(bool fallback);
-    void DisplayCurves();
+    // Canvas of the box, nullptr without one.
+    CanvasPort* CanvasOrNull() { return MyPaintBox ? &MyPaintBox->Canvas() : nullptr; }
+    // The pixel of a data point in the current display mode (Smith or curve area).
+    Point2DType PixelOfPoint(Point2DType p) const;
+    // The curve area's edges in canvas pixels.
+    struct Edges {
+        double left, top, right, bottom;
+    };
+    Edges CurveAreaEdges() const;
+    // Writes a read-out text centred gap pixels above (px, py), kept inside the curve area.
+    void PlaceReadOut(const std::string& text, Point2DType pixel, int gap);
+    void MarkerToPoint(int NumMarker, int indPt);
+    bool ValidMarker(int NumMarker) const { return NumMarker >= 1 && NumMarker <= NbMarker; }
+    void ResetMarkerEntry(int NumMarker);
+    // The dragged marker to the point of its curve nearest to a pixel, then a redraw.
+    void DragMarkerTo(int X, int Y);
     // A logarithmic window starting at or below 0 starts at the smallest positive
     // displayed value instead, when there is one.
     void RepairLogAxis(bool xAxis);

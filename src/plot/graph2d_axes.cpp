@@ -66,7 +66,10 @@ void Graph2D::RedrawPass(bool fallback) {
             Yc_Smith = h / 2;
             R_smith = static_cast<int>(Round(std::min(w, h) / 1.5L)) - 100;
         }
-        RefillAllGraph();  // the chart, its curves, markers and legend are drawn from these
+        DisplayCurvesSmithDiag();
+        DisplayMarker();
+        DisplayLegend();
+        if (StringGridActive) UpdateStringGridDisplay();
         return;
     }
     UpdateGraphAreas();
@@ -91,7 +94,16 @@ void Graph2D::RedrawPass(bool fallback) {
     RepairLogAxis(true);
     RepairLogAxis(false);
     if (!ScaleXPb && !ScaleYPb && !LogXPb && !LogYPb) {
+        if (canvas) canvas->SetPenWidth(1);
+        if (ShowQuadrillage) DrawQuadrillage();
+        if (canvas) canvas->SetPenWidth(1);
         DisplayCurves();
+        DisplayAxisLabel();
+        if (canvas) canvas->SetPenWidth(1);
+        DisplayMarker();
+        DisplayLegend();
+        if (canvas) canvas->SetPenWidth(1);
+        if (StringGridActive) UpdateStringGridDisplay();
         return;
     }
     NoteProblem(ScaleXPb || ScaleYPb ? kScaleProblem : kLogScaleProblem);
@@ -118,15 +130,6 @@ void Graph2D::RepairLogAxis(bool xAxis) {
     problem = false;
 }
 
-void Graph2D::DisplayCurves() {
-    if (ModeDisplay != "Time" && ModeDisplay != "Freq") return;
-    for (CurveFamily f : AllCurveFamilies) {
-        const std::string key = FamilyKey(f);
-        for (int k = 1; k <= ReturnNbCourbesSource(key); ++k)
-            if (const CourbeProperties* p = Properties(f, k); p && p->CurveVisible) FillGraphVT(key, k);
-    }
-}
-
 void Graph2D::AdjustPaintBox() { UpdateGraph(); }
 
 void Graph2D::ReInit_Axis_Bound() {
@@ -140,8 +143,6 @@ void Graph2D::RedrawWithDefaultOptions() {
     divideXaxis = divideYaxis = 1;
     UpdateGraph();
 }
-
-void Graph2D::inhib_zoom_action() {}
 
 // ---- layout and transforms
 

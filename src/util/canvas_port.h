@@ -62,6 +62,15 @@ public:
     // The part of the ellipse bounded by (x1,y1)-(x2,y2) that runs counter-clockwise
     // from its radial through (x3,y3) to its radial through (x4,y4).
     virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
+    // A closed figure through the points, outlined with the pen and filled with the
+    // brush. A canvas without fills draws the outline only.
+    virtual void Polygon(const std::vector<PortPoint>& points) {
+        if (points.empty()) return;
+        std::vector<PortPoint> closed = points;
+        closed.push_back(points.front());
+        closed.push_back(points.front());
+        Polyline(closed);
+    }
     // Text with the top-left corner of its cell at (x, y), on a brush-coloured cell
     // when the brush is solid.
     virtual void TextOut(int x, int y, const std::string& text) = 0;

@@ -7,8 +7,12 @@ void RecordingCanvas::SetBrushColor(TColor c) {
     State.BrushStyle = PortBrushStyle::Solid;
 }
 
-void RecordingCanvas::Polyline(const std::vector<PortPoint>& points) {
-    CanvasCall& c = Record("Polyline", 0, 0, 0, 0);
+void RecordingCanvas::Polyline(const std::vector<PortPoint>& points) { RecordPoints("Polyline", points); }
+
+void RecordingCanvas::Polygon(const std::vector<PortPoint>& points) { RecordPoints("Polygon", points); }
+
+void RecordingCanvas::RecordPoints(const char* op, const std::vector<PortPoint>& points) {
+    CanvasCall& c = Record(op, 0, 0, 0, 0);
     c.Points = points;
     if (!points.empty()) {
         c.X1 = points.front().x;
@@ -58,6 +62,9 @@ CanvasCall& RecordingCanvas::Record(const char* op, int x1, int y1, int x2, int 
     c.X2 = x2;
     c.Y2 = y2;
     c.Text.clear();
+    c.PenWidth = PenWidth;
+    c.FontStyle = FontStyle;
+    c.FontOrientation = FontOrientation;
     c.Points.clear();
     Calls.push_back(c);
     return Calls.back();

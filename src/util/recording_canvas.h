@@ -8,7 +8,7 @@
 #include <vector>
 
 struct CanvasCall {
-    std::string Op;  // "MoveTo", "LineTo", "Rectangle", "FillRect", "Ellipse", "Polyline", "Arc", "TextOut", "SetPixel"
+    std::string Op;  // "MoveTo", "LineTo", "Rectangle", "FillRect", "Ellipse", "Polyline", "Polygon", "Arc", "TextOut", "SetPixel"
     int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // a point in X1, Y1 for MoveTo, LineTo, TextOut and SetPixel
     std::vector<PortPoint> Points;  // Polyline's points; Arc's two radial points
     std::string Text;
@@ -17,6 +17,10 @@ struct CanvasCall {
     PortPenStyle Style = PortPenStyle::Solid;
     PortBrushStyle BrushStyle = PortBrushStyle::Solid;
     int FontSize = 0;
+    // Pen width and font style and orientation in force (copied from the canvas).
+    int PenWidth = 1;
+    unsigned FontStyle = 0;
+    int FontOrientation = 0;
 };
 
 class RecordingCanvas : public CanvasPort {
@@ -54,6 +58,7 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2) override { Record("Ellipse", x1, y1, x2, y2); }
     void Polyline(const std::vector<PortPoint>& points) override;
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    void Polygon(const std::vector<PortPoint>& points) override;
     void TextOut(int x, int y, const std::string& text) override;
     void SetPixel(int x, int y, TColor c) override;
     int TextWidth(const std::string& text) const override;
@@ -66,4 +71,5 @@ public:
 
 private:
     CanvasCall& Record(const char* op, int x1, int y1, int x2, int y2);
+    void RecordPoints(const char* op, const std::vector<PortPoint>& points);
 };
