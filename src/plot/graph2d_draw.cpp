@@ -114,6 +114,9 @@ void Graph2D::PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQu
     if (XorYaxis) {
         left = horizontal ? PosQuad.x - tw / 2 : PosQuad.x - QuadLabelX_Height / 2.0;
         top = horizontal ? b.y - QuadLabelX_Height : b.y - tw;
+        // The numbers at the ends of the axis stay whole inside the box, which
+        // keeps only a narrow margin right of the curve area.
+        if (horizontal) left = std::max(0.0, std::min(left, Screen_Width - tw));
     } else {
         left = b.x;
         top = horizontal ? PosQuad.y - QuadLabelY_Height / 2.0 : PosQuad.y + QuadLabelY_Width / 2.0;

@@ -108,6 +108,9 @@ TEST(Graph2DDrawing, GridNumbersSitBelowAndLeftOfTheCurveArea) {
         } else {
             EXPECT_TRUE(t.Y1 >= bottom || t.X1 < p.g.Curve_Area_Start.x) << t.Text;
         }
+        // Whole inside the box, the number at the right end of the x axis included.
+        EXPECT_GE(t.X1, 0) << t.Text;
+        EXPECT_LE(t.X1 + p.box.canvas.TextWidth(t.Text), p.g.Screen_Width) << t.Text;
         EXPECT_EQ(t.Op, "TextOut");
     }
     EXPECT_EQ(p.box.canvas.FontOrientation, 0);  // put back after each rotated text
