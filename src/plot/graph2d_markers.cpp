@@ -64,7 +64,7 @@ bool Graph2D::PlaceMarkerOnClosestCurve(int NumMarker, Point2DType SelectCoord) 
             const int n = ReturnNbPtCourbesDisplay(key, k);
             for (int i = 0; i < n; ++i) {
                 const double dist = Distance2D(PixelOfPoint(d[i]), SelectCoord);
-                if (any && !(dist < best)) continue;
+                if (!std::isfinite(dist) || (any && !(dist < best))) continue;
                 any = true;
                 best = dist;
                 bestFamily = key;

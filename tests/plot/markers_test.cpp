@@ -69,6 +69,16 @@ TEST(Graph2DMarkers, NearestCurveInFamilyOrderOnATie) {
     EXPECT_EQ(p.g.TabMarker(1).Couleur, p.g.GetColorCourbe("Meas", 1));
 }
 
+TEST(Graph2DMarkers, PointsWithoutAPixelAreNotNearest) {
+    MarkerPlot p;
+    p.g.RemoveAllCourbe("Simu");
+    p.Curve("Simu", {{1, std::nan("")}, {2, 1}});
+    p.Curve("Meas", {{5, 5}});
+    p.g.UpdateGraph();
+    ASSERT_EQ(p.Place({5, 5}), 1);
+    EXPECT_EQ(p.g.TabMarker(1).OriginCurve, "Meas");
+}
+
 TEST(Graph2DMarkers, CartesianReadOutAndDrawing) {
     MarkerPlot p;
     ASSERT_EQ(p.Place({4, 7}), 1);

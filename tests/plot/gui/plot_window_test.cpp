@@ -3,6 +3,8 @@
 // the paint box.
 #include "testkit/plot_demo.h"
 #include "testkit/testkit.h"
+#include "platform/grid.h"
+#include "plot/ui/D_PlotStringGrid.h"
 
 #include <QImage>
 #include <QTest>
@@ -80,6 +82,32 @@ TEST(PlotWindow, ScaleMessageWaitsForThePaintToEnd) {
     EXPECT_TRUE(ui.Messages().empty());
     ASSERT_TRUE(testkit::WaitFor([&] { return !ui.Messages().empty(); }));
     EXPECT_EQ(ui.Messages().front(), "Scale Problem");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlotWindow, CurveRowsInAWindowStringGrid) {
+    QWidget window;
+    plat::PaintBox* box = new plat::PaintBox(&window, "Box");
+    box->setGeometry(0, 0, 300, 200);
+    plat::StringGrid* grid = new plat::StringGrid(&window, "Grid");
+    D_Graph2D side(*box);
+    D_PlotStringGrid rows(*grid);
+    Graph2D g(&side, &rows, 0);
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->ColCount(), 5);
+    g.SetStringGridCellValue("Curve", 1, 1);
+    g.CreateCourbe("Simu");
+    g.CreateCourbe("Meas");
+    g.SetDisplayedCurveProperties("Simu", 1, 1, "V(out)");
+    g.SetDisplayedCurveProperties("Meas", 1, 5, "file.tran");
+    g.UpdateGraph();  // the grid is cleared and written in all ten columns: the missing ones are passed over
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(0, 0), "Curve");
+    EXPECT_EQ(grid->Cells(0, 1), "V(out)");
+    EXPECT_EQ(grid->Cells(4, 2), "file.tran");
 }
 
 }  // namespace
