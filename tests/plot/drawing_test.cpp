@@ -157,6 +157,23 @@ TEST(Graph2DDrawing, CurvesAreClippedAtTheFrame) {
     EXPECT_NEAR(lines[0].Points[2].x, lines[0].Points[1].x, 1.0);
 }
 
+TEST(Graph2DDrawing, VerticalSegmentIntoTheWindowGoesOnFromThePen) {
+    DrawnPlot p;
+    // Up through the top edge, then straight down back into the window.
+    p.Curve("Simu", {{1, 5}, {3, 20}, {3, 5}});
+    p.g.user_change_axis = true;
+    p.g.Window_min = {0, 0};
+    p.g.Window_max = {10, 10};
+    p.g.ShowCurveLegend = false;
+    p.Redraw();
+    const std::vector<CanvasCall> lines = p.Calls("Polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].Points.size(), 3u);
+    EXPECT_EQ(lines[0].Points[1].y, Round(p.g.chgt_repere_CurveArea({0, 10}).y));
+    EXPECT_EQ(lines[0].Points[2].x, p.Px({3, 5}).x);
+    EXPECT_EQ(lines[0].Points[2].y, p.Px({3, 5}).y);
+}
+
 TEST(Graph2DDrawing, PointFormsAndLines) {
     DrawnPlot p;
     RecordingCanvas& c = p.box.canvas;
