@@ -1,0 +1,452 @@
+#include "util/fft_kernels.h"
+
+#include "util/vector_kernel.h"
+
+#include <atomic>
+
+#if RUDEVI_HAS_AVX2_FMA
+#include <immintrin.h>
+#endif
+
+namespace fft_kernels {
+namespace {
+
+// ---- Scalar kernels ---------------------------------------------------------
+
+// The radix-4 butterfly: a..d in, the four outputs in the order of the bins
+// 4k, 4k + 1, 4k + 2, 4k + 3 of the sub-transform, twiddles not yet applied.
+struct Butterfly {
+    double y0r, y0i, y1r, y1i, y2r, y2i, y3r, y3i;
+};
+
+inline Butterfly Radix4(double ar, double ai, double br, double bi, double cr, double ci, double dr, double di) {
+    const double t0r = ar + cr, t0i = ai + ci;
+    const double t1r = ar - cr, t1i = ai - ci;
+    const double t2r = br + dr, t2i = bi + di;
+    const double t3r = br - dr, t3i = bi - di;
+    return {t0r + t2r, t0i + t2i,   // sum
+            t1r + t3i, t1i - t3r,   // t1 - j t3
+            t0r - t2r, t0i - t2i,   // t0 - t2
+            t1r - t3i, t1i + t3r};  // t1 + j t3
+}
+
+inline void Rotate(double& r, double& i, double wr, double wi) {
+    const double xr = r * wr - i * wi;
+    i = r * wi + i * wr;
+    r = xr;
+}
+
+void Radix4InPlaceScalar(double* re, double* im, int q, const Radix4Roots& w) {
+    double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
+    double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
+    for (int j = 0; j < q; ++j) {
+        Butterfly y = Radix4(r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
+        Rotate(y.y1r, y.y1i, w.w1r[j], w.w1i[j]);
+        Rotate(y.y2r, y.y2i, w.w2r[j], w.w2i[j]);
+        Rotate(y.y3r, y.y3i, w.w3r[j], w.w3i[j]);
+        r0[j] = y.y0r, i0[j] = y.y0i;
+        r1[j] = y.y2r, i1[j] = y.y2i;
+        r2[j] = y.y1r, i2[j] = y.y1i;
+        r3[j] = y.y3r, i3[j] = y.y3i;
+    }
+}
+
+// y[q + s(4p + r)] = bin r of the butterfly over x[q + s(p + r l/4)], rotated by w^rp.
+void Radix4PassScalar(const double* xr, const double* xi, double* yr, double* yi, int l, int s,
+                      const Radix4Roots* roots) {
+    const int q4 = l / 4;
+    const int step = s * q4;
+    for (int p = 0; p < q4; ++p) {
+        const double* ar = xr + s * p;
+        const double* ai = xi + s * p;
+        double* or_ = yr + 4 * s * p;
+        double* oi = yi + 4 * s * p;
+        for (int q = 0; q < s; ++q) {
+            Butterfly y = Radix4(ar[q], ai[q], ar[q + step], ai[q + step], ar[q + 2 * step], ai[q + 2 * step],
+                                 ar[q + 3 * step], ai[q + 3 * step]);
+            if (roots) {
+                Rotate(y.y1r, y.y1i, roots->w1r[p], roots->w1i[p]);
+                Rotate(y.y2r, y.y2i, roots->w2r[p], roots->w2i[p]);
+                Rotate(y.y3r, y.y3i, roots->w3r[p], roots->w3i[p]);
+            }
+            or_[q] = y.y0r, oi[q] = y.y0i;
+            or_[q + s] = y.y1r, oi[q + s] = y.y1i;
+            or_[q + 2 * s] = y.y2r, oi[q + 2 * s] = y.y2i;
+            or_[q + 3 * s] = y.y3r, oi[q + 3 * s] = y.y3i;
+        }
+    }
+}
+
+void Radix2PassScalar(const double* xr, const double* xi, double* yr, double* yi, int s) {
+    for (int q = 0; q < s; ++q) {
+        const double ar = xr[q], ai = xi[q], br = xr[q + s], bi = xi[q + s];
+        yr[q] = ar + br, yi[q] = ai + bi;
+        yr[q + s] = ar - br, yi[q + s] = ai - bi;
+    }
+}
+
+constexpr int kLanes = 16;
+
+// s + b into s with its rounding error added to e (two-sum).
+inline void TwoSum(double& s, double& e, double b) {
+    const double t = s + b;
+    const double bb = t - s;
+    e += (s - (t - bb)) + (b - bb);
+    s = t;
+}
+
+// Adds x[i..n-1] to lane 0 and combines the lanes: the true mean correctly
+// rounded but for sums of near-cancelling huge values.
+double FinishMean(double* sum, double* error, const double* x, int i, int n) {
+    for (; i < n; ++i) TwoSum(sum[0], error[0], x[i]);
+    double total = 0.0, errors = 0.0;
+    for (int l = 0; l < kLanes; ++l) {
+        TwoSum(total, errors, sum[l]);
+        errors += error[l];
+    }
+    return (total + errors) / n;
+}
+
+double MeanScalar(const double* x, int n) {
+    double sum[kLanes] = {}, error[kLanes] = {};
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        for (int l = 0; l < kLanes; ++l) TwoSum(sum[l], error[l], x[i + l]);
+    return FinishMean(sum, error, x, i, n);
+}
+
+void SplitSamplesScalar(const double* x, double shift, double* re, double* im, int n) {
+    for (int m = 0; m < n; ++m) {
+        re[m] = x[2 * m] - shift;
+        im[m] = x[2 * m + 1] - shift;
+    }
+}
+
+// X[k] = (Z[k] + conj Z[n-k]) / 2 - j r^k (Z[k] - conj Z[n-k]) / 2; for n - k the
+// sum becomes conj(s), the difference -conj(d), the root -conj(r^k), so the
+// product is -conj(p). The upper half of the spectrum is the conjugate of the
+// lower one.
+void RealPairsScalar(const PairRun& run, const double* rootRe, const double* rootIm, double scale, complexe* o,
+                     int N) {
+    const int n = N / 2;
+    for (int j = 0; j < run.count; ++j) {
+        const int k = run.k0 + run.kstep * j;
+        const double ar = run.ar[j], ai = run.ai[j];
+        const double br = run.br[-j], bi = run.bi[-j];
+        const double sr = ar + br, si = ai - bi;
+        const double dr = ar - br, di = ai + bi;
+        const double rr = rootRe[k], ri = rootIm[k];
+        const double pr = rr * di + ri * dr, pi = ri * di - rr * dr;  // -j r^k d
+        o[k] = {scale * (sr + pr), scale * (si + pi)};
+        o[N - k] = {o[k].Re, -o[k].Im};
+        o[n - k] = {scale * (sr - pr), scale * (pi - si)};
+        o[n + k] = {o[n - k].Re, -o[n - k].Im};
+    }
+}
+
+// With H[k] = (P[k] + conj P[N-k]) / 2, S = H[k] + conj H[n-k] and
+// T = w^k (H[k] - conj H[n-k]) (w = e^(2 pi j / N) = conj r): the transform runs
+// forward on conj Z, Z[k] = S + jT, Z[n-k] = conj S + j conj T.
+void InversePairsScalar(const complexe* p, int N, int k0, int count, const double* rootRe, const double* rootIm,
+                        double* re, double* im) {
+    const int n = N / 2;
+    for (int k = k0; k < k0 + count; ++k) {
+        const double ar = 0.5 * (p[k].Re + p[N - k].Re), ai = 0.5 * (p[k].Im - p[N - k].Im);
+        const double br = 0.5 * (p[n - k].Re + p[n + k].Re), bi = 0.5 * (p[n - k].Im - p[n + k].Im);
+        const double sr = ar + br, si = ai - bi;
+        const double dr = ar - br, di = ai + bi;
+        const double rr = rootRe[k], ri = -rootIm[k];
+        const double tr = rr * dr - ri * di, ti = rr * di + ri * dr;
+        re[k] = sr - ti;
+        im[k] = -(si + tr);
+        re[n - k] = sr + ti;
+        im[n - k] = si - tr;
+    }
+}
+
+void ScatterScalar(const double* zr, const double* zi, int count, double a, double b, double c, double* out,
+                   int stride) {
+    for (int i = 0; i < count; ++i) {
+        out[static_cast<long>(i) * stride] = a * zr[i] + c;
+        out[static_cast<long>(i) * stride + 1] = b * zi[i] + c;
+    }
+}
+
+constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,  Radix2PassScalar, MeanScalar,
+                      SplitSamplesScalar,  RealPairsScalar,   InversePairsScalar, ScatterScalar};
+
+#if RUDEVI_HAS_AVX2_FMA
+// ---- AVX2 + FMA kernels: four lanes, the loops of the scalar ones -----------
+
+using V = __m256d;
+
+RUDEVI_AVX2_FMA_KERNEL inline V Load(const double* p) { return _mm256_loadu_pd(p); }
+RUDEVI_AVX2_FMA_KERNEL inline void Store(double* p, V v) { _mm256_storeu_pd(p, v); }
+RUDEVI_AVX2_FMA_KERNEL inline V Splat(double x) { return _mm256_set1_pd(x); }
+RUDEVI_AVX2_FMA_KERNEL inline V Reverse(V v) { return _mm256_permute4x64_pd(v, 0x1B); }
+RUDEVI_AVX2_FMA_KERNEL inline V Add(V a, V b) { return _mm256_add_pd(a, b); }
+RUDEVI_AVX2_FMA_KERNEL inline V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
+RUDEVI_AVX2_FMA_KERNEL inline V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+RUDEVI_AVX2_FMA_KERNEL inline V Neg(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
+
+struct VButterfly {
+    V y0r, y0i, y1r, y1i, y2r, y2i, y3r, y3i;
+};
+
+RUDEVI_AVX2_FMA_KERNEL inline VButterfly Radix4(V ar, V ai, V br, V bi, V cr, V ci, V dr, V di) {
+    const V t0r = Add(ar, cr), t0i = Add(ai, ci);
+    const V t1r = Sub(ar, cr), t1i = Sub(ai, ci);
+    const V t2r = Add(br, dr), t2i = Add(bi, di);
+    const V t3r = Sub(br, dr), t3i = Sub(bi, di);
+    return {Add(t0r, t2r), Add(t0i, t2i), Add(t1r, t3i), Sub(t1i, t3r),
+            Sub(t0r, t2r), Sub(t0i, t2i), Sub(t1r, t3i), Add(t1i, t3r)};
+}
+
+RUDEVI_AVX2_FMA_KERNEL inline void Rotate(V& r, V& i, V wr, V wi) {
+    const V xr = _mm256_fmsub_pd(r, wr, Mul(i, wi));
+    i = _mm256_fmadd_pd(r, wi, Mul(i, wr));
+    r = xr;
+}
+
+RUDEVI_AVX2_FMA_KERNEL void Radix4InPlaceAvx(double* re, double* im, int q, const Radix4Roots& w) {
+    if (q % 4 != 0) return Radix4InPlaceScalar(re, im, q, w);
+    double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
+    double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
+    for (int j = 0; j < q; j += 4) {
+        VButterfly y = Radix4(Load(r0 + j), Load(i0 + j), Load(r1 + j), Load(i1 + j), Load(r2 + j), Load(i2 + j),
+                              Load(r3 + j), Load(i3 + j));
+        Rotate(y.y1r, y.y1i, Load(w.w1r + j), Load(w.w1i + j));
+        Rotate(y.y2r, y.y2i, Load(w.w2r + j), Load(w.w2i + j));
+        Rotate(y.y3r, y.y3i, Load(w.w3r + j), Load(w.w3i + j));
+        Store(r0 + j, y.y0r), Store(i0 + j, y.y0i);
+        Store(r1 + j, y.y2r), Store(i1 + j, y.y2i);
+        Store(r2 + j, y.y1r), Store(i2 + j, y.y1i);
+        Store(r3 + j, y.y3r), Store(i3 + j, y.y3i);
+    }
+}
+
+// Rows a..d of a 4 x 4 block become its columns.
+RUDEVI_AVX2_FMA_KERNEL inline void Transpose(V& a, V& b, V& c, V& d) {
+    const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+    const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+    a = _mm256_permute2f128_pd(t0, t2, 0x20);
+    b = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c = _mm256_permute2f128_pd(t0, t2, 0x31);
+    d = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+RUDEVI_AVX2_FMA_KERNEL void Radix4PassAvx(const double* xr, const double* xi, double* yr, double* yi, int l, int s,
+                                          const Radix4Roots* roots) {
+    const int q4 = l / 4;
+    const int step = s * q4;
+    if (s % 4 == 0) {
+        // Four neighbouring sub-transforms at once, one twiddle for all four.
+        for (int p = 0; p < q4; ++p) {
+            const double* ar = xr + s * p;
+            const double* ai = xi + s * p;
+            double* or_ = yr + 4 * s * p;
+            double* oi = yi + 4 * s * p;
+            V w1r = Splat(1.0), w1i = Splat(0.0), w2r = w1r, w2i = w1i, w3r = w1r, w3i = w1i;
+            if (roots) {
+                w1r = Splat(roots->w1r[p]), w1i = Splat(roots->w1i[p]);
+                w2r = Splat(roots->w2r[p]), w2i = Splat(roots->w2i[p]);
+                w3r = Splat(roots->w3r[p]), w3i = Splat(roots->w3i[p]);
+            }
+            for (int q = 0; q < s; q += 4) {
+                VButterfly y = Radix4(Load(ar + q), Load(ai + q), Load(ar + q + step), Load(ai + q + step),
+                                      Load(ar + q + 2 * step), Load(ai + q + 2 * step), Load(ar + q + 3 * step),
+                                      Load(ai + q + 3 * step));
+                if (roots) {
+                    Rotate(y.y1r, y.y1i, w1r, w1i);
+                    Rotate(y.y2r, y.y2i, w2r, w2i);
+                    Rotate(y.y3r, y.y3i, w3r, w3i);
+                }
+                Store(or_ + q, y.y0r), Store(oi + q, y.y0i);
+                Store(or_ + q + s, y.y1r), Store(oi + q + s, y.y1i);
+                Store(or_ + q + 2 * s, y.y2r), Store(oi + q + 2 * s, y.y2i);
+                Store(or_ + q + 3 * s, y.y3r), Store(oi + q + 3 * s, y.y3i);
+            }
+        }
+    } else if (s == 1 && roots && q4 % 4 == 0) {
+        // The first pass: four neighbouring p at once; their 4 x 4 outputs are
+        // transposed so that each p writes its four bins side by side.
+        for (int p = 0; p < q4; p += 4) {
+            VButterfly y = Radix4(Load(xr + p), Load(xi + p), Load(xr + p + q4), Load(xi + p + q4),
+                                  Load(xr + p + 2 * q4), Load(xi + p + 2 * q4), Load(xr + p + 3 * q4),
+                                  Load(xi + p + 3 * q4));
+            Rotate(y.y1r, y.y1i, Load(roots->w1r + p), Load(roots->w1i + p));
+            Rotate(y.y2r, y.y2i, Load(roots->w2r + p), Load(roots->w2i + p));
+            Rotate(y.y3r, y.y3i, Load(roots->w3r + p), Load(roots->w3i + p));
+            Transpose(y.y0r, y.y1r, y.y2r, y.y3r);
+            Transpose(y.y0i, y.y1i, y.y2i, y.y3i);
+            double* or_ = yr + 4 * p;
+            double* oi = yi + 4 * p;
+            Store(or_, y.y0r), Store(or_ + 4, y.y1r), Store(or_ + 8, y.y2r), Store(or_ + 12, y.y3r);
+            Store(oi, y.y0i), Store(oi + 4, y.y1i), Store(oi + 8, y.y2i), Store(oi + 12, y.y3i);
+        }
+    } else {
+        Radix4PassScalar(xr, xi, yr, yi, l, s, roots);
+    }
+}
+
+RUDEVI_AVX2_FMA_KERNEL void Radix2PassAvx(const double* xr, const double* xi, double* yr, double* yi, int s) {
+    if (s % 4 != 0) return Radix2PassScalar(xr, xi, yr, yi, s);
+    for (int q = 0; q < s; q += 4) {
+        const V ar = Load(xr + q), ai = Load(xi + q), br = Load(xr + q + s), bi = Load(xi + q + s);
+        Store(yr + q, Add(ar, br)), Store(yi + q, Add(ai, bi));
+        Store(yr + q + s, Sub(ar, br)), Store(yi + q + s, Sub(ai, bi));
+    }
+}
+
+// Lane l of the scalar mean is lane l % 4 of vector l / 4: the same additions.
+RUDEVI_AVX2_FMA_KERNEL double MeanAvx(const double* x, int n) {
+    V sum[4], error[4];
+    for (int v = 0; v < 4; ++v) sum[v] = error[v] = _mm256_setzero_pd();
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (int v = 0; v < 4; ++v) {
+            const V b = Load(x + i + 4 * v);
+            const V t = Add(sum[v], b);
+            const V bb = Sub(t, sum[v]);
+            error[v] = Add(error[v], Add(Sub(sum[v], Sub(t, bb)), Sub(b, bb)));
+            sum[v] = t;
+        }
+    }
+    double s[kLanes], e[kLanes];
+    for (int v = 0; v < 4; ++v) {
+        Store(s + 4 * v, sum[v]);
+        Store(e + 4 * v, error[v]);
+    }
+    return FinishMean(s, e, x, i, n);
+}
+
+RUDEVI_AVX2_FMA_KERNEL void SplitSamplesAvx(const double* x, double shift, double* re, double* im, int n) {
+    const V d = Splat(shift);
+    int m = 0;
+    for (; m + 4 <= n; m += 4) {
+        const V a = Load(x + 2 * m), b = Load(x + 2 * m + 4);
+        Store(re + m, Sub(_mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8), d));
+        Store(im + m, Sub(_mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8), d));
+    }
+    SplitSamplesScalar(x + 2 * m, shift, re + m, im + m, n - m);
+}
+
+// Four complex values (re, im pairs from c upwards) as split vectors.
+RUDEVI_AVX2_FMA_KERNEL inline void LoadComplex(const complexe* c, V& re, V& im) {
+    const double* d = &c->Re;
+    const V a = Load(d), b = Load(d + 4);
+    re = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
+    im = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
+}
+
+// Lane i of (re, im) to at + i step (in complex values; step may be negative).
+RUDEVI_AVX2_FMA_KERNEL inline void StoreComplex(double* at, long step, V re, V im) {
+    const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
+    _mm_storeu_pd(at, _mm256_castpd256_pd128(lo));
+    _mm_storeu_pd(at + 2 * step, _mm256_castpd256_pd128(hi));
+    _mm_storeu_pd(at + 4 * step, _mm256_extractf128_pd(lo, 1));
+    _mm_storeu_pd(at + 6 * step, _mm256_extractf128_pd(hi, 1));
+}
+
+RUDEVI_AVX2_FMA_KERNEL void RealPairsAvx(const PairRun& run, const double* rootRe, const double* rootIm,
+                                         double scale, complexe* o, int N) {
+    const int n = N / 2;
+    const V sc = Splat(scale);
+    const long ks = run.kstep;
+    int j = 0;
+    for (; j + 4 <= run.count; j += 4) {
+        const int k = run.k0 + run.kstep * j;
+        const V ar = Load(run.ar + j), ai = Load(run.ai + j);
+        const V br = Reverse(Load(run.br - j - 3)), bi = Reverse(Load(run.bi - j - 3));
+        V rr, ri;
+        if (ks == 1) {
+            rr = Load(rootRe + k), ri = Load(rootIm + k);
+        } else {
+            rr = _mm256_setr_pd(rootRe[k], rootRe[k + ks], rootRe[k + 2 * ks], rootRe[k + 3 * ks]);
+            ri = _mm256_setr_pd(rootIm[k], rootIm[k + ks], rootIm[k + 2 * ks], rootIm[k + 3 * ks]);
+        }
+        const V sr = Add(ar, br), si = Sub(ai, bi);
+        const V dr = Sub(ar, br), di = Add(ai, bi);
+        const V pr = _mm256_fmadd_pd(rr, di, Mul(ri, dr)), pi = _mm256_fmsub_pd(ri, di, Mul(rr, dr));
+        const V xr = Mul(sc, Add(sr, pr)), xi = Mul(sc, Add(si, pi));
+        const V yr = Mul(sc, Sub(sr, pr)), yi = Mul(sc, Sub(pi, si));
+        StoreComplex(&o[k].Re, ks, xr, xi);
+        StoreComplex(&o[N - k].Re, -ks, xr, Neg(xi));
+        StoreComplex(&o[n - k].Re, -ks, yr, yi);
+        StoreComplex(&o[n + k].Re, ks, yr, Neg(yi));
+    }
+    PairRun rest = run;
+    rest.ar += j, rest.ai += j, rest.br -= j, rest.bi -= j;
+    rest.count -= j;
+    rest.k0 += run.kstep * j;
+    RealPairsScalar(rest, rootRe, rootIm, scale, o, N);
+}
+
+RUDEVI_AVX2_FMA_KERNEL void InversePairsAvx(const complexe* p, int N, int k0, int count, const double* rootRe,
+                                            const double* rootIm, double* re, double* im) {
+    const int n = N / 2;
+    const V half = Splat(0.5);
+    int k = k0;
+    for (; k + 4 <= k0 + count; k += 4) {
+        V pr, pi, qr, qi, ur, ui, vr, vi;
+        LoadComplex(p + k, pr, pi);          // P[k]
+        LoadComplex(p + N - k - 3, qr, qi);  // P[N-k], downwards
+        LoadComplex(p + n - k - 3, ur, ui);  // P[n-k], downwards
+        LoadComplex(p + n + k, vr, vi);      // P[n+k]
+        qr = Reverse(qr), qi = Reverse(qi), ur = Reverse(ur), ui = Reverse(ui);
+        const V ar = Mul(half, Add(pr, qr)), ai = Mul(half, Sub(pi, qi));
+        const V br = Mul(half, Add(ur, vr)), bi = Mul(half, Sub(ui, vi));
+        const V sr = Add(ar, br), si = Sub(ai, bi);
+        const V dr = Sub(ar, br), di = Add(ai, bi);
+        const V rr = Load(rootRe + k), ri = Neg(Load(rootIm + k));
+        const V tr = _mm256_fmsub_pd(rr, dr, Mul(ri, di)), ti = _mm256_fmadd_pd(rr, di, Mul(ri, dr));
+        Store(re + k, Sub(sr, ti));
+        Store(im + k, Neg(Add(si, tr)));
+        Store(re + n - k - 3, Reverse(Add(sr, ti)));
+        Store(im + n - k - 3, Reverse(Sub(si, tr)));
+    }
+    InversePairsScalar(p, N, k, k0 + count - k, rootRe, rootIm, re, im);
+}
+
+RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int count, double a, double b, double c,
+                                       double* out, int stride) {
+    const V va = Splat(a), vb = Splat(b), vc = Splat(c);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const V re = _mm256_fmadd_pd(va, Load(zr + i), vc), im = _mm256_fmadd_pd(vb, Load(zi + i), vc);
+        double* at = out + static_cast<long>(i) * stride;
+        if (stride == 2) {
+            const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
+            Store(at, _mm256_permute2f128_pd(lo, hi, 0x20));
+            Store(at + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+        } else {
+            StoreComplex(at, stride / 2, re, im);
+        }
+    }
+    ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + static_cast<long>(i) * stride, stride);
+}
+
+constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,  Radix2PassAvx,   MeanAvx,
+                      SplitSamplesAvx,  RealPairsAvx,   InversePairsAvx, ScatterAvx};
+#else
+constexpr Set kVector = kScalar;
+#endif
+
+std::atomic<const Set*>& Chosen() {
+    static std::atomic<const Set*> chosen{ProcessorHasAvx2Fma() ? &kVector : &kScalar};
+    return chosen;
+}
+
+}  // namespace
+
+const Set& Active() { return *Chosen().load(std::memory_order_relaxed); }
+
+}  // namespace fft_kernels
+
+bool FftVectorKernelsAvailable() { return RUDEVI_HAS_AVX2_FMA && ProcessorHasAvx2Fma(); }
+
+FftKernels UseFftKernels(FftKernels kernels) {
+    const bool vector = kernels == FftKernels::Vector && FftVectorKernelsAvailable();
+    fft_kernels::Chosen().store(vector ? &fft_kernels::kVector : &fft_kernels::kScalar);
+    return vector ? FftKernels::Vector : FftKernels::Scalar;
+}
