@@ -165,20 +165,10 @@ WorkSignal& Work(int n) {
 // partner array stay in the processor's second-level cache).
 constexpr int kLeafLog2 = 11;
 
-// Where a transform left X[k]: the n points are `leaves` blocks of leafSize;
-// with k = t + leaves j (t < leaves), X[k] is element j of block rev(t), rev the
-// reversal of the log2(leaves) bits. One block (leaves == 1) is natural order.
+// The transform's result, X[k] at re[k], im[k].
 struct Spectrum {
     const double* re;
     const double* im;
-    int leaves;
-    int leafSize;
-    int log2Leaves;
-    int Block(int t) const {
-        int r = 0;
-        for (int b = 0; b < log2Leaves; ++b) r |= ((t >> b) & 1) << (log2Leaves - 1 - b);
-        return r;
-    }
 };
 
 // Self-sorting (Stockham) transform of m points of (xr, xi), using (yr, yi) as
@@ -216,21 +206,23 @@ bool Split(const fft_kernels::Set& k, double* ar, double* ai, double* br, double
     return inB;
 }
 
-// The forward transform of the n points in (w.ar, w.ai) (n a power of two).
+// The forward transform of the n points in (w.ar, w.ai) (n a power of two), in
+// natural order. Above the leaf size the blocks are left in bit-reversed order
+// and one pass of 4 x 4 tiles puts them in order.
 Spectrum Transform(const fft_kernels::Set& k, WorkSignal& w, int log2n) {
     const int over = log2n > kLeafLog2 ? (log2n - kLeafLog2 + 1) / 2 : 0;
-    const bool inB = Split(k, w.ar, w.ai, w.br, w.bi, log2n, log2n - 2 * over);
-    return {inB ? w.br : w.ar, inB ? w.bi : w.ai, 1 << (2 * over), 1 << (log2n - 2 * over), 2 * over};
-}
-
-// out[stride m] = a Re X[m] + c, out[stride m + 1] = b Im X[m] + c for every m < n.
-void ScatterSpectrum(const fft_kernels::Set& k, const Spectrum& z, double a, double b, double c, double* out,
-                     int stride) {
-    for (int t = 0; t < z.leaves; ++t) {
-        const std::size_t at = static_cast<std::size_t>(z.Block(t)) * z.leafSize;
-        k.scatter(z.re + at, z.im + at, z.leafSize, a, b, c, out + static_cast<std::size_t>(t) * stride,
-                  stride * z.leaves);
+    const int leafLog2 = log2n - 2 * over;
+    const bool inB = Split(k, w.ar, w.ai, w.br, w.bi, log2n, leafLog2);
+    if (over == 0) return {inB ? w.br : w.ar, inB ? w.bi : w.ai};
+    const int log2r = 2 * over, r = 1 << log2r;
+    std::array<int, 1 << (kLog2Capacity - kLeafLog2 + 1)> block{};
+    for (int t = 1; t < r; ++t) block[t] = (block[t >> 1] >> 1) | ((t & 1) << (log2r - 1));
+    if (inB) {
+        k.unscramble(w.br, w.bi, block.data(), r, 1 << leafLog2, w.ar, w.ai);
+        return {w.ar, w.ai};
     }
+    k.unscramble(w.ar, w.ai, block.data(), r, 1 << leafLog2, w.br, w.bi);
+    return {w.br, w.bi};
 }
 
 }  // namespace
@@ -263,26 +255,15 @@ bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
     o[0] = {twice * (z.re[0] + z.im[0]), 0.0};
     o[n] = {twice * (z.re[0] - z.im[0]), 0.0};
     if (n >= 2) {
-        const std::size_t half = static_cast<std::size_t>(z.leafSize / 2);  // block 0, element leafSize/2
-        o[n / 2] = {twice * z.re[half], -twice * z.im[half]};
-        o[N - n / 2] = {twice * z.re[half], twice * z.im[half]};
+        o[n / 2] = {twice * z.re[n / 2], -twice * z.im[n / 2]};
+        o[N - n / 2] = {twice * z.re[n / 2], twice * z.im[n / 2]};
     }
 
-    // Every other pair k, n - k. With k = t + leaves j: t = 0 pairs block 0 with
-    // itself (j with leafSize - j); 0 < t < leaves/2 pairs block rev(t) with block
-    // rev(leaves - t) run backwards; t = leaves/2 pairs block rev(leaves/2) with
-    // itself (j with leafSize - 1 - j).
-    const HalfRoots& roots = RootsOfHalf(Log2(N));
-    const int L = z.leafSize, R = z.leaves;
-    const auto run = [&](int t, int j0, int count, int partnerBlock, int partnerStart) {
-        const std::size_t a = static_cast<std::size_t>(z.Block(t)) * L + j0;
-        const std::size_t b = static_cast<std::size_t>(partnerBlock) * L + partnerStart;
-        kernels.realPairs({z.re + a, z.im + a, z.re + b, z.im + b, count, t + R * j0, R}, roots.re.data(),
-                          roots.im.data(), scale, o, N);
-    };
-    if (L >= 4) run(0, 1, L / 2 - 1, 0, L - 1);
-    for (int t = 1; t < R / 2; ++t) run(t, 0, L, z.Block(R - t), L - 1);
-    if (R >= 2) run(R / 2, 0, L / 2, z.Block(R / 2), L - 1);
+    // Every other pair k, n - k.
+    if (n >= 4) {
+        const HalfRoots& roots = RootsOfHalf(Log2(N));
+        kernels.realPairs(z.re, z.im, N, roots.re.data(), roots.im.data(), scale, o);
+    }
     o[0].Re += mean;
     return true;
 }
@@ -297,7 +278,8 @@ bool FFTComplex(int N, const SignalComplexeRecord& z, SignalComplexeRecord& out)
         w.ai[i] = in[i].Im;
     }
     const double scale = 2.0 / N;
-    ScatterSpectrum(kernels, Transform(kernels, w, Log2(N)), scale, scale, 0.0, &out.Pt.Data()->Re, 2);
+    const Spectrum x = Transform(kernels, w, Log2(N));
+    kernels.scatter(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re, 2);
     return true;
 }
 
@@ -332,11 +314,12 @@ bool InverseFFTReal(int N, const SignalComplexeRecord& spec, std::span<double> o
     }
     if (n >= 4) {
         const HalfRoots& roots = RootsOfHalf(Log2(N));
-        kernels.inversePairs(p, N, 1, n / 2 - 1, roots.re.data(), roots.im.data(), w.ar, w.ai);
+        kernels.inversePairs(p, N, roots.re.data(), roots.im.data(), w.ar, w.ai);
     }
     // Bins 2..N carry 2/N of the transform and are halved; bin 1 carries the mean
     // itself and counts in full.
-    ScatterSpectrum(kernels, Transform(kernels, w, Log2(n)), 0.5, -0.5, dc, out.data() + 1, 2);
+    const Spectrum z = Transform(kernels, w, Log2(n));
+    kernels.scatter(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1, 2);
     return true;
 }
 

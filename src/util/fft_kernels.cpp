@@ -3,6 +3,7 @@
 #include "util/vector_kernel.h"
 
 #include <atomic>
+#include <cstddef>
 
 #if RUDEVI_HAS_AVX2_FMA
 #include <immintrin.h>
@@ -126,13 +127,12 @@ void SplitSamplesScalar(const double* x, double shift, double* re, double* im, i
 // sum becomes conj(s), the difference -conj(d), the root -conj(r^k), so the
 // product is -conj(p). The upper half of the spectrum is the conjugate of the
 // lower one.
-void RealPairsScalar(const PairRun& run, const double* rootRe, const double* rootIm, double scale, complexe* o,
-                     int N) {
+void RealPairsFrom(int k0, const double* zr, const double* zi, int N, const double* rootRe, const double* rootIm,
+                   double scale, complexe* o) {
     const int n = N / 2;
-    for (int j = 0; j < run.count; ++j) {
-        const int k = run.k0 + run.kstep * j;
-        const double ar = run.ar[j], ai = run.ai[j];
-        const double br = run.br[-j], bi = run.bi[-j];
+    for (int k = k0; k < n / 2; ++k) {
+        const double ar = zr[k], ai = zi[k];
+        const double br = zr[n - k], bi = zi[n - k];
         const double sr = ar + br, si = ai - bi;
         const double dr = ar - br, di = ai + bi;
         const double rr = rootRe[k], ri = rootIm[k];
@@ -144,13 +144,18 @@ void RealPairsScalar(const PairRun& run, const double* rootRe, const double* roo
     }
 }
 
+void RealPairsScalar(const double* zr, const double* zi, int N, const double* rootRe, const double* rootIm,
+                     double scale, complexe* o) {
+    RealPairsFrom(1, zr, zi, N, rootRe, rootIm, scale, o);
+}
+
 // With H[k] = (P[k] + conj P[N-k]) / 2, S = H[k] + conj H[n-k] and
 // T = w^k (H[k] - conj H[n-k]) (w = e^(2 pi j / N) = conj r): the transform runs
 // forward on conj Z, Z[k] = S + jT, Z[n-k] = conj S + j conj T.
-void InversePairsScalar(const complexe* p, int N, int k0, int count, const double* rootRe, const double* rootIm,
-                        double* re, double* im) {
+void InversePairsFrom(int k0, const complexe* p, int N, const double* rootRe, const double* rootIm, double* re,
+                      double* im) {
     const int n = N / 2;
-    for (int k = k0; k < k0 + count; ++k) {
+    for (int k = k0; k < n / 2; ++k) {
         const double ar = 0.5 * (p[k].Re + p[N - k].Re), ai = 0.5 * (p[k].Im - p[N - k].Im);
         const double br = 0.5 * (p[n - k].Re + p[n + k].Re), bi = 0.5 * (p[n - k].Im - p[n + k].Im);
         const double sr = ar + br, si = ai - bi;
@@ -164,6 +169,20 @@ void InversePairsScalar(const complexe* p, int N, int k0, int count, const doubl
     }
 }
 
+void InversePairsScalar(const complexe* p, int N, const double* rootRe, const double* rootIm, double* re,
+                        double* im) {
+    InversePairsFrom(1, p, N, rootRe, rootIm, re, im);
+}
+
+void UnscrambleScalar(const double* xr, const double* xi, const int* block, int r, int l, double* yr, double* yi) {
+    for (int j = 0; j < l; ++j)
+        for (int t = 0; t < r; ++t) {
+            const std::size_t from = static_cast<std::size_t>(block[t]) * l + j;
+            yr[static_cast<std::size_t>(j) * r + t] = xr[from];
+            yi[static_cast<std::size_t>(j) * r + t] = xi[from];
+        }
+}
+
 void ScatterScalar(const double* zr, const double* zi, int count, double a, double b, double c, double* out,
                    int stride) {
     for (int i = 0; i < count; ++i) {
@@ -172,8 +191,9 @@ void ScatterScalar(const double* zr, const double* zi, int count, double a, doub
     }
 }
 
-constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,  Radix2PassScalar, MeanScalar,
-                      SplitSamplesScalar,  RealPairsScalar,   InversePairsScalar, ScatterScalar};
+constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,   Radix2PassScalar, MeanScalar,
+                      SplitSamplesScalar,  RealPairsScalar,    InversePairsScalar, UnscrambleScalar,
+                      ScatterScalar};
 
 #if RUDEVI_HAS_AVX2_FMA
 // ---- AVX2 + FMA kernels: four lanes, the loops of the scalar ones -----------
@@ -348,46 +368,34 @@ RUDEVI_AVX2_FMA_KERNEL inline void StoreComplex(double* at, long step, V re, V i
     _mm_storeu_pd(at + 6 * step, _mm256_extractf128_pd(hi, 1));
 }
 
-RUDEVI_AVX2_FMA_KERNEL void RealPairsAvx(const PairRun& run, const double* rootRe, const double* rootIm,
-                                         double scale, complexe* o, int N) {
+RUDEVI_AVX2_FMA_KERNEL void RealPairsAvx(const double* zr, const double* zi, int N, const double* rootRe,
+                                         const double* rootIm, double scale, complexe* o) {
     const int n = N / 2;
     const V sc = Splat(scale);
-    const long ks = run.kstep;
-    int j = 0;
-    for (; j + 4 <= run.count; j += 4) {
-        const int k = run.k0 + run.kstep * j;
-        const V ar = Load(run.ar + j), ai = Load(run.ai + j);
-        const V br = Reverse(Load(run.br - j - 3)), bi = Reverse(Load(run.bi - j - 3));
-        V rr, ri;
-        if (ks == 1) {
-            rr = Load(rootRe + k), ri = Load(rootIm + k);
-        } else {
-            rr = _mm256_setr_pd(rootRe[k], rootRe[k + ks], rootRe[k + 2 * ks], rootRe[k + 3 * ks]);
-            ri = _mm256_setr_pd(rootIm[k], rootIm[k + ks], rootIm[k + 2 * ks], rootIm[k + 3 * ks]);
-        }
+    int k = 1;
+    for (; k + 4 <= n / 2; k += 4) {
+        const V ar = Load(zr + k), ai = Load(zi + k);
+        const V br = Reverse(Load(zr + n - k - 3)), bi = Reverse(Load(zi + n - k - 3));
+        const V rr = Load(rootRe + k), ri = Load(rootIm + k);
         const V sr = Add(ar, br), si = Sub(ai, bi);
         const V dr = Sub(ar, br), di = Add(ai, bi);
         const V pr = _mm256_fmadd_pd(rr, di, Mul(ri, dr)), pi = _mm256_fmsub_pd(ri, di, Mul(rr, dr));
         const V xr = Mul(sc, Add(sr, pr)), xi = Mul(sc, Add(si, pi));
         const V yr = Mul(sc, Sub(sr, pr)), yi = Mul(sc, Sub(pi, si));
-        StoreComplex(&o[k].Re, ks, xr, xi);
-        StoreComplex(&o[N - k].Re, -ks, xr, Neg(xi));
-        StoreComplex(&o[n - k].Re, -ks, yr, yi);
-        StoreComplex(&o[n + k].Re, ks, yr, Neg(yi));
+        StoreComplex(&o[k].Re, 1, xr, xi);
+        StoreComplex(&o[N - k].Re, -1, xr, Neg(xi));
+        StoreComplex(&o[n - k].Re, -1, yr, yi);
+        StoreComplex(&o[n + k].Re, 1, yr, Neg(yi));
     }
-    PairRun rest = run;
-    rest.ar += j, rest.ai += j, rest.br -= j, rest.bi -= j;
-    rest.count -= j;
-    rest.k0 += run.kstep * j;
-    RealPairsScalar(rest, rootRe, rootIm, scale, o, N);
+    RealPairsFrom(k, zr, zi, N, rootRe, rootIm, scale, o);
 }
 
-RUDEVI_AVX2_FMA_KERNEL void InversePairsAvx(const complexe* p, int N, int k0, int count, const double* rootRe,
-                                            const double* rootIm, double* re, double* im) {
+RUDEVI_AVX2_FMA_KERNEL void InversePairsAvx(const complexe* p, int N, const double* rootRe, const double* rootIm,
+                                            double* re, double* im) {
     const int n = N / 2;
     const V half = Splat(0.5);
-    int k = k0;
-    for (; k + 4 <= k0 + count; k += 4) {
+    int k = 1;
+    for (; k + 4 <= n / 2; k += 4) {
         V pr, pi, qr, qi, ur, ui, vr, vi;
         LoadComplex(p + k, pr, pi);          // P[k]
         LoadComplex(p + N - k - 3, qr, qi);  // P[N-k], downwards
@@ -405,7 +413,31 @@ RUDEVI_AVX2_FMA_KERNEL void InversePairsAvx(const complexe* p, int N, int k0, in
         Store(re + n - k - 3, Reverse(Add(sr, ti)));
         Store(im + n - k - 3, Reverse(Sub(si, tr)));
     }
-    InversePairsScalar(p, N, k, k0 + count - k, rootRe, rootIm, re, im);
+    InversePairsFrom(k, p, N, rootRe, rootIm, re, im);
+}
+
+// 4 x 4 tiles: four points of four blocks, transposed.
+RUDEVI_AVX2_FMA_KERNEL void UnscrambleAvx(const double* xr, const double* xi, const int* block, int r, int l,
+                                          double* yr, double* yi) {
+    for (int j = 0; j < l; j += 4) {
+        for (int t = 0; t < r; t += 4) {
+            const double* fr[4];
+            const double* fi[4];
+            for (int c = 0; c < 4; ++c) {
+                const std::size_t from = static_cast<std::size_t>(block[t + c]) * l + j;
+                fr[c] = xr + from;
+                fi[c] = xi + from;
+            }
+            V a = Load(fr[0]), b = Load(fr[1]), c = Load(fr[2]), d = Load(fr[3]);
+            Transpose(a, b, c, d);
+            double* to = yr + static_cast<std::size_t>(j) * r + t;
+            Store(to, a), Store(to + r, b), Store(to + 2 * r, c), Store(to + 3 * r, d);
+            a = Load(fi[0]), b = Load(fi[1]), c = Load(fi[2]), d = Load(fi[3]);
+            Transpose(a, b, c, d);
+            to = yi + static_cast<std::size_t>(j) * r + t;
+            Store(to, a), Store(to + r, b), Store(to + 2 * r, c), Store(to + 3 * r, d);
+        }
+    }
 }
 
 RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int count, double a, double b, double c,
@@ -426,8 +458,8 @@ RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int c
     ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + static_cast<long>(i) * stride, stride);
 }
 
-constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,  Radix2PassAvx,   MeanAvx,
-                      SplitSamplesAvx,  RealPairsAvx,   InversePairsAvx, ScatterAvx};
+constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,   Radix2PassAvx,   MeanAvx,      SplitSamplesAvx,
+                      RealPairsAvx,     InversePairsAvx, UnscrambleAvx,   ScatterAvx};
 #else
 constexpr Set kVector = kScalar;
 #endif

@@ -23,18 +23,6 @@ struct Radix4Roots {
     const double *w1r, *w1i, *w2r, *w2i, *w3r, *w3i;
 };
 
-// Pairs of bins read from split arrays: a[j] for j = 0, 1, ... count - 1 and, with
-// it, the partner b[-j] (b runs downwards); pair j is bin k = k0 + kstep j.
-struct PairRun {
-    const double* ar;
-    const double* ai;
-    const double* br;
-    const double* bi;
-    int count;
-    int k0;
-    int kstep;
-};
-
 struct Set {
     // One decimation-in-frequency radix-4 step in place over 4q points: the
     // quarter sums stay in quarter 0, the parts of the bins 4k + 2, 4k + 1 and
@@ -52,15 +40,19 @@ struct Set {
     double (*mean)(const double* x, int n);
     // re[m] = x[2m] - shift, im[m] = x[2m + 1] - shift for m < n.
     void (*splitSamples)(const double* x, double shift, double* re, double* im, int n);
-    // The spectrum of 2n real samples from the transform Z of n complex ones:
-    // for each pair of the run, a = Z[k] and b = Z[n - k], bins k, N - k, n - k and
-    // n + k of o (N = 2n) with their scale; rootRe/rootIm hold r^k, r = e^(-2 pi j / N).
-    void (*realPairs)(const PairRun& run, const double* rootRe, const double* rootIm, double scale, complexe* o,
-                      int N);
-    // The inverse's input: Z[k] and Z[n - k] into re/im for k = k0 .. k0 + count - 1
-    // from the spectrum p (bins k, N - k, n - k and n + k).
-    void (*inversePairs)(const complexe* p, int N, int k0, int count, const double* rootRe, const double* rootIm,
-                         double* re, double* im);
+    // The spectrum of N = 2n real samples from the transform Z of n complex ones
+    // (even samples as real parts, odd ones as imaginary parts): from Z[k] and
+    // Z[n - k], bins k, N - k, n - k and n + k of o with their scale, for
+    // 0 < k < n/2; rootRe/rootIm hold r^k, r = e^(-2 pi j / N).
+    void (*realPairs)(const double* zr, const double* zi, int N, const double* rootRe, const double* rootIm,
+                      double scale, complexe* o);
+    // The inverse's input: Z[k] and Z[n - k] into re/im for 0 < k < n/2 from the
+    // spectrum p (bins k, N - k, n - k and n + k); roots as for realPairs.
+    void (*inversePairs)(const complexe* p, int N, const double* rootRe, const double* rootIm, double* re,
+                         double* im);
+    // Blocks of l points in bit-reversed block order into natural order:
+    // y[t + r j] = x[block[t] l + j] for t < r, j < l (r and l multiples of 4).
+    void (*unscramble)(const double* xr, const double* xi, const int* block, int r, int l, double* yr, double* yi);
     // out[i stride] = a zr[i] + c, out[i stride + 1] = b zi[i] + c for i < count.
     void (*scatter)(const double* zr, const double* zi, int count, double a, double b, double c, double* out,
                     int stride);
