@@ -176,21 +176,20 @@ struct Spectrum {
 bool Leaf(const fft_kernels::Set& k, double* xr, double* xi, double* yr, double* yi, int log2m) {
     int l = 1 << log2m, log2l = log2m, s = 1;
     bool inY = false;
-    for (; l >= 4; l /= 4, log2l -= 2, s *= 4) {
-        if (l == 4) {
-            k.radix4Pass(xr, xi, yr, yi, l, s, nullptr);
-        } else {
-            const fft_kernels::Radix4Roots roots = RootsOf(Twiddles(log2l));
-            k.radix4Pass(xr, xi, yr, yi, l, s, &roots);
-        }
+    const auto swap = [&] {
         std::swap(xr, yr);
         std::swap(xi, yi);
         inY = !inY;
+    };
+    for (; l > 8; l /= 4, log2l -= 2, s *= 4) {
+        const fft_kernels::Radix4Roots roots = RootsOf(Twiddles(log2l));
+        k.radix4Pass(xr, xi, yr, yi, l, s, &roots);
+        swap();
     }
-    if (l == 2) {
-        k.radix2Pass(xr, xi, yr, yi, s);
-        inY = !inY;
-    }
+    if (l == 8) k.radix8Pass(xr, xi, yr, yi, s);
+    else if (l == 4) k.radix4Pass(xr, xi, yr, yi, l, s, nullptr);
+    else if (l == 2) k.radix2Pass(xr, xi, yr, yi, s);
+    if (l > 1) swap();
     return inY;
 }
 

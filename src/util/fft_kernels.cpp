@@ -86,6 +86,65 @@ void Radix2PassScalar(const double* xr, const double* xi, double* yr, double* yi
     }
 }
 
+constexpr double kRootHalf = 0.70710678118654752440;  // cos(pi/4)
+
+// The 8-point transform of x[q + s m] (m < 8) into y[q + s k], as two 4-point
+// transforms of the even and the odd points joined by the roots of 8. Written
+// once for plain doubles and for vectors (T, with the operations of Ops); it is
+// always inlined into its caller, so vectors never pass through a call built
+// without AVX (what -Wpsabi warns about).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <typename T, typename Ops>
+__attribute__((always_inline)) inline void Dft8(const double* xr, const double* xi, double* yr, double* yi, int q,
+                                                int s, Ops ops) {
+    T er[4], ei[4], orr[4], oi[4];
+    for (int half = 0; half < 2; ++half) {
+        const int m0 = half;  // even points for half 0, odd points for half 1
+        const T a0r = ops.load(xr + q + s * m0), a0i = ops.load(xi + q + s * m0);
+        const T a1r = ops.load(xr + q + s * (m0 + 2)), a1i = ops.load(xi + q + s * (m0 + 2));
+        const T a2r = ops.load(xr + q + s * (m0 + 4)), a2i = ops.load(xi + q + s * (m0 + 4));
+        const T a3r = ops.load(xr + q + s * (m0 + 6)), a3i = ops.load(xi + q + s * (m0 + 6));
+        const T t0r = ops.add(a0r, a2r), t0i = ops.add(a0i, a2i);
+        const T t1r = ops.sub(a0r, a2r), t1i = ops.sub(a0i, a2i);
+        const T t2r = ops.add(a1r, a3r), t2i = ops.add(a1i, a3i);
+        const T t3r = ops.sub(a1r, a3r), t3i = ops.sub(a1i, a3i);
+        T* fr = half == 0 ? er : orr;
+        T* fi = half == 0 ? ei : oi;
+        fr[0] = ops.add(t0r, t2r), fi[0] = ops.add(t0i, t2i);
+        fr[1] = ops.add(t1r, t3i), fi[1] = ops.sub(t1i, t3r);  // t1 - j t3
+        fr[2] = ops.sub(t0r, t2r), fi[2] = ops.sub(t0i, t2i);
+        fr[3] = ops.sub(t1r, t3i), fi[3] = ops.add(t1i, t3r);  // t1 + j t3
+    }
+    // The odd half times e^(-2 pi j k / 8): 1, c(1 - j), -j, -c(1 + j).
+    const T c = ops.splat(kRootHalf);
+    const T o1r = ops.mul(c, ops.add(orr[1], oi[1])), o1i = ops.mul(c, ops.sub(oi[1], orr[1]));
+    const T o2r = oi[2], o2i = ops.neg(orr[2]);
+    const T o3r = ops.mul(c, ops.sub(oi[3], orr[3])), o3i = ops.neg(ops.mul(c, ops.add(orr[3], oi[3])));
+    const T wr[4] = {orr[0], o1r, o2r, o3r}, wi[4] = {oi[0], o1i, o2i, o3i};
+    for (int k = 0; k < 4; ++k) {
+        ops.store(yr + q + s * k, ops.add(er[k], wr[k]));
+        ops.store(yi + q + s * k, ops.add(ei[k], wi[k]));
+        ops.store(yr + q + s * (k + 4), ops.sub(er[k], wr[k]));
+        ops.store(yi + q + s * (k + 4), ops.sub(ei[k], wi[k]));
+    }
+}
+#pragma GCC diagnostic pop
+
+struct ScalarOps {
+    static double load(const double* p) { return *p; }
+    static void store(double* p, double v) { *p = v; }
+    static double splat(double v) { return v; }
+    static double add(double a, double b) { return a + b; }
+    static double sub(double a, double b) { return a - b; }
+    static double mul(double a, double b) { return a * b; }
+    static double neg(double a) { return -a; }
+};
+
+void Radix8PassScalar(const double* xr, const double* xi, double* yr, double* yi, int s) {
+    for (int q = 0; q < s; ++q) Dft8<double>(xr, xi, yr, yi, q, s, ScalarOps{});
+}
+
 constexpr int kLanes = 16;
 
 // s + b into s with its rounding error added to e (two-sum).
@@ -191,7 +250,7 @@ void ScatterScalar(const double* zr, const double* zi, int count, double a, doub
     }
 }
 
-constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,   Radix2PassScalar, MeanScalar,
+constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,   Radix2PassScalar, Radix8PassScalar, MeanScalar,
                       SplitSamplesScalar,  RealPairsScalar,    InversePairsScalar, UnscrambleScalar,
                       ScatterScalar};
 
@@ -316,6 +375,21 @@ RUDEVI_AVX2_FMA_KERNEL void Radix2PassAvx(const double* xr, const double* xi, do
         Store(yr + q, Add(ar, br)), Store(yi + q, Add(ai, bi));
         Store(yr + q + s, Sub(ar, br)), Store(yi + q + s, Sub(ai, bi));
     }
+}
+
+struct VectorOps {
+    RUDEVI_AVX2_FMA_KERNEL static V load(const double* p) { return Load(p); }
+    RUDEVI_AVX2_FMA_KERNEL static void store(double* p, V v) { Store(p, v); }
+    RUDEVI_AVX2_FMA_KERNEL static V splat(double v) { return Splat(v); }
+    RUDEVI_AVX2_FMA_KERNEL static V add(V a, V b) { return Add(a, b); }
+    RUDEVI_AVX2_FMA_KERNEL static V sub(V a, V b) { return Sub(a, b); }
+    RUDEVI_AVX2_FMA_KERNEL static V mul(V a, V b) { return Mul(a, b); }
+    RUDEVI_AVX2_FMA_KERNEL static V neg(V a) { return Neg(a); }
+};
+
+RUDEVI_AVX2_FMA_KERNEL void Radix8PassAvx(const double* xr, const double* xi, double* yr, double* yi, int s) {
+    if (s % 4 != 0) return Radix8PassScalar(xr, xi, yr, yi, s);
+    for (int q = 0; q < s; q += 4) Dft8<V>(xr, xi, yr, yi, q, s, VectorOps{});
 }
 
 // Lane l of the scalar mean is lane l % 4 of vector l / 4: the same additions.
@@ -458,7 +532,7 @@ RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int c
     ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + static_cast<long>(i) * stride, stride);
 }
 
-constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,   Radix2PassAvx,   MeanAvx,      SplitSamplesAvx,
+constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,   Radix2PassAvx,   Radix8PassAvx, MeanAvx,      SplitSamplesAvx,
                       RealPairsAvx,     InversePairsAvx, UnscrambleAvx,   ScatterAvx};
 #else
 constexpr Set kVector = kScalar;

@@ -33,8 +33,10 @@ struct Set {
     // when l == 4 (every twiddle 1).
     void (*radix4Pass)(const double* xr, const double* xi, double* yr, double* yi, int l, int s,
                        const Radix4Roots* roots);
-    // The last radix-2 pass (sub-transforms of 2 points with stride s).
+    // The last pass when it is a radix-2 one (sub-transforms of 2 points with
+    // stride s) or a radix-8 one (8 points with stride s, every twiddle 1).
     void (*radix2Pass)(const double* xr, const double* xi, double* yr, double* yi, int s);
+    void (*radix8Pass)(const double* xr, const double* xi, double* yr, double* yi, int s);
     // Mean of x[0..n-1] from a compensated sum in sixteen lanes (the same
     // arithmetic in both sets, so the same result).
     double (*mean)(const double* x, int n);
