@@ -278,7 +278,7 @@ bool FFTComplex(int N, const SignalComplexeRecord& z, SignalComplexeRecord& out)
     }
     const double scale = 2.0 / N;
     const Spectrum x = Transform(kernels, w, Log2(N));
-    kernels.scatter(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re, 2);
+    kernels.scatter(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re);
     return true;
 }
 
@@ -318,7 +318,7 @@ bool InverseFFTReal(int N, const SignalComplexeRecord& spec, std::span<double> o
     // Bins 2..N carry 2/N of the transform and are halved; bin 1 carries the mean
     // itself and counts in full.
     const Spectrum z = Transform(kernels, w, Log2(n));
-    kernels.scatter(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1, 2);
+    kernels.scatter(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1);
     return true;
 }
 

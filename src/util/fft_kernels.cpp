@@ -242,11 +242,10 @@ void UnscrambleScalar(const double* xr, const double* xi, const int* block, int 
         }
 }
 
-void ScatterScalar(const double* zr, const double* zi, int count, double a, double b, double c, double* out,
-                   int stride) {
+void ScatterScalar(const double* zr, const double* zi, int count, double a, double b, double c, double* out) {
     for (int i = 0; i < count; ++i) {
-        out[static_cast<long>(i) * stride] = a * zr[i] + c;
-        out[static_cast<long>(i) * stride + 1] = b * zi[i] + c;
+        out[2 * i] = a * zr[i] + c;
+        out[2 * i + 1] = b * zi[i] + c;
     }
 }
 
@@ -433,13 +432,17 @@ RUDEVI_AVX2_FMA_KERNEL inline void LoadComplex(const complexe* c, V& re, V& im) 
     im = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
 }
 
-// Lane i of (re, im) to at + i step (in complex values; step may be negative).
-RUDEVI_AVX2_FMA_KERNEL inline void StoreComplex(double* at, long step, V re, V im) {
-    const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
-    _mm_storeu_pd(at, _mm256_castpd256_pd128(lo));
-    _mm_storeu_pd(at + 2 * step, _mm256_castpd256_pd128(hi));
-    _mm_storeu_pd(at + 4 * step, _mm256_extractf128_pd(lo, 1));
-    _mm_storeu_pd(at + 6 * step, _mm256_extractf128_pd(hi, 1));
+// Lanes 0..3 of (re, im) as four complex values from `at` upwards, or, with
+// down, from `at` downwards (lane 0 at `at`, lane 3 three values below).
+RUDEVI_AVX2_FMA_KERNEL inline void StoreRun(double* at, bool down, V re, V im) {
+    const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);  // lanes 0, 2 / 1, 3
+    if (down) {
+        Store(at - 6, _mm256_permute2f128_pd(hi, lo, 0x31));  // lanes 3, 2
+        Store(at - 2, _mm256_permute2f128_pd(hi, lo, 0x20));  // lanes 1, 0
+    } else {
+        Store(at, _mm256_permute2f128_pd(lo, hi, 0x20));
+        Store(at + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+    }
 }
 
 RUDEVI_AVX2_FMA_KERNEL void RealPairsAvx(const double* zr, const double* zi, int N, const double* rootRe,
@@ -456,10 +459,10 @@ RUDEVI_AVX2_FMA_KERNEL void RealPairsAvx(const double* zr, const double* zi, int
         const V pr = _mm256_fmadd_pd(rr, di, Mul(ri, dr)), pi = _mm256_fmsub_pd(ri, di, Mul(rr, dr));
         const V xr = Mul(sc, Add(sr, pr)), xi = Mul(sc, Add(si, pi));
         const V yr = Mul(sc, Sub(sr, pr)), yi = Mul(sc, Sub(pi, si));
-        StoreComplex(&o[k].Re, 1, xr, xi);
-        StoreComplex(&o[N - k].Re, -1, xr, Neg(xi));
-        StoreComplex(&o[n - k].Re, -1, yr, yi);
-        StoreComplex(&o[n + k].Re, 1, yr, Neg(yi));
+        StoreRun(&o[k].Re, false, xr, xi);
+        StoreRun(&o[N - k].Re, true, xr, Neg(xi));
+        StoreRun(&o[n - k].Re, true, yr, yi);
+        StoreRun(&o[n + k].Re, false, yr, Neg(yi));
     }
     RealPairsFrom(k, zr, zi, N, rootRe, rootIm, scale, o);
 }
@@ -515,21 +518,12 @@ RUDEVI_AVX2_FMA_KERNEL void UnscrambleAvx(const double* xr, const double* xi, co
 }
 
 RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int count, double a, double b, double c,
-                                       double* out, int stride) {
+                                       double* out) {
     const V va = Splat(a), vb = Splat(b), vc = Splat(c);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const V re = _mm256_fmadd_pd(va, Load(zr + i), vc), im = _mm256_fmadd_pd(vb, Load(zi + i), vc);
-        double* at = out + static_cast<long>(i) * stride;
-        if (stride == 2) {
-            const V lo = _mm256_unpacklo_pd(re, im), hi = _mm256_unpackhi_pd(re, im);
-            Store(at, _mm256_permute2f128_pd(lo, hi, 0x20));
-            Store(at + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
-        } else {
-            StoreComplex(at, stride / 2, re, im);
-        }
-    }
-    ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + static_cast<long>(i) * stride, stride);
+    for (; i + 4 <= count; i += 4)
+        StoreRun(out + 2 * i, false, _mm256_fmadd_pd(va, Load(zr + i), vc), _mm256_fmadd_pd(vb, Load(zi + i), vc));
+    ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + 2 * i);
 }
 
 constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,   Radix2PassAvx,   Radix8PassAvx, MeanAvx,      SplitSamplesAvx,

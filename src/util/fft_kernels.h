@@ -55,9 +55,8 @@ struct Set {
     // Blocks of l points in bit-reversed block order into natural order:
     // y[t + r j] = x[block[t] l + j] for t < r, j < l (r and l multiples of 4).
     void (*unscramble)(const double* xr, const double* xi, const int* block, int r, int l, double* yr, double* yi);
-    // out[i stride] = a zr[i] + c, out[i stride + 1] = b zi[i] + c for i < count.
-    void (*scatter)(const double* zr, const double* zi, int count, double a, double b, double c, double* out,
-                    int stride);
+    // out[2i] = a zr[i] + c, out[2i + 1] = b zi[i] + c for i < count.
+    void (*scatter)(const double* zr, const double* zi, int count, double a, double b, double c, double* out);
 };
 
 // The set in use.
