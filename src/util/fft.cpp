@@ -132,12 +132,14 @@ fft_kernels::Radix4Roots RootsOf(const StageTwiddles& tw) {
     return {tw.Row(0), tw.Row(1), tw.Row(2), tw.Row(3), tw.Row(4), tw.Row(5)};
 }
 
-// Two split complex arrays of n points (a and b), each part 64-byte aligned and
-// one cache line apart from the next so that the four streams of a pass do not
-// fall into the same cache sets. Each thread keeps its arrays between calls and
-// only grows them, so a run of transforms allocates once. The contents left by
-// a previous call are never read: every transform writes all n points of a
-// before it reads them.
+// Two split complex arrays of n points (a and b), each part 64-byte aligned. The
+// parts lie nine cache lines (plus whole pages) apart: the passes read and write
+// streams a power of two apart, and parts a page apart would put the loads of
+// one array at the addresses (modulo a page) of the stores to the other, which
+// the processor takes for a dependence and stalls on. Each thread keeps its
+// arrays between calls and only grows them, so a run of transforms allocates
+// once. The contents left by a previous call are never read: every transform
+// writes all n points of a before it reads them.
 struct WorkSignal {
     std::vector<double> buffer;
     double *ar = nullptr, *ai = nullptr, *br = nullptr, *bi = nullptr;
@@ -146,7 +148,7 @@ struct WorkSignal {
 WorkSignal& Work(int n) {
     thread_local WorkSignal w;
     constexpr std::size_t kLine = 8;  // doubles per cache line
-    const std::size_t part = (static_cast<std::size_t>(n) + kLine - 1) / kLine * kLine + kLine;
+    const std::size_t part = (static_cast<std::size_t>(n) + kLine - 1) / kLine * kLine + 9 * kLine;
     const std::size_t need = 4 * part + kLine;
     if (w.buffer.size() < need) {
         w.buffer = WorkArray(0);  // the old arrays go before the larger ones come
