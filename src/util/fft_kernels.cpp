@@ -395,13 +395,18 @@ RUDEVI_AVX2_FMA_KERNEL void Radix8PassAvx(const double* xr, const double* xi, do
 RUDEVI_AVX2_FMA_KERNEL double MeanAvx(const double* x, int n) {
     V sum[4], error[4];
     for (int v = 0; v < 4; ++v) sum[v] = error[v] = _mm256_setzero_pd();
+    const V one = Splat(1.0);
     int i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         for (int v = 0; v < 4; ++v) {
+            // The differences as u - 1 v on the multiply-add units (an exact
+            // product and one rounding: the same results), which leaves the
+            // adders less to do.
             const V b = Load(x + i + 4 * v);
             const V t = Add(sum[v], b);
-            const V bb = Sub(t, sum[v]);
-            error[v] = Add(error[v], Add(Sub(sum[v], Sub(t, bb)), Sub(b, bb)));
+            const V bb = _mm256_fnmadd_pd(sum[v], one, t);
+            const V a = _mm256_fnmadd_pd(_mm256_fnmadd_pd(bb, one, t), one, sum[v]);
+            error[v] = Add(error[v], Add(a, _mm256_fnmadd_pd(bb, one, b)));
             sum[v] = t;
         }
     }
