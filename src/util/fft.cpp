@@ -173,10 +173,22 @@ struct Spectrum {
     const double* im;
 };
 
-// Self-sorting (Stockham) transform of m points of (xr, xi), using (yr, yi) as
-// the second array; true when the result ended in (yr, yi).
-bool Leaf(const fft_kernels::Set& k, double* xr, double* xi, double* yr, double* yi, int log2m) {
+// The real samples x taken in pairs less a shift as the complex input of a
+// transform (Z[m] = (x[2m] - shift, x[2m + 1] - shift)), read by its first step;
+// with x null the input is already in the work array a.
+struct Samples {
+    const double* x = nullptr;
+    double shift = 0.0;
+};
+
+// Self-sorting (Stockham) transform of m points of (xr, xi), or of the samples,
+// using (yr, yi) as the second array; true when the result ended in (yr, yi).
+bool Leaf(const fft_kernels::Set& k, double* xr, double* xi, double* yr, double* yi, int log2m, Samples in) {
     int l = 1 << log2m, log2l = log2m, s = 1;
+    if (in.x && l <= 8) {
+        k.splitSamples(in.x, in.shift, xr, xi, l);
+        in.x = nullptr;
+    }
     bool inY = false;
     const auto swap = [&] {
         std::swap(xr, yr);
@@ -185,7 +197,12 @@ bool Leaf(const fft_kernels::Set& k, double* xr, double* xi, double* yr, double*
     };
     for (; l > 8; l /= 4, log2l -= 2, s *= 4) {
         const fft_kernels::Radix4Roots roots = RootsOf(Twiddles(log2l));
-        k.radix4Pass(xr, xi, yr, yi, l, s, &roots);
+        if (in.x) {
+            k.radix4FirstSamples(in.x, in.shift, yr, yi, l, &roots);
+            in.x = nullptr;
+        } else {
+            k.radix4Pass(xr, xi, yr, yi, l, s, &roots);
+        }
         swap();
     }
     if (l == 8) k.radix8Pass(xr, xi, yr, yi, s);
@@ -198,22 +215,26 @@ bool Leaf(const fft_kernels::Set& k, double* xr, double* xi, double* yr, double*
 // Radix-4 decimation in frequency in place down to blocks of the leaf size, depth
 // first so that each block is finished while it sits in the cache; each radix-4
 // step is two radix-2 steps, so the blocks end in bit-reversed order.
-bool Split(const fft_kernels::Set& k, double* ar, double* ai, double* br, double* bi, int log2m, int leafLog2) {
-    if (log2m <= leafLog2) return Leaf(k, ar, ai, br, bi, log2m);
+bool Split(const fft_kernels::Set& k, double* ar, double* ai, double* br, double* bi, int log2m, int leafLog2,
+           Samples in) {
+    if (log2m <= leafLog2) return Leaf(k, ar, ai, br, bi, log2m, in);
     const int q = 1 << (log2m - 2);
-    k.radix4InPlace(ar, ai, q, RootsOf(Twiddles(log2m)));
+    const fft_kernels::Radix4Roots roots = RootsOf(Twiddles(log2m));
+    if (in.x) k.radix4InPlaceSamples(in.x, in.shift, ar, ai, q, roots);
+    else k.radix4InPlace(ar, ai, q, roots);
     bool inB = false;
-    for (int p = 0; p < 4; ++p) inB = Split(k, ar + p * q, ai + p * q, br + p * q, bi + p * q, log2m - 2, leafLog2);
+    for (int p = 0; p < 4; ++p)
+        inB = Split(k, ar + p * q, ai + p * q, br + p * q, bi + p * q, log2m - 2, leafLog2, {});
     return inB;
 }
 
-// The forward transform of the n points in (w.ar, w.ai) (n a power of two), in
-// natural order. Above the leaf size the blocks are left in bit-reversed order
-// and one pass of 4 x 4 tiles puts them in order.
-Spectrum Transform(const fft_kernels::Set& k, WorkSignal& w, int log2n) {
+// The forward transform of 2^log2n points, in (w.ar, w.ai) or given by the
+// samples, in natural order. Above the leaf size the blocks are left in
+// bit-reversed order and one pass of 4 x 4 tiles puts them in order.
+Spectrum Transform(const fft_kernels::Set& k, WorkSignal& w, int log2n, Samples in = {}) {
     const int over = log2n > kLeafLog2 ? (log2n - kLeafLog2 + 1) / 2 : 0;
     const int leafLog2 = log2n - 2 * over;
-    const bool inB = Split(k, w.ar, w.ai, w.br, w.bi, log2n, leafLog2);
+    const bool inB = Split(k, w.ar, w.ai, w.br, w.bi, log2n, leafLog2, in);
     if (over == 0) return {inB ? w.br : w.ar, inB ? w.bi : w.ai};
     const int log2r = 2 * over, r = 1 << log2r;
     std::array<int, 1 << (kLog2Capacity - kLeafLog2 + 1)> block{};
@@ -246,8 +267,7 @@ bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
     // two interleaved spectra and combines them into the N bins, 2/N X.
     const int n = N / 2, log2n = Log2(n);
     WorkSignal& w = Work(n);
-    kernels.splitSamples(x.data() + 1, mean, w.ar, w.ai, n);
-    const Spectrum z = Transform(kernels, w, log2n);
+    const Spectrum z = Transform(kernels, w, log2n, {x.data() + 1, mean});
     const double scale = 1.0 / N;
 
     // k = 0 and k = n/2 pair with themselves: Z[0] gives bins 0 and n, Z[n/2]

@@ -37,34 +37,49 @@ inline void Rotate(double& r, double& i, double wr, double wi) {
     r = xr;
 }
 
-void Radix4InPlaceScalar(double* re, double* im, int q, const Radix4Roots& w) {
-    double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
-    double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
+// Where a step reads its complex inputs: split arrays, or the real samples taken
+// in pairs less a shift (Z[m] = (x[2m] - shift, x[2m + 1] - shift)), so that the
+// first step of a real transform reads the samples themselves.
+struct SplitInput {
+    const double* re;
+    const double* im;
+    void At(long i, double& r, double& m) const { r = re[i], m = im[i]; }
+};
+
+struct SampleInput {
+    const double* x;
+    double shift;
+    void At(long i, double& r, double& m) const { r = x[2 * i] - shift, m = x[2 * i + 1] - shift; }
+};
+
+template <typename Input>
+void Radix4InPlaceFrom(const Input& in, double* re, double* im, int q, const Radix4Roots& w) {
     for (int j = 0; j < q; ++j) {
-        Butterfly y = Radix4(r0[j], i0[j], r1[j], i1[j], r2[j], i2[j], r3[j], i3[j]);
+        double v[8];
+        for (int r = 0; r < 4; ++r) in.At(j + r * q, v[2 * r], v[2 * r + 1]);
+        Butterfly y = Radix4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
         Rotate(y.y1r, y.y1i, w.w1r[j], w.w1i[j]);
         Rotate(y.y2r, y.y2i, w.w2r[j], w.w2i[j]);
         Rotate(y.y3r, y.y3i, w.w3r[j], w.w3i[j]);
-        r0[j] = y.y0r, i0[j] = y.y0i;
-        r1[j] = y.y2r, i1[j] = y.y2i;
-        r2[j] = y.y1r, i2[j] = y.y1i;
-        r3[j] = y.y3r, i3[j] = y.y3i;
+        re[j] = y.y0r, im[j] = y.y0i;
+        re[j + q] = y.y2r, im[j + q] = y.y2i;
+        re[j + 2 * q] = y.y1r, im[j + 2 * q] = y.y1i;
+        re[j + 3 * q] = y.y3r, im[j + 3 * q] = y.y3i;
     }
 }
 
 // y[q + s(4p + r)] = bin r of the butterfly over x[q + s(p + r l/4)], rotated by w^rp.
-void Radix4PassScalar(const double* xr, const double* xi, double* yr, double* yi, int l, int s,
-                      const Radix4Roots* roots) {
+template <typename Input>
+void Radix4PassFrom(const Input& in, double* yr, double* yi, int l, int s, const Radix4Roots* roots) {
     const int q4 = l / 4;
-    const int step = s * q4;
+    const long step = static_cast<long>(s) * q4;
     for (int p = 0; p < q4; ++p) {
-        const double* ar = xr + s * p;
-        const double* ai = xi + s * p;
-        double* or_ = yr + 4 * s * p;
-        double* oi = yi + 4 * s * p;
+        double* or_ = yr + 4L * s * p;
+        double* oi = yi + 4L * s * p;
         for (int q = 0; q < s; ++q) {
-            Butterfly y = Radix4(ar[q], ai[q], ar[q + step], ai[q + step], ar[q + 2 * step], ai[q + 2 * step],
-                                 ar[q + 3 * step], ai[q + 3 * step]);
+            double v[8];
+            for (int r = 0; r < 4; ++r) in.At(static_cast<long>(s) * p + q + r * step, v[2 * r], v[2 * r + 1]);
+            Butterfly y = Radix4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
             if (roots) {
                 Rotate(y.y1r, y.y1i, roots->w1r[p], roots->w1i[p]);
                 Rotate(y.y2r, y.y2i, roots->w2r[p], roots->w2i[p]);
@@ -76,6 +91,25 @@ void Radix4PassScalar(const double* xr, const double* xi, double* yr, double* yi
             or_[q + 3 * s] = y.y3r, oi[q + 3 * s] = y.y3i;
         }
     }
+}
+
+void Radix4InPlaceScalar(double* re, double* im, int q, const Radix4Roots& w) {
+    Radix4InPlaceFrom(SplitInput{re, im}, re, im, q, w);
+}
+
+void Radix4InPlaceSamplesScalar(const double* x, double shift, double* re, double* im, int q,
+                                const Radix4Roots& w) {
+    Radix4InPlaceFrom(SampleInput{x, shift}, re, im, q, w);
+}
+
+void Radix4PassScalar(const double* xr, const double* xi, double* yr, double* yi, int l, int s,
+                      const Radix4Roots* roots) {
+    Radix4PassFrom(SplitInput{xr, xi}, yr, yi, l, s, roots);
+}
+
+void Radix4FirstSamplesScalar(const double* x, double shift, double* yr, double* yi, int l,
+                              const Radix4Roots* roots) {
+    Radix4PassFrom(SampleInput{x, shift}, yr, yi, l, 1, roots);
 }
 
 void Radix2PassScalar(const double* xr, const double* xi, double* yr, double* yi, int s) {
@@ -249,9 +283,9 @@ void ScatterScalar(const double* zr, const double* zi, int count, double a, doub
     }
 }
 
-constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,   Radix2PassScalar, Radix8PassScalar, MeanScalar,
-                      SplitSamplesScalar,  RealPairsScalar,    InversePairsScalar, UnscrambleScalar,
-                      ScatterScalar};
+constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,   Radix2PassScalar,         Radix8PassScalar,
+                      MeanScalar,          SplitSamplesScalar, Radix4InPlaceSamplesScalar, Radix4FirstSamplesScalar,
+                      RealPairsScalar,     InversePairsScalar, UnscrambleScalar,           ScatterScalar};
 
 #if RUDEVI_HAS_AVX2_FMA
 // ---- AVX2 + FMA kernels: four lanes, the loops of the scalar ones -----------
@@ -286,21 +320,58 @@ RUDEVI_AVX2_FMA_KERNEL inline void Rotate(V& r, V& i, V wr, V wi) {
     r = xr;
 }
 
+// Four neighbouring complex inputs from i on, for the vector steps.
+struct SplitVectors {
+    const double* re;
+    const double* im;
+    RUDEVI_AVX2_FMA_KERNEL void At(long i, V& r, V& m) const { r = Load(re + i), m = Load(im + i); }
+};
+
+struct SampleVectors {
+    const double* x;
+    V shift;
+    RUDEVI_AVX2_FMA_KERNEL void At(long i, V& r, V& m) const {
+        const V a = Load(x + 2 * i), b = Load(x + 2 * i + 4);
+        r = Sub(_mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8), shift);
+        m = Sub(_mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8), shift);
+    }
+};
+
+// The butterfly over the inputs at i + r step (r < 4), its outputs 1..3 rotated
+// by the twiddles j..j + 3.
+template <typename Input>
+RUDEVI_AVX2_FMA_KERNEL inline VButterfly RotatedButterfly(const Input& in, long i, long step, const Radix4Roots& w,
+                                                          int j) {
+    V v[8];
+    for (int r = 0; r < 4; ++r) in.At(i + r * step, v[2 * r], v[2 * r + 1]);
+    VButterfly y = Radix4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+    Rotate(y.y1r, y.y1i, Load(w.w1r + j), Load(w.w1i + j));
+    Rotate(y.y2r, y.y2i, Load(w.w2r + j), Load(w.w2i + j));
+    Rotate(y.y3r, y.y3i, Load(w.w3r + j), Load(w.w3i + j));
+    return y;
+}
+
+template <typename Input>
+RUDEVI_AVX2_FMA_KERNEL void Radix4InPlaceVectors(const Input& in, double* re, double* im, int q,
+                                                 const Radix4Roots& w) {
+    for (int j = 0; j < q; j += 4) {
+        const VButterfly y = RotatedButterfly(in, j, q, w, j);
+        Store(re + j, y.y0r), Store(im + j, y.y0i);
+        Store(re + j + q, y.y2r), Store(im + j + q, y.y2i);
+        Store(re + j + 2 * q, y.y1r), Store(im + j + 2 * q, y.y1i);
+        Store(re + j + 3 * q, y.y3r), Store(im + j + 3 * q, y.y3i);
+    }
+}
+
 RUDEVI_AVX2_FMA_KERNEL void Radix4InPlaceAvx(double* re, double* im, int q, const Radix4Roots& w) {
     if (q % 4 != 0) return Radix4InPlaceScalar(re, im, q, w);
-    double *r0 = re, *r1 = re + q, *r2 = re + 2 * q, *r3 = re + 3 * q;
-    double *i0 = im, *i1 = im + q, *i2 = im + 2 * q, *i3 = im + 3 * q;
-    for (int j = 0; j < q; j += 4) {
-        VButterfly y = Radix4(Load(r0 + j), Load(i0 + j), Load(r1 + j), Load(i1 + j), Load(r2 + j), Load(i2 + j),
-                              Load(r3 + j), Load(i3 + j));
-        Rotate(y.y1r, y.y1i, Load(w.w1r + j), Load(w.w1i + j));
-        Rotate(y.y2r, y.y2i, Load(w.w2r + j), Load(w.w2i + j));
-        Rotate(y.y3r, y.y3i, Load(w.w3r + j), Load(w.w3i + j));
-        Store(r0 + j, y.y0r), Store(i0 + j, y.y0i);
-        Store(r1 + j, y.y2r), Store(i1 + j, y.y2i);
-        Store(r2 + j, y.y1r), Store(i2 + j, y.y1i);
-        Store(r3 + j, y.y3r), Store(i3 + j, y.y3i);
-    }
+    Radix4InPlaceVectors(SplitVectors{re, im}, re, im, q, w);
+}
+
+RUDEVI_AVX2_FMA_KERNEL void Radix4InPlaceSamplesAvx(const double* x, double shift, double* re, double* im, int q,
+                                                    const Radix4Roots& w) {
+    if (q % 4 != 0) return Radix4InPlaceSamplesScalar(x, shift, re, im, q, w);
+    Radix4InPlaceVectors(SampleVectors{x, Splat(shift)}, re, im, q, w);
 }
 
 // Rows a..d of a 4 x 4 block become its columns.
@@ -311,6 +382,24 @@ RUDEVI_AVX2_FMA_KERNEL inline void Transpose(V& a, V& b, V& c, V& d) {
     b = _mm256_permute2f128_pd(t1, t3, 0x20);
     c = _mm256_permute2f128_pd(t0, t2, 0x31);
     d = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+// The first pass (s = 1) of the self-sorting transform: four neighbouring p at
+// once; their 4 x 4 outputs are transposed so that each p writes its four bins
+// side by side.
+template <typename Input>
+RUDEVI_AVX2_FMA_KERNEL void Radix4FirstVectors(const Input& in, double* yr, double* yi, int l,
+                                               const Radix4Roots& roots) {
+    const int q4 = l / 4;
+    for (int p = 0; p < q4; p += 4) {
+        VButterfly y = RotatedButterfly(in, p, q4, roots, p);
+        Transpose(y.y0r, y.y1r, y.y2r, y.y3r);
+        Transpose(y.y0i, y.y1i, y.y2i, y.y3i);
+        double* or_ = yr + 4 * p;
+        double* oi = yi + 4 * p;
+        Store(or_, y.y0r), Store(or_ + 4, y.y1r), Store(or_ + 8, y.y2r), Store(or_ + 12, y.y3r);
+        Store(oi, y.y0i), Store(oi + 4, y.y1i), Store(oi + 8, y.y2i), Store(oi + 12, y.y3i);
+    }
 }
 
 RUDEVI_AVX2_FMA_KERNEL void Radix4PassAvx(const double* xr, const double* xi, double* yr, double* yi, int l, int s,
@@ -346,25 +435,16 @@ RUDEVI_AVX2_FMA_KERNEL void Radix4PassAvx(const double* xr, const double* xi, do
             }
         }
     } else if (s == 1 && roots && q4 % 4 == 0) {
-        // The first pass: four neighbouring p at once; their 4 x 4 outputs are
-        // transposed so that each p writes its four bins side by side.
-        for (int p = 0; p < q4; p += 4) {
-            VButterfly y = Radix4(Load(xr + p), Load(xi + p), Load(xr + p + q4), Load(xi + p + q4),
-                                  Load(xr + p + 2 * q4), Load(xi + p + 2 * q4), Load(xr + p + 3 * q4),
-                                  Load(xi + p + 3 * q4));
-            Rotate(y.y1r, y.y1i, Load(roots->w1r + p), Load(roots->w1i + p));
-            Rotate(y.y2r, y.y2i, Load(roots->w2r + p), Load(roots->w2i + p));
-            Rotate(y.y3r, y.y3i, Load(roots->w3r + p), Load(roots->w3i + p));
-            Transpose(y.y0r, y.y1r, y.y2r, y.y3r);
-            Transpose(y.y0i, y.y1i, y.y2i, y.y3i);
-            double* or_ = yr + 4 * p;
-            double* oi = yi + 4 * p;
-            Store(or_, y.y0r), Store(or_ + 4, y.y1r), Store(or_ + 8, y.y2r), Store(or_ + 12, y.y3r);
-            Store(oi, y.y0i), Store(oi + 4, y.y1i), Store(oi + 8, y.y2i), Store(oi + 12, y.y3i);
-        }
+        Radix4FirstVectors(SplitVectors{xr, xi}, yr, yi, l, *roots);
     } else {
         Radix4PassScalar(xr, xi, yr, yi, l, s, roots);
     }
+}
+
+RUDEVI_AVX2_FMA_KERNEL void Radix4FirstSamplesAvx(const double* x, double shift, double* yr, double* yi, int l,
+                                                  const Radix4Roots* roots) {
+    if (!roots || l % 16 != 0) return Radix4FirstSamplesScalar(x, shift, yr, yi, l, roots);
+    Radix4FirstVectors(SampleVectors{x, Splat(shift)}, yr, yi, l, *roots);
 }
 
 RUDEVI_AVX2_FMA_KERNEL void Radix2PassAvx(const double* xr, const double* xi, double* yr, double* yi, int s) {
@@ -416,17 +496,6 @@ RUDEVI_AVX2_FMA_KERNEL double MeanAvx(const double* x, int n) {
         Store(e + 4 * v, error[v]);
     }
     return FinishMean(s, e, x, i, n);
-}
-
-RUDEVI_AVX2_FMA_KERNEL void SplitSamplesAvx(const double* x, double shift, double* re, double* im, int n) {
-    const V d = Splat(shift);
-    int m = 0;
-    for (; m + 4 <= n; m += 4) {
-        const V a = Load(x + 2 * m), b = Load(x + 2 * m + 4);
-        Store(re + m, Sub(_mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8), d));
-        Store(im + m, Sub(_mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8), d));
-    }
-    SplitSamplesScalar(x + 2 * m, shift, re + m, im + m, n - m);
 }
 
 // Four complex values (re, im pairs from c upwards) as split vectors.
@@ -531,8 +600,9 @@ RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int c
     ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + 2 * i);
 }
 
-constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,   Radix2PassAvx,   Radix8PassAvx, MeanAvx,      SplitSamplesAvx,
-                      RealPairsAvx,     InversePairsAvx, UnscrambleAvx,   ScatterAvx};
+constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,      Radix2PassAvx,           Radix8PassAvx,
+                      MeanAvx,          SplitSamplesScalar, Radix4InPlaceSamplesAvx, Radix4FirstSamplesAvx,
+                      RealPairsAvx,     InversePairsAvx,    UnscrambleAvx,           ScatterAvx};
 #else
 constexpr Set kVector = kScalar;
 #endif

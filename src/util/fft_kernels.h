@@ -42,6 +42,13 @@ struct Set {
     double (*mean)(const double* x, int n);
     // re[m] = x[2m] - shift, im[m] = x[2m + 1] - shift for m < n.
     void (*splitSamples)(const double* x, double shift, double* re, double* im, int n);
+    // radix4InPlace and radix4Pass with s = 1 (l points) as the first step of a
+    // real transform: the complex inputs are the samples x in pairs less shift,
+    // as splitSamples would give them; the results go to re/im or to y.
+    void (*radix4InPlaceSamples)(const double* x, double shift, double* re, double* im, int q,
+                                 const Radix4Roots& w);
+    void (*radix4FirstSamples)(const double* x, double shift, double* yr, double* yi, int l,
+                               const Radix4Roots* roots);
     // The spectrum of N = 2n real samples from the transform Z of n complex ones
     // (even samples as real parts, odd ones as imaginary parts): from Z[k] and
     // Z[n - k], bins k, N - k, n - k and n + k of o with their scale, for
