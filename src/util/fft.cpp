@@ -112,7 +112,6 @@ int Log2(int n) {
     return l;
 }
 
-
 // r^k = e^(-2 pi j k / N) for k < N/2, real parts and imaginary parts: the
 // twiddles that join the half-size transform into the spectrum of N real
 // samples. Made once per size, shared like the stage twiddles.
@@ -138,8 +137,8 @@ fft_kernels::Radix4Roots RootsOf(const StageTwiddles& tw) {
 // one array at the addresses (modulo a page) of the stores to the other, which
 // the processor takes for a dependence and stalls on. Each thread keeps its
 // arrays between calls and only grows them, so a run of transforms allocates
-// once. The contents left by a previous call are never read: every transform
-// writes all n points of a before it reads them.
+// once. The contents left by a previous call are never read: every step of a
+// transform writes each point it later reads.
 struct WorkSignal {
     std::vector<double> buffer;
     double *ar = nullptr, *ai = nullptr, *br = nullptr, *bi = nullptr;
@@ -300,7 +299,7 @@ bool FFTComplex(int N, const SignalComplexeRecord& z, SignalComplexeRecord& out)
     }
     const double scale = 2.0 / N;
     const Spectrum x = Transform(kernels, w, Log2(N));
-    kernels.scatter(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re);
+    kernels.interleave(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re);
     return true;
 }
 
@@ -324,11 +323,13 @@ bool InverseFFTReal(int N, const SignalComplexeRecord& spec, std::span<double> o
     const fft_kernels::Set& kernels = fft_kernels::Active();
     const int n = N / 2;
     WorkSignal& w = Work(n);
-    // k = 0 pairs H[0] = P[0].Re with H[n]; k = n/2 pairs with itself (w^k = j).
+    // The array holds conj Z. k = 0 pairs the real H[0] = P[0].Re with the real
+    // H[n]: Z[0] = (H[0] + H[n]) + j (H[0] - H[n]); k = n/2 pairs with itself
+    // (w^k = j): Z[n/2] = 2 conj H[n/2].
     const double h0 = p[0].Re, hn = 0.5 * (p[n].Re + p[n].Re);
     w.ar[0] = h0 + hn;
     w.ai[0] = -(h0 - hn);
-    if (n >= 2) {  // S = 2 Re H[k], T = -2 Im H[k]
+    if (n >= 2) {
         const int k = n / 2;
         w.ar[k] = 2.0 * (0.5 * (p[k].Re + p[N - k].Re));
         w.ai[k] = 2.0 * (0.5 * (p[k].Im - p[N - k].Im));
@@ -340,10 +341,9 @@ bool InverseFFTReal(int N, const SignalComplexeRecord& spec, std::span<double> o
     // Bins 2..N carry 2/N of the transform and are halved; bin 1 carries the mean
     // itself and counts in full.
     const Spectrum z = Transform(kernels, w, Log2(n));
-    kernels.scatter(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1);
+    kernels.interleave(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1);
     return true;
 }
-
 
 void SwapReIm(const SignalComplexeRecord& src, SignalComplexeRecord& dst, int N) {
     const int count = N < SignalCapacity ? N : SignalCapacity;

@@ -276,7 +276,7 @@ void UnscrambleScalar(const double* xr, const double* xi, const int* block, int 
         }
 }
 
-void ScatterScalar(const double* zr, const double* zi, int count, double a, double b, double c, double* out) {
+void InterleaveScalar(const double* zr, const double* zi, int count, double a, double b, double c, double* out) {
     for (int i = 0; i < count; ++i) {
         out[2 * i] = a * zr[i] + c;
         out[2 * i + 1] = b * zi[i] + c;
@@ -285,7 +285,7 @@ void ScatterScalar(const double* zr, const double* zi, int count, double a, doub
 
 constexpr Set kScalar{Radix4InPlaceScalar, Radix4PassScalar,   Radix2PassScalar,         Radix8PassScalar,
                       MeanScalar,          SplitSamplesScalar, Radix4InPlaceSamplesScalar, Radix4FirstSamplesScalar,
-                      RealPairsScalar,     InversePairsScalar, UnscrambleScalar,           ScatterScalar};
+                      RealPairsScalar,     InversePairsScalar, UnscrambleScalar,           InterleaveScalar};
 
 #if RUDEVI_HAS_AVX2_FMA
 // ---- AVX2 + FMA kernels: four lanes, the loops of the scalar ones -----------
@@ -591,18 +591,18 @@ RUDEVI_AVX2_FMA_KERNEL void UnscrambleAvx(const double* xr, const double* xi, co
     }
 }
 
-RUDEVI_AVX2_FMA_KERNEL void ScatterAvx(const double* zr, const double* zi, int count, double a, double b, double c,
+RUDEVI_AVX2_FMA_KERNEL void InterleaveAvx(const double* zr, const double* zi, int count, double a, double b, double c,
                                        double* out) {
     const V va = Splat(a), vb = Splat(b), vc = Splat(c);
     int i = 0;
     for (; i + 4 <= count; i += 4)
         StoreRun(out + 2 * i, false, _mm256_fmadd_pd(va, Load(zr + i), vc), _mm256_fmadd_pd(vb, Load(zi + i), vc));
-    ScatterScalar(zr + i, zi + i, count - i, a, b, c, out + 2 * i);
+    InterleaveScalar(zr + i, zi + i, count - i, a, b, c, out + 2 * i);
 }
 
 constexpr Set kVector{Radix4InPlaceAvx, Radix4PassAvx,      Radix2PassAvx,           Radix8PassAvx,
                       MeanAvx,          SplitSamplesScalar, Radix4InPlaceSamplesAvx, Radix4FirstSamplesAvx,
-                      RealPairsAvx,     InversePairsAvx,    UnscrambleAvx,           ScatterAvx};
+                      RealPairsAvx,     InversePairsAvx,    UnscrambleAvx,           InterleaveAvx};
 #else
 constexpr Set kVector = kScalar;
 #endif

@@ -63,7 +63,7 @@ struct Set {
     // y[t + r j] = x[block[t] l + j] for t < r, j < l (r and l multiples of 4).
     void (*unscramble)(const double* xr, const double* xi, const int* block, int r, int l, double* yr, double* yi);
     // out[2i] = a zr[i] + c, out[2i + 1] = b zi[i] + c for i < count.
-    void (*scatter)(const double* zr, const double* zi, int count, double a, double b, double c, double* out);
+    void (*interleave)(const double* zr, const double* zi, int count, double a, double b, double c, double* out);
 };
 
 // The set in use.
