@@ -120,4 +120,4 @@ void BM_InverseFFTReal(benchmark::State& state) {
 
 BENCHMARK(BM_FFTReal)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_FFTComplex)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_InverseFFTReal)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_InverseFFTReal)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();

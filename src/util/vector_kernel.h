@@ -15,7 +15,10 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #define RUDEVI_HAS_AVX2_FMA 1
 #define RUDEVI_AVX2_FMA_KERNEL __attribute__((target("avx2,fma")))
-inline bool ProcessorHasAvx2Fma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+inline bool ProcessorHasAvx2Fma() {
+    __builtin_cpu_init();  // may run before the start-up code has read the features
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
 #else
 #define RUDEVI_HAS_AVX2_FMA 0
 #define RUDEVI_AVX2_FMA_KERNEL
