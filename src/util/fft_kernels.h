@@ -55,8 +55,9 @@ struct Set {
     // 0 < k < n/2; rootRe/rootIm hold r^k, r = e^(-2 pi j / N).
     void (*realPairs)(const double* zr, const double* zi, int N, const double* rootRe, const double* rootIm,
                       double scale, complexe* o);
-    // The inverse's input: Z[k] and Z[n - k] into re/im for 0 < k < n/2 from the
-    // spectrum p (bins k, N - k, n - k and n + k); roots as for realPairs.
+    // The inverse's input, the conjugates of Z[k] and Z[n - k], into re/im for
+    // 0 < k < n/2 from the spectrum p (bins k, N - k, n - k and n + k); roots as
+    // for realPairs.
     void (*inversePairs)(const complexe* p, int N, const double* rootRe, const double* rootIm, double* re,
                          double* im);
     // Blocks of l points in bit-reversed block order into natural order:
