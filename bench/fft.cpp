@@ -1,8 +1,9 @@
 // FFTReal, FFTComplex and InverseFFTReal from 2^10 to 2^18 points, each beside
 // FFTW doing the same transform (real-to-complex or complex-to-complex, plan made
-// once beforehand with FFTW_MEASURE). Counters: fftw_us, the time of one FFTW
+// once beforehand with FFTW_MEASURE). The two run alternately in one loop, so a
+// busy machine slows both alike. Counters: fftw_us, the time of one FFTW
 // transform, and ratio, our time divided by FFTW's. Our functions keep no plan:
-// their time includes the twiddles, the work buffers and the scaling into the
+// their time includes the work buffers and the scaling into the
 // SignalComplexeRecord.
 #include "util/fft.h"
 
@@ -18,27 +19,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsPerRun(const fftw_plan plan) {
-    fftw_execute(plan);
-    int runs = 0;
-    const auto start = Clock::now();
-    double elapsed = 0.0;
-    do {
-        for (int i = 0; i < 16; ++i) fftw_execute(plan);
-        runs += 16;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < 0.2);
-    return elapsed / runs;
-}
-
-// Runs body over the benchmark loop and reports our time against FFTW's.
+// Runs body and the FFTW plan alternately over the benchmark loop and reports
+// our time (the benchmark's own time) against FFTW's.
 template <typename Body>
-void RunAgainst(benchmark::State& state, double fftwSeconds, Body body) {
-    const auto start = Clock::now();
-    for (auto _ : state) body();
-    const double ours = std::chrono::duration<double>(Clock::now() - start).count() / state.iterations();
-    state.counters["fftw_us"] = fftwSeconds * 1e6;
-    state.counters["ratio"] = ours / fftwSeconds;
+void RunAgainst(benchmark::State& state, const fftw_plan plan, Body body) {
+    body();
+    fftw_execute(plan);
+    double ours = 0.0, theirs = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        body();
+        const auto t1 = Clock::now();
+        fftw_execute(plan);
+        const auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["fftw_us"] = theirs / runs * 1e6;
+    state.counters["ratio"] = ours / theirs;
 }
 
 std::vector<double> Samples(int N) {
@@ -79,7 +79,7 @@ void BM_FFTReal(benchmark::State& state) {
     double* in = reinterpret_cast<double*>(job.a);
     job.plan = fftw_plan_dft_r2c_1d(N, in, job.b, FFTW_MEASURE);
     for (int i = 0; i < N; ++i) in[i] = x[i + 1];
-    RunAgainst(state, SecondsPerRun(job.plan), [&] {
+    RunAgainst(state, job.plan, [&] {
         benchmark::DoNotOptimize(FFTReal(N, x, *out));
         benchmark::ClobberMemory();
     });
@@ -94,7 +94,7 @@ void BM_FFTComplex(benchmark::State& state) {
     FftwJob job(N);
     job.plan = fftw_plan_dft_1d(N, job.a, job.b, FFTW_FORWARD, FFTW_MEASURE);
     CopyBins(*z, job.a, N);
-    RunAgainst(state, SecondsPerRun(job.plan), [&] {
+    RunAgainst(state, job.plan, [&] {
         benchmark::DoNotOptimize(FFTComplex(N, *z, *out));
         benchmark::ClobberMemory();
     });
@@ -110,7 +110,7 @@ void BM_InverseFFTReal(benchmark::State& state) {
     FftwJob job(N);
     job.plan = fftw_plan_dft_c2r_1d(N, job.a, reinterpret_cast<double*>(job.b), FFTW_MEASURE);
     CopyBins(*spec, job.a, N / 2 + 1);
-    RunAgainst(state, SecondsPerRun(job.plan), [&] {
+    RunAgainst(state, job.plan, [&] {
         benchmark::DoNotOptimize(InverseFFTReal(N, *spec, back));
         benchmark::ClobberMemory();
     });
@@ -118,6 +118,6 @@ void BM_InverseFFTReal(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FFTReal)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FFTComplex)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InverseFFTReal)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FFTReal)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_FFTComplex)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_InverseFFTReal)->RangeMultiplier(2)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -1,10 +1,11 @@
 #include "util/fft.h"
 
 #include "util/errors.h"
-#include "util/vector_kernel.h"
+#include "util/fft_kernels.h"
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <array>
 #include <mutex>
 #include <new>
@@ -75,15 +76,19 @@ void MakeRoots(int m, int count, double* wr, double* wi) {
     }
 }
 
-// The twiddles depend on the block size only; each size is computed once, on its
-// first use, and then shared by every transform (they are constants: a transform
-// gives the same result whatever ran before it).
-const StageTwiddles& Twiddles(int log2m) {
-    static std::array<StageTwiddles, kLog2Capacity + 1> tables;
+// A table that depends on the size only (2^log2m), made once, on its first use,
+// and then shared by every transform (tables are constants: a transform gives
+// the same result whatever ran before it). Each Make has its own tables.
+template <typename Table, typename Make>
+const Table& OncePerSize(int log2m, Make make) {
+    static std::array<Table, kLog2Capacity + 1> tables;
     static std::array<std::once_flag, kLog2Capacity + 1> once;
-    std::call_once(once[log2m], [log2m] {
-        const int m = 1 << log2m;
-        StageTwiddles& s = tables[log2m];
+    std::call_once(once[log2m], [&] { make(tables[log2m], 1 << log2m); });
+    return tables[log2m];
+}
+
+const StageTwiddles& Twiddles(int log2m) {
+    return OncePerSize<StageTwiddles>(log2m, [](StageTwiddles& s, int m) {
         s.q = m / 4;
         s.pitch = s.q + 8;
         s.t = WorkArray(6 * static_cast<std::size_t>(s.pitch));
@@ -99,7 +104,6 @@ const StageTwiddles& Twiddles(int log2m) {
             }
         }
     });
-    return tables[log2m];
 }
 
 int Log2(int n) {
@@ -108,194 +112,138 @@ int Log2(int n) {
     return l;
 }
 
-// One radix-4 stage over a block: the four quarters r0..r3 / i0..i3 of q points
-// and the twiddle rows (the pointers never overlap, which lets the loop run on
-// vectors).
-RUDEVI_VECTOR_KERNEL void Radix4Quarters(double* __restrict r0, double* __restrict r1, double* __restrict r2,
-                                         double* __restrict r3, double* __restrict i0, double* __restrict i1,
-                                         double* __restrict i2, double* __restrict i3,
-                                         const double* __restrict w1r, const double* __restrict w1i,
-                                         const double* __restrict w2r, const double* __restrict w2i,
-                                         const double* __restrict w3r, const double* __restrict w3i, int q) {
-    for (int j = 0; j < q; ++j) {
-        const double t0r = r0[j] + r2[j], t0i = i0[j] + i2[j];
-        const double t1r = r0[j] - r2[j], t1i = i0[j] - i2[j];
-        const double t2r = r1[j] + r3[j], t2i = i1[j] + i3[j];
-        const double t3r = r1[j] - r3[j], t3i = i1[j] - i3[j];
-        r0[j] = t0r + t2r;
-        i0[j] = t0i + t2i;
-        const double ur = t0r - t2r, ui = t0i - t2i;
-        r1[j] = ur * w2r[j] - ui * w2i[j];
-        i1[j] = ur * w2i[j] + ui * w2r[j];
-        const double vr = t1r + t3i, vi = t1i - t3r;  // t1 - j t3
-        r2[j] = vr * w1r[j] - vi * w1i[j];
-        i2[j] = vr * w1i[j] + vi * w1r[j];
-        const double yr = t1r - t3i, yi = t1i + t3r;  // t1 + j t3
-        r3[j] = yr * w3r[j] - yi * w3i[j];
-        i3[j] = yr * w3i[j] + yi * w3r[j];
-    }
+// r^k = e^(-2 pi j k / N) for k < N/2, real parts and imaginary parts: the
+// twiddles that join the half-size transform into the spectrum of N real
+// samples. Made once per size, shared like the stage twiddles.
+struct HalfRoots {
+    std::vector<double> re, im;
+};
+
+const HalfRoots& RootsOfHalf(int log2N) {
+    return OncePerSize<HalfRoots>(log2N, [](HalfRoots& h, int N) {
+        h.re = WorkArray(N / 2);
+        h.im = WorkArray(N / 2);
+        MakeRoots(N, N / 2, h.re.data(), h.im.data());
+    });
 }
 
-void Radix4(double* re, double* im, int q, const StageTwiddles& tw) {
-    Radix4Quarters(re, re + q, re + 2 * q, re + 3 * q, im, im + q, im + 2 * q, im + 3 * q, tw.Row(0), tw.Row(1),
-                   tw.Row(2), tw.Row(3), tw.Row(4), tw.Row(5), q);
+fft_kernels::Radix4Roots RootsOf(const StageTwiddles& tw) {
+    return {tw.Row(0), tw.Row(1), tw.Row(2), tw.Row(3), tw.Row(4), tw.Row(5)};
 }
 
-// The last radix-4 stage (blocks of 4, every twiddle 1) over m entries.
-RUDEVI_VECTOR_KERNEL void Radix4Last(double* re, double* im, int m) {
-    for (int b = 0; b < m; b += 4) {
-        double* r = re + b;
-        double* i = im + b;
-        const double t0r = r[0] + r[2], t0i = i[0] + i[2];
-        const double t1r = r[0] - r[2], t1i = i[0] - i[2];
-        const double t2r = r[1] + r[3], t2i = i[1] + i[3];
-        const double t3r = r[1] - r[3], t3i = i[1] - i[3];
-        r[0] = t0r + t2r;
-        i[0] = t0i + t2i;
-        r[1] = t0r - t2r;
-        i[1] = t0i - t2i;
-        r[2] = t1r + t3i;
-        i[2] = t1i - t3r;
-        r[3] = t1r - t3i;
-        i[3] = t1i + t3r;
-    }
-}
-
-// The last radix-4 stage of blocks of 8 and the radix-2 stage after it, in one
-// pass over m entries; the twiddles of 8 points are written out.
-RUDEVI_VECTOR_KERNEL void Radix8Last(double* re, double* im, int m) {
-    constexpr double c = 0.70710678118654752440;  // cos(pi/4)
-    for (int b = 0; b < m; b += 8) {
-        double* r = re + b;
-        double* i = im + b;
-        double xr[8], xi[8];
-        for (int j = 0; j < 2; ++j) {
-            const double t0r = r[j] + r[j + 4], t0i = i[j] + i[j + 4];
-            const double t1r = r[j] - r[j + 4], t1i = i[j] - i[j + 4];
-            const double t2r = r[j + 2] + r[j + 6], t2i = i[j + 2] + i[j + 6];
-            const double t3r = r[j + 2] - r[j + 6], t3i = i[j + 2] - i[j + 6];
-            const double ur = t0r - t2r, ui = t0i - t2i;
-            const double vr = t1r + t3i, vi = t1i - t3r;  // t1 - j t3
-            const double yr = t1r - t3i, yi = t1i + t3r;  // t1 + j t3
-            xr[j] = t0r + t2r;
-            xi[j] = t0i + t2i;
-            if (j == 0) {
-                xr[2] = ur, xi[2] = ui;
-                xr[4] = vr, xi[4] = vi;
-                xr[6] = yr, xi[6] = yi;
-            } else {  // times -j, e^(-j pi/4) and e^(-3j pi/4)
-                xr[3] = ui, xi[3] = -ur;
-                xr[5] = c * (vr + vi), xi[5] = c * (vi - vr);
-                xr[7] = c * (yi - yr), xi[7] = -c * (yr + yi);
-            }
-        }
-        for (int k = 0; k < 8; k += 2) {
-            r[k] = xr[k] + xr[k + 1];
-            i[k] = xi[k] + xi[k + 1];
-            r[k + 1] = xr[k] - xr[k + 1];
-            i[k + 1] = xi[k] - xi[k + 1];
-        }
-    }
-}
-
-// The last radix-2 stage (pairs, twiddle 1) over m entries.
-RUDEVI_VECTOR_KERNEL void Radix2Last(double* re, double* im, int m) {
-    for (int b = 0; b < m; b += 2) {
-        const double ar = re[b], ai = im[b];
-        re[b] = ar + re[b + 1];
-        im[b] = ai + im[b + 1];
-        re[b + 1] = ar - re[b + 1];
-        im[b + 1] = ai - im[b + 1];
-    }
-}
-
-// Radix-4 decimation in frequency over m points, depth first so that blocks of
-// kLeafSize and less are finished while they sit in the cache. Each radix-4 stage
-// is exactly two radix-2 stages, so the result is in radix-2 bit-reversed order.
-void Dif(double* re, double* im, int m, int log2m) {
-    constexpr int kLeafSize = 2048;
-    if (m <= kLeafSize) {
-        int size = m, log2size = log2m;
-        for (; size > 8; size /= 4, log2size -= 2) {
-            const StageTwiddles& tw = Twiddles(log2size);
-            for (int b = 0; b < m; b += size) Radix4(re + b, im + b, size / 4, tw);
-        }
-        if (size == 8) Radix8Last(re, im, m);
-        else if (size == 4) Radix4Last(re, im, m);
-        else if (size == 2) Radix2Last(re, im, m);
-        return;
-    }
-    const int q = m / 4;
-    Radix4(re, im, q, Twiddles(log2m));
-    for (int p = 0; p < 4; ++p) Dif(re + p * q, im + p * q, q, log2m - 2);
-}
-
-// Split work arrays for the transform; the imaginary parts start one cache line
-// past the end of the real parts so that the two do not share cache sets. Each
-// thread keeps its arrays between calls and only grows them, so a run of
-// transforms allocates (and clears) once. The contents left by a previous call
-// are never read: every transform writes all n points before it reads them.
+// Two split complex arrays of n points (a and b), each part 64-byte aligned. The
+// parts lie nine cache lines (plus whole pages) apart: the passes read and write
+// streams a power of two apart, and parts a page apart would put the loads of
+// one array at the addresses (modulo a page) of the stores to the other, which
+// the processor takes for a dependence and stalls on. Each thread keeps its
+// arrays between calls and only grows them, so a run of transforms allocates
+// once. The contents left by a previous call are never read: every step of a
+// transform writes each point it later reads.
 struct WorkSignal {
     std::vector<double> buffer;
-    double* re = nullptr;
-    double* im = nullptr;
+    double *ar = nullptr, *ai = nullptr, *br = nullptr, *bi = nullptr;
 };
 
 WorkSignal& Work(int n) {
     thread_local WorkSignal w;
-    const std::size_t need = 2 * static_cast<std::size_t>(n) + 8;
+    constexpr std::size_t kLine = 8;  // doubles per cache line
+    const std::size_t part = (static_cast<std::size_t>(n) + kLine - 1) / kLine * kLine + 9 * kLine;
+    const std::size_t need = 4 * part + kLine;
     if (w.buffer.size() < need) {
         w.buffer = WorkArray(0);  // the old arrays go before the larger ones come
         w.buffer = WorkArray(need);
     }
-    w.re = w.buffer.data();
-    w.im = w.buffer.data() + n + 8;
+    const auto address = reinterpret_cast<std::uintptr_t>(w.buffer.data());
+    double* base = w.buffer.data() + (kLine - address / sizeof(double) % kLine) % kLine;
+    w.ar = base;
+    w.ai = base + part;
+    w.br = base + 2 * part;
+    w.bi = base + 3 * part;
     return w;
 }
 
-// The forward transform of n points (a power of two) in place; the result is in
-// bit-reversed order: X[k] is at position BitReverse(k).
-void ForwardBitReversed(WorkSignal& w, int n) {
-    if (n >= 2) Dif(w.re, w.im, n, Log2(n));
-}
+// Largest block the self-sorting passes transform in one piece (it and its
+// partner array stay in the processor's second-level cache).
+constexpr int kLeafLog2 = 11;
 
-// Where the transform of n points leaves X[k]: the bit reversal of k over log2 n
-// bits, for every k, made once per size and then shared.
-const int* BitReversal(int log2n) {
-    static std::array<std::vector<int>, kLog2Capacity + 1> tables;
-    static std::array<std::once_flag, kLog2Capacity + 1> once;
-    std::call_once(once[log2n], [log2n] {
-        const int n = 1 << log2n;
-        std::vector<int> t(static_cast<std::size_t>(n));
-        for (int k = 1; k < n; ++k) t[k] = (t[k >> 1] >> 1) | ((k & 1) << (log2n - 1));
-        tables[log2n] = std::move(t);
-    });
-    return tables[log2n].data();
-}
+// The transform's result, X[k] at re[k], im[k].
+struct Spectrum {
+    const double* re;
+    const double* im;
+};
 
-// Mean of x[0..n-1] from a compensated sum in sixteen lanes: each addition's
-// rounding error is found exactly (two-sum) and summed apart, then added back,
-// so the result is the true mean correctly rounded but for sums of
-// near-cancelling huge values.
-RUDEVI_VECTOR_KERNEL double Mean(const double* __restrict x, int n) {
-    constexpr int kLanes = 16;
-    double sum[kLanes] = {}, error[kLanes] = {};
-    const auto add = [](double& s, double& e, double b) {
-        const double t = s + b;
-        const double bb = t - s;
-        e += (s - (t - bb)) + (b - bb);
-        s = t;
-    };
-    int i = 0;
-    for (; i + kLanes <= n; i += kLanes)
-        for (int l = 0; l < kLanes; ++l) add(sum[l], error[l], x[i + l]);
-    for (; i < n; ++i) add(sum[0], error[0], x[i]);
-    double total = 0.0, errors = 0.0;
-    for (int l = 0; l < kLanes; ++l) {
-        add(total, errors, sum[l]);
-        errors += error[l];
+// The real samples x taken in pairs less a shift as the complex input of a
+// transform (Z[m] = (x[2m] - shift, x[2m + 1] - shift)), read by its first step;
+// with x null the input is already in the work array a.
+struct Samples {
+    const double* x = nullptr;
+    double shift = 0.0;
+};
+
+// Self-sorting (Stockham) transform of m points of (xr, xi), or of the samples,
+// using (yr, yi) as the second array; true when the result ended in (yr, yi).
+bool Leaf(const fft_kernels::Set& k, double* xr, double* xi, double* yr, double* yi, int log2m, Samples in) {
+    int l = 1 << log2m, log2l = log2m, s = 1;
+    if (in.x && l <= 8) {
+        k.splitSamples(in.x, in.shift, xr, xi, l);
+        in.x = nullptr;
     }
-    return (total + errors) / n;
+    bool inY = false;
+    const auto swap = [&] {
+        std::swap(xr, yr);
+        std::swap(xi, yi);
+        inY = !inY;
+    };
+    for (; l > 8; l /= 4, log2l -= 2, s *= 4) {
+        const fft_kernels::Radix4Roots roots = RootsOf(Twiddles(log2l));
+        if (in.x) {
+            k.radix4FirstSamples(in.x, in.shift, yr, yi, l, &roots);
+            in.x = nullptr;
+        } else {
+            k.radix4Pass(xr, xi, yr, yi, l, s, &roots);
+        }
+        swap();
+    }
+    if (l == 8) k.radix8Pass(xr, xi, yr, yi, s);
+    else if (l == 4) k.radix4Pass(xr, xi, yr, yi, l, s, nullptr);
+    else if (l == 2) k.radix2Pass(xr, xi, yr, yi, s);
+    if (l > 1) swap();
+    return inY;
+}
+
+// Radix-4 decimation in frequency in place down to blocks of the leaf size, depth
+// first so that each block is finished while it sits in the cache; each radix-4
+// step is two radix-2 steps, so the blocks end in bit-reversed order.
+bool Split(const fft_kernels::Set& k, double* ar, double* ai, double* br, double* bi, int log2m, int leafLog2,
+           Samples in) {
+    if (log2m <= leafLog2) return Leaf(k, ar, ai, br, bi, log2m, in);
+    const int q = 1 << (log2m - 2);
+    const fft_kernels::Radix4Roots roots = RootsOf(Twiddles(log2m));
+    if (in.x) k.radix4InPlaceSamples(in.x, in.shift, ar, ai, q, roots);
+    else k.radix4InPlace(ar, ai, q, roots);
+    bool inB = false;
+    for (int p = 0; p < 4; ++p)
+        inB = Split(k, ar + p * q, ai + p * q, br + p * q, bi + p * q, log2m - 2, leafLog2, {});
+    return inB;
+}
+
+// The forward transform of 2^log2n points, in (w.ar, w.ai) or given by the
+// samples, in natural order. Above the leaf size the blocks are left in
+// bit-reversed order and one pass of 4 x 4 tiles puts them in order.
+Spectrum Transform(const fft_kernels::Set& k, WorkSignal& w, int log2n, Samples in = {}) {
+    const int over = log2n > kLeafLog2 ? (log2n - kLeafLog2 + 1) / 2 : 0;
+    const int leafLog2 = log2n - 2 * over;
+    const bool inB = Split(k, w.ar, w.ai, w.br, w.bi, log2n, leafLog2, in);
+    if (over == 0) return {inB ? w.br : w.ar, inB ? w.bi : w.ai};
+    const int log2r = 2 * over, r = 1 << log2r;
+    std::array<int, 1 << (kLog2Capacity - kLeafLog2 + 1)> block{};
+    for (int t = 1; t < r; ++t) block[t] = (block[t >> 1] >> 1) | ((t & 1) << (log2r - 1));
+    if (inB) {
+        k.unscramble(w.br, w.bi, block.data(), r, 1 << leafLog2, w.ar, w.ai);
+        return {w.ar, w.ai};
+    }
+    k.unscramble(w.ar, w.ai, block.data(), r, 1 << leafLog2, w.br, w.bi);
+    return {w.br, w.bi};
 }
 
 }  // namespace
@@ -303,8 +251,9 @@ RUDEVI_VECTOR_KERNEL double Mean(const double* __restrict x, int n) {
 bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
     if (!CheckForwardSize(N)) return false;
     CheckSpan(x.size(), N);
+    const fft_kernels::Set& kernels = fft_kernels::Active();
 
-    const double mean = Mean(x.data() + 1, N);
+    const double mean = kernels.mean(x.data() + 1, N);
 
     complexe* o = out.Pt.Data();  // o[k] is bin k + 1
     if (N == 1) {
@@ -312,52 +261,28 @@ bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
         return true;
     }
 
-    // The N real samples are transformed as N/2 complex ones (even samples as the
-    // real parts, odd ones as the imaginary parts); a last pass separates the two
-    // interleaved spectra and combines them into the N bins.
-    const int n = N / 2;
+    // The N real samples are transformed as n = N/2 complex ones (even samples as
+    // the real parts, odd ones as the imaginary parts); a last pass separates the
+    // two interleaved spectra and combines them into the N bins, 2/N X.
+    const int n = N / 2, log2n = Log2(n);
     WorkSignal& w = Work(n);
-    for (int m = 0; m < n; ++m) {
-        w.re[m] = x[2 * m + 1] - mean;
-        w.im[m] = x[2 * m + 2] - mean;
-    }
-    ForwardBitReversed(w, n);
-
-    // X[k] = (Z[k] + conj Z[n-k]) / 2 - j r^k (Z[k] - conj Z[n-k]) / 2 with
-    // r = e^(-2 pi j / N), for k = 0 .. n/2; bins n - k follow from the same
-    // terms, the upper half of the spectrum is the conjugate of the lower one.
-    // Bins are 2/N X. Z[n-k] lies at the complement of the position of Z[k-1].
-    const StageTwiddles* roots = N >= 8 ? &Twiddles(Log2(N)) : nullptr;
-    const int* rev = BitReversal(Log2(n));
+    const Spectrum z = Transform(kernels, w, log2n, {x.data() + 1, mean});
     const double scale = 1.0 / N;
-    for (int k = 0; k <= n / 2; ++k) {
-        const int pk = rev[k];
-        const int pnk = k == 0 ? 0 : rev[n - k];
-        const double ar = w.re[pk], ai = w.im[pk];
-        const double br = w.re[pnk], bi = -w.im[pnk];  // conj Z[n-k]
-        const double sr = ar + br, si = ai + bi;
-        const double dr = ar - br, di = ai - bi;
-        const double er = di, ei = -dr;  // -j (Z[k] - conj Z[n-k])
-        double rr = 1.0, ri = 0.0;
-        if (k == n / 2 && k > 0) {
-            rr = 0.0;
-            ri = -1.0;
-        } else if (k > 0) {
-            rr = roots->Row(0)[k];
-            ri = roots->Row(1)[k];
-        }
-        const double pr = rr * er - ri * ei, pi = rr * ei + ri * er;
-        // The upper half of the spectrum is the conjugate of the lower one.
-        o[k] = {scale * (sr + pr), scale * (si + pi)};
-        if (k > 0) o[N - k] = {o[k].Re, -o[k].Im};
-        if (k == 0) {
-            o[n] = {scale * (sr - pr), scale * (si - pi)};  // r^n = -1
-        } else if (k != n - k) {
-            // For n - k the sum becomes conj(s), the difference -conj(d), the root
-            // -conj(r^k), so the product is -conj(p).
-            o[n - k] = {scale * (sr - pr), scale * (pi - si)};
-            o[n + k] = {o[n - k].Re, -o[n - k].Im};
-        }
+
+    // k = 0 and k = n/2 pair with themselves: Z[0] gives bins 0 and n, Z[n/2]
+    // (root -j) gives bins n/2 and N - n/2.
+    const double twice = 2.0 * scale;
+    o[0] = {twice * (z.re[0] + z.im[0]), 0.0};
+    o[n] = {twice * (z.re[0] - z.im[0]), 0.0};
+    if (n >= 2) {
+        o[n / 2] = {twice * z.re[n / 2], -twice * z.im[n / 2]};
+        o[N - n / 2] = {twice * z.re[n / 2], twice * z.im[n / 2]};
+    }
+
+    // Every other pair k, n - k.
+    if (n >= 4) {
+        const HalfRoots& roots = RootsOfHalf(Log2(N));
+        kernels.realPairs(z.re, z.im, N, roots.re.data(), roots.im.data(), scale, o);
     }
     o[0].Re += mean;
     return true;
@@ -365,17 +290,16 @@ bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
 
 bool FFTComplex(int N, const SignalComplexeRecord& z, SignalComplexeRecord& out) {
     if (!CheckForwardSize(N)) return false;
+    const fft_kernels::Set& kernels = fft_kernels::Active();
     WorkSignal& w = Work(N);
     const complexe* in = z.Pt.Data();
     for (int i = 0; i < N; ++i) {
-        w.re[i] = in[i].Re;
-        w.im[i] = in[i].Im;
+        w.ar[i] = in[i].Re;
+        w.ai[i] = in[i].Im;
     }
-    ForwardBitReversed(w, N);
     const double scale = 2.0 / N;
-    complexe* o = out.Pt.Data();
-    const int* rev = BitReversal(Log2(N));
-    for (int k = 0; k < N; ++k) o[k] = {scale * w.re[rev[k]], scale * w.im[rev[k]]};
+    const Spectrum x = Transform(kernels, w, Log2(N));
+    kernels.interleave(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re);
     return true;
 }
 
@@ -388,59 +312,36 @@ bool InverseFFTReal(int N, const SignalComplexeRecord& spec, std::span<double> o
     // keeps (H[0] = P[0].Re, H[N/2] = P[N/2].Re). y is real, so its N points come
     // from one complex transform of n = N/2 points: z[m] = y[2m] + j y[2m+1] is
     // the sum of Z[k] v^km (v = e^(2 pi j / n)) with
-    // Z[k] = (H[k] + conj H[n-k]) + j w^k (H[k] - conj H[n-k]).
+    // Z[k] = (H[k] + conj H[n-k]) + j w^k (H[k] - conj H[n-k]); the forward
+    // transform of conj Z gives conj z.
     const complexe* p = spec.Pt.Data();
     const double dc = 0.5 * p[0].Re;
     if (N == 1) {
         out[1] = 0.5 * p[0].Re + dc;
         return true;
     }
+    const fft_kernels::Set& kernels = fft_kernels::Active();
     const int n = N / 2;
-    const auto h = [p, N](int k, double& re, double& im) {
-        if (k == 0) {
-            re = p[0].Re;
-            im = 0.0;
-        } else {
-            re = 0.5 * (p[k].Re + p[N - k].Re);
-            im = 0.5 * (p[k].Im - p[N - k].Im);
-        }
-    };
-    // The forward transform of conj Z gives conj z. For the pair k, n - k with
-    // S = H[k] + conj H[n-k], T = w^k (H[k] - conj H[n-k]): Z[k] = S + jT and,
-    // as w^(n-k) = -conj w^k, Z[n-k] = conj S + j conj T.
     WorkSignal& w = Work(n);
-    const StageTwiddles* roots = N >= 8 ? &Twiddles(Log2(N)) : nullptr;
-    for (int k = 0; k <= n / 2; ++k) {
-        double ar, ai, br, bi;
-        h(k, ar, ai);
-        h(n - k, br, bi);
-        const double sr = ar + br, si = ai - bi;
-        const double dr = ar - br, di = ai + bi;
-        double rr = 1.0, ri = 0.0;  // w^k
-        if (k == n / 2 && k > 0) {
-            rr = 0.0;
-            ri = 1.0;
-        } else if (k > 0) {
-            rr = roots->Row(0)[k];
-            ri = -roots->Row(1)[k];
-        }
-        const double tr = rr * dr - ri * di, ti = rr * di + ri * dr;
-        w.re[k] = sr - ti;  // conj(S + jT)
-        w.im[k] = -(si + tr);
-        if (k != 0 && k != n - k) {
-            w.re[n - k] = sr + ti;  // conj(conj S + j conj T) = S - jT
-            w.im[n - k] = si - tr;
-        }
+    // The array holds conj Z. k = 0 pairs the real H[0] = P[0].Re with the real
+    // H[n]: Z[0] = (H[0] + H[n]) + j (H[0] - H[n]); k = n/2 pairs with itself
+    // (w^k = j): Z[n/2] = 2 conj H[n/2].
+    const double h0 = p[0].Re, hn = 0.5 * (p[n].Re + p[n].Re);
+    w.ar[0] = h0 + hn;
+    w.ai[0] = -(h0 - hn);
+    if (n >= 2) {
+        const int k = n / 2;
+        w.ar[k] = 2.0 * (0.5 * (p[k].Re + p[N - k].Re));
+        w.ai[k] = 2.0 * (0.5 * (p[k].Im - p[N - k].Im));
     }
-    ForwardBitReversed(w, n);
+    if (n >= 4) {
+        const HalfRoots& roots = RootsOfHalf(Log2(N));
+        kernels.inversePairs(p, N, roots.re.data(), roots.im.data(), w.ar, w.ai);
+    }
     // Bins 2..N carry 2/N of the transform and are halved; bin 1 carries the mean
     // itself and counts in full.
-    const int* rev = BitReversal(Log2(n));
-    for (int m = 0; m < n; ++m) {
-        const int at = rev[m];
-        out[2 * m + 1] = 0.5 * w.re[at] + dc;
-        out[2 * m + 2] = -0.5 * w.im[at] + dc;
-    }
+    const Spectrum z = Transform(kernels, w, Log2(n));
+    kernels.interleave(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "util/fft.h"
 
 #include "util/errors.h"
+#include "util/fft_kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,27 @@ TEST(FFT, ForwardThenInverseGivesTheSignalBack) {
         for (int i = 1; i <= N; ++i) worst = std::max(worst, std::fabs(back[i] - x[i]));
         EXPECT_LT(worst, 1e-12);
         EXPECT_EQ(back[0], -99.0);  // element 0 is not part of the array
+    }
+}
+
+// Bin 1 is the mean from a compensated sum; the vector kernels must add in the
+// same order with the same roundings as the scalar ones, so both give the same
+// bits, whatever the spread of magnitudes.
+TEST(FFT, MeanIsTheSameBitsWithEitherKernelSet) {
+    if (!FftVectorKernelsAvailable()) GTEST_SKIP() << "no vector kernels on this processor";
+    auto out = std::make_unique<SignalComplexeRecord>();
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0), exponent(-12.0, 12.0);
+    for (int N : {1, 2, 8, 16, 64, 4096, SignalCapacity}) {
+        SCOPED_TRACE(N);
+        std::vector<double> x(N + 1);
+        for (int i = 1; i <= N; ++i) x[i] = 0.1 + mantissa(gen) * std::pow(10.0, exponent(gen));
+        UseFftKernels(FftKernels::Scalar);
+        ASSERT_TRUE(FFTReal(N, x, *out));
+        const double scalar = out->Pt[1].Re;
+        UseFftKernels(FftKernels::Vector);
+        ASSERT_TRUE(FFTReal(N, x, *out));
+        EXPECT_EQ(out->Pt[1].Re, scalar);
     }
 }
 

@@ -1,6 +1,7 @@
 // The transforms against FFTW and the large complex inverse against LAPACK
 // (zgetrf + zgetri): relative error below 1e-12 over the sizes in use.
 #include "util/fft.h"
+#include "util/fft_kernels.h"
 #include "util/matrices.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,23 @@ std::vector<std::complex<double>> Fftw(std::vector<std::complex<double>> in, int
 
 const int kSizes[] = {1, 2, 4, 8, 16, 1024, 4096, 1 << 15, 1 << 18};
 
-TEST(TransformReference, ForwardTransformsMatchFftw) {
+// The transforms run once with each set of kernels: the vector ones (when the
+// processor has them) and the scalar ones every processor runs.
+class TransformKernels : public testing::TestWithParam<FftKernels> {
+protected:
+    void SetUp() override {
+        if (UseFftKernels(GetParam()) != GetParam()) GTEST_SKIP() << "no vector kernels on this processor";
+    }
+    void TearDown() override { UseFftKernels(FftKernels::Vector); }
+};
+
+INSTANTIATE_TEST_SUITE_P(TransformReference, TransformKernels,
+                         testing::Values(FftKernels::Vector, FftKernels::Scalar),
+                         [](const testing::TestParamInfo<FftKernels>& info) {
+                             return info.param == FftKernels::Vector ? "Vector" : "Scalar";
+                         });
+
+TEST_P(TransformKernels, ForwardTransformsMatchFftw) {
     std::mt19937_64 rng(7);
     std::uniform_int_distribution<int> level(-1000, 1000);
     auto out = std::make_unique<SignalComplexeRecord>();
@@ -84,7 +101,7 @@ TEST(TransformReference, ForwardTransformsMatchFftw) {
 
 // The inverse of any spectrum, symmetric or not: out = P[0].Re / 2 plus half the
 // real part of the backward transform, as FFTW computes it in full.
-TEST(TransformReference, InverseMatchesFftwAndUndoesTheForward) {
+TEST_P(TransformKernels, InverseMatchesFftwAndUndoesTheForward) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> u(-1, 1);
     auto spec = std::make_unique<SignalComplexeRecord>();
