@@ -3,6 +3,7 @@
 #include "util/fft.h"
 #include "util/fft_kernels.h"
 #include "util/matrices.h"
+#include "matrix_lapack.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-extern "C" {
-void zgetrf_(const int* m, const int* n, std::complex<double>* a, const int* lda, int* ipiv, int* info);
-void zgetri_(const int* n, std::complex<double>* a, const int* lda, const int* ipiv, std::complex<double>* work,
-             const int* lwork, int* info);
-}
 
 namespace {
 
@@ -140,13 +135,8 @@ TEST(TransformReference, LargeInverseMatchesLapack) {
                 a[static_cast<size_t>(j - 1) * n + (i - 1)] = {(*A)(i, j).Re, (*A)(i, j).Im};
             }
         ASSERT_TRUE(MatrixComplexInverse(*A, *X, n, n));
-        std::vector<int> pivots(n);
-        int info = 0, lwork = 64 * n;
-        std::vector<std::complex<double>> work(lwork);
-        zgetrf_(&n, &n, a.data(), &n, pivots.data(), &info);
-        ASSERT_EQ(info, 0);
-        zgetri_(&n, a.data(), &n, pivots.data(), work.data(), &lwork, &info);
-        ASSERT_EQ(info, 0);
+        lapack::InverseAreas areas(n);
+        ASSERT_EQ(lapack::Invert(a.data(), n, areas), 0);
         RelativeError error;
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
