@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -233,7 +234,81 @@ bool IsNumberTextWithSign(const std::string& text, char sign) {
 char DecimalSeparator() { return g_decimalSeparator; }
 void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
 
-double ParseEngValue(std::string_view text) {
+namespace {
+
+// The fraction digits as the reader weighs them, in extended precision: each
+// non-zero digit divided by 10^place rounded to single precision, summed from
+// the first place on.
+long double ExtendedFraction(std::string_view digits) {
+    long double fraction = 0;
+    int k = 1;
+    for (const char c : digits) {
+        if (c == '0') ++k;  // adds +0: the sum stays as it is
+        else fraction += (c - '0') / SinglePowerOfTen(k++);
+    }
+    return fraction;
+}
+
+// The fraction digits gathered by the scan for the short computation: the
+// digits of places 1 to 10 up to the last non-zero one as an integer (those
+// weights are exact), the later non-zero digits summed with their weights, and
+// how many non-zero digits there are.
+struct FractionDigits {
+    std::uint64_t head = 0;
+    int headPlaces = 0;
+    long double tail = 0;
+    int tailDigits = 0;
+    int nonZero = 0;
+};
+
+constexpr int kExactPlaces = 10;  // 10^k is exact in single precision up to here
+
+constexpr std::array<std::uint64_t, kExactPlaces + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kExactPlaces + 1> t{};
+    std::uint64_t p = 1;
+    for (auto& v : t) v = p, p *= 10;
+    return t;
+}();
+
+// 1 / 10^k with 10^k rounded to single precision, for the places after the
+// exact ones.
+long double SingleReciprocal(int k) {
+    static const std::array<long double, 48> table = [] {
+        std::array<long double, 48> t{};
+        for (std::size_t j = 0; j < t.size(); ++j) t[j] = 1.0L / SinglePowerOfTen(static_cast<int>(j));
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+// True when `value`, an extended-precision result known to lie within `margin`
+// units in its last place of another, rounds to the same double as that other:
+// both are normal doubles and the bits below the double's precision keep
+// `margin` units away from the half-way point between two doubles.
+bool SameDoubleWithin(long double value, int margin) {
+    if constexpr (std::numeric_limits<long double>::digits != 64 || std::numeric_limits<double>::digits != 53) {
+        return false;
+    } else {
+        unsigned char bytes[sizeof(long double)];
+        std::memcpy(bytes, &value, sizeof bytes);
+        std::uint64_t mantissa = 0;
+        std::uint16_t signExponent = 0;
+        std::memcpy(&mantissa, bytes, sizeof mantissa);
+        std::memcpy(&signExponent, bytes + sizeof mantissa, sizeof signExponent);
+        const int exponent = (signExponent & 0x7FFF) - 16383;
+        if (exponent < -1021 || exponent > 1022) return false;
+        const int below = static_cast<int>(mantissa & 0x7FF);  // the 11 bits the double drops
+        return below - 0x400 > margin || 0x400 - below > margin;
+    }
+}
+
+}  // namespace
+
+double ParseEngValue(std::string_view text) { return eng_number_detail::ParseEngValue(text, true); }
+
+namespace eng_number_detail {
+
+double ParseEngValue(std::string_view text, bool shortPath) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     std::int64_t whole = 0;
@@ -255,26 +330,37 @@ double ParseEngValue(std::string_view text) {
             ThrowBadCharacter(text, i);
         }
     }
-    long double value = static_cast<long double>(negative ? -whole : whole);
 
+    // Fraction: its digits are kept for the extended sum and gathered for the
+    // short one.
+    std::string_view fractionText;
+    FractionDigits fraction;
     if (mark) {
-        long double fraction = 0;
+        const std::size_t begin = i;
+        std::uint64_t head = 0;
         int k = 1;
         for (; i < n && !exponentSeen && !scaleSeen; ++i) {
             const char c = text[i];
-            if (c == '0') ++k;  // adds +0: the sum stays as it is
-            else if (IsDigit(c)) fraction += (c - '0') / SinglePowerOfTen(k++);
-            else if (c == 'e' || c == 'E') exponentSeen = true;
+            if (IsDigit(c)) {
+                const int digit = c - '0';
+                if (k <= kExactPlaces) {
+                    head = head * 10 + static_cast<std::uint64_t>(digit);
+                    if (digit != 0) fraction.head = head, fraction.headPlaces = k, ++fraction.nonZero;
+                } else if (digit != 0 && k < 48) {
+                    fraction.tail += digit * SingleReciprocal(k);
+                    ++fraction.tailDigits, ++fraction.nonZero;
+                }
+                ++k;
+            } else if (c == 'e' || c == 'E') exponentSeen = true;
             else if (ScaleFactor(c, factor)) scaleSeen = true;
             else ThrowBadCharacter(text, i);
         }
-        value = static_cast<long double>(whole) + fraction;
-        if (negative) value = -value;
+        fractionText = text.substr(begin, i - begin - (exponentSeen || scaleSeen ? 1 : 0));
     }
 
+    std::int32_t exponent = 0;
     if (exponentSeen) {
         // Runs to the end of the text; a scale letter here does not end it.
-        std::int32_t exponent = 0;
         bool exponentNegative = false;
         for (; i < n; ++i) {
             const char c = text[i];
@@ -289,12 +375,47 @@ double ParseEngValue(std::string_view text) {
             }
         }
         if (exponentNegative) exponent = -exponent;
-        value *= PowerOfTen(exponent);
     }
 
-    if (scaleSeen) value *= factor;
-    return static_cast<double>(value);
+    const auto finish = [&](long double value) {
+        if (exponentSeen) value *= PowerOfTen(exponent);
+        if (scaleSeen) value *= factor;
+        return value;
+    };
+
+    if (shortPath && fraction.nonZero > 0) {
+        // The integer and the fraction with one or two roundings instead of one
+        // per digit. Both sums lie within a few units in the last place of the
+        // exact one (each of the extended sum's divisions and additions adds at
+        // most one unit, those of this sum at most three per later digit and
+        // three in all), so when the result keeps away from a double's half-way
+        // point by more than both errors, it rounds as the extended one does.
+        const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(fraction.headPlaces)];
+        const auto power = static_cast<long double>(scale);
+        long double value;
+        std::uint64_t joined = 0;
+        if (!__builtin_mul_overflow(static_cast<std::uint64_t>(whole), scale, &joined) &&
+            !__builtin_add_overflow(joined, fraction.head, &joined)) {
+            value = static_cast<long double>(joined) / power;
+        } else {
+            value = static_cast<long double>(whole) + static_cast<long double>(fraction.head) / power;
+        }
+        if (fraction.tailDigits > 0) value += fraction.tail;
+        if (negative) value = -value;
+        value = finish(value);
+        const int margin = 2 * (2 * fraction.nonZero + 3 * fraction.tailDigits + 10);
+        if (SameDoubleWithin(value, margin)) return static_cast<double>(value);
+    }
+
+    long double value = static_cast<long double>(negative ? -whole : whole);
+    if (mark) {
+        value = static_cast<long double>(whole) + ExtendedFraction(fractionText);
+        if (negative) value = -value;
+    }
+    return static_cast<double>(finish(value));
 }
+
+}  // namespace eng_number_detail
 
 std::string FloatToStrDot(double value) {
     if (auto s = SpecialText(value); !s.empty()) return s;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <limits>
@@ -103,6 +105,148 @@ TEST_F(EngNumber, ParseGivesExactBitsAndErrorTexts) {
                 const double v = ParseEngValue(view);
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(c.value)) << v;
             }
+        }
+    }
+}
+
+// The value's bits, or the error text.
+std::string ReadOutcome(std::string_view text, bool shortPath) {
+    try {
+        return std::to_string(std::bit_cast<std::uint64_t>(eng_number_detail::ParseEngValue(text, shortPath)));
+    } catch (const RudeviError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// Texts built to sit on the edges of the short computation: long mantissas,
+// digits far out in the fraction, big and small exponents, scale letters, ','
+// as the mark, values at the edges of the double range, and digits of values
+// that lie on or beside the half-way point between two neighbouring doubles.
+class EdgeTexts {
+public:
+    explicit EdgeTexts(std::uint64_t seed) : rng_(seed) {}
+
+    std::string Next() {
+        switch (Pick(6)) {
+            case 0: return HalfWay();
+            case 1: return Decimal();
+            case 2: return Noise();
+            default: return Composed();
+        }
+    }
+
+private:
+    int Pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+
+    std::string Digits(int count) {
+        std::string s;
+        for (int k = 0; k < count; ++k) {
+            // Runs of zeros and nines are where sums carry and half-way points lie.
+            const int kind = Pick(8);
+            s.push_back(kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + Pick(10)));
+        }
+        return s;
+    }
+
+    char Mark() { return Pick(2) ? '.' : ','; }
+
+    std::string Exponent() {
+        static const int edges[] = {0, 1, -1, 22, -22, 27, -28, 300, -300, 308, -308, 320, -324, 400, -400, 401, -401, 4931, -4950, 6000};
+        const int e = Pick(3) ? Pick(81) - 40 : edges[Pick(static_cast<int>(std::size(edges)))] + Pick(5) - 2;
+        std::string s(1, Pick(2) ? 'e' : 'E');
+        if (e < 0) s.push_back('-');
+        else if (Pick(2)) s.push_back('+');
+        return s + std::to_string(std::abs(e));
+    }
+
+    std::string Letter() {
+        static const char letters[] = "fFpPnNuUmkKMgG";
+        return std::string(1, letters[Pick(14)]);
+    }
+
+    // Integer part, fraction, exponent and letter, each present or not.
+    std::string Composed() {
+        std::string s;
+        if (Pick(3) == 0) s.push_back(Pick(2) ? '-' : '+');
+        s += Digits(Pick(4) ? Pick(6) : Pick(21));
+        if (Pick(4)) {
+            s.push_back(Mark());
+            if (Pick(3) == 0) s += std::string(static_cast<std::size_t>(Pick(14)), '0');
+            s += Digits(Pick(3) ? Pick(18) : Pick(60));
+        }
+        const bool exponent = Pick(2);
+        if (exponent) s += Exponent();
+        if (Pick(3) == 0) s += Letter();
+        if (Pick(8) == 0) s += exponent ? std::to_string(Pick(10)) : std::string("Hz");
+        return s;
+    }
+
+    // A random double written with 17 significant digits, sometimes with the
+    // point moved and the exponent to match.
+    std::string Decimal() {
+        double v;
+        do v = std::bit_cast<double>(rng_()); while (!std::isfinite(v));
+        return Written(v, 16);
+    }
+
+    // The exact midpoint of two neighbouring doubles (it has one bit more than a
+    // double, so extended precision holds it), cut to 17 to 24 digits, or one of
+    // its neighbours in the last written digit.
+    std::string HalfWay() {
+        double v;
+        do v = std::bit_cast<double>(rng_() >> (Pick(4) == 0 ? 0 : 2)); while (!std::isfinite(v) || v == 0);
+        if (Pick(4) == 0) v = std::ldexp(1.0 + Pick(1000) / 1024.0, Pick(80) - 40);  // short mantissas
+        const long double mid = (static_cast<long double>(v) + std::nextafter(v, HUGE_VAL)) / 2;
+        return Written(mid, 16 + Pick(8));
+    }
+
+    template <typename F>
+    std::string Written(F v, int precision) {
+        char buf[128];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision);
+        std::string s(buf, res.ptr);
+        const std::size_t e = s.find('e');
+        std::string mantissa = s.substr(0, e);
+        int exponent = std::stoi(s.substr(e + 1));
+        if (Pick(4) == 0) s[s.find('.')] = ',';
+        if (Pick(2) == 0) return Pick(2) ? s : mantissa.replace(mantissa.find('.'), 1, 1, Mark()) + "E" + std::to_string(exponent);
+        // Move the point: 'shift' digits more before it, or zeros in front.
+        const bool sign = mantissa[0] == '-';
+        std::string digits = mantissa.substr(sign ? 1 : 0);
+        digits.erase(1, 1);
+        const int shift = Pick(3) ? Pick(static_cast<int>(digits.size())) : -Pick(15);
+        std::string out = sign ? "-" : "";
+        if (shift >= 0) {
+            out += digits.substr(0, static_cast<std::size_t>(shift) + 1) + Mark() + digits.substr(static_cast<std::size_t>(shift) + 1);
+        } else {
+            out += std::string("0") + Mark() + std::string(static_cast<std::size_t>(-shift - 1), '0') + digits;
+        }
+        exponent -= shift;
+        if (exponent != 0 || Pick(2)) out += "e" + std::to_string(exponent);
+        return out;
+    }
+
+    std::string Noise() {
+        static const char alphabet[] = "0123456789.,eE+-kmMuUnpfgGx 0099";
+        std::string s;
+        for (int k = Pick(12); k > 0; --k) s.push_back(alphabet[Pick(static_cast<int>(sizeof alphabet) - 1)]);
+        return s;
+    }
+
+    std::mt19937_64 rng_;
+};
+
+// The reader's short computation gives the bits and errors of the digit-by-digit
+// extended one on millions of texts.
+TEST_F(EngNumber, ParseShortComputationMatchesTheExtendedOne) {
+    EdgeTexts texts(20261213);
+    int mismatches = 0;
+    for (int round = 0; round < 2'000'000 && mismatches < 20; ++round) {
+        const std::string text = texts.Next();
+        const std::string fast = ReadOutcome(text, true), extended = ReadOutcome(text, false);
+        if (fast != extended) {
+            ++mismatches;
+            ADD_FAILURE() << "'" << text << "': " << fast << " instead of " << extended;
         }
     }
 }
