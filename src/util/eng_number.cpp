@@ -204,15 +204,52 @@ constexpr Band kBands[] = {
     {1e-12, 1e12L, false, "p"}, {1e-15, 1e15L, false, "f"},
 };
 
-std::string EngineeringText(double value, int decimals, char separator, const char* mega) {
+// FixedText of the band's scaled value computed in doubles: the value times
+// 10^decimals rounded half away from zero to an integer. The double result lies
+// within a few units of 2^-53 of the extended one, and the 18 digits FixedText
+// rounds first lie within 5e-18 of it, so unless the product comes that close
+// to a half the integer is the one FixedText writes. False where it might not
+// be, or where the integer would need more than 15 digits.
+bool ShortFixedText(double value, const Band& band, int decimals, char separator, std::string& out) {
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals >= static_cast<int>(std::size(kScale))) return false;
+    const auto power = static_cast<double>(band.power);  // a power of ten a double holds exactly
+    const double scaled = band.divide ? value / power : value * power;
+    const double x = std::fabs(scaled) * kScale[decimals];
+    if (!(x < 1e15)) return false;
+    const double floor = std::floor(x);
+    const double above = x - floor;  // exact below 2^53
+    if (std::fabs(above - 0.5) <= 4e-16 * x) return false;
+    const auto rounded = static_cast<std::uint64_t>(floor) + (above > 0.5 ? 1 : 0);
+    const auto unit = static_cast<std::uint64_t>(kScale[decimals]);
+    char buf[48];
+    char* p = buf;
+    if (rounded != 0 && std::signbit(scaled)) *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, rounded / unit).ptr;
+    if (decimals > 0) {
+        *p++ = separator;
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, rounded % unit).ptr;
+        const auto count = static_cast<int>(end - digits);
+        for (int k = count; k < decimals; ++k) *p++ = '0';
+        for (const char* d = digits; d < end; ++d) *p++ = *d;
+    }
+    out.assign(buf, p);
+    return true;
+}
+
+std::string EngineeringText(double value, int decimals, char separator, const char* mega, bool shortPath = true) {
     decimals = ClampDecimals(decimals);
     const long double a = std::fabs(static_cast<long double>(value));
     if (a == 0) return "0";
     if (a >= 1e115L) return ScientificText(value, decimals + 1, separator);
     for (const Band& band : kBands) {
         if (a >= band.bound) {
+            const char* letter = band.letter ? band.letter : mega;
+            std::string out;
+            if (shortPath && ShortFixedText(value, band, decimals, separator, out)) return out += letter;
             const long double scaled = band.divide ? value / band.power : value * band.power;
-            return FixedText(scaled, decimals, separator) + (band.letter ? band.letter : mega);
+            return FixedText(scaled, decimals, separator) + letter;
         }
     }
     return ScientificText(value, decimals + 1, separator);  // below 1e-15, and NaN
@@ -459,6 +496,10 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatEngValue(double value, int decimals) {
     return EngineeringText(value, decimals, DecimalSeparator(), "M");
+}
+
+std::string eng_number_detail::FormatEngValue(double value, int decimals, bool shortPath) {
+    return EngineeringText(value, decimals, DecimalSeparator(), "M", shortPath);
 }
 
 std::string FormatSpiceValue(double value, int decimals, const std::string& decimalChar, const std::string& megaForm) {

@@ -51,6 +51,13 @@ std::string FormatFixed(double value, int decimals);
 // significant digits ('5.000E-016', '1.000E+115').
 std::string FormatEngValue(double value, int decimals);
 
+namespace eng_number_detail {
+// FormatEngValue with the computation in doubles allowed or not: without it the
+// band's value is scaled and its digits found in extended precision. The texts
+// are the same; the tests compare the two.
+std::string FormatEngValue(double value, int decimals, bool shortPath);
+}  // namespace eng_number_detail
+
 // As FormatEngValue for SPICE text: mega is "M" when megaForm is exactly "M" and
 // "MEG" otherwise, and every '.' and ',' of the result becomes the first character
 // of decimalChar. Throws RangeError when decimalChar is empty.

@@ -316,6 +316,51 @@ TEST_F(EngNumber, FormatEngValueWritesTheBandLetter) {
     }
 }
 
+// The writer's computation in doubles gives the texts of the extended one on
+// millions of values: random bits, band limits and their neighbours, powers of
+// ten, values whose digits end in a half at the written decimals or next to
+// it, zeros, denormals, infinities and not-a-number, with '.' and ','.
+TEST_F(EngNumber, FormatEngValueShortComputationMatchesTheExtendedOne) {
+    std::mt19937_64 rng(1213);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const double limits[] = {1e12, 1e9, 1e6, 1e3, 0.1, 1e-3, 1e-6, 1e-9, 1e-12, 1e-15, 1e115, 1, 10, 100};
+    const auto next = [&]() -> double {
+        switch (pick(6)) {
+            case 0: return std::bit_cast<double>(rng());
+            case 1: {  // a band limit or a power of ten, or a few steps beside it
+                double v = limits[pick(static_cast<int>(std::size(limits)))];
+                for (int k = pick(7) - 3; k != 0; k += k < 0 ? 1 : -1) v = std::nextafter(v, k < 0 ? 0.0 : HUGE_VAL);
+                return v;
+            }
+            case 2: {  // digits ending in a half, or a step beside it, at some decimals of some band
+                const double unit = std::pow(10.0, -pick(8)) * std::pow(10.0, 3 * (pick(10) - 5));
+                double v = (static_cast<double>(rng() % 1000000) + 0.5) * unit;
+                if (pick(2)) v = std::nextafter(v, pick(2) ? 0.0 : HUGE_VAL);
+                return v;
+            }
+            case 3: {
+                static const double specials[] = {0.0, -0.0, 5e-324, 2.2250738585072014e-308, HUGE_VAL, -HUGE_VAL,
+                                                   std::numeric_limits<double>::quiet_NaN(), 1.7976931348623157e308};
+                return specials[pick(static_cast<int>(std::size(specials)))];
+            }
+            default:  // a few significant digits in a band, the kind of value tables hold
+                return static_cast<double>(rng() % 100000) * std::pow(10.0, pick(40) - 25);
+        }
+    };
+    int mismatches = 0;
+    for (int round = 0; round < 2'000'000 && mismatches < 20; ++round) {
+        const double v = pick(2) ? next() : -next();
+        const int decimals = pick(8) ? pick(7) : pick(22) - 2;
+        SetDecimalSeparator(pick(4) ? '.' : ',');
+        const std::string fast = eng_number_detail::FormatEngValue(v, decimals, true);
+        const std::string extended = eng_number_detail::FormatEngValue(v, decimals, false);
+        if (fast != extended) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << v << " with " << decimals << ": " << fast << " instead of " << extended;
+        }
+    }
+}
+
 TEST_F(EngNumber, FormatEngValueWritesReadPowersOfTenInTheirOwnBand) {
     // 1e-6 and 1e-12 as doubles lie just below the true powers; they still get
     // their own letter.
