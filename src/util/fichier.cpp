@@ -252,14 +252,14 @@ bool Fichier::OpenFileTxt() {
         return false;
     }
     const std::string target = existing.empty() ? path : existing;
-    // The text is saved when the file is closed; a folder that is missing or
-    // cannot be written fails here, as creating the file would.
+    // The text goes to a temporary file renamed over the target when the file is
+    // closed; a folder that is missing or cannot be written fails here.
     const std::string dir = ExtractDirPart(target);
     const std::string folder = dir.empty() ? "." : dir;
     if (!DirectoryExists(folder)) throw InOutError(3, target);
     if (access(folder.c_str(), W_OK | X_OK) != 0) throw InOutError(5, target);
     CloseFileTxt();
-    MyFileText = FichierTextFile{target, true, {}, 0, {}};
+    MyFileText = FichierTextFile{target, true, {}, 0, std::make_unique<AtomicTextWriter>(target)};
     FileOpen = true;
     return true;
 }
@@ -293,7 +293,7 @@ void Fichier::CloseFileTxt() {
     FileOpen = false;
     FichierTextFile file = std::move(MyFileText);
     MyFileText = FichierTextFile{};
-    if (file.forWriting) WriteTextFileAtomic(file.path, file.written);
+    if (file.forWriting) file.writer->Commit();
 }
 
 void Fichier::Reopen() {
@@ -323,8 +323,8 @@ std::string Fichier::ReadLine() {
 
 void Fichier::WriteLine(const std::string& line) {
     if (!MyFileText.forWriting) throw InOutError(105, FullFileName);
-    MyFileText.written += line;
-    MyFileText.written += '\n';
+    MyFileText.writer->Append(line);
+    MyFileText.writer->Append('\n');
 }
 
 void Fichier::AddLineHeader(const std::string& line) {
