@@ -31,6 +31,37 @@ bool ScaleFactor(char c, double& factor) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr int kMaxSignificant = 18;
+
+constexpr std::array<std::uint64_t, kMaxSignificant + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kMaxSignificant + 1> t{};
+    std::uint64_t p = 1;
+    for (auto& v : t) v = p, p *= 10;
+    return t;
+}();
+
+using Wide = unsigned __int128;
+
+constexpr int kDoublePowers = 22;  // 10^k is exact in a double up to here
+
+constexpr std::array<double, kDoublePowers + 1> kDoublePowersOfTen = [] {
+    std::array<double, kDoublePowers + 1> t{};
+    double p = 1;
+    for (auto& v : t) v = p, p *= 10;
+    return t;
+}();
+
+Wide WidePowerOfTen(int k) {
+    static const std::array<Wide, kDoublePowers + 1> table = [] {
+        std::array<Wide, kDoublePowers + 1> t{};
+        Wide p = 1;
+        for (auto& v : t) v = p, p *= 10;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+
 // The whole UTF-8 character that starts at `pos`, for the error message.
 std::string CharacterAt(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -84,26 +115,93 @@ struct DecimalDigits {
 
 // The first `significant` significant digits of the value, correctly rounded,
 // trailing zeros dropped.
+// The first `significant` (1 to 18) significant digits of |value| for a normal
+// double from about 1e-7 to below 1e22 (by significant digits), found exactly
+// with integers: |value| = mantissa x 2^binary, times 10^k with k from 0 to 22,
+// is a 128-bit integer over a power of two, rounded to nearest. False outside
+// that range and at an exact tie, where the caller takes std::to_chars.
+bool ExactSignificantDigits(double value, int significant, std::uint64_t& digits, int& exponent) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased == 0x7FF) return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int binary = biased - 1075;
+    // floor(log10(|value|)) is this or one more: |value| lies in [2^(binary+52), 2^(binary+53)).
+    const int estimate = ((binary + 52) * 78913) >> 18;
+    const auto low = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(significant - 1)]);
+    const auto high = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(significant)]);
+    for (int k = significant - 1 - estimate; k >= significant - 2 - estimate; --k) {
+        if (k < 0 || k > 22) return false;
+        const Wide product = static_cast<Wide>(mantissa) * WidePowerOfTen(k);
+        Wide whole, rest = 0, half = 0;
+        if (binary >= 0) {
+            if (binary > 10) return false;
+            whole = product << binary;
+        } else {
+            const int shift = -binary;
+            if (shift > 127) return false;
+            whole = product >> shift;
+            rest = product & ((static_cast<Wide>(1) << shift) - 1);
+            half = static_cast<Wide>(1) << (shift - 1);
+        }
+        if (whole >= high) continue;  // the estimate was one short
+        if (whole < low) return false;
+        if (rest == half && half != 0) return false;
+        auto rounded = static_cast<std::uint64_t>(whole) + (rest > half ? 1 : 0);
+        exponent = significant - 1 - k;
+        if (rounded == high) rounded = low, ++exponent;
+        digits = rounded;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int eng_number_detail::SignificantDigits(double value, int significant, char* out) {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    if (ExactSignificantDigits(value, significant, digits, exponent)) {
+        for (int i = significant - 1; i >= 0; --i) out[i] = static_cast<char>('0' + digits % 10), digits /= 10;
+        return exponent;
+    }
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') *out++ = *p;
+    if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exponent);
+    return exponent;
+}
+
+namespace {
+
+// The first `significant` significant digits of the value, correctly rounded,
+// trailing zeros dropped.
 DecimalDigits ToDigits(long double value, int significant = 18) {
     DecimalDigits d;
     d.negative = std::signbit(value);
     if (value == 0) return d;
-    char buf[64];
     // A value that is a double has the same correctly rounded digits through the
     // much faster double conversion.
     const long double magnitude = std::fabs(value);
     const double narrow = static_cast<double>(magnitude);
-    constexpr auto form = std::chars_format::scientific;
-    const auto res = static_cast<long double>(narrow) == magnitude
-                         ? std::to_chars(buf, buf + sizeof buf, narrow, form, significant - 1)
-                         : std::to_chars(buf, buf + sizeof buf, magnitude, form, significant - 1);
-    const char* p = buf;
-    for (; p < res.ptr && *p != 'e'; ++p) {
-        if (IsDigit(*p)) d.digits.push_back(*p);
+    if (static_cast<long double>(narrow) == magnitude) {
+        char digits[kMaxSignificant];
+        d.point = eng_number_detail::SignificantDigits(narrow, significant, digits) + 1;
+        d.digits.assign(digits, static_cast<std::size_t>(significant));
+    } else {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+        const char* p = buf;
+        for (; p < res.ptr && *p != 'e'; ++p) {
+            if (IsDigit(*p)) d.digits.push_back(*p);
+        }
+        int exponent = 0;
+        if (p < res.ptr) std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, res.ptr, exponent);
+        d.point = exponent + 1;
     }
-    int exponent = 0;
-    if (p < res.ptr) std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, res.ptr, exponent);
-    d.point = exponent + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
@@ -301,12 +399,6 @@ struct FractionDigits {
 
 constexpr int kExactPlaces = 10;  // 10^k is exact in single precision up to here
 
-constexpr std::array<std::uint64_t, kExactPlaces + 1> kPowersOfTen = [] {
-    std::array<std::uint64_t, kExactPlaces + 1> t{};
-    std::uint64_t p = 1;
-    for (auto& v : t) v = p, p *= 10;
-    return t;
-}();
 
 // 1 / 10^k with 10^k rounded to single precision, for the places after the
 // exact ones.
@@ -353,27 +445,6 @@ bool EightDigits(const char* p, std::uint64_t& value) {
          (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
     value = static_cast<std::uint32_t>(w);
     return true;
-}
-
-using Wide = unsigned __int128;
-
-constexpr int kDoublePowers = 22;  // 10^k is exact in a double up to here
-
-constexpr std::array<double, kDoublePowers + 1> kDoublePowersOfTen = [] {
-    std::array<double, kDoublePowers + 1> t{};
-    double p = 1;
-    for (auto& v : t) v = p, p *= 10;
-    return t;
-}();
-
-Wide WidePowerOfTen(int k) {
-    static const std::array<Wide, kDoublePowers + 1> table = [] {
-        std::array<Wide, kDoublePowers + 1> t{};
-        Wide p = 1;
-        for (auto& v : t) v = p, p *= 10;
-        return t;
-    }();
-    return table[static_cast<std::size_t>(k)];
 }
 
 int BitLength(Wide v) {

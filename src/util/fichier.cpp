@@ -78,7 +78,8 @@ std::string ApplyFormat(const std::string& format, Convert convert) {
             const std::string pad(static_cast<std::size_t>(d.width) - text.size(), ' ');
             text = d.left ? text + pad : pad + text;
         }
-        out += text;
+        if (out.empty()) out = std::move(text);
+        else out += text;
         used = true;
     }
     if (!used) BadFormat(format);
@@ -88,15 +89,9 @@ std::string ApplyFormat(const std::string& format, Convert convert) {
 // The significant digits of |value| rounded to `significant` digits, and the
 // decimal exponent of the first one.
 void Digits(double value, int significant, std::string& digits, int& exponent) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                   significant - 1);
-    digits.clear();
-    const char* p = buf;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.') digits.push_back(*p);
-    exponent = 0;
-    if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exponent);
+    char buf[32];
+    exponent = eng_number_detail::SignificantDigits(value, significant, buf);
+    digits.assign(buf, static_cast<std::size_t>(significant));
 }
 
 std::string SpecialText(double value) {
@@ -108,18 +103,23 @@ std::string SpecialText(double value) {
 // d.ddd with `significant` digits, 'E', the exponent's sign, at least 3 digits.
 std::string ScientificForm(double value, int significant) {
     if (auto s = SpecialText(value); !s.empty()) return s;
-    std::string digits;
-    int exponent = 0;
-    Digits(value, significant, digits, exponent);
-    std::string out = std::signbit(value) && value != 0 ? "-" : "";
-    out.push_back(digits[0]);
-    if (digits.size() > 1) {
-        out.push_back(DecimalSeparator());
-        out.append(digits, 1, std::string::npos);
+    char digits[32];
+    const int exponent = eng_number_detail::SignificantDigits(value, significant, digits);
+    char buf[64];
+    char* p = buf;
+    if (std::signbit(value) && value != 0) *p++ = '-';
+    *p++ = digits[0];
+    if (significant > 1) {
+        *p++ = DecimalSeparator();
+        for (int i = 1; i < significant; ++i) *p++ = digits[i];
     }
-    std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (e.size() < 3) e.insert(0, 3 - e.size(), '0');
-    return out + (exponent < 0 ? "E-" : "E+") + e;
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    char e[16];
+    const char* end = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent).ptr;
+    for (auto n = end - e; n < 3; ++n) *p++ = '0';
+    for (const char* q = e; q < end; ++q) *p++ = *q;
+    return std::string(buf, p);
 }
 
 // The shortest form with at most `significant` digits: fixed when the integer

@@ -361,6 +361,49 @@ TEST_F(EngNumber, FormatEngValueShortComputationMatchesTheExtendedOne) {
     }
 }
 
+// The significant digits the writers use are those std::to_chars writes, on
+// millions of doubles: random bits, powers of ten and their neighbours, exact
+// ties in the last kept digit, integers near 2^53, and tiny and huge values.
+TEST_F(EngNumber, SignificantDigitsAreThoseOfToChars) {
+    std::mt19937_64 rng(53);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const auto next = [&]() -> double {
+        switch (pick(5)) {
+            case 0: {
+                double v;
+                do v = std::bit_cast<double>(rng() >> 1); while (!std::isfinite(v));
+                return v;
+            }
+            case 1: {
+                double v = std::pow(10.0, pick(60) - 30);
+                for (int k = pick(5) - 2; k != 0; k += k < 0 ? 1 : -1) v = std::nextafter(v, k < 0 ? 0.0 : HUGE_VAL);
+                return v;
+            }
+            case 2: return (static_cast<double>(rng() % 100000) + 0.5) / std::pow(2.0, pick(12));  // ties
+            case 3: return static_cast<double>((std::uint64_t{1} << 53) - rng() % 1000) * std::pow(10.0, pick(9) - 4);
+            default: return std::ldexp(1.0 + static_cast<double>(rng() % 4096) / 4096, pick(200) - 100);
+        }
+    };
+    int mismatches = 0;
+    for (int round = 0; round < 2'000'000 && mismatches < 20; ++round) {
+        const double v = next();
+        const int significant = 1 + pick(18);
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
+        const std::string written(buf, res.ptr);
+        std::string expected = written.substr(0, written.find('e'));
+        std::erase(expected, '.');
+        const std::string exponent = std::to_string(std::stoi(written.substr(written.find('e') + 1)));
+        char out[18];
+        const int e = eng_number_detail::SignificantDigits(v, significant, out);
+        const std::string got(out, static_cast<std::size_t>(significant));
+        if (got != expected || std::to_string(e) != exponent) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << v << " to " << significant << ": " << got << "e" << e << " instead of " << written;
+        }
+    }
+}
+
 TEST_F(EngNumber, FormatEngValueWritesReadPowersOfTenInTheirOwnBand) {
     // 1e-6 and 1e-12 as doubles lie just below the true powers; they still get
     // their own letter.
