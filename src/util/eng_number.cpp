@@ -735,34 +735,37 @@ double ParseEngValue(std::string_view text, bool shortPath) {
 std::string FloatToStrDot(double value) {
     if (auto s = SpecialText(value); !s.empty()) return s;
     if (value == 0) return "0";
-    const DecimalDigits d = ToDigits(value, 15);
-    const std::string& digits = d.digits;
-    const int count = static_cast<int>(digits.size());
-    const int exponent = d.point - 1;
+    char digits[15];
+    const int exponent = eng_number_detail::SignificantDigits(value, 15, digits);
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0') --count;
 
-    std::string out = value < 0 ? "-" : "";
+    char buf[48];
+    char* p = buf;
+    if (value < 0) *p++ = '-';
     if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
+            *p++ = '0';
+            *p++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
+            for (int i = 0; i < count; ++i) *p++ = digits[i];
         } else {
-            for (int i = 0; i <= exponent; ++i) out.push_back(i < count ? digits[static_cast<std::size_t>(i)] : '0');
+            for (int i = 0; i <= exponent; ++i) *p++ = i < count ? digits[i] : '0';
             if (count > exponent + 1) {
-                out.push_back('.');
-                out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
+                *p++ = '.';
+                for (int i = exponent + 1; i < count; ++i) *p++ = digits[i];
             }
         }
     } else {
-        out.push_back(digits[0]);
+        *p++ = digits[0];
         if (count > 1) {
-            out.push_back('.');
-            out.append(digits, 1, std::string::npos);
+            *p++ = '.';
+            for (int i = 1; i < count; ++i) *p++ = digits[i];
         }
-        out.push_back('E');
-        out += std::to_string(exponent);
+        *p++ = 'E';
+        p = std::to_chars(p, buf + sizeof buf, exponent).ptr;
     }
-    return out;
+    return std::string(buf, p);
 }
 
 std::string FormatFixed(double value, int decimals) {
