@@ -40,6 +40,14 @@ int ReadCount(const std::string& s, std::size_t& i) {
 // directive with `convert`.
 template <typename Convert>
 std::string ApplyFormat(const std::string& format, Convert convert) {
+    if (format.size() == 2 && format[0] == '%' && AsciiLower(format[1]) >= 'a' && AsciiLower(format[1]) <= 'z') {
+        // The common bare directive, "%g": no literal text, width or precision.
+        Directive d;
+        d.type = AsciiLower(format[1]);
+        std::string text = convert(d);
+        if (text.empty()) BadFormat(format);
+        return text;
+    }
     std::string out;
     bool used = false;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -321,10 +329,17 @@ std::string Fichier::ReadLine() {
     return std::string(Lines()[MyFileText.next++]);
 }
 
-void Fichier::WriteLine(const std::string& line) {
+// The writer of the file open for writing; writing to a file open for reading
+// is the system's input/output error.
+AtomicTextWriter& Fichier::Writer() {
     if (!MyFileText.forWriting) throw InOutError(105, FullFileName);
-    MyFileText.writer->Append(line);
-    MyFileText.writer->Append('\n');
+    return *MyFileText.writer;
+}
+
+void Fichier::WriteLine(const std::string& line) {
+    AtomicTextWriter& out = Writer();
+    out.Append(line);
+    out.Append('\n');
 }
 
 void Fichier::AddLineHeader(const std::string& line) {
@@ -422,14 +437,14 @@ bool Fichier::AddDataTabuleToFile() {
     if (!CheckWritable()) return false;
     if (FileType != SupportedFileType::text) return true;
     ++NbLineTab;
-    std::string line;
-    if (UseDefinedInitLine) line += SymbolInitLine;
+    AtomicTextWriter& out = Writer();
+    if (UseDefinedInitLine) out.Append(SymbolInitLine);
     for (int i = 1; i <= NbColTab; ++i) {
-        line += DataColumnTab[i];
-        line += UseDefinedSeparateur ? SeparateurColTab[i] : SeparateurColGlobal;
+        out.Append(DataColumnTab[i]);
+        out.Append(UseDefinedSeparateur ? SeparateurColTab[i] : SeparateurColGlobal);
     }
-    if (UseDefinedFinLine) line += SymbolFinLine;
-    WriteLine(line);
+    if (UseDefinedFinLine) out.Append(SymbolFinLine);
+    out.Append('\n');
     return true;
 }
 

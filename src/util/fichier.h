@@ -147,6 +147,7 @@ private:
     void Reopen();
     void CheckReadable() const;
     std::string ReadLine();
+    AtomicTextWriter& Writer();
     void WriteLine(const std::string& line);
     bool CheckWritable();
     void SplitIntoColumns(const std::string& line);
