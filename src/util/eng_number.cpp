@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -42,25 +41,17 @@ constexpr std::array<std::uint64_t, kMaxSignificant + 1> kPowersOfTen = [] {
 
 using Wide = unsigned __int128;
 
-constexpr int kDoublePowers = 22;  // 10^k is exact in a double up to here
-
-constexpr std::array<double, kDoublePowers + 1> kDoublePowersOfTen = [] {
-    std::array<double, kDoublePowers + 1> t{};
-    double p = 1;
-    for (auto& v : t) v = p, p *= 10;
-    return t;
-}();
+constexpr int kWidePowers = 22;  // the powers of ten ExactSignificantDigits scales by
 
 Wide WidePowerOfTen(int k) {
-    static const std::array<Wide, kDoublePowers + 1> table = [] {
-        std::array<Wide, kDoublePowers + 1> t{};
+    static const std::array<Wide, kWidePowers + 1> table = [] {
+        std::array<Wide, kWidePowers + 1> t{};
         Wide p = 1;
         for (auto& v : t) v = p, p *= 10;
         return t;
     }();
     return table[static_cast<std::size_t>(k)];
 }
-
 
 // The whole UTF-8 character that starts at `pos`, for the error message.
 std::string CharacterAt(std::string_view text, std::size_t pos) {
@@ -113,8 +104,6 @@ struct DecimalDigits {
     int point = 0;
 };
 
-// The first `significant` significant digits of the value, correctly rounded,
-// trailing zeros dropped.
 // The first `significant` (1 to 18) significant digits of |value| for a normal
 // double from about 1e-7 to below 1e22 (by significant digits), found exactly
 // with integers: |value| = mantissa x 2^binary, times 10^k with k from 0 to 22,
@@ -370,230 +359,8 @@ bool IsNumberTextWithSign(const std::string& text, char sign) {
 char DecimalSeparator() { return g_decimalSeparator; }
 void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
 
-namespace {
-
-// The fraction digits as the reader weighs them, in extended precision: each
-// non-zero digit divided by 10^place rounded to single precision, summed from
-// the first place on.
-long double ExtendedFraction(std::string_view digits) {
-    long double fraction = 0;
-    int k = 1;
-    for (const char c : digits) {
-        if (c == '0') ++k;  // adds +0: the sum stays as it is
-        else fraction += (c - '0') / SinglePowerOfTen(k++);
-    }
-    return fraction;
-}
-
-// The fraction digits gathered by the scan for the short computation: the
-// digits of places 1 to 10 up to the last non-zero one as an integer (those
-// weights are exact), the later non-zero digits summed with their weights, and
-// how many non-zero digits there are.
-struct FractionDigits {
-    std::uint64_t head = 0;
-    int headPlaces = 0;
-    long double tail = 0;
-    int tailDigits = 0;
-    int nonZero = 0;
-};
-
-constexpr int kExactPlaces = 10;  // 10^k is exact in single precision up to here
-
-
-// 1 / 10^k with 10^k rounded to single precision, for the places after the
-// exact ones.
-long double SingleReciprocal(int k) {
-    static const std::array<long double, 48> table = [] {
-        std::array<long double, 48> t{};
-        for (std::size_t j = 0; j < t.size(); ++j) t[j] = 1.0L / SinglePowerOfTen(static_cast<int>(j));
-        return t;
-    }();
-    return table[static_cast<std::size_t>(k)];
-}
-
-// True when `value`, an extended-precision result known to lie within `margin`
-// units in its last place of another, rounds to the same double as that other:
-// both are normal doubles and the bits below the double's precision keep
-// `margin` units away from the half-way point between two doubles.
-bool SameDoubleWithin(long double value, int margin) {
-    if constexpr (std::numeric_limits<long double>::digits != 64 || std::numeric_limits<double>::digits != 53) {
-        return false;
-    } else {
-        unsigned char bytes[sizeof(long double)];
-        std::memcpy(bytes, &value, sizeof bytes);
-        std::uint64_t mantissa = 0;
-        std::uint16_t signExponent = 0;
-        std::memcpy(&mantissa, bytes, sizeof mantissa);
-        std::memcpy(&signExponent, bytes + sizeof mantissa, sizeof signExponent);
-        const int exponent = (signExponent & 0x7FFF) - 16383;
-        if (exponent < -1021 || exponent > 1022) return false;
-        const int below = static_cast<int>(mantissa & 0x7FF);  // the 11 bits the double drops
-        return below - 0x400 > margin || 0x400 - below > margin;
-    }
-}
-
-// Eight ASCII digits at p, and their value.
-bool EightDigits(const char* p, std::uint64_t& value) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if (((w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) !=
-        0x3333333333333333ULL)
-        return false;
-    w -= 0x3030303030303030ULL;
-    w = w * 10 + (w >> 8);
-    w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
-    value = static_cast<std::uint32_t>(w);
-    return true;
-}
-
-int BitLength(Wide v) {
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    return high ? 128 - __builtin_clzll(high) : (v ? 64 - __builtin_clzll(static_cast<std::uint64_t>(v)) : 0);
-}
-
-// True when the table's 10^e for -kDoublePowers <= e < 0 is 1 / 10^-e correctly
-// rounded to extended precision, as the error bound below assumes.
-bool NegativePowersCorrectlyRounded() {
-    static const bool exact = [] {
-        for (int k = 1; k <= kDoublePowers; ++k)
-            if (PowerOfTen(-k) != 1.0L / static_cast<long double>(kDoublePowersOfTen[static_cast<std::size_t>(k)]))
-                return false;
-        return true;
-    }();
-    return exact;
-}
-
-// The double nearest to digits x 10^exponent (digits below 2^53, |exponent| at
-// most 22), when the extended computation gives the same double: its result
-// lies within `bound` x 2^-64 of the exact value, so the two agree unless the
-// exact value lies that close to a half-way point between two doubles. The
-// distance to that point is found exactly with integers.
-bool NearestDouble(std::uint64_t digits, int exponent, int bound, double& result) {
-    if (exponent >= 0) {
-        const Wide exact = static_cast<Wide>(digits) * WidePowerOfTen(exponent);
-        const int bits = BitLength(exact);
-        if (bits > 53) {
-            const int dropped = bits - 53;
-            const Wide below = exact & ((static_cast<Wide>(1) << dropped) - 1);
-            const Wide half = static_cast<Wide>(1) << (dropped - 1);
-            const Wide distance = below > half ? below - half : half - below;
-            // distance > bound x 2^(bits - 64), in units of the exact integer
-            if (bits >= 64 ? distance <= (static_cast<Wide>(bound) << (bits - 64))
-                           : (distance << (64 - bits)) <= static_cast<Wide>(bound))
-                return false;
-        }
-        result = static_cast<double>(digits) * kDoublePowersOfTen[static_cast<std::size_t>(exponent)];
-        return true;
-    }
-    if (!NegativePowersCorrectlyRounded()) return false;
-    const int k = -exponent;
-    const double quotient = static_cast<double>(digits) / kDoublePowersOfTen[static_cast<std::size_t>(k)];
-    // quotient = mantissa x 2^-shift exactly, the mantissa of 53 bits (the
-    // quotient is a normal double: it lies between 1e-22 and 2^53).
-    const auto bits = std::bit_cast<std::uint64_t>(quotient);
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int shift = 1075 - static_cast<int>(bits >> 52);
-    if (shift < 0 || shift > 74) return false;
-    // digits / 10^k - quotient = (digits x 2^shift - mantissa x 10^k) / (10^k x 2^shift),
-    // and half a unit in the last place is 10^k / 2 in the same measure.
-    const Wide power = WidePowerOfTen(k);
-    const Wide scaled = static_cast<Wide>(digits) << shift;
-    const Wide product = static_cast<Wide>(mantissa) * power;
-    const Wide gap = scaled > product ? scaled - product : product - scaled;
-    const Wide twice = 2 * gap;
-    const Wide distance = twice > power ? twice - power : power - twice;
-    // bound x 2^-64 of the value is bound x 2^-64 x mantissa x 10^k in the same
-    // measure (times 2); mantissa < 2^53 makes it below bound x 10^k / 2^10.
-    if (distance <= ((static_cast<Wide>(bound) * power) >> 10) + 1) return false;
-    result = quotient;
-    return true;
-}
-
-// The common shapes of a number, '-1.25e-3' and '4.7k' (an optional sign,
-// digits, an optional mark and fraction, then an exponent or a scale letter or
-// neither), read in one pass: at least one non-zero digit, at most 18 integer
-// digits and 4 exponent digits; with a fraction, at most 10 places after its
-// trailing zeros, and a value that NearestDouble finds (all digits below 2^53
-// and a power of ten of at most 22) or, with a scale letter, that keeps away
-// from a double's half-way point.
-// False for any other text, which the full reader then reads.
-bool ReadPlainNumber(std::string_view text, double& result) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    const char* const integer = p;
-    std::uint64_t whole = 0, eight = 0;
-    while (end - p >= 8 && EightDigits(p, eight)) whole = whole * 100000000 + eight, p += 8;
-    if (p - integer > 16) return false;
-    for (; p < end && IsDigit(*p); ++p) whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (p - integer > 18) return false;
-    std::uint64_t digits = whole;
-    int places = 0;
-    if (p < end && (*p == '.' || *p == ',')) {
-        const char* const fraction = ++p;
-        while (end - p >= 8 && EightDigits(p, eight)) p += 8;
-        while (p < end && IsDigit(*p)) ++p;
-        const char* last = p;
-        while (last > fraction && last[-1] == '0') --last;
-        places = static_cast<int>(last - fraction);
-        if (places > kExactPlaces) return false;
-        std::uint64_t head = 0;
-        for (const char* q = fraction; q < last; ++q) head = head * 10 + static_cast<std::uint64_t>(*q - '0');
-        if (__builtin_mul_overflow(whole, kPowersOfTen[static_cast<std::size_t>(places)], &digits) ||
-            __builtin_add_overflow(digits, head, &digits))
-            return false;
-    }
-    int exponent = 0;
-    const bool exponentSeen = p < end && (*p == 'e' || *p == 'E');
-    if (exponentSeen) {
-        ++p;
-        bool exponentNegative = false;
-        if (p < end && (*p == '-' || *p == '+')) exponentNegative = *p++ == '-';
-        const char* const start = p;
-        for (; p < end && IsDigit(*p) && p - start < 4; ++p) exponent = exponent * 10 + (*p - '0');
-        if (exponentNegative) exponent = -exponent;
-    }
-    double factor = 1;
-    if (p < end && !exponentSeen && ScaleFactor(*p, factor)) {
-        // A scale letter ends the number and what follows it is not read.
-        p = end;
-    }
-    if (p != end || digits == 0) return false;
-    if (places == 0 || factor != 1) {
-        // No fraction: the integer times the power of ten and the scale, as the
-        // full reader computes them. With a fraction and a scale letter, the
-        // same from one division, where it rounds as the digit-by-digit sum does.
-        auto value = places == 0 ? static_cast<long double>(whole)
-                                 : static_cast<long double>(digits) / static_cast<long double>(kPowersOfTen[static_cast<std::size_t>(places)]);
-        if (exponent != 0) value *= PowerOfTen(exponent);
-        value *= factor;
-        if (places > 0 && !SameDoubleWithin(value, 2 * (2 * places + 10))) return false;
-        result = static_cast<double>(negative ? -value : value);
-        return true;
-    }
-    if (digits >= (std::uint64_t{1} << 53)) return false;
-    const int power = exponent - places;
-    if (power < -kDoublePowers || power > kDoublePowers) return false;
-    // The extended computation's error as the full reader bounds it, with every
-    // fraction place counted as a non-zero digit.
-    if (!NearestDouble(digits, power, 2 * (2 * places + 4), result)) return false;
-    if (negative) result = -result;
-    return true;
-}
-
-}  // namespace
-
-double ParseEngValue(std::string_view text) { return eng_number_detail::ParseEngValue(text, true); }
-
-namespace eng_number_detail {
-
-double ParseEngValue(std::string_view text, bool shortPath) {
-    double plain = 0;
-    if (shortPath && ReadPlainNumber(text, plain)) return plain;
+double ParseEngValue(std::string_view text) {
     const std::size_t n = text.size();
-    const char* const data = text.data();
     std::size_t i = 0;
     std::int64_t whole = 0;
     bool negative = false, mark = false, exponentSeen = false, scaleSeen = false;
@@ -603,16 +370,6 @@ double ParseEngValue(std::string_view text, bool shortPath) {
     for (; i < n && !mark && !exponentSeen && !scaleSeen; ++i) {
         const char c = text[i];
         if (IsDigit(c)) {  // digits first: the classes below never hold one
-            std::uint64_t eight = 0;
-            if (i + 8 <= n && EightDigits(data + i, eight)) {
-                // The value only grows, so it overflows here exactly when one
-                // digit at a time would.
-                if (__builtin_mul_overflow(whole, 100000000, &whole) ||
-                    __builtin_add_overflow(whole, static_cast<std::int64_t>(eight), &whole))
-                    throw OverflowError();
-                i += 7;
-                continue;
-            }
             if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole))
                 throw OverflowError();
         } else if (c == ',' || c == '.') mark = true;
@@ -624,42 +381,26 @@ double ParseEngValue(std::string_view text, bool shortPath) {
             ThrowBadCharacter(text, i);
         }
     }
+    long double value = static_cast<long double>(negative ? -whole : whole);
 
-    // Fraction: a run of digits, then the character that ends it. The digits
-    // are kept for the extended sum and gathered for the short ones.
-    std::string_view fractionText;
-    FractionDigits fraction;
-    int places = 0;  // up to the last non-zero digit
     if (mark) {
-        const std::size_t begin = i;
-        std::uint64_t eight = 0;
-        while (i + 8 <= n && EightDigits(data + i, eight)) i += 8;
-        while (i < n && IsDigit(text[i])) ++i;
-        fractionText = text.substr(begin, i - begin);
-        if (i < n) {
+        long double fraction = 0;
+        int k = 1;
+        for (; i < n && !exponentSeen && !scaleSeen; ++i) {
             const char c = text[i];
-            if (c == 'e' || c == 'E') exponentSeen = true;
+            if (c == '0') ++k;  // adds +0: the sum stays as it is
+            else if (IsDigit(c)) fraction += (c - '0') / SinglePowerOfTen(k++);
+            else if (c == 'e' || c == 'E') exponentSeen = true;
             else if (ScaleFactor(c, factor)) scaleSeen = true;
             else ThrowBadCharacter(text, i);
-            ++i;
         }
-        places = static_cast<int>(fractionText.find_last_not_of('0') + 1);  // npos + 1 is 0
-        std::uint64_t head = 0;
-        for (int k = 1; k <= places; ++k) {
-            const int digit = fractionText[static_cast<std::size_t>(k - 1)] - '0';
-            if (k <= kExactPlaces) {
-                head = head * 10 + static_cast<std::uint64_t>(digit);
-                if (digit != 0) fraction.head = head, fraction.headPlaces = k, ++fraction.nonZero;
-            } else if (digit != 0 && k < 48) {
-                fraction.tail += digit * SingleReciprocal(k);
-                ++fraction.tailDigits, ++fraction.nonZero;
-            }
-        }
+        value = static_cast<long double>(whole) + fraction;
+        if (negative) value = -value;
     }
 
-    std::int32_t exponent = 0;
     if (exponentSeen) {
         // Runs to the end of the text; a scale letter here does not end it.
+        std::int32_t exponent = 0;
         bool exponentNegative = false;
         for (; i < n; ++i) {
             const char c = text[i];
@@ -674,63 +415,12 @@ double ParseEngValue(std::string_view text, bool shortPath) {
             }
         }
         if (exponentNegative) exponent = -exponent;
+        value *= PowerOfTen(exponent);
     }
 
-    const auto finish = [&](long double value) {
-        if (exponentSeen) value *= PowerOfTen(exponent);
-        if (scaleSeen) value *= factor;
-        return value;
-    };
-
-    if (shortPath && fraction.nonZero > 0 && fraction.tailDigits == 0 && !scaleSeen) {
-        // All digits as one integer and one power of ten, in doubles. The
-        // extended computation's error: a unit of 2^-64 for each division and
-        // addition of the fraction, and one each for the integer's addition, the
-        // power of ten and its multiplication (doubled for safety).
-        std::uint64_t digits = 0;
-        const auto scale = kPowersOfTen[static_cast<std::size_t>(fraction.headPlaces)];
-        const std::int64_t power = static_cast<std::int64_t>(exponent) - fraction.headPlaces;
-        double result = 0;
-        if (!__builtin_mul_overflow(static_cast<std::uint64_t>(whole), scale, &digits) &&
-            !__builtin_add_overflow(digits, fraction.head, &digits) && digits < (std::uint64_t{1} << 53) &&
-            power >= -kDoublePowers && power <= kDoublePowers &&
-            NearestDouble(digits, static_cast<int>(power), 2 * (2 * fraction.nonZero + 4), result))
-            return negative ? -result : result;
-    }
-
-    if (shortPath && fraction.nonZero > 0) {
-        // The integer and the fraction with one or two roundings instead of one
-        // per digit. Both sums lie within a few units in the last place of the
-        // exact one (each of the extended sum's divisions and additions adds at
-        // most one unit, those of this sum at most three per later digit and
-        // three in all), so when the result keeps away from a double's half-way
-        // point by more than both errors, it rounds as the extended one does.
-        const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(fraction.headPlaces)];
-        const auto power = static_cast<long double>(scale);
-        long double value;
-        std::uint64_t joined = 0;
-        if (!__builtin_mul_overflow(static_cast<std::uint64_t>(whole), scale, &joined) &&
-            !__builtin_add_overflow(joined, fraction.head, &joined)) {
-            value = static_cast<long double>(joined) / power;
-        } else {
-            value = static_cast<long double>(whole) + static_cast<long double>(fraction.head) / power;
-        }
-        if (fraction.tailDigits > 0) value += fraction.tail;
-        if (negative) value = -value;
-        value = finish(value);
-        const int margin = 2 * (2 * fraction.nonZero + 3 * fraction.tailDigits + 10);
-        if (SameDoubleWithin(value, margin)) return static_cast<double>(value);
-    }
-
-    long double value = static_cast<long double>(negative ? -whole : whole);
-    if (mark) {
-        value = static_cast<long double>(whole) + ExtendedFraction(fractionText);
-        if (negative) value = -value;
-    }
-    return static_cast<double>(finish(value));
+    if (scaleSeen) value *= factor;
+    return static_cast<double>(value);
 }
-
-}  // namespace eng_number_detail
 
 std::string FloatToStrDot(double value) {
     if (auto s = SpecialText(value); !s.empty()) return s;

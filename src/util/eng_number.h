@@ -25,13 +25,6 @@ void SetDecimalSeparator(char separator);
 // range or an exponent beyond the signed 32-bit range.
 double ParseEngValue(std::string_view text);
 
-namespace eng_number_detail {
-// ParseEngValue with the short computation allowed or not: without it every
-// fraction digit is weighed in extended precision one by one. The results are
-// the same bits; the tests compare the two.
-double ParseEngValue(std::string_view text, bool shortPath);
-}  // namespace eng_number_detail
-
 // An integer in decimal digits, '-' before a negative one.
 inline std::string Str(int n) { return std::to_string(n); }
 
