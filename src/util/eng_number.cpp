@@ -305,10 +305,10 @@ bool ShortFixedText(double value, const Band& band, int decimals, char separator
     const double scaled = band.divide ? value / power : value * power;
     const double x = std::fabs(scaled) * kScale[decimals];
     if (!(x < 1e15)) return false;
-    const double floor = std::floor(x);
-    const double above = x - floor;  // exact below 2^53
+    const auto whole = static_cast<std::uint64_t>(x);  // the floor: x is not negative
+    const double above = x - static_cast<double>(whole);  // exact below 2^53
     if (std::fabs(above - 0.5) <= 4e-16 * x) return false;
-    const auto rounded = static_cast<std::uint64_t>(floor) + (above > 0.5 ? 1 : 0);
+    const std::uint64_t rounded = whole + (above > 0.5 ? 1 : 0);
     const auto unit = static_cast<std::uint64_t>(kScale[decimals]);
     char buf[48];
     char* p = buf;
