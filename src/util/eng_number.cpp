@@ -3,6 +3,7 @@
 #include "util/errors.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,29 @@ bool ScaleFactor(char c, double& factor) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr int kMaxSignificant = 18;
+
+constexpr std::array<std::uint64_t, kMaxSignificant + 1> kPowersOfTen = [] {
+    std::array<std::uint64_t, kMaxSignificant + 1> t{};
+    std::uint64_t p = 1;
+    for (auto& v : t) v = p, p *= 10;
+    return t;
+}();
+
+using Wide = unsigned __int128;
+
+constexpr int kWidePowers = 22;  // the powers of ten ExactSignificantDigits scales by
+
+Wide WidePowerOfTen(int k) {
+    static const std::array<Wide, kWidePowers + 1> table = [] {
+        std::array<Wide, kWidePowers + 1> t{};
+        Wide p = 1;
+        for (auto& v : t) v = p, p *= 10;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
 
 // The whole UTF-8 character that starts at `pos`, for the error message.
 std::string CharacterAt(std::string_view text, std::size_t pos) {
@@ -80,28 +104,93 @@ struct DecimalDigits {
     int point = 0;
 };
 
+// The first `significant` (1 to 18) significant digits of |value| for a normal
+// double from about 1e-7 to below 1e22 (by significant digits), found exactly
+// with integers: |value| = mantissa x 2^binary, times 10^k with k from 0 to 22,
+// is a 128-bit integer over a power of two, rounded to nearest. False outside
+// that range and at an exact tie, where the caller takes std::to_chars.
+bool ExactSignificantDigits(double value, int significant, std::uint64_t& digits, int& exponent) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased == 0x7FF) return false;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int binary = biased - 1075;
+    // floor(log10(|value|)) is this or one more: |value| lies in [2^(binary+52), 2^(binary+53)).
+    const int estimate = ((binary + 52) * 78913) >> 18;
+    const auto low = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(significant - 1)]);
+    const auto high = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(significant)]);
+    for (int k = significant - 1 - estimate; k >= significant - 2 - estimate; --k) {
+        if (k < 0 || k > 22) return false;
+        const Wide product = static_cast<Wide>(mantissa) * WidePowerOfTen(k);
+        Wide whole, rest = 0, half = 0;
+        if (binary >= 0) {
+            if (binary > 10) return false;
+            whole = product << binary;
+        } else {
+            const int shift = -binary;
+            if (shift > 127) return false;
+            whole = product >> shift;
+            rest = product & ((static_cast<Wide>(1) << shift) - 1);
+            half = static_cast<Wide>(1) << (shift - 1);
+        }
+        if (whole >= high) continue;  // the estimate was one short
+        if (whole < low) return false;
+        if (rest == half && half != 0) return false;
+        auto rounded = static_cast<std::uint64_t>(whole) + (rest > half ? 1 : 0);
+        exponent = significant - 1 - k;
+        if (rounded == high) rounded = low, ++exponent;
+        digits = rounded;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int eng_number_detail::SignificantDigits(double value, int significant, char* out) {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    if (ExactSignificantDigits(value, significant, digits, exponent)) {
+        for (int i = significant - 1; i >= 0; --i) out[i] = static_cast<char>('0' + digits % 10), digits /= 10;
+        return exponent;
+    }
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const char* p = buf;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') *out++ = *p;
+    if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exponent);
+    return exponent;
+}
+
+namespace {
+
 // The first `significant` significant digits of the value, correctly rounded,
 // trailing zeros dropped.
 DecimalDigits ToDigits(long double value, int significant = 18) {
     DecimalDigits d;
     d.negative = std::signbit(value);
     if (value == 0) return d;
-    char buf[64];
     // A value that is a double has the same correctly rounded digits through the
     // much faster double conversion.
     const long double magnitude = std::fabs(value);
     const double narrow = static_cast<double>(magnitude);
-    constexpr auto form = std::chars_format::scientific;
-    const auto res = static_cast<long double>(narrow) == magnitude
-                         ? std::to_chars(buf, buf + sizeof buf, narrow, form, significant - 1)
-                         : std::to_chars(buf, buf + sizeof buf, magnitude, form, significant - 1);
-    const char* p = buf;
-    for (; p < res.ptr && *p != 'e'; ++p) {
-        if (IsDigit(*p)) d.digits.push_back(*p);
+    if (static_cast<long double>(narrow) == magnitude) {
+        char digits[kMaxSignificant];
+        d.point = eng_number_detail::SignificantDigits(narrow, significant, digits) + 1;
+        d.digits.assign(digits, static_cast<std::size_t>(significant));
+    } else {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, significant - 1);
+        const char* p = buf;
+        for (; p < res.ptr && *p != 'e'; ++p) {
+            if (IsDigit(*p)) d.digits.push_back(*p);
+        }
+        int exponent = 0;
+        if (p < res.ptr) std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, res.ptr, exponent);
+        d.point = exponent + 1;
     }
-    int exponent = 0;
-    if (p < res.ptr) std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, res.ptr, exponent);
-    d.point = exponent + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
@@ -203,15 +292,52 @@ constexpr Band kBands[] = {
     {1e-12, 1e12L, false, "p"}, {1e-15, 1e15L, false, "f"},
 };
 
-std::string EngineeringText(double value, int decimals, char separator, const char* mega) {
+// FixedText of the band's scaled value computed in doubles: the value times
+// 10^decimals rounded half away from zero to an integer. The double result lies
+// within a few units of 2^-53 of the extended one, and the 18 digits FixedText
+// rounds first lie within 5e-18 of it, so unless the product comes that close
+// to a half the integer is the one FixedText writes. False where it might not
+// be, or where the integer would need more than 15 digits.
+bool ShortFixedText(double value, const Band& band, int decimals, char separator, std::string& out) {
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals >= static_cast<int>(std::size(kScale))) return false;
+    const auto power = static_cast<double>(band.power);  // a power of ten a double holds exactly
+    const double scaled = band.divide ? value / power : value * power;
+    const double x = std::fabs(scaled) * kScale[decimals];
+    if (!(x < 1e15)) return false;
+    const auto whole = static_cast<std::uint64_t>(x);  // the floor: x is not negative
+    const double above = x - static_cast<double>(whole);  // exact below 2^53
+    if (std::fabs(above - 0.5) <= 4e-16 * x) return false;
+    const std::uint64_t rounded = whole + (above > 0.5 ? 1 : 0);
+    const auto unit = static_cast<std::uint64_t>(kScale[decimals]);
+    char buf[48];
+    char* p = buf;
+    if (rounded != 0 && std::signbit(scaled)) *p++ = '-';
+    p = std::to_chars(p, buf + sizeof buf, rounded / unit).ptr;
+    if (decimals > 0) {
+        *p++ = separator;
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, rounded % unit).ptr;
+        const auto count = static_cast<int>(end - digits);
+        for (int k = count; k < decimals; ++k) *p++ = '0';
+        for (const char* d = digits; d < end; ++d) *p++ = *d;
+    }
+    out.assign(buf, p);
+    return true;
+}
+
+std::string EngineeringText(double value, int decimals, char separator, const char* mega, bool shortPath = true) {
     decimals = ClampDecimals(decimals);
     const long double a = std::fabs(static_cast<long double>(value));
     if (a == 0) return "0";
     if (a >= 1e115L) return ScientificText(value, decimals + 1, separator);
     for (const Band& band : kBands) {
         if (a >= band.bound) {
+            const char* letter = band.letter ? band.letter : mega;
+            std::string out;
+            if (shortPath && ShortFixedText(value, band, decimals, separator, out)) return out += letter;
             const long double scaled = band.divide ? value / band.power : value * band.power;
-            return FixedText(scaled, decimals, separator) + (band.letter ? band.letter : mega);
+            return FixedText(scaled, decimals, separator) + letter;
         }
     }
     return ScientificText(value, decimals + 1, separator);  // below 1e-15, and NaN
@@ -299,34 +425,37 @@ double ParseEngValue(std::string_view text) {
 std::string FloatToStrDot(double value) {
     if (auto s = SpecialText(value); !s.empty()) return s;
     if (value == 0) return "0";
-    const DecimalDigits d = ToDigits(value, 15);
-    const std::string& digits = d.digits;
-    const int count = static_cast<int>(digits.size());
-    const int exponent = d.point - 1;
+    char digits[15];
+    const int exponent = eng_number_detail::SignificantDigits(value, 15, digits);
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0') --count;
 
-    std::string out = value < 0 ? "-" : "";
+    char buf[48];
+    char* p = buf;
+    if (value < 0) *p++ = '-';
     if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
+            *p++ = '0';
+            *p++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
+            for (int i = 0; i < count; ++i) *p++ = digits[i];
         } else {
-            for (int i = 0; i <= exponent; ++i) out.push_back(i < count ? digits[static_cast<std::size_t>(i)] : '0');
+            for (int i = 0; i <= exponent; ++i) *p++ = i < count ? digits[i] : '0';
             if (count > exponent + 1) {
-                out.push_back('.');
-                out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
+                *p++ = '.';
+                for (int i = exponent + 1; i < count; ++i) *p++ = digits[i];
             }
         }
     } else {
-        out.push_back(digits[0]);
+        *p++ = digits[0];
         if (count > 1) {
-            out.push_back('.');
-            out.append(digits, 1, std::string::npos);
+            *p++ = '.';
+            for (int i = 1; i < count; ++i) *p++ = digits[i];
         }
-        out.push_back('E');
-        out += std::to_string(exponent);
+        *p++ = 'E';
+        p = std::to_chars(p, buf + sizeof buf, exponent).ptr;
     }
-    return out;
+    return std::string(buf, p);
 }
 
 std::string FormatFixed(double value, int decimals) {
@@ -338,6 +467,10 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatEngValue(double value, int decimals) {
     return EngineeringText(value, decimals, DecimalSeparator(), "M");
+}
+
+std::string eng_number_detail::FormatEngValue(double value, int decimals, bool shortPath) {
+    return EngineeringText(value, decimals, DecimalSeparator(), "M", shortPath);
 }
 
 std::string FormatSpiceValue(double value, int decimals, const std::string& decimalChar, const std::string& megaForm) {

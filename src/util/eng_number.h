@@ -44,6 +44,19 @@ std::string FormatFixed(double value, int decimals);
 // significant digits ('5.000E-016', '1.000E+115').
 std::string FormatEngValue(double value, int decimals);
 
+namespace eng_number_detail {
+// FormatEngValue with the computation in doubles allowed or not: without it the
+// band's value is scaled and its digits found in extended precision. The texts
+// are the same; the tests compare the two.
+std::string FormatEngValue(double value, int decimals, bool shortPath);
+
+// The first `significant` (1 to 18) significant digits of |value| (a finite
+// double) correctly rounded, as std::to_chars writes them in scientific form,
+// into out[0 .. significant); returns the decimal exponent of the first digit.
+// Zero gives zeros and exponent 0.
+int SignificantDigits(double value, int significant, char* out);
+}  // namespace eng_number_detail
+
 // As FormatEngValue for SPICE text: mega is "M" when megaForm is exactly "M" and
 // "MEG" otherwise, and every '.' and ',' of the result becomes the first character
 // of decimalChar. Throws RangeError when decimalChar is empty.

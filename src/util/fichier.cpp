@@ -40,6 +40,14 @@ int ReadCount(const std::string& s, std::size_t& i) {
 // directive with `convert`.
 template <typename Convert>
 std::string ApplyFormat(const std::string& format, Convert convert) {
+    if (format.size() == 2 && format[0] == '%' && AsciiLower(format[1]) >= 'a' && AsciiLower(format[1]) <= 'z') {
+        // The common bare directive, "%g": no literal text, width or precision.
+        Directive d;
+        d.type = AsciiLower(format[1]);
+        std::string text = convert(d);
+        if (text.empty()) BadFormat(format);
+        return text;
+    }
     std::string out;
     bool used = false;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -78,7 +86,8 @@ std::string ApplyFormat(const std::string& format, Convert convert) {
             const std::string pad(static_cast<std::size_t>(d.width) - text.size(), ' ');
             text = d.left ? text + pad : pad + text;
         }
-        out += text;
+        if (out.empty()) out = std::move(text);
+        else out += text;
         used = true;
     }
     if (!used) BadFormat(format);
@@ -88,15 +97,9 @@ std::string ApplyFormat(const std::string& format, Convert convert) {
 // The significant digits of |value| rounded to `significant` digits, and the
 // decimal exponent of the first one.
 void Digits(double value, int significant, std::string& digits, int& exponent) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                   significant - 1);
-    digits.clear();
-    const char* p = buf;
-    for (; p < res.ptr && *p != 'e'; ++p)
-        if (*p != '.') digits.push_back(*p);
-    exponent = 0;
-    if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exponent);
+    char buf[32];
+    exponent = eng_number_detail::SignificantDigits(value, significant, buf);
+    digits.assign(buf, static_cast<std::size_t>(significant));
 }
 
 std::string SpecialText(double value) {
@@ -108,18 +111,23 @@ std::string SpecialText(double value) {
 // d.ddd with `significant` digits, 'E', the exponent's sign, at least 3 digits.
 std::string ScientificForm(double value, int significant) {
     if (auto s = SpecialText(value); !s.empty()) return s;
-    std::string digits;
-    int exponent = 0;
-    Digits(value, significant, digits, exponent);
-    std::string out = std::signbit(value) && value != 0 ? "-" : "";
-    out.push_back(digits[0]);
-    if (digits.size() > 1) {
-        out.push_back(DecimalSeparator());
-        out.append(digits, 1, std::string::npos);
+    char digits[32];
+    const int exponent = eng_number_detail::SignificantDigits(value, significant, digits);
+    char buf[64];
+    char* p = buf;
+    if (std::signbit(value) && value != 0) *p++ = '-';
+    *p++ = digits[0];
+    if (significant > 1) {
+        *p++ = DecimalSeparator();
+        for (int i = 1; i < significant; ++i) *p++ = digits[i];
     }
-    std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (e.size() < 3) e.insert(0, 3 - e.size(), '0');
-    return out + (exponent < 0 ? "E-" : "E+") + e;
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    char e[16];
+    const char* end = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent).ptr;
+    for (auto n = end - e; n < 3; ++n) *p++ = '0';
+    for (const char* q = e; q < end; ++q) *p++ = *q;
+    return std::string(buf, p);
 }
 
 // The shortest form with at most `significant` digits: fixed when the integer
@@ -252,14 +260,14 @@ bool Fichier::OpenFileTxt() {
         return false;
     }
     const std::string target = existing.empty() ? path : existing;
-    // The text is saved when the file is closed; a folder that is missing or
-    // cannot be written fails here, as creating the file would.
+    // The text goes to a temporary file renamed over the target when the file is
+    // closed; a folder that is missing or cannot be written fails here.
     const std::string dir = ExtractDirPart(target);
     const std::string folder = dir.empty() ? "." : dir;
     if (!DirectoryExists(folder)) throw InOutError(3, target);
     if (access(folder.c_str(), W_OK | X_OK) != 0) throw InOutError(5, target);
     CloseFileTxt();
-    MyFileText = FichierTextFile{target, true, {}, 0, {}};
+    MyFileText = FichierTextFile{target, true, {}, 0, std::make_unique<AtomicTextWriter>(target)};
     FileOpen = true;
     return true;
 }
@@ -293,7 +301,7 @@ void Fichier::CloseFileTxt() {
     FileOpen = false;
     FichierTextFile file = std::move(MyFileText);
     MyFileText = FichierTextFile{};
-    if (file.forWriting) WriteTextFileAtomic(file.path, file.written);
+    if (file.forWriting) file.writer->Commit();
 }
 
 void Fichier::Reopen() {
@@ -321,10 +329,17 @@ std::string Fichier::ReadLine() {
     return std::string(Lines()[MyFileText.next++]);
 }
 
-void Fichier::WriteLine(const std::string& line) {
+// The writer of the file open for writing; writing to a file open for reading
+// is the system's input/output error.
+AtomicTextWriter& Fichier::Writer() {
     if (!MyFileText.forWriting) throw InOutError(105, FullFileName);
-    MyFileText.written += line;
-    MyFileText.written += '\n';
+    return *MyFileText.writer;
+}
+
+void Fichier::WriteLine(const std::string& line) {
+    AtomicTextWriter& out = Writer();
+    out.Append(line);
+    out.Append('\n');
 }
 
 void Fichier::AddLineHeader(const std::string& line) {
@@ -422,14 +437,14 @@ bool Fichier::AddDataTabuleToFile() {
     if (!CheckWritable()) return false;
     if (FileType != SupportedFileType::text) return true;
     ++NbLineTab;
-    std::string line;
-    if (UseDefinedInitLine) line += SymbolInitLine;
+    AtomicTextWriter& out = Writer();
+    if (UseDefinedInitLine) out.Append(SymbolInitLine);
     for (int i = 1; i <= NbColTab; ++i) {
-        line += DataColumnTab[i];
-        line += UseDefinedSeparateur ? SeparateurColTab[i] : SeparateurColGlobal;
+        out.Append(DataColumnTab[i]);
+        out.Append(UseDefinedSeparateur ? SeparateurColTab[i] : SeparateurColGlobal);
     }
-    if (UseDefinedFinLine) line += SymbolFinLine;
-    WriteLine(line);
+    if (UseDefinedFinLine) out.Append(SymbolFinLine);
+    out.Append('\n');
     return true;
 }
 

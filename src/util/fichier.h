@@ -4,9 +4,10 @@
 // separator. The caller configures an instance through its public fields and
 // drives it through its methods; an instance holds one open file at a time.
 //
-// Written files are UTF-8 with LF line ends, built in memory while the file is
-// open and saved whole when it is closed (the previous version stays until
-// then). Read files may be LF or CRLF, UTF-8 or Latin-1; an exact name that is
+// Written files are UTF-8 with LF line ends, written to a temporary file beside
+// the target while the file is open and renamed over it when it is closed (the
+// previous version stays until then; an instance dropped without closing leaves
+// it as it was). Read files may be LF or CRLF, UTF-8 or Latin-1; an exact name that is
 // missing is matched with the case of letters ignored. Input/output failures of
 // the system raise InOutError; indices outside the tables raise RangeError.
 //
@@ -38,13 +39,13 @@ private:
 };
 
 // The open file: the lines of a file open for reading with the position of the
-// next one, or the text written so far to a file open for writing.
+// next one, or the writer of a file open for writing.
 struct FichierTextFile {
     std::string path;
     bool forWriting = false;
     std::shared_ptr<const TextLines> lines;
     std::size_t next = 0;
-    std::string written;
+    std::unique_ptr<AtomicTextWriter> writer;
 };
 
 class Fichier {
@@ -146,6 +147,7 @@ private:
     void Reopen();
     void CheckReadable() const;
     std::string ReadLine();
+    AtomicTextWriter& Writer();
     void WriteLine(const std::string& line);
     bool CheckWritable();
     void SplitIntoColumns(const std::string& line);

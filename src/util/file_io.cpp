@@ -156,25 +156,60 @@ TextLines::TextLines(std::string text)
 
 TextLines ReadTextFileLines(const std::string& path) { return TextLines(ReadTextFile(path)); }
 
-void WriteTextFileAtomic(const std::string& path, const std::string& text) {
-    const std::string p = NormalizeSeparators(path);
+AtomicTextWriter::AtomicTextWriter(const std::string& path) : path_(NormalizeSeparators(path)) {
     static std::mt19937_64 rng{std::random_device{}()};
-    const std::string tmp = p + ".tmp" + std::to_string(rng() % 1000000000ULL);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw InOutError(5, p);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(tmp.c_str());
-            throw InOutError(101, p);
-        }
+    temporary_ = path_ + ".tmp" + std::to_string(rng() % 1000000000ULL);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw InOutError(5, path_);
+    buffer_.reserve(kFlushSize + 256);
+}
+
+AtomicTextWriter::~AtomicTextWriter() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    std::remove(temporary_.c_str());
+}
+
+// Closes and removes the temporary file, then throws.
+void AtomicTextWriter::Fail(int code) {
+    ::close(fd_);
+    fd_ = -1;
+    std::remove(temporary_.c_str());
+    throw InOutError(code, path_);
+}
+
+void AtomicTextWriter::Flush() {
+    const char* p = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(101);
+        p += n;
+        left -= static_cast<std::size_t>(n);
     }
-    if (std::rename(tmp.c_str(), p.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw InOutError(5, p);
+    buffer_.clear();
+}
+
+void AtomicTextWriter::Commit() {
+    if (fd_ < 0) return;
+    Flush();
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        std::remove(temporary_.c_str());
+        throw InOutError(101, path_);
     }
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        std::remove(temporary_.c_str());
+        throw InOutError(5, path_);
+    }
+}
+
+void WriteTextFileAtomic(const std::string& path, const std::string& text) {
+    AtomicTextWriter writer(path);
+    writer.Append(text);
+    writer.Commit();
 }
 
 void WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {

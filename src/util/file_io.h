@@ -45,6 +45,38 @@ TextLines ReadTextFileLines(const std::string& path);
 // Writes the text whole or not at all: to a temporary file beside the target,
 // then renamed over it. Throws InOutError on failure; the old file is then kept.
 void WriteTextFileAtomic(const std::string& path, const std::string& text);
+
+// The same for a text given in pieces: the temporary file beside the target is
+// created at once and takes the pieces as they come (through a buffer, so a
+// long text never sits whole in memory); Commit renames it over the target.
+// Destroyed without Commit, the temporary file is removed and the target stays
+// as it was. Throws InOutError: 5 when the temporary file cannot be created or
+// renamed, 101 when writing to it fails.
+class AtomicTextWriter {
+public:
+    explicit AtomicTextWriter(const std::string& path);
+    ~AtomicTextWriter();
+    AtomicTextWriter(const AtomicTextWriter&) = delete;
+    AtomicTextWriter& operator=(const AtomicTextWriter&) = delete;
+
+    void Append(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= kFlushSize) Flush();
+    }
+    void Append(char c) {
+        buffer_.push_back(c);
+        if (buffer_.size() >= kFlushSize) Flush();
+    }
+    void Commit();
+
+private:
+    static constexpr std::size_t kFlushSize = 1 << 16;
+    void Flush();
+    void Fail(int code);
+    std::string path_, temporary_;
+    int fd_ = -1;
+    std::string buffer_;
+};
 // Joins lines with LF (one after every line) and writes them as above.
 void WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <limits>
@@ -169,6 +171,94 @@ TEST_F(EngNumber, FormatEngValueWritesTheBandLetter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatEngValue(c.value, c.decimals), c.text);
+    }
+}
+
+// The writer's computation in doubles gives the texts of the extended one on
+// millions of values: random bits, band limits and their neighbours, powers of
+// ten, values whose digits end in a half at the written decimals or next to
+// it, zeros, denormals, infinities and not-a-number, with '.' and ','.
+TEST_F(EngNumber, FormatEngValueShortComputationMatchesTheExtendedOne) {
+    std::mt19937_64 rng(1213);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const double limits[] = {1e12, 1e9, 1e6, 1e3, 0.1, 1e-3, 1e-6, 1e-9, 1e-12, 1e-15, 1e115, 1, 10, 100};
+    const auto next = [&]() -> double {
+        switch (pick(6)) {
+            case 0: return std::bit_cast<double>(rng());
+            case 1: {  // a band limit or a power of ten, or a few steps beside it
+                double v = limits[pick(static_cast<int>(std::size(limits)))];
+                for (int k = pick(7) - 3; k != 0; k += k < 0 ? 1 : -1) v = std::nextafter(v, k < 0 ? 0.0 : HUGE_VAL);
+                return v;
+            }
+            case 2: {  // digits ending in a half, or a step beside it, at some decimals of some band
+                const double unit = std::pow(10.0, -pick(8)) * std::pow(10.0, 3 * (pick(10) - 5));
+                double v = (static_cast<double>(rng() % 1000000) + 0.5) * unit;
+                if (pick(2)) v = std::nextafter(v, pick(2) ? 0.0 : HUGE_VAL);
+                return v;
+            }
+            case 3: {
+                static const double specials[] = {0.0, -0.0, 5e-324, 2.2250738585072014e-308, HUGE_VAL, -HUGE_VAL,
+                                                   std::numeric_limits<double>::quiet_NaN(), 1.7976931348623157e308};
+                return specials[pick(static_cast<int>(std::size(specials)))];
+            }
+            default:  // a few significant digits in a band, the kind of value tables hold
+                return static_cast<double>(rng() % 100000) * std::pow(10.0, pick(40) - 25);
+        }
+    };
+    int mismatches = 0;
+    for (int round = 0; round < 2'000'000 && mismatches < 20; ++round) {
+        const double v = pick(2) ? next() : -next();
+        const int decimals = pick(8) ? pick(7) : pick(22) - 2;
+        SetDecimalSeparator(pick(4) ? '.' : ',');
+        const std::string fast = eng_number_detail::FormatEngValue(v, decimals, true);
+        const std::string extended = eng_number_detail::FormatEngValue(v, decimals, false);
+        if (fast != extended) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << v << " with " << decimals << ": " << fast << " instead of " << extended;
+        }
+    }
+}
+
+// The significant digits the writers use are those std::to_chars writes, on
+// millions of doubles: random bits, powers of ten and their neighbours, exact
+// ties in the last kept digit, integers near 2^53, and tiny and huge values.
+TEST_F(EngNumber, SignificantDigitsAreThoseOfToChars) {
+    std::mt19937_64 rng(53);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+    const auto next = [&]() -> double {
+        switch (pick(5)) {
+            case 0: {
+                double v;
+                do v = std::bit_cast<double>(rng() >> 1); while (!std::isfinite(v));
+                return v;
+            }
+            case 1: {
+                double v = std::pow(10.0, pick(60) - 30);
+                for (int k = pick(5) - 2; k != 0; k += k < 0 ? 1 : -1) v = std::nextafter(v, k < 0 ? 0.0 : HUGE_VAL);
+                return v;
+            }
+            case 2: return (static_cast<double>(rng() % 100000) + 0.5) / std::pow(2.0, pick(12));  // ties
+            case 3: return static_cast<double>((std::uint64_t{1} << 53) - rng() % 1000) * std::pow(10.0, pick(9) - 4);
+            default: return std::ldexp(1.0 + static_cast<double>(rng() % 4096) / 4096, pick(200) - 100);
+        }
+    };
+    int mismatches = 0;
+    for (int round = 0; round < 2'000'000 && mismatches < 20; ++round) {
+        const double v = next();
+        const int significant = 1 + pick(18);
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
+        const std::string written(buf, res.ptr);
+        std::string expected = written.substr(0, written.find('e'));
+        std::erase(expected, '.');
+        const std::string exponent = std::to_string(std::stoi(written.substr(written.find('e') + 1)));
+        char out[18];
+        const int e = eng_number_detail::SignificantDigits(v, significant, out);
+        const std::string got(out, static_cast<std::size_t>(significant));
+        if (got != expected || std::to_string(e) != exponent) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << v << " to " << significant << ": " << got << "e" << e << " instead of " << written;
+        }
     }
 }
 

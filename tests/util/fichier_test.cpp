@@ -355,6 +355,38 @@ TEST_F(FichierTest, OverwritePromptAndWritingFailures) {
     EXPECT_FALSE(x.OpenFile());
 }
 
+// A long table goes to a temporary file as it is written: the target keeps its
+// old text until the file is closed and then holds the whole new one; an
+// instance dropped while open leaves the target and no temporary file behind.
+TEST_F(FichierTest, LongWriteReplacesTheFileOnlyWhenClosed) {
+    const std::string path = Path("long.txt");
+    Put(path, "old\n");
+    ui_.Answer(IDOK);
+    ui_.Answer(IDOK);
+    std::string expected;
+    for (const bool close : {false, true}) {
+        Fichier f;
+        f.SetFileWriteOperation();
+        f.SetFileName(path);
+        f.SeparateurColGlobal = " ";
+        f.NbColTab = 2;
+        ASSERT_TRUE(f.OpenFile());
+        expected.clear();
+        for (int i = 1; i <= 20000; ++i) {
+            f.AddNbToDataTabule(i, 1);
+            f.AddNbToDataTabule(1.0 / i, 2);
+            ASSERT_TRUE(f.AddDataTabuleToFile());
+            expected += FormatRealDirective("%g", i) + " " + FormatRealDirective("%g", 1.0 / i) + " \n";
+        }
+        EXPECT_EQ(Slurp(path), "old\n");
+        if (close) f.CloseFile();
+    }
+    EXPECT_EQ(Slurp(path), expected);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"long.txt"});
+}
+
 TEST_F(FichierTest, PerColumnSeparatorsAndNamesInBothSeparatorStyles) {
     Fichier f;
     f.SetFileName("C:\\work\\sub\\res.txt");
