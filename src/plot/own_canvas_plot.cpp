@@ -1,7 +1,7 @@
 #include "plot/own_canvas_plot.h"
 
-#include "plot/axis_scale.h"
 #include "util/eng_number.h"
+#include "util/scalar_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +24,30 @@ std::string Label(const std::function<std::string(double)>& format, double v) {
     return format ? format(v) : FormatEngValue(v, 2);
 }
 
+// A grid step: Digit x 10^Exp10, Digit 2, 5 or 10; its multiples are computed
+// as decimal numbers, so that grid values read as they print.
+struct DecimalStep {
+    int Digit = 2;
+    int Exp10 = 0;
+    static double Decimal(double n, int e) { return e >= 0 ? n * std::pow(10.0, e) : n / std::pow(10.0, -e); }
+    double Value() const { return Decimal(Digit, Exp10); }
+    double Multiple(double k) const { return Decimal(k * Digit, Exp10); }
+};
+
+// 0.2, 0.5 or 1 times the decade of |x| by its mantissa (1..2, 2..5, 5..10). A
+// double just below a power of ten (1e-7 is one) has a mantissa that rounds to
+// 10: it is the 1 of the next decade.
+DecimalStep StepOfDecade(double x) {
+    double m = DecadeMantissa(x);
+    int e = DecadeExponent(x);
+    if (m >= 10) {
+        m /= 10;
+        ++e;
+    }
+    const int digit = m >= 2 && m < 5 ? 5 : (m >= 5 && m < 10 ? 10 : 2);
+    return {digit, e - 1};
+}
+
 int GridCount(double lo, double hi, double step) {
     const double n = std::nearbyint((hi - lo) / step);
     return std::isfinite(n) ? static_cast<int>(std::clamp(n, -1.0, 10000.0)) : -1;
@@ -44,12 +68,15 @@ Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType p) {
 }
 
 OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
-    // The kit's automatic linear axis: whole steps around a spread extent; a flat
-    // one at 0 falls back on -1 .. 1 by 0.5, one away from 0 runs from 0 to the
-    // 2, 5 or 10 of its decade.
-    const AxisScale s = ChooseAxisScale(true, false, lo, hi, true, AxisFallback{0.5, -1.0, 1.0}, [] { return 0.0; },
-                                        AxisScale{});
-    return {s.WindowMin, s.WindowMax, s.Step};
+    const double span = hi - lo;
+    if (span / std::max(std::fabs(lo), std::fabs(hi)) > 1e-12) {
+        const DecimalStep s = StepOfDecade(span);
+        return {s.Multiple(std::floor(lo / s.Value())), s.Multiple(std::ceil(hi / s.Value())), s.Value()};
+    }
+    if (lo == 0) return {-1, 1, 0.5};
+    // A flat extent away from 0: from 0 up to the 2, 5 or 10 of its decade.
+    const DecimalStep s = StepOfDecade(lo);
+    return {0, s.Multiple(10), s.Value()};
 }
 
 void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
@@ -61,7 +88,9 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
         const PortPoint a = Pixel(f, {x, f.Ymin}), b = Pixel(f, {x, f.Ymax});
         c.MoveTo(a.x, a.y);
         c.LineTo(b.x, b.y);
-        c.TextOut(a.x, a.y - 15, Label(style.LabelX, x));
+        // A label that would run past the right edge is moved back inside it.
+        const std::string label = Label(style.LabelX, x);
+        c.TextOut(std::min(a.x, f.Width - c.TextWidth(label) - 2), a.y - 15, label);
     }
     const PortPoint xt =
         Pixel(f, {f.Xmax - 0.04 * (f.Xmax - f.Xmin), f.Ymin + 0.03 * (f.Ymax - f.Ymin)});

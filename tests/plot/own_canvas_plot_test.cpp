@@ -37,6 +37,9 @@ TEST(OwnCanvasPlot, AutomaticAxisFollowsTheExtentOrFallsBackForAFlatOne) {
         {-3.3, -3.3, 0, 5, 0.5},      // the same window below 0
         {0.015, 0.015, 0, 0.02, 0.002},
         {7e-9, 7e-9, 0, 1e-8, 1e-9},
+        // 100 ns: the double 1e-7 lies just below its decade, yet it is 1 x 1e-7.
+        {0, 100e-9, 0, 100e-9, 20e-9},
+        {1e-7, 1e-7, 0, 2e-7, 2e-8},
     };
     for (const Case& c : cases) {
         const OwnCanvasAxis a = OwnCanvasAutoAxis(c.lo, c.hi);
@@ -66,6 +69,9 @@ TEST(OwnCanvasPlot, GridLinesLabelsAndTitlesSitWhereTheConstantsSay) {
     ASSERT_EQ(texts.size(), 8u + 1 + 7 + 1);
     EXPECT_EQ(texts[0].Text, "0.10");
     EXPECT_EQ(texts[0].Y1, 590 - 15);
+    // The last label would end past the right edge: it ends 2 pixels inside it.
+    EXPECT_EQ(texts[7].Text, "0.80");
+    EXPECT_EQ(texts[7].X1, 700 - 4 * 7 - 2);
     EXPECT_EQ(texts[8].Text, "Time (s)");
     EXPECT_EQ(texts[8].X1, 690 - 27 - 74);  // 0.8 - 0.04 x 0.7 = 0.772 -> pixel 663
     EXPECT_EQ(texts[9].X1, 10);
