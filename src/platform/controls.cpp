@@ -817,7 +817,7 @@ void PageControl::SetActivePageIndex(int i) {
     SetActivePage(pages_[static_cast<size_t>(i)]);
 }
 
-void PageControl::SetTabPosition(TabPosition p) {
+void PageControl::SetTabPosition(plat::TabPosition p) {
     static const QTabWidget::TabPosition map[] = {QTabWidget::North, QTabWidget::South, QTabWidget::West,
                                                   QTabWidget::East};
     setTabPosition(map[static_cast<int>(p)]);

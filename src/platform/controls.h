@@ -381,7 +381,7 @@ public:
     void SetActivePage(TabSheet* page);  // fires nothing
     int ActivePageIndex() const;
     void SetActivePageIndex(int i);
-    void SetTabPosition(TabPosition p);
+    void SetTabPosition(plat::TabPosition p);
     // The user's choice of a tab: the page becomes active and OnChange runs.
     void UserSelect(int i);
     NotifyEvent OnChange;

@@ -68,6 +68,7 @@ void TFormDDP::BuildCommandPanel() {
 
     PageControl = new plat::PageControl(PanelDDPcommand, "PageControl");
     PageControl->SetBounds(4, 40, 372, 650);
+    PageControl->SetTabPosition(plat::TabPosition::Left);
     TabParam = new plat::TabSheet(PageControl, "TabParam", "Parameters");
     TabDisplay = new plat::TabSheet(PageControl, "TabDisplay", "Display");
     BuildParameterTab();
