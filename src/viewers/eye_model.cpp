@@ -166,6 +166,16 @@ EyeBounds FoldBounds(const std::vector<Point2DType>& p) {
     return b;
 }
 
+OwnCanvasStyle EyePlotStyle() {
+    OwnCanvasStyle style;
+    style.XTitle = "Time (s)";
+    style.YTitle = "Amplitude (V)";
+    style.FontSize = 0;
+    style.Form = OwnCurveForm::FoldedTraces;
+    style.YLinesAdjust = 1;
+    return style;
+}
+
 std::string FoldedEyeFileText(const std::string& schematicFile, const EyeFold& fold) {
     std::string out = "Eye Diagram Extracted from: " + schematicFile + "\nNumber of period: " +
                       std::to_string(fold.Traces) + "\n";

@@ -4,6 +4,7 @@
 // folding of the data into traces two unit intervals long, the indicators
 // measured on the folded eye, and the saved folded-eye file. No Qt here; the
 // eye window shows what these functions give.
+#include "plot/own_canvas_plot.h"
 #include "simresults/sim_result.h"
 #include "util/points.h"
 
@@ -79,6 +80,11 @@ struct EyeBounds {
     Point2DType Min{0, 0}, Max{0, 0};
 };
 EyeBounds FoldBounds(const std::vector<Point2DType>& points);
+
+// The eye plot on its own canvas: folded traces, "Time (s)" and "Amplitude (V)",
+// the horizontal grid one step beyond the top of the window.
+OwnCanvasStyle EyePlotStyle();
+inline constexpr TColor EyeCurveColors[5] = {0x0000FF, 0x008000, 0xFF0000, 0x0080FF, 0xFF00FF};
 
 // The text of the saved folded eye: two header lines and one "x y" line a point.
 std::string FoldedEyeFileText(const std::string& schematicFile, const EyeFold& fold);
