@@ -70,7 +70,7 @@ EyeSamples EyeSamplesOf(const SimResult& result, const EyeProbe& probe) {
         if (EyeColumnMatches(result.Signals[i].Column, probe.DataNode, probe.RefNode)) data = i;
     if (data < 0) return s;
     for (int i = 0; i < result.NbSignals() && clock < 0; ++i)
-        if (i != data && EyeColumnMatches(result.Signals[i].Column, probe.ClockNode, "")) clock = i;
+        if (i != data && EyeColumnMatches(result.Signals[i].Column, probe.ClockNode, probe.RefNode)) clock = i;
     if (clock < 0 && data + 1 < result.NbSignals()) clock = data + 1;
     if (clock < 0) return s;
     const std::size_t n = std::min<std::size_t>(result.Time.size(), EyeMaxPoints);

@@ -49,7 +49,8 @@ struct EyeSamples {
 };
 EyeSamples ReadEyeSamples(const std::string& fileName, const EyeProbe& probe);
 // The same from a result already read (the clock is the column named after the
-// clock node, or the column right after the data when none is).
+// clock node over the same reference, or the column right after the data when
+// none is).
 EyeSamples EyeSamplesOf(const SimResult& result, const EyeProbe& probe);
 
 // The clock: its extremes, its period (the unit interval) and its rising edges.

@@ -123,8 +123,8 @@ TEST_F(EyeFiles, ListingCaseFromSamplesToSavedFileAndPlotWindow) {
 TEST_F(EyeFiles, ColumnsFoundAmongOthersAndTheLastLineKept) {
     std::vector<std::vector<double>> rows;
     for (const auto& r : ToggleRows()) rows.push_back({r[0], 7, r[1], 9, r[2]});
-    // The data is an expression column, the clock is not next to it.
-    const std::string file = folder.Write("cols.txt", Listing({"v(1)", "v(4)-v(2)", "v(3)", "v(5)"}, rows));
+    // Data and clock are expression columns over the reference, apart.
+    const std::string file = folder.Write("cols.txt", Listing({"v(1)", "v(4)-v(2)", "v(3)", "v(5)-v(2)"}, rows));
     const EyeSamples s = ReadEyeSamples(file, {"4", "5", "2"});
     ASSERT_TRUE(s.Found);
     ASSERT_EQ(s.Count(), 101);

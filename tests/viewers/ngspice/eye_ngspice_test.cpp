@@ -1,10 +1,15 @@
 // The eye diagram on what ngspice writes: a pulse clock and a data source of a
 // fixed bit pattern through an RC low-pass, printed as the eye probe's columns,
-// read, folded and measured.
+// read, folded and measured, and shown in the eye diagram window.
 #include "common/ngspice_run.h"
 #include "common/test_folder.h"
 
+#include "testkit/testkit.h"
+
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
+#include "viewers/D_EyeDiag.h"
 #include "viewers/eye_model.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +63,35 @@ TEST(EyeNgspice, OpenEyeWithTheSourceSwing) {
     ASSERT_GT(ind.RiseTime.Count, 5);
     EXPECT_NEAR(ind.RiseTime.Mean, 2.2e-9, 0.3e-9);
     EXPECT_NEAR(ind.FallTime.Mean, 2.2e-9, 0.3e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class EyeNgspiceWindow : public testkit::WindowTest {};
+
+TEST_F(EyeNgspiceWindow, WindowShowsTheOpenEyeAndItsTable) {
+    if (!FileExists(Ngspice)) GTEST_SKIP() << "ngspice is not installed";
+    TestFolder folder("rudevi_eye_window_ngspice_", false);
+    folder.Write("eye.cir", EyeCircuit());
+    const std::string log = RunNgspiceBatch(folder.Path(), "eye.cir");
+    ResetSimulationRun();
+    SimSettings().SimulatorName = SimNgspice;
+    TFormEyeDiag w;
+    w.resize(1180, 713);
+    w.Show();
+    w.UpdateOptionsWithProbes(folder.Path() + "/eye.txt", {{"4", "5", "0"}});
+    ASSERT_EQ(w.ComboBoxChooseSignal->Items().Count(), 1) << w.StatusEyeDiag->SimpleText() << log;
+    testkit::Click(w.sbGenerateEye);
+    ASSERT_TRUE(w.EyePresent()) << w.StatusEyeDiag->SimpleText();
+    EXPECT_NE(w.StatusEyeDiag->SimpleText().find("Eye diagram extraction succeeded: "), std::string::npos);
+    EXPECT_EQ(w.EditClk->Text(), "100.0");
+    EXPECT_NEAR(ParseEngValue(w.StringGridSI->Cells(1, 3)), 1.0, 0.05);  // eye amplitude
+    EXPECT_GT(ParseEngValue(w.StringGridSI->Cells(1, 4)), 0.9);          // eye height: open
+    EXPECT_NE(w.StringGridSI->Cells(1, 5).find("UI)"), std::string::npos);
+    const std::string png = testkit::GrabToPng(&w, "eye_diagram_window_rc_bits");
+    ASSERT_FALSE(png.empty());
 }
 
 }  // namespace
