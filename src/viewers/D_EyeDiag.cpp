@@ -3,6 +3,7 @@
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 #include "plot/number_format.h"
+#include "plot/own_canvas_interaction.h"
 #include "schematic/extraction.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
@@ -93,13 +94,48 @@ TFormEyeDiag::TFormEyeDiag() : Form(nullptr, "FormEyeDiag") {
         }
     }
     b.On(PanelCommand);
-    sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {4, 250, 90, 28}, [this] { sbAutoFitClick(); });
+    // Scale ladder and shift buttons under each axis group.
+    struct Button {
+        plat::SpeedButton** button;
+        const char *name, *caption, *hint;
+        int left;
+        std::function<void()> click;
+    };
+    const Button buttons[] = {
+        {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale", 4, [this] { ScaleClick(true, false); }},
+        {&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale", 52, [this] { ScaleClick(true, true); }},
+        {&sbShiftLeft, "sbShiftLeft", "<", "Shift left", 100, [this] { ShiftClick(true, -1); }},
+        {&sbShiftRight, "sbShiftRight", ">", "Shift right", 148, [this] { ShiftClick(true, 1); }},
+        {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale", 202, [this] { ScaleClick(false, true); }},
+        {&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale", 250, [this] { ScaleClick(false, false); }},
+        {&sbShiftUp, "sbShiftUp", "Up", "Shift up", 298, [this] { ShiftClick(false, 1); }},
+        {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom", 346, [this] { ShiftClick(false, -1); }},
+    };
+    for (const Button& bt : buttons) {
+        *bt.button = b.AddSpeedButton(bt.name, bt.caption, {bt.left, 248, 46, 26}, bt.click);
+        (*bt.button)->setToolTip(bt.hint);
+    }
+    for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
+        e->OnKeyDown = [this, e](int& key, plat::ShiftState) { AxisEditKeyDown(e, key); };
+    b.AddLabel("LabelZoom", "Zoom:", {6, 288});
+    sbzoomin = b.AddSpeedButton("sbzoomin", "Zoom In (x2)", {50, 282, 90, 26});
+    sbzoomout = b.AddSpeedButton("sbzoomout", "Zoom Out (/2)", {144, 282, 90, 26});
+    sbZoomCustom = b.AddSpeedButton("sbZoomCustom", "Zoom in custom", {238, 282, 100, 26});
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) {
+        z->SetGroupIndex(1);
+        z->SetAllowAllUp(true);
+        z->OnClick = [this, z] { ZoomButtonClick(z); };
+    }
+    sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {342, 282, 54, 26}, [this] { sbAutoFitClick(); });
+    PaintBoxEyeDiag->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseDown(x, y); };
+    PaintBoxEyeDiag->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseMove(x, y); };
+    PaintBoxEyeDiag->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseUp(x, y); };
 
-    b.AddLabel("LabelSI", "Signal integrity indicators", {6, 290});
+    b.AddLabel("LabelSI", "Signal integrity indicators", {6, 316});
     StringGridSI = new plat::StringGrid(PanelCommand, "StringGridSI");
-    StringGridSI->SetBounds(4, 310, 392, 260);
+    StringGridSI->SetBounds(4, 336, 392, 250);
     StringGridSI->SetDefaultRowHeight(20);
-    sbClose = b.AddSpeedButton("sbClose", "Close", {316, 580, 80, 28}, [this] { sbCloseClick(); });
+    sbClose = b.AddSpeedButton("sbClose", "Close", {316, 594, 80, 28}, [this] { sbCloseClick(); });
 
     OpenDialogEyeDiagfile.Filter = ".txt|*.txt|.raw|*.raw";
     SaveDialogEyeDiag.Filter = ".txt|*.txt";
@@ -143,6 +179,9 @@ void TFormEyeDiag::UpdateOptionsWithProbes(const std::string& myfileName, const 
     }
     if (!probe_.Warning.empty()) SetStatus(StatusEyeDiag->SimpleText() + " " + probe_.Warning);
     ShowIndicatorTable(EmptyEyeIndicatorTable());
+    scaleStepX_ = scaleStepY_ = 1;
+    zoom_ = ZoomMode::None;
+    firstPointSet_ = customDone_ = false;
     FitWindow();
     UpdateGraph();
 }
@@ -203,11 +242,14 @@ void TFormEyeDiag::sbGenerateEyeClick() {
 
 void TFormEyeDiag::sbClearClick() {
     eyePresent_ = false;
+    inhib_zoom_action();
     ShowIndicatorTable(EmptyEyeIndicatorTable());
     UpdateGraph();
 }
 
 void TFormEyeDiag::sbAutoFitClick() {
+    inhib_zoom_action();
+    scaleStepX_ = scaleStepY_ = 1;
     FitWindow();
     UpdateGraph();
 }
@@ -224,6 +266,188 @@ void TFormEyeDiag::FitWindow() {
     EditYmax->SetText(FormatRealWithPattern("%.2f", y.Max));
 }
 
+// The four edits after a user change of the window: engineering texts.
+void TFormEyeDiag::ShowWindowEdits() {
+    EditXmin->SetText(FormatEngValue(frame_.Xmin, 2));
+    EditXmax->SetText(FormatEngValue(frame_.Xmax, 2));
+    EditYmin->SetText(FormatEngValue(frame_.Ymin, 2));
+    EditYmax->SetText(FormatEngValue(frame_.Ymax, 2));
+}
+
+void TFormEyeDiag::UserWindow() {
+    grid_ = {OwnCanvasGridStep(frame_.Xmax - frame_.Xmin), OwnCanvasGridStep(frame_.Ymax - frame_.Ymin)};
+    UpdateGraph();
+}
+
+void TFormEyeDiag::inhib_zoom_action() {
+    zoom_ = ZoomMode::None;
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
+    firstPointSet_ = false;
+    SetStatus("");
+}
+
+void TFormEyeDiag::AxisEditKeyDown(plat::Edit* edit, int& key) {
+    inhib_zoom_action();
+    if (key != 13) return;
+    const bool x = edit == EditXmin || edit == EditXmax;
+    double& bound = edit == EditXmin ? frame_.Xmin : edit == EditXmax ? frame_.Xmax
+                  : edit == EditYmin ? frame_.Ymin : frame_.Ymax;
+    const std::string saved = FloatToStrDot(bound);
+    const double lo = ParseEngValue((x ? EditXmin : EditYmin)->Text());
+    const double hi = ParseEngValue((x ? EditXmax : EditYmax)->Text());
+    if (!(hi > lo)) {
+        edit->SetText(saved);
+        SetStatus(x ? "Invalid time." : "Invalid amplitude.");
+        return;
+    }
+    bound = ParseEngValue(edit->Text());
+    UserWindow();
+}
+
+void TFormEyeDiag::ScaleClick(bool xAxis, bool grow) {
+    inhib_zoom_action();
+    if (xAxis) OwnCanvasLadder(frame_.Xmin, frame_.Xmax, scaleStepX_, grow);
+    else OwnCanvasLadder(frame_.Ymin, frame_.Ymax, scaleStepY_, grow);
+    (xAxis ? EditXmax : EditYmax)->SetText(FormatEngValue(xAxis ? frame_.Xmax : frame_.Ymax, 2));
+    UserWindow();
+}
+
+void TFormEyeDiag::ShiftClick(bool xAxis, double fifths) {
+    inhib_zoom_action();
+    if (xAxis) OwnCanvasShift(frame_.Xmin, frame_.Xmax, fifths);
+    else OwnCanvasShift(frame_.Ymin, frame_.Ymax, fifths);
+    ShowWindowEdits();
+    UserWindow();
+}
+
+void TFormEyeDiag::ZoomButtonClick(plat::SpeedButton* button) {
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom})
+        if (z != button) z->SetDown(false);
+    firstPointSet_ = false;
+    if (!button->Down()) {
+        zoom_ = ZoomMode::None;
+        customDone_ = false;
+        SetStatus("");
+        return;
+    }
+    if (button == sbzoomin) {
+        zoom_ = ZoomMode::In;
+        SetStatus("Zoom x2 - Click on the graph where you want to zoom x2.");
+    } else if (button == sbzoomout) {
+        zoom_ = ZoomMode::Out;
+        SetStatus("Zoom x1/2 - Click on the graph where you want to zoom x1/2.");
+    } else {
+        zoom_ = ZoomMode::Custom;
+        customDone_ = false;
+        moveCount_ = 0;
+        SetStatus("Zoom in custom - Select on the graph the area you want to zoom in.");
+    }
+}
+
+void TFormEyeDiag::PaintBoxEyeDiagMouseDown(int X, int Y) {
+    const Point2DType p = OwnCanvasPixelToData(frame_, {double(X), double(Y)});
+    switch (zoom_) {
+    case ZoomMode::In:
+    case ZoomMode::Out:
+        OwnCanvasZoomAt(frame_, p, zoom_ == ZoomMode::In ? 0.5 : 2);
+        ShowWindowEdits();
+        UserWindow();
+        if (zoom_ == ZoomMode::In)
+            SetStatus("Zoom in x2 - (" + FormatEngValue(p.x, 2) + " ; " + FormatEngValue(p.y, 2) + ")");
+        return;
+    case ZoomMode::Custom:
+        if (!firstPointSet_) {
+            firstPoint_ = p;
+            plat::Canvas& c = PaintBoxEyeDiag->Canvas();
+            c.Pen.Color = plat::clBlack;
+            c.Pen.Style = plat::psSolid;
+            c.MoveTo(X + 3, Y);
+            c.LineTo(X - 3, Y);
+            c.MoveTo(X, Y + 3);
+            c.LineTo(X, Y - 3);
+            PaintBoxEyeDiag->update();
+            SetStatus("First point selected. Wait for the second point.");
+            firstPointSet_ = true;
+            return;
+        }
+        {
+            const bool zoomed = OwnCanvasZoomTo(frame_, firstPoint_, p);
+            if (zoomed) {
+                ShowWindowEdits();
+                UserWindow();
+                customDone_ = true;
+            } else {
+                UpdateGraph();
+            }
+            inhib_zoom_action();
+            if (zoomed) SetStatus("Zoom custom done !");
+        }
+        return;
+    case ZoomMode::None:
+        pressX_ = X, pressY_ = Y;
+        return;
+    }
+}
+
+void TFormEyeDiag::PaintBoxEyeDiagMouseMove(int X, int Y) {
+    if (zoom_ != ZoomMode::Custom || !firstPointSet_) return;
+    if (++moveCount_ < 8) return;
+    moveCount_ = 0;
+    UpdateGraph();
+    const Point2DType f = OwnCanvasDataToPixel(frame_, firstPoint_);
+    plat::Canvas& c = PaintBoxEyeDiag->Canvas();
+    c.Pen.Color = plat::clBlack;
+    c.Pen.Style = plat::psDot;
+    c.MoveTo(int(f.x), int(f.y));
+    c.LineTo(X, int(f.y));
+    c.LineTo(X, Y);
+    c.LineTo(int(f.x), Y);
+    c.LineTo(int(f.x), int(f.y));
+    PaintBoxEyeDiag->update();
+}
+
+void TFormEyeDiag::PaintBoxEyeDiagMouseUp(int X, int Y) {
+    if (!eyePresent_ || zoom_ != ZoomMode::None || customDone_) {
+        customDone_ = false;
+        return;
+    }
+    const int X0 = pressX_, Y0 = pressY_;
+    UpdateGraph();
+    plat::Canvas& c = PaintBoxEyeDiag->Canvas();
+    const Point2DType q0 = OwnCanvasPixelToData(frame_, {double(X0), double(Y0)});
+    const Point2DType q1 = OwnCanvasPixelToData(frame_, {double(X), double(Y)});
+    const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
+    if (g == OwnCanvasGesture::PointReadOut) {
+        c.Pen.Color = plat::clBlack;
+        c.Pen.Style = plat::psSolid;
+        c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
+        // Kept inside the box near its left edge.
+        const int lx = X0 > 65 ? X0 - 65 : X0 + 20;
+        const int ly = Y0 < frame_.Height - 15 ? Y0 + 5 : Y0 - 5;
+        c.TextOut(lx - 10, ly - 15, OwnCanvasPointText(q0));
+    } else {
+        c.Pen.Color = plat::clRed;
+        c.Pen.Style = plat::psDot;
+        const int dxp = X - X0, dyp = Y - Y0;
+        if (g != OwnCanvasGesture::VerticalMeasure) {
+            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
+            c.Ellipse(X - 2, Y0 - 2, X + 2, Y0 + 2);
+            c.MoveTo(X0, Y0);
+            c.LineTo(X, Y0);
+            c.TextOut(X - dxp / 2 - 10, Y0 + 5,
+                      OwnCanvasDxText(std::fabs(q1.x - q0.x), g == OwnCanvasGesture::DiagonalMeasure));
+        }
+        if (g != OwnCanvasGesture::HorizontalMeasure) {
+            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
+            c.Ellipse(X0 - 2, Y - 2, X0 + 2, Y + 2);
+            c.MoveTo(X0, Y0);
+            c.LineTo(X0, Y);
+            c.TextOut(X0 - 10, Y0 + dyp / 2 - 15, OwnCanvasDyText(std::fabs(q1.y - q0.y)));
+        }
+    }
+    PaintBoxEyeDiag->update();
+}
+
 void TFormEyeDiag::UpdateGraph() {
     frame_.Width = PaintBoxEyeDiag->width();
     frame_.Height = PaintBoxEyeDiag->height();
@@ -233,6 +457,7 @@ void TFormEyeDiag::UpdateGraph() {
     port_->SetPenColor(plat::clBlack);
     port_->SetPenWidth(1);
     if (DrawOwnCanvasPlot(*port_, frame_, grid_, curves, EyePlotStyle())) return;
+    scaleStepX_ = scaleStepY_ = 1;
     // The message waits until the drawing has ended; once per scale problem.
     if (scaleMessagePending_) return;
     scaleMessagePending_ = true;

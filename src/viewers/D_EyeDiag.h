@@ -31,6 +31,16 @@ public:
     void sbDataSimuClick();
     void sbAutoFitClick();
     void sbCloseClick();
+    // The plot's interaction: bound edits (Enter applies), scale ladder and shift
+    // buttons, the three zoom modes, and the mouse's zoom, read-out and measure.
+    void AxisEditKeyDown(plat::Edit* edit, int& key);
+    void ScaleClick(bool xAxis, bool grow);
+    void ShiftClick(bool xAxis, double fifths);
+    void ZoomButtonClick(plat::SpeedButton* button);
+    void inhib_zoom_action();
+    void PaintBoxEyeDiagMouseDown(int X, int Y);
+    void PaintBoxEyeDiagMouseMove(int X, int Y);
+    void PaintBoxEyeDiagMouseUp(int X, int Y);
 
     // What the window holds, for its callers and tests.
     const EyeSamples& Samples() const { return samples_; }
@@ -57,6 +67,9 @@ public:
     plat::Edit* EditYmin;
     plat::Edit* EditYmax;
     plat::SpeedButton* sbAutoFit;
+    plat::SpeedButton *sbTimeSmall, *sbTimeLarge, *sbShiftLeft, *sbShiftRight;
+    plat::SpeedButton *sbVoltLarge, *sbVoltSmall, *sbShiftUp, *sbShiftDown;
+    plat::SpeedButton *sbzoomin, *sbzoomout, *sbZoomCustom;
     plat::StringGrid* StringGridSI;
     plat::SpeedButton* sbClose;
     plat::OpenDialog OpenDialogEyeDiagfile;
@@ -67,6 +80,15 @@ private:
     void ReadSamples(const std::string& fileName);
     void ShowIndicatorTable(const EyeIndicatorTable& t);
     void FitWindow();
+    void ShowWindowEdits();
+    void UserWindow();  // the user set the window: grid steps follow it
+
+    enum class ZoomMode { None, In, Out, Custom };
+    ZoomMode zoom_ = ZoomMode::None;
+    int scaleStepX_ = 1, scaleStepY_ = 1;
+    bool firstPointSet_ = false, customDone_ = false;
+    Point2DType firstPoint_{0, 0};
+    int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
 
     std::unique_ptr<plat::CanvasPortAdapter> port_;
     EyeProbeChoice probe_;

@@ -1,6 +1,7 @@
 #include "viewers/eye_model.h"
 
 #include "plot/number_format.h"
+#include "plot/own_canvas_interaction.h"
 #include "simresults/result_readers.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
@@ -453,15 +454,7 @@ EyeIndicators ComputeEyeIndicators(const std::vector<Point2DType>& fold, double 
 std::string EyePatternText(const char* pattern, double v) {
     if (std::isnan(v)) return "undefined";
     if (std::isinf(v)) return v > 0 ? "infinite" : "-infinite";
-    const int decimals = static_cast<int>(std::string(pattern).size()) - 2;  // "0.###" has 3
-    std::string s = FormatRealWithPattern("%." + std::to_string(decimals) + "f", v);
-    const std::size_t sep = s.find(DecimalSeparator());
-    if (sep != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.size() == sep + 1) s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
+    return FormatTrimmedDecimals(v, static_cast<int>(std::string(pattern).size()) - 2);  // "0.###" has 3
 }
 
 std::string EyeEngText(double v, int decimals) {

@@ -98,4 +98,68 @@ TEST_F(EyeWindowTest, SecondProbeReportedAndMissingSignalRefused) {
     EXPECT_FALSE(w.EyePresent());
 }
 
+TEST_F(EyeWindowTest, AxisEditsLadderShiftAndZooms) {
+    w.UpdateOptionsWithProbes(folder.Write("eye.txt", ToggleListing()), {{"4", "5", "0"}});
+    testkit::Click(w.sbGenerateEye);
+    ASSERT_EQ(w.Frame().Xmax, 14);
+
+    // A lower bound above the upper one is refused and the old text comes back.
+    w.EditXmax->SetText("1n");
+    w.EditXmin->SetText("2n");
+    testkit::PressKey(w.EditXmin, 13);
+    EXPECT_EQ(w.EditXmin->Text(), "-6");
+    EXPECT_EQ(w.StatusEyeDiag->SimpleText(), "Invalid time.");
+    EXPECT_EQ(w.Frame().Xmin, -6);
+    w.EditXmin->SetText("0");
+    testkit::PressKey(w.EditXmin, 13);
+    w.EditXmax->SetText("10");
+    testkit::PressKey(w.EditXmax, 13);
+    EXPECT_EQ(w.Frame().Xmin, 0);
+    EXPECT_EQ(w.Frame().Xmax, 10);
+
+    // The ladder moves the upper bound only: 15, 18, 21.6 from a range of 10.
+    for (double expected : {15.0, 18.0, 21.6}) {
+        testkit::Click(w.sbTimeLarge);
+        EXPECT_NEAR(w.Frame().Xmax, expected, 1e-12);
+    }
+    EXPECT_EQ(w.Frame().Xmin, 0);
+    testkit::Click(w.sbShiftRight);
+    EXPECT_NEAR(w.Frame().Xmin, 0.2 * 21.6, 1e-12);
+
+    // Zoom in x2 around a click stays on until its button is released.
+    testkit::Click(w.sbzoomin);
+    EXPECT_EQ(w.StatusEyeDiag->SimpleText(), "Zoom x2 - Click on the graph where you want to zoom x2.");
+    const double rangeX = w.Frame().Xmax - w.Frame().Xmin;
+    w.PaintBoxEyeDiagMouseDown(300, 300);
+    w.PaintBoxEyeDiagMouseUp(300, 300);
+    EXPECT_NEAR(w.Frame().Xmax - w.Frame().Xmin, rangeX / 2, 1e-9);
+    w.PaintBoxEyeDiagMouseDown(300, 300);
+    EXPECT_NEAR(w.Frame().Xmax - w.Frame().Xmin, rangeX / 4, 1e-9);
+    testkit::Click(w.sbzoomin);
+    EXPECT_EQ(w.StatusEyeDiag->SimpleText(), "");
+
+    // A custom zoom to two corners, then Auto Fit.
+    testkit::Click(w.sbZoomCustom);
+    const Point2DType a = OwnCanvasPixelToData(w.Frame(), {100, 100});
+    const Point2DType b = OwnCanvasPixelToData(w.Frame(), {400, 300});
+    w.PaintBoxEyeDiagMouseDown(100, 100);
+    EXPECT_EQ(w.StatusEyeDiag->SimpleText(), "First point selected. Wait for the second point.");
+    for (int i = 0; i < 8; ++i) w.PaintBoxEyeDiagMouseMove(200 + i, 200);
+    w.PaintBoxEyeDiagMouseDown(400, 300);
+    EXPECT_EQ(w.StatusEyeDiag->SimpleText(), "Zoom custom done !");
+    EXPECT_NEAR(w.Frame().Xmin, a.x, 1e-9);
+    EXPECT_NEAR(w.Frame().Xmax, b.x, 1e-9);
+    EXPECT_NEAR(w.Frame().Ymax, a.y, 1e-9);
+    EXPECT_FALSE(w.sbZoomCustom->Down());
+    w.PaintBoxEyeDiagMouseUp(400, 300);  // measures nothing after the zoom
+    // A press and a diagonal release: the marks are drawn on the plot.
+    w.PaintBoxEyeDiagMouseDown(200, 200);
+    w.PaintBoxEyeDiagMouseUp(300, 260);
+    testkit::Click(w.sbAutoFit);
+    EXPECT_EQ(w.Frame().Xmin, -6);
+    EXPECT_EQ(w.Frame().Xmax, 14);
+    const std::string png = testkit::GrabToPng(&w, "eye_diagram_window_listing");
+    EXPECT_FALSE(png.empty());
+}
+
 }  // namespace
