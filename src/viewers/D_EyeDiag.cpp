@@ -65,6 +65,9 @@ TFormEyeDiag::TFormEyeDiag() : Form(nullptr, "FormEyeDiag") {
     b.AddLabel("LabelClk", "Clock Freq. (MHz):", {8, 90});
     EditClk = b.AddEdit("EditClk", {130, 86, 80, 24});
     EditClk->SetReadOnly(true);
+    EditClk->OnKeyDown = [this](int& key, plat::ShiftState) {
+        if (key == 13) UpdateGraph();
+    };
     sbGenerateEye = b.AddSpeedButton("sbGenerateEye", "Eye", {8, 116, 80, 28}, [this] { sbGenerateEyeClick(); });
     SpeedButtonClear = b.AddSpeedButton("SpeedButtonClear", "Clear", {94, 116, 80, 28}, [this] { sbClearClick(); });
     SpeedButtonClear->setToolTip("Clear Spectral Data");
