@@ -67,6 +67,8 @@ Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType p) {
             f.Ymin + (f.Ymax - f.Ymin) * ((f.Height - m) - p.y) / (f.Height - 2 * m)};
 }
 
+double OwnCanvasGridStep(double range) { return StepOfDecade(range).Value(); }
+
 OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
     const double span = hi - lo;
     if (span / std::max(std::fabs(lo), std::fabs(hi)) > 1e-12) {

@@ -28,6 +28,9 @@ struct OwnCanvasAxis {
     double Min = 0, Max = 1, Step = 0.5;
 };
 OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi);
+// The grid step of a range: 0.2, 0.5 or 1 times its decade by its mantissa
+// (1..2, 2..5, 5..10).
+double OwnCanvasGridStep(double range);
 
 enum class OwnCurveForm {
     Polyline,      // a line through the points

@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 #include "spice/D_Spice.h"
 #include "viewers/D_DDP.h"
+#include "viewers/D_EyeDiag.h"
 
 void RegisterViewerWindows() {
     plat::WindowRegistry& r = plat::Registry();
@@ -13,6 +14,8 @@ void RegisterViewerWindows() {
     // "Voltage vs. time" and "Signal Analysis" of the main window.
     plat::Commands().BindWindow("mnuVofT", "FormDDP");
     plat::Commands().BindWindow("SignalAnalysis1", "FormDDP");
+    r.Register<TFormEyeDiag>("FormEyeDiag", {plat::StartupPlace::EyeDiag}, [](TFormEyeDiag&) { OpenEyeDiagramWindow(); });
+    plat::Commands().BindWindow("mnuEyeDiag", "FormEyeDiag");
 }
 
 // The netlist window's "Time window" button, once both windows exist.

@@ -1,0 +1,35 @@
+#pragma once
+// What the user does on an own-canvas plot, as plain rules: the scale ladder of
+// an axis, the shift by a fifth of its range, zooms centred on a click or to a
+// rectangle, and the read-out or measurement a mouse press and release make.
+#include "plot/own_canvas_plot.h"
+
+#include <string>
+
+// One step of the scale ladder of an axis (step counter 1..3): growing moves the
+// upper bound by +0.5, +0.2, +0.2 of the range; shrinking by -0.2, -0.2, -0.5,
+// refused when the bound would not stay above the lower one. Only the upper
+// bound moves; another counter value changes nothing.
+void OwnCanvasLadder(double lo, double& hi, int& step, bool grow);
+// Both bounds moved by `fifths` fifths of the range.
+void OwnCanvasShift(double& lo, double& hi, double fifths);
+// The window centred on a data point with its ranges times `factor` (0.5 zooms in).
+void OwnCanvasZoomAt(OwnCanvasFrame& f, Point2DType centre, double factor);
+// The window to the rectangle of two data corners; false (window unchanged) when
+// they share an x or a y.
+bool OwnCanvasZoomTo(OwnCanvasFrame& f, Point2DType a, Point2DType b);
+
+// What a press and release on the plot measure (pixels); within 2 pixels on an
+// axis counts as no move on it.
+enum class OwnCanvasGesture { PointReadOut, HorizontalMeasure, VerticalMeasure, DiagonalMeasure };
+OwnCanvasGesture OwnCanvasGestureOf(int pressX, int pressY, int releaseX, int releaseY);
+// "(x ; y)" of a point read-out: x in engineering text with 3 decimals, y "0.###".
+std::string OwnCanvasPointText(Point2DType p);
+// "(dx = ...)": engineering text with 2 decimals, or for a diagonal measurement
+// "0.00" with a scale letter (m u n p f; nothing from 0.1 up, empty below 1e-15).
+std::string OwnCanvasDxText(double dx, bool diagonal);
+// "(dy = ...)" with the pattern "0.00E+0".
+std::string OwnCanvasDyText(double dy);
+// A number with at most `decimals` decimals and no trailing zeros ("0.###" for
+// 3), the system's decimal separator.
+std::string FormatTrimmedDecimals(double v, int decimals);

@@ -1,0 +1,496 @@
+#include "viewers/D_EyeDiag.h"
+
+#include "platform/form_builder.h"
+#include "platform/window_registry.h"
+#include "plot/number_format.h"
+#include "plot/own_canvas_interaction.h"
+#include "schematic/extraction.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+#include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulator_config.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "viewers/D_DDP.h"
+
+#include <QTimer>
+
+namespace {
+
+// The enabled eye probes of the schematic (second property "1"), in slot order,
+// with the nodes of their pins after a fresh extraction.
+std::vector<EyeProbe> SchematicEyeProbes() {
+    ExtractCircuit();
+    std::vector<EyeProbe> probes;
+    SchematicState& st = Sch();
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount))
+        if (s.Kind == skEyeDiagram && s.Props[2] == "1")
+            probes.push_back({NetlistRun::Node(s, 1), NetlistRun::Node(s, 2),
+                              s.PinCount >= 3 ? NetlistRun::Node(s, 3) : std::string("0")});
+    return probes;
+}
+
+}  // namespace
+
+TFormEyeDiag::TFormEyeDiag() : Form(nullptr, "FormEyeDiag") {
+    SetCaption("Eye Diagram");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(1180, 713);
+
+    StatusEyeDiag = new plat::StatusBar(this, "StatusEyeDiag");
+    StatusEyeDiag->SetAlign(plat::Align::Bottom);
+    StatusEyeDiag->SetHeight(22);
+    StatusEyeDiag->SetSimplePanel(true);
+    StatusEyeDiag->SetSimpleText("Hello");
+
+    PanelCommand = new plat::Panel(this, "PanelCommand");
+    PanelCommand->SetWidth(400);
+    PanelCommand->SetAlign(plat::Align::Right);
+    PanelEye = new plat::Panel(this, "PanelEye");
+    PanelEye->SetAlign(plat::Align::Client);
+    PaintBoxEyeDiag = new plat::PaintBox(PanelEye, "PaintBoxEyeDiag");
+    PaintBoxEyeDiag->SetColor(plat::clWhite);
+    PaintBoxEyeDiag->SetAlign(plat::Align::Client);
+    PaintBoxEyeDiag->OnPaint = [this] { UpdateGraph(); };
+    port_ = std::make_unique<plat::CanvasPortAdapter>(PaintBoxEyeDiag->Canvas());
+
+    plat::FormBuilder b(PanelCommand);
+    GroupSource = b.Add<plat::GroupBox>("GroupSource", "Simulation Data Source", {4, 4, 392, 150});
+    b.On(GroupSource);
+    EditDataSimu = b.AddEdit("EditDataSimu", {8, 22, 340, 24});
+    sbDataSimu = b.AddSpeedButton("sbDataSimu", "...", {352, 22, 30, 24}, [this] { sbDataSimuClick(); });
+    b.AddLabel("LabelSignal", "Input Signal", {8, 58});
+    ComboBoxChooseSignal = new plat::ComboBox(GroupSource, "ComboBoxChooseSignal", plat::ComboStyle::DropDownList);
+    ComboBoxChooseSignal->SetBounds(110, 54, 150, 26);
+    b.AddLabel("LabelClk", "Clock Freq. (MHz):", {8, 90});
+    EditClk = b.AddEdit("EditClk", {130, 86, 80, 24});
+    EditClk->SetReadOnly(true);
+    EditClk->OnKeyDown = [this](int& key, plat::ShiftState) {
+        if (key == 13) UpdateGraph();
+    };
+    sbGenerateEye = b.AddSpeedButton("sbGenerateEye", "Eye", {8, 116, 80, 28}, [this] { sbGenerateEyeClick(); });
+    SpeedButtonClear = b.AddSpeedButton("SpeedButtonClear", "Clear", {94, 116, 80, 28}, [this] { sbClearClick(); });
+    SpeedButtonClear->setToolTip("Clear Spectral Data");
+    sbSave = b.AddSpeedButton("sbSave", "Save", {180, 116, 80, 28}, [this] { sbSaveSimuClick(); });
+
+    // The two axis groups, each with its two bound edits.
+    struct AxisGroup {
+        const char *name, *caption;
+        int left;
+        const char* labels[2][2];
+        const char* editNames[2];
+        plat::Edit** edits[2];
+        const char* texts[2];
+    };
+    const AxisGroup groups[] = {
+        {"GroupX", "X axis", 4, {{"LabelXmin", "From (s) :"}, {"LabelXmax", "To (s) :"}}, {"EditXmin", "EditXmax"},
+         {&EditXmin, &EditXmax}, {"0", "1.0"}},
+        {"GroupY", "Y Axis", 202, {{"LabelYmax", "Max (V) :"}, {"LabelYmin", "Min (V) :"}}, {"EditYmax", "EditYmin"},
+         {&EditYmax, &EditYmin}, {"1.0", "0"}},
+    };
+    for (const AxisGroup& g : groups) {
+        b.On(PanelCommand);
+        b.On(b.Add<plat::GroupBox>(g.name, g.caption, {g.left, 160, 194, 84}));
+        for (int i = 0; i < 2; ++i) {
+            b.AddLabel(g.labels[i][0], g.labels[i][1], {8, 26 + 30 * i});
+            *g.edits[i] = b.AddEdit(g.editNames[i], {90, 22 + 30 * i, 96, 24}, g.texts[i]);
+        }
+    }
+    b.On(PanelCommand);
+    // Scale ladder and shift buttons under each axis group.
+    struct Button {
+        plat::SpeedButton** button;
+        const char *name, *caption, *hint;
+        int left;
+        std::function<void()> click;
+    };
+    const Button buttons[] = {
+        {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale", 4, [this] { ScaleClick(true, false); }},
+        {&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale", 52, [this] { ScaleClick(true, true); }},
+        {&sbShiftLeft, "sbShiftLeft", "<", "Shift left", 100, [this] { ShiftClick(true, -1); }},
+        {&sbShiftRight, "sbShiftRight", ">", "Shift right", 148, [this] { ShiftClick(true, 1); }},
+        {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale", 202, [this] { ScaleClick(false, true); }},
+        {&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale", 250, [this] { ScaleClick(false, false); }},
+        {&sbShiftUp, "sbShiftUp", "Up", "Shift up", 298, [this] { ShiftClick(false, 1); }},
+        {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom", 346, [this] { ShiftClick(false, -1); }},
+    };
+    for (const Button& bt : buttons) {
+        *bt.button = b.AddSpeedButton(bt.name, bt.caption, {bt.left, 248, 46, 26}, bt.click);
+        (*bt.button)->setToolTip(bt.hint);
+    }
+    for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
+        e->OnKeyDown = [this, e](int& key, plat::ShiftState) { AxisEditKeyDown(e, key); };
+    b.AddLabel("LabelZoom", "Zoom:", {6, 288});
+    sbzoomin = b.AddSpeedButton("sbzoomin", "Zoom In (x2)", {50, 282, 90, 26});
+    sbzoomout = b.AddSpeedButton("sbzoomout", "Zoom Out (/2)", {144, 282, 90, 26});
+    sbZoomCustom = b.AddSpeedButton("sbZoomCustom", "Zoom in custom", {238, 282, 100, 26});
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) {
+        z->SetGroupIndex(1);
+        z->SetAllowAllUp(true);
+        z->OnClick = [this, z] { ZoomButtonClick(z); };
+    }
+    sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {342, 282, 54, 26}, [this] { sbAutoFitClick(); });
+    PaintBoxEyeDiag->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseDown(x, y); };
+    PaintBoxEyeDiag->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseMove(x, y); };
+    PaintBoxEyeDiag->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseUp(x, y); };
+
+    b.AddLabel("LabelSI", "Signal integrity indicators", {6, 316});
+    StringGridSI = new plat::StringGrid(PanelCommand, "StringGridSI");
+    StringGridSI->SetBounds(4, 336, 392, 250);
+    StringGridSI->SetDefaultRowHeight(20);
+    sbClose = b.AddSpeedButton("sbClose", "Close", {316, 594, 80, 28}, [this] { sbCloseClick(); });
+
+    OpenDialogEyeDiagfile.Filter = ".txt|*.txt|.raw|*.raw";
+    SaveDialogEyeDiag.Filter = ".txt|*.txt";
+    ShowIndicatorTable(EmptyEyeIndicatorTable());
+}
+
+void TFormEyeDiag::SetStatus(const std::string& text) { StatusEyeDiag->SetSimpleText(text); }
+
+void TFormEyeDiag::ShowIndicatorTable(const EyeIndicatorTable& t) {
+    StringGridSI->SetRowCount(12);
+    StringGridSI->SetColCount(5);
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 5; ++c) StringGridSI->SetCells(c, r, t.Cells[r][c]);
+    // Each column as wide as its widest text.
+    for (int c = 0; c < 5; ++c) {
+        int width = 0;
+        for (int r = 0; r < 12; ++r)
+            width = std::max(width, StringGridSI->fontMetrics().horizontalAdvance(QString::fromStdString(t.Cells[r][c])));
+        StringGridSI->SetColWidths(c, width + 12);
+    }
+}
+
+void TFormEyeDiag::UpdateOptions(const std::string& myfileName) {
+    UpdateOptionsWithProbes(myfileName, SchematicEyeProbes());
+}
+
+void TFormEyeDiag::UpdateOptionsWithProbes(const std::string& myfileName, const std::vector<EyeProbe>& probes) {
+    eyePresent_ = false;
+    samples_ = {};
+    ComboBoxChooseSignal->Items().Clear();
+    EditDataSimu->SetText("");
+    EditClk->SetText("");
+    SetStatus("");
+    probe_ = ChooseEyeProbe(probes);
+    const std::string& simulator = SimSettings().SimulatorName;
+    OpenDialogEyeDiagfile.FilterIndex = simulator == SimLTSpice ? 2 : 1;
+    if (!myfileName.empty() && FileExists(myfileName) &&
+        (simulator == SimWinSpice || simulator == SimNgspice || simulator == SimLTSpice)) {
+        EditDataSimu->SetText(myfileName);
+        ReadSamples(myfileName);
+    }
+    if (!probe_.Warning.empty()) SetStatus(StatusEyeDiag->SimpleText() + " " + probe_.Warning);
+    ShowIndicatorTable(EmptyEyeIndicatorTable());
+    scaleStepX_ = scaleStepY_ = 1;
+    zoom_ = ZoomMode::None;
+    firstPointSet_ = customDone_ = false;
+    FitWindow();
+    UpdateGraph();
+}
+
+void TFormEyeDiag::ReadSamples(const std::string& fileName) {
+    const bool raw = fileName.size() >= 4 && (fileName.substr(fileName.size() - 4) == ".raw" ||
+                                              fileName.substr(fileName.size() - 4) == ".RAW");
+    samples_ = probe_.Found ? ReadEyeSamples(fileName, probe_.Probe) : EyeSamples{};
+    if (!samples_.Found) {
+        SetStatus(fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
+                  " or does not contain results of eye diagram analysis.");
+        return;
+    }
+    ComboBoxChooseSignal->Items().Clear();
+    ComboBoxChooseSignal->Items().Add(EyeSignalText(probe_.Probe));
+    ComboBoxChooseSignal->SetItemIndex(0);
+    SetStatus(fileName + " read. 1 signals found");
+}
+
+void TFormEyeDiag::sbDataSimuClick() {
+    if (!OpenDialogEyeDiagfile.Execute()) return;
+    const std::string name = OpenDialogEyeDiagfile.FileName;
+    EditDataSimu->SetText(name);
+    if (!FileExists(name)) {
+        SetStatus(name + " not found");
+        return;
+    }
+    ReadSamples(name);
+}
+
+void TFormEyeDiag::sbGenerateEyeClick() {
+    sbClearClick();
+    if (!samples_.Found) {
+        SetStatus("No eye diagram signals found. Extraction aborted !");
+        return;
+    }
+    const EyeClock clock = ExtractEyeClock(samples_.Time, samples_.Clock);
+    const EyeFold fold = FoldEye(samples_.Time, samples_.Data, clock);
+    if (fold.Traces == 0) {
+        SetStatus("Eye diagram extraction failed. Not enough clock period detected. You should increase the "
+                  "simulation time.");
+        return;
+    }
+    clock_ = clock;
+    fold_ = fold;
+    EditClk->SetText(EyeClockFrequencyText(clock_.Period));
+    eyePresent_ = true;
+    curveName_ = "Sim. - " + ComboBoxChooseSignal->Text();
+    FitWindow();
+    UpdateGraph();
+    SetStatus("Eye diagram extraction succeeded: " + std::to_string(fold_.Traces) + " overlapped signal bits.");
+    indicators_ = ComputeEyeIndicators(fold_.Points, clock_.Period, FoldBounds(fold_.Points), samples_.Time,
+                                       samples_.Data);
+    const EyeIndicatorTable table = EyeIndicatorTableOf(indicators_, clock_.Period);
+    ShowIndicatorTable(table);
+    if (!table.Status.empty()) SetStatus(table.Status);
+}
+
+void TFormEyeDiag::sbClearClick() {
+    eyePresent_ = false;
+    inhib_zoom_action();
+    ShowIndicatorTable(EmptyEyeIndicatorTable());
+    UpdateGraph();
+}
+
+void TFormEyeDiag::sbAutoFitClick() {
+    inhib_zoom_action();
+    scaleStepX_ = scaleStepY_ = 1;
+    FitWindow();
+    UpdateGraph();
+}
+
+// The automatic window of the held eye (-1 .. 1 on both axes without one).
+void TFormEyeDiag::FitWindow() {
+    const EyeBounds b = FoldBounds(eyePresent_ ? fold_.Points : std::vector<Point2DType>{});
+    const OwnCanvasAxis x = OwnCanvasAutoAxis(b.Min.x, b.Max.x), y = OwnCanvasAutoAxis(b.Min.y, b.Max.y);
+    frame_.Xmin = x.Min, frame_.Xmax = x.Max, frame_.Ymin = y.Min, frame_.Ymax = y.Max;
+    grid_ = {x.Step, y.Step};
+    EditXmin->SetText(FormatEngValue(x.Min, 2));
+    EditXmax->SetText(FormatEngValue(x.Max, 2));
+    EditYmin->SetText(FormatRealWithPattern("%.2f", y.Min));
+    EditYmax->SetText(FormatRealWithPattern("%.2f", y.Max));
+}
+
+// The four edits after a user change of the window: engineering texts.
+void TFormEyeDiag::ShowWindowEdits() {
+    EditXmin->SetText(FormatEngValue(frame_.Xmin, 2));
+    EditXmax->SetText(FormatEngValue(frame_.Xmax, 2));
+    EditYmin->SetText(FormatEngValue(frame_.Ymin, 2));
+    EditYmax->SetText(FormatEngValue(frame_.Ymax, 2));
+}
+
+void TFormEyeDiag::UserWindow() {
+    grid_ = {OwnCanvasGridStep(frame_.Xmax - frame_.Xmin), OwnCanvasGridStep(frame_.Ymax - frame_.Ymin)};
+    UpdateGraph();
+}
+
+void TFormEyeDiag::inhib_zoom_action() {
+    zoom_ = ZoomMode::None;
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
+    firstPointSet_ = false;
+    SetStatus("");
+}
+
+void TFormEyeDiag::AxisEditKeyDown(plat::Edit* edit, int& key) {
+    inhib_zoom_action();
+    if (key != 13) return;
+    const bool x = edit == EditXmin || edit == EditXmax;
+    double& bound = edit == EditXmin ? frame_.Xmin : edit == EditXmax ? frame_.Xmax
+                  : edit == EditYmin ? frame_.Ymin : frame_.Ymax;
+    const std::string saved = FloatToStrDot(bound);
+    const double lo = ParseEngValue((x ? EditXmin : EditYmin)->Text());
+    const double hi = ParseEngValue((x ? EditXmax : EditYmax)->Text());
+    if (!(hi > lo)) {
+        edit->SetText(saved);
+        SetStatus(x ? "Invalid time." : "Invalid amplitude.");
+        return;
+    }
+    bound = ParseEngValue(edit->Text());
+    UserWindow();
+}
+
+void TFormEyeDiag::ScaleClick(bool xAxis, bool grow) {
+    inhib_zoom_action();
+    if (xAxis) OwnCanvasLadder(frame_.Xmin, frame_.Xmax, scaleStepX_, grow);
+    else OwnCanvasLadder(frame_.Ymin, frame_.Ymax, scaleStepY_, grow);
+    (xAxis ? EditXmax : EditYmax)->SetText(FormatEngValue(xAxis ? frame_.Xmax : frame_.Ymax, 2));
+    UserWindow();
+}
+
+void TFormEyeDiag::ShiftClick(bool xAxis, double fifths) {
+    inhib_zoom_action();
+    if (xAxis) OwnCanvasShift(frame_.Xmin, frame_.Xmax, fifths);
+    else OwnCanvasShift(frame_.Ymin, frame_.Ymax, fifths);
+    ShowWindowEdits();
+    UserWindow();
+}
+
+void TFormEyeDiag::ZoomButtonClick(plat::SpeedButton* button) {
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom})
+        if (z != button) z->SetDown(false);
+    firstPointSet_ = false;
+    if (!button->Down()) {
+        zoom_ = ZoomMode::None;
+        customDone_ = false;
+        SetStatus("");
+        return;
+    }
+    if (button == sbzoomin) {
+        zoom_ = ZoomMode::In;
+        SetStatus("Zoom x2 - Click on the graph where you want to zoom x2.");
+    } else if (button == sbzoomout) {
+        zoom_ = ZoomMode::Out;
+        SetStatus("Zoom x1/2 - Click on the graph where you want to zoom x1/2.");
+    } else {
+        zoom_ = ZoomMode::Custom;
+        customDone_ = false;
+        moveCount_ = 0;
+        SetStatus("Zoom in custom - Select on the graph the area you want to zoom in.");
+    }
+}
+
+void TFormEyeDiag::PaintBoxEyeDiagMouseDown(int X, int Y) {
+    const Point2DType p = OwnCanvasPixelToData(frame_, {double(X), double(Y)});
+    switch (zoom_) {
+    case ZoomMode::In:
+    case ZoomMode::Out:
+        OwnCanvasZoomAt(frame_, p, zoom_ == ZoomMode::In ? 0.5 : 2);
+        ShowWindowEdits();
+        UserWindow();
+        if (zoom_ == ZoomMode::In)
+            SetStatus("Zoom in x2 - (" + FormatEngValue(p.x, 2) + " ; " + FormatEngValue(p.y, 2) + ")");
+        return;
+    case ZoomMode::Custom:
+        if (!firstPointSet_) {
+            firstPoint_ = p;
+            plat::Canvas& c = PaintBoxEyeDiag->Canvas();
+            c.Pen.Color = plat::clBlack;
+            c.Pen.Style = plat::psSolid;
+            c.MoveTo(X + 3, Y);
+            c.LineTo(X - 3, Y);
+            c.MoveTo(X, Y + 3);
+            c.LineTo(X, Y - 3);
+            PaintBoxEyeDiag->update();
+            SetStatus("First point selected. Wait for the second point.");
+            firstPointSet_ = true;
+            return;
+        }
+        {
+            const bool zoomed = OwnCanvasZoomTo(frame_, firstPoint_, p);
+            if (zoomed) {
+                ShowWindowEdits();
+                UserWindow();
+                customDone_ = true;
+            } else {
+                UpdateGraph();
+            }
+            inhib_zoom_action();
+            if (zoomed) SetStatus("Zoom custom done !");
+        }
+        return;
+    case ZoomMode::None:
+        pressX_ = X, pressY_ = Y;
+        return;
+    }
+}
+
+void TFormEyeDiag::PaintBoxEyeDiagMouseMove(int X, int Y) {
+    if (zoom_ != ZoomMode::Custom || !firstPointSet_) return;
+    if (++moveCount_ < 8) return;
+    moveCount_ = 0;
+    UpdateGraph();
+    const Point2DType f = OwnCanvasDataToPixel(frame_, firstPoint_);
+    plat::Canvas& c = PaintBoxEyeDiag->Canvas();
+    c.Pen.Color = plat::clBlack;
+    c.Pen.Style = plat::psDot;
+    c.MoveTo(int(f.x), int(f.y));
+    c.LineTo(X, int(f.y));
+    c.LineTo(X, Y);
+    c.LineTo(int(f.x), Y);
+    c.LineTo(int(f.x), int(f.y));
+    PaintBoxEyeDiag->update();
+}
+
+void TFormEyeDiag::PaintBoxEyeDiagMouseUp(int X, int Y) {
+    if (!eyePresent_ || zoom_ != ZoomMode::None || customDone_) {
+        customDone_ = false;
+        return;
+    }
+    const int X0 = pressX_, Y0 = pressY_;
+    UpdateGraph();
+    plat::Canvas& c = PaintBoxEyeDiag->Canvas();
+    const Point2DType q0 = OwnCanvasPixelToData(frame_, {double(X0), double(Y0)});
+    const Point2DType q1 = OwnCanvasPixelToData(frame_, {double(X), double(Y)});
+    const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
+    if (g == OwnCanvasGesture::PointReadOut) {
+        c.Pen.Color = plat::clBlack;
+        c.Pen.Style = plat::psSolid;
+        c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
+        // Kept inside the box near its left edge.
+        const int lx = X0 > 65 ? X0 - 65 : X0 + 20;
+        const int ly = Y0 < frame_.Height - 15 ? Y0 + 5 : Y0 - 5;
+        c.TextOut(lx - 10, ly - 15, OwnCanvasPointText(q0));
+    } else {
+        c.Pen.Color = plat::clRed;
+        c.Pen.Style = plat::psDot;
+        const int dxp = X - X0, dyp = Y - Y0;
+        if (g != OwnCanvasGesture::VerticalMeasure) {
+            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
+            c.Ellipse(X - 2, Y0 - 2, X + 2, Y0 + 2);
+            c.MoveTo(X0, Y0);
+            c.LineTo(X, Y0);
+            c.TextOut(X - dxp / 2 - 10, Y0 + 5,
+                      OwnCanvasDxText(std::fabs(q1.x - q0.x), g == OwnCanvasGesture::DiagonalMeasure));
+        }
+        if (g != OwnCanvasGesture::HorizontalMeasure) {
+            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
+            c.Ellipse(X0 - 2, Y - 2, X0 + 2, Y + 2);
+            c.MoveTo(X0, Y0);
+            c.LineTo(X0, Y);
+            c.TextOut(X0 - 10, Y0 + dyp / 2 - 15, OwnCanvasDyText(std::fabs(q1.y - q0.y)));
+        }
+    }
+    PaintBoxEyeDiag->update();
+}
+
+void TFormEyeDiag::UpdateGraph() {
+    frame_.Width = PaintBoxEyeDiag->width();
+    frame_.Height = PaintBoxEyeDiag->height();
+    std::vector<OwnCanvasCurve> curves;
+    if (eyePresent_)
+        curves.push_back({fold_.Points.data(), static_cast<int>(fold_.Points.size()), EyeCurveColors[0], curveName_});
+    port_->SetPenColor(plat::clBlack);
+    port_->SetPenWidth(1);
+    if (DrawOwnCanvasPlot(*port_, frame_, grid_, curves, EyePlotStyle())) return;
+    scaleStepX_ = scaleStepY_ = 1;
+    // The message waits until the drawing has ended; once per scale problem.
+    if (scaleMessagePending_) return;
+    scaleMessagePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scaleMessagePending_ = false;
+        plat::MessageBox("Scale Problem", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
+    });
+}
+
+void TFormEyeDiag::sbSaveSimuClick() {
+    if (!eyePresent_ || !SaveDialogEyeDiag.Execute()) return;
+    const std::string name = FoldedEyeFileName(SaveDialogEyeDiag.FileName);
+    if (FileExists(name) &&
+        plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
+                         MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    WriteTextFileAtomic(name, FoldedEyeFileText(Sch().CurrentFileName, fold_));
+    SetStatus("Eye diagram data saved in " + name);
+}
+
+void TFormEyeDiag::sbCloseClick() {
+    samples_ = {};
+    fold_ = {};
+    eyePresent_ = false;
+    Close();
+}
+
+void OpenEyeDiagramWindow() {
+    TFormEyeDiag* w = plat::Registry().Get<TFormEyeDiag>("FormEyeDiag");
+    if (!w) return;
+    w->UpdateOptions(TransientResultFile());
+    w->ShowModal();
+}
