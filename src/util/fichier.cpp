@@ -514,8 +514,9 @@ std::string Fichier::ReadLineDataCol(int numLine) {
     return line;
 }
 
-std::string Fichier::ReadDataColumn(int numCol) const {
-    return numCol > NbColTab ? std::string() : DataColumnTab[numCol];
+const std::string& Fichier::ReadDataColumn(int numCol) const {
+    static const std::string none;
+    return numCol > NbColTab ? none : DataColumnTab[numCol];
 }
 
 void Fichier::PlaceReadCursorAtLine(int numLine) {

@@ -106,7 +106,7 @@ public:
     std::string ReadLineHeader(int numLine) const;  // Header[numLine] when HeaderHere
     std::string ReadLineTab(int numLine);  // table line numLine (from 1); empty past the table
     std::string ReadLineDataCol(int numLine);  // ReadLineTab, split into DataColumnTab
-    std::string ReadDataColumn(int numCol) const;  // empty when numCol > NbColTab
+    const std::string& ReadDataColumn(int numCol) const;  // empty when numCol > NbColTab
     void PlaceReadCursorAtLine(int numLine);  // reopens and skips numLine lines
     void PlaceReadCursorAtBeginTab();
     std::string ReadDataNextLine();  // empty at the end or when no file is open

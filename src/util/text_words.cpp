@@ -32,11 +32,7 @@ std::size_t ByteOffset(std::string_view s, std::size_t index) {
     return s.size();
 }
 
-std::string_view SkipBlanks(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) ++i;
-    return s.substr(i);
-}
+using text_words_detail::SkipBlanks;
 
 // Calls f(word) for each word in order until f returns false.
 template <typename F>
@@ -51,11 +47,20 @@ void ForEachWord(std::string_view line, F f) {
     }
 }
 
-// The first field of a text whose leading blanks are already skipped, and the
-// length to remove with it (the field and the separator after it, if any).
-std::string_view LeadingField(std::string_view s, std::string_view sep, std::size_t& consumed) {
-    const bool single = !sep.empty() && CharCount(sep) == 1;
-    const std::size_t at = single ? s.find(sep) : std::string_view::npos;
+}  // namespace
+
+namespace text_words_detail {
+
+std::string_view SkipBlanks(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    return s.substr(i);
+}
+
+bool IsSingleCharacter(std::string_view sep) { return !sep.empty() && CharCount(sep) == 1; }
+
+std::string_view LeadingField(std::string_view s, std::string_view sep, bool singleSep, std::size_t& consumed) {
+    const std::size_t at = singleSep ? (sep.size() == 1 ? s.find(sep[0]) : s.find(sep)) : std::string_view::npos;
     if (at == std::string_view::npos) {
         consumed = s.size();
         return s;
@@ -64,19 +69,7 @@ std::string_view LeadingField(std::string_view s, std::string_view sep, std::siz
     return s.substr(0, at);
 }
 
-// Calls f(field) for each non-empty field in order until f returns false.
-template <typename F>
-void ForEachField(std::string_view line, std::string_view sep, F f) {
-    std::string_view rest = SkipBlanks(line);
-    while (!rest.empty()) {
-        std::size_t consumed = 0;
-        const std::string_view field = LeadingField(rest, sep, consumed);
-        if (!field.empty() && !f(field)) return;
-        rest = SkipBlanks(rest.substr(consumed));
-    }
-}
-
-}  // namespace
+}  // namespace text_words_detail
 
 std::string ExtractBaseName(const std::string& path, const std::string& ext) {
     if (ext.empty()) throw RangeError();
@@ -185,29 +178,24 @@ int WordIndex(const std::string& line, const std::string& word, bool exact) {
 
 std::string FirstField(const std::string& line, const std::string& sep) {
     std::size_t consumed = 0;
-    return std::string(LeadingField(SkipBlanks(line), sep, consumed));
+    return std::string(text_words_detail::LeadingField(SkipBlanks(line), sep, text_words_detail::IsSingleCharacter(sep), consumed));
 }
 
 int FieldCount(const std::string& line, const std::string& sep) {
     int count = 0;
-    ForEachField(line, sep, [&count](std::string_view) { return ++count, true; });
+    ForEachNonEmptyField(line, sep, [&count](std::string_view) { return ++count, true; });
     return count;
 }
 
 std::string NthField(const std::string& line, const std::string& sep, int n) {
     std::string result;
     int index = 0;
-    ForEachField(line, sep, [&](std::string_view field) {
+    ForEachNonEmptyField(line, sep, [&](std::string_view field) {
         if (++index < n) return true;
         result = field;
         return false;
     });
     return result;
-}
-
-void ForEachNonEmptyField(std::string_view line, std::string_view sep,
-                          const std::function<bool(std::string_view)>& take) {
-    ForEachField(line, sep, take);
 }
 
 void SplitLineIntoWords(const std::string& text) {

@@ -4,7 +4,7 @@
 // Texts are UTF-8; lengths and positions count characters, not bytes.
 // A blank is the space (32) and a tab the horizontal tab (9); nothing else is
 // white space here.
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -58,10 +58,30 @@ int FieldCount(const std::string& line, const std::string& sep);
 // The n-th non-empty field from 1; empty when there are fewer. n below 1 gives
 // the first one.
 std::string NthField(const std::string& line, const std::string& sep, int n);
+namespace text_words_detail {
+std::string_view SkipBlanks(std::string_view s);
+// The first field of a text whose leading blanks are already skipped, and the
+// length to remove with it (the field and the separator after it, if any); a
+// separator of other than one character never splits.
+std::string_view LeadingField(std::string_view s, std::string_view sep, bool singleSep, std::size_t& consumed);
+bool IsSingleCharacter(std::string_view sep);
+}  // namespace text_words_detail
+
 // Calls take(field) for each non-empty field in order, as NthField numbers them,
-// until it returns false.
-void ForEachNonEmptyField(std::string_view line, std::string_view sep,
-                          const std::function<bool(std::string_view)>& take);
+// until it returns false. A template so that a table reader's per-cell call is
+// inlined.
+template <typename F>
+void ForEachNonEmptyField(std::string_view line, std::string_view sep, F&& take) {
+    using namespace text_words_detail;
+    const bool single = IsSingleCharacter(sep);
+    std::string_view rest = SkipBlanks(line);
+    while (!rest.empty()) {
+        std::size_t consumed = 0;
+        const std::string_view field = LeadingField(rest, sep, single, consumed);
+        if (!field.empty() && !take(field)) return;
+        rest = SkipBlanks(rest.substr(consumed));
+    }
+}
 
 // Splits a line (its first 255 characters) into at most 128 words stored in
 // Util().LineWords[1..Util().LineWordCount]; every other entry is emptied. A word
