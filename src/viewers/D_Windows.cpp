@@ -3,6 +3,7 @@
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "spice/D_Spice.h"
+#include "viewers/D_AC.h"
 #include "viewers/D_DDP.h"
 
 void RegisterViewerWindows() {
@@ -13,6 +14,10 @@ void RegisterViewerWindows() {
     // "Voltage vs. time" and "Signal Analysis" of the main window.
     plat::Commands().BindWindow("mnuVofT", "FormDDP");
     plat::Commands().BindWindow("SignalAnalysis1", "FormDDP");
+    r.Register<TFormAC>("FormAC", {plat::StartupPlace::AC}, [](TFormAC&) { OpenACWindow(); });
+    // "AC Analysis" and the tool button "AC simulation results".
+    plat::Commands().BindWindow("mnuACAnalysis", "FormAC");
+    plat::Commands().BindWindow("sbAV", "FormAC");
 }
 
 // The netlist window's "Time window" button, once both windows exist.
