@@ -5,6 +5,7 @@
 #include "spice/D_Spice.h"
 #include "viewers/D_AC.h"
 #include "viewers/D_DDP.h"
+#include "viewers/D_IVt.h"
 
 void RegisterViewerWindows() {
     plat::WindowRegistry& r = plat::Registry();
@@ -18,6 +19,8 @@ void RegisterViewerWindows() {
     // "AC Analysis" and the tool button "AC simulation results".
     plat::Commands().BindWindow("mnuACAnalysis", "FormAC");
     plat::Commands().BindWindow("sbAV", "FormAC");
+    r.Register<TFormIVt>("FormIVt", {plat::StartupPlace::IVt}, [](TFormIVt&) { OpenIVtWindow(); });
+    plat::Commands().BindWindow("mnuIVt", "FormIVt");
 }
 
 // The netlist window's "Time window" button, once both windows exist.
