@@ -1,6 +1,7 @@
 #include "viewers/D_AC.h"
 
 #include "platform/form_builder.h"
+#include "platform/menus.h"
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
@@ -170,12 +171,130 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
     StringGridDisplay = new plat::StringGrid(tab, "StringGridDisplay");
     StringGridDisplay->SetBounds(4, 26, 336, 180);
     StringGridDisplay->SetDefaultRowHeight(20);
-    StringGridDisplay->OnSelectCell = [this](int, int row, bool&) {
-        if (row >= 1 && row <= simu_.Count() + mem_.Count()) SelectedRowAC = row;
-    };
+    StringGridDisplay->OnSelectCell = [this](int col, int row, bool&) { StringGridDisplaySelectCell(col, row); };
+    auto* popup = new plat::PopupMenu(tab, "PopupMenuDisplay");
+    popup->Add("yes", "SelYes", [this] { SelYesClick(); });
+    popup->Add("no", "SelNo", [this] { SelNoClick(); });
+    StringGridDisplay->SetPopupMenu(popup);
     b.AddSpeedButton("sbRemoveCurve", "Remove", {4, 212, 80, 26}, [this] { sbRemoveCurveClick(); });
     b.AddSpeedButton("sbMemo1", "Memo", {88, 212, 80, 26}, [this] { sbMemo1Click(); });
     b.AddSpeedButton("sbClear", "Clear", {172, 212, 80, 26}, [this] { ClearAC(); });
+
+    b.AddLabel("LabelShow", "Show", {6, 250});
+    CheckSimu = b.AddCheck("CheckSimu", "Simulation curves", {6, 268, 160, 22});
+    CheckMeasure = b.AddCheck("CheckMeasure", "Measurement curves", {6, 290, 160, 22});
+    CheckMemo1 = b.AddCheck("CheckMemo1", "Memo curve", {6, 312, 160, 22});
+    const std::pair<plat::CheckBox*, const char*> shows[] = {{CheckSimu, Simu}, {CheckMeasure, "Meas"}, {CheckMemo1, Mem}};
+    for (const auto& [check, family] : shows) {
+        check->SetChecked(true);
+        check->OnClick = [this, check = check, family = family] { ShowFamily(family, check->Checked()); };
+    }
+
+    const struct {
+        const char *name, *caption;
+        int x, y;
+        bool xAxis, lin;
+    } axes[] = {{"sbLinX", "X Axis Lin", 180, 268, true, true}, {"sbLogX", "X Axis Log", 260, 268, true, false},
+                {"sbLinY", "Y Axis Lin", 180, 298, false, true}, {"sbLogY", "Y Axis Log", 260, 298, false, false}};
+    for (const auto& a : axes)
+        b.AddSpeedButton(a.name, a.caption, {a.x, a.y, 76, 26}, [this, x = a.xAxis, lin = a.lin] { SwitchAxis(x, lin); });
+    b.AddSpeedButton("sbRedrawS", "Redraw", {180, 328, 76, 26}, [this] {
+        graph_->RedrawWithDefaultOptions();
+        UpdateEditBounds();
+        PaintBoxAC->Invalidate();
+    });
+    b.AddSpeedButton("sbPrintMode", "Print Mode", {260, 328, 76, 26}, [this] {
+        if (graph_->InPrintMode())
+            graph_->ExitPrintMode();
+        else
+            graph_->GoInPrintMode();
+        PaintBoxAC->Invalidate();
+    });
+
+    // The bounds: Enter sets one and shows the bound now in force.
+    const struct {
+        const char *label, *caption, *name;
+        int x, y;
+        bool xAxis, min;
+        plat::Edit** edit;
+    } bounds[] = {{"LabelXstart", "Freq min (Hz):", "EditXstart", 6, 366, true, true, &EditXstart},
+                  {"LabelXstop", "Freq max (Hz):", "EditXstop", 176, 366, true, false, &EditXstop},
+                  {"LabelYStart", "Ampl min (V)", "EditYStart", 6, 412, false, true, &EditYStart},
+                  {"LabelYStop", "Ampl max (V)", "EditYStop", 176, 412, false, false, &EditYStop}};
+    for (const auto& e : bounds) {
+        b.AddLabel(e.label, e.caption, {e.x, e.y});
+        plat::Edit* edit = *e.edit = b.AddEdit(e.name, {e.x, e.y + 18, 150, 24});
+        edit->OnKeyDown = [this, edit, x = e.xAxis, min = e.min](int& key, unsigned) {
+            if (key != 13) return;
+            const char* axis = x ? "X" : "Y";
+            const char* which = min ? "Min" : "Max";
+            graph_->ChangeAxisBound(axis, which, ParseEngValue(edit->Text()));
+            const double now = graph_->ReturnAxisBound(axis, which);
+            edit->SetText(x ? FormatEngValue(now, 2) : FloatToStrDot(now));
+            PaintBoxAC->Invalidate();
+        };
+    }
+}
+
+bool TFormAC::RowCurve(int row, const char*& family, int& k) const {
+    if (row >= 1 && row <= simu_.Count()) {
+        family = Simu;
+        k = row;
+        return true;
+    }
+    if (row > simu_.Count() && row <= simu_.Count() + mem_.Count()) {
+        family = Mem;
+        k = row - simu_.Count();
+        return true;
+    }
+    return false;
+}
+
+void TFormAC::StringGridDisplaySelectCell(int col, int row) {
+    const char* family = nullptr;
+    int k = 0;
+    if (!RowCurve(row, family, k)) return;
+    SelectedRowAC = row;
+    SelectedColAC = col;
+    if (col != 3) return;
+    plat::ColorDialog dialog;
+    dialog.Color = graph_->ReturnCurveColor(family, k);
+    if (!dialog.Execute()) return;
+    StringGridDisplay->SetCells(3, row, ColorText(dialog.Color));
+    graph_->ChangeCurveColor(family, k, dialog.Color);
+    PaintBoxAC->Invalidate();
+}
+
+void TFormAC::SetSelectedVisible(bool visible) {
+    const char* family = nullptr;
+    int k = 0;
+    if (SelectedColAC == 2 && RowCurve(SelectedRowAC, family, k)) {
+        StringGridDisplay->SetCells(2, SelectedRowAC, visible ? "yes" : "no");
+        (family == Simu ? simu_ : mem_)[k].Visible = visible;
+        graph_->ShowOrHideCurve(visible ? "show" : "hide", family, k);
+    }
+    graph_->RedrawWithDefaultOptions();
+    PaintBoxAC->Invalidate();
+}
+
+void TFormAC::SwitchAxis(bool x, bool lin) {
+    graph_->SwitchLinLogAxis(lin ? "Lin" : "Log", x ? "X" : "Y");
+    UpdateEditBounds();
+    PaintBoxAC->Invalidate();
+}
+
+void TFormAC::ShowFamily(const char* family, bool show) {
+    graph_->ShowOrHideAllCurve(show ? "show" : "hide", family);
+    UpdateYAxisTitle();
+    graph_->RedrawWithDefaultOptions();
+    PaintBoxAC->Invalidate();
+}
+
+void TFormAC::UpdateEditBounds() {
+    EditXstart->SetText(FormatEngValue(graph_->ReturnAxisBound("X", "Min"), 3));
+    EditXstop->SetText(FormatEngValue(graph_->ReturnAxisBound("X", "Max"), 3));
+    EditYStart->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Min"), 3));
+    EditYStop->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Max"), 3));
 }
 
 void TFormAC::SetDefaultGraphACParameters() {
@@ -454,6 +573,7 @@ void TFormAC::Redraw() {
     graph_->RedrawWithDefaultOptions();
     UpdateStringSimuData();
     UpdateStringGridDisplay();
+    UpdateEditBounds();
     PaintBoxAC->Invalidate();
 }
 

@@ -38,6 +38,16 @@ public:
     void ComboBoxRepresentationSimuChange();
     void ComboBoxReprTFChange();
     void CheckBoxInConstantClick();
+    // The curve table's cell (col, row) chosen: the "Visible" column offers
+    // "yes"/"no", the "Color" column the colour dialog.
+    void StringGridDisplaySelectCell(int col, int row);
+    void SelYesClick() { SetSelectedVisible(true); }
+    void SelNoClick() { SetSelectedVisible(false); }
+    // "X Axis Lin"/"X Axis Log" (x true) and "Y Axis Lin"/"Y Axis Log".
+    void SwitchAxis(bool x, bool lin);
+    // The "Show" check boxes of one family.
+    void ShowFamily(const char* family, bool show);
+    void UpdateEditBounds();
 
     Graph2D& GraphAC() { return *graph_; }
     const AcResult& Data() const { return data_; }
@@ -45,6 +55,7 @@ public:
     const AcCurveFamily& CurvesSimuAC() const { return simu_; }
     const AcCurveFamily& CurvesMemAC() const { return mem_; }
     int SelectedRowAC = 0;
+    int SelectedColAC = 0;
 
     plat::PaintBox* PaintBoxAC;
     plat::StatusBar* StatusAC;
@@ -64,6 +75,8 @@ public:
     plat::ComboBox* ComboBoxFormatTF;
     plat::StringGrid* StringGridDisplay;
     plat::StringGrid* StringSimuData;
+    plat::CheckBox *CheckSimu, *CheckMeasure, *CheckMemo1;
+    plat::Edit *EditXstart, *EditXstop, *EditYStart, *EditYStop;
     plat::OpenDialog OpenDialogDataFile;
     plat::SaveDialog SaveDialogAC;
 
@@ -80,6 +93,9 @@ private:
     void UpdateStringGridDisplay();
     void UpdateStringSimuData();
     void Redraw();
+    void SetSelectedVisible(bool visible);
+    // The family and its curve number of a row of the curve table; false outside.
+    bool RowCurve(int row, const char*& family, int& k) const;
 
     std::unique_ptr<D_Graph2D> side_;
     std::unique_ptr<Graph2D> graph_;

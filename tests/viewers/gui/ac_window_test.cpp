@@ -110,4 +110,40 @@ TEST_F(ACWindowTest, CancelledOpenAndRefusedFilesNeverShowOldData) {
     EXPECT_EQ(w.StatusAC->PanelText(0), "No simulation data have been loaded !");
 }
 
+TEST_F(ACWindowTest, CurveTableVisibilityColourMemoAndClear) {
+    w.UpdateOptions(folder.Write("rc.txt", Listing));
+    ASSERT_EQ(w.CurvesSimuAC().Count(), 3);
+    // "no" in the Visible column of row 2 hides that curve only.
+    w.StringGridDisplaySelectCell(2, 2);
+    w.SelNoClick();
+    EXPECT_EQ(w.StringGridDisplay->Cells(2, 2), "no");
+    EXPECT_FALSE(w.CurvesSimuAC()[2].Visible);
+    EXPECT_FALSE(w.GraphAC().CourbesSimuProperties(2).CurveVisible);
+    EXPECT_TRUE(w.GraphAC().CourbesSimuProperties(1).CurveVisible);
+    // A colour chosen for row 1.
+    ui.dialogs.AnswerColor(TColor(0x123456));
+    w.StringGridDisplaySelectCell(3, 1);
+    EXPECT_EQ(w.StringGridDisplay->Cells(3, 1), "0x123456");
+    EXPECT_EQ(w.GraphAC().ReturnCurveColor("Simu", 1), TColor(0x123456));
+
+    // Memo of row 3, then Clear: the memorised curve stays, named after the row.
+    w.StringGridDisplaySelectCell(0, 3);
+    w.sbMemo1Click();
+    ASSERT_EQ(w.CurvesMemAC().Count(), 1);
+    EXPECT_EQ(w.CurvesMemAC()[1].Name, "i(vcurrr1)");
+    EXPECT_EQ(w.GraphAC().CourbesMemProperties(1).Name, "Mem-i(vcurrr1)");
+    w.ClearAC();
+    EXPECT_EQ(w.CurvesSimuAC().Count(), 0);
+    EXPECT_EQ(w.StringGridDisplay->Cells(0, 1), "Mem-i(vcurrr1)");
+    EXPECT_EQ(w.StringGridDisplay->Cells(1, 1), "Mem");
+    EXPECT_EQ(w.GraphAC().ReturnNbPtCourbesSource("Mem", 1), 2);
+    EXPECT_EQ(w.GraphAC().LabelYAxis, "Ratio");
+
+    // The axis buttons and the "Show" boxes act on the plot.
+    w.SwitchAxis(false, false);
+    EXPECT_FALSE(w.GraphAC().Y_axis_Lin);
+    w.CheckMemo1->click();
+    EXPECT_FALSE(w.GraphAC().CourbesMemProperties(1).CurveVisible);
+}
+
 }  // namespace
