@@ -3,30 +3,12 @@
 #include "simresults/result_readers.h"
 
 #include "util/eng_number.h"
-#include "util/errors.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 using namespace simresults_detail;
 
 namespace {
-
-// A decimal integer of 32 bits with an optional sign, blanks around it allowed;
-// anything else throws the conversion error of an integer text.
-int CountValue(std::string_view text) {
-    const std::string_view t = TrimBlanksView(text);
-    std::size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (i == t.size()) throw ConversionError(std::string(text));
-    std::int64_t v = 0;
-    for (; i < t.size(); ++i) {
-        if (!IsDigitChar(t[i])) throw ConversionError(std::string(text));
-        v = v * 10 + (t[i] - '0');
-        if (v > std::numeric_limits<std::int32_t>::max()) throw ConversionError(std::string(text));
-    }
-    return static_cast<int>(t[0] == '-' ? -v : v);
-}
 
 // The text after the leading blanks and TABs, the index and the blanks and TABs
 // after it (the time of a point's first line).

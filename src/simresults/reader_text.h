@@ -1,6 +1,11 @@
 #pragma once
 // Character tests and the file access the readers share.
+#include "util/errors.h"
 #include "util/file_io.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include <string>
 #include <string_view>
@@ -26,6 +31,32 @@ inline std::string_view TrimBlanksView(std::string_view s) {
     std::size_t e = s.size();
     while (e > b && IsBlankOrTab(s[e - 1])) --e;
     return s.substr(b, e - b);
+}
+
+// A decimal integer of 32 bits with an optional sign, blanks around it allowed;
+// anything else throws the conversion error of an integer text.
+inline int CountValue(std::string_view text) {
+    const std::string_view t = TrimBlanksView(text);
+    std::size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i == t.size()) throw ConversionError(std::string(text));
+    std::int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        if (!IsDigitChar(t[i])) throw ConversionError(std::string(text));
+        v = v * 10 + (t[i] - '0');
+        if (v > std::numeric_limits<std::int32_t>::max()) throw ConversionError(std::string(text));
+    }
+    return static_cast<int>(t[0] == '-' ? -v : v);
+}
+
+// The words of a line, separated by blanks and TABs.
+inline std::vector<std::string_view> LineWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::size_t p = SkipBlanks(line, 0); p < line.size(); p = SkipBlanks(line, p)) {
+        const std::size_t end = ToBlank(line, p);
+        words.push_back(line.substr(p, end - p));
+        p = end;
+    }
+    return words;
 }
 
 // The file's lines, read once, or no lines (found false) when there is no such

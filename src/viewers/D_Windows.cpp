@@ -3,8 +3,10 @@
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "spice/D_Spice.h"
+#include "viewers/D_AC.h"
 #include "viewers/D_DDP.h"
 #include "viewers/D_EyeDiag.h"
+#include "viewers/D_IVt.h"
 
 void RegisterViewerWindows() {
     plat::WindowRegistry& r = plat::Registry();
@@ -16,6 +18,12 @@ void RegisterViewerWindows() {
     plat::Commands().BindWindow("SignalAnalysis1", "FormDDP");
     r.Register<TFormEyeDiag>("FormEyeDiag", {plat::StartupPlace::EyeDiag}, [](TFormEyeDiag&) { OpenEyeDiagramWindow(); });
     plat::Commands().BindWindow("mnuEyeDiag", "FormEyeDiag");
+    r.Register<TFormAC>("FormAC", {plat::StartupPlace::AC}, [](TFormAC&) { OpenACWindow(); });
+    // "AC Analysis" and the tool button "AC simulation results".
+    plat::Commands().BindWindow("mnuACAnalysis", "FormAC");
+    plat::Commands().BindWindow("sbAV", "FormAC");
+    r.Register<TFormIVt>("FormIVt", {plat::StartupPlace::IVt}, [](TFormIVt&) { OpenIVtWindow(); });
+    plat::Commands().BindWindow("mnuIVt", "FormIVt");
 }
 
 // The netlist window's "Time window" button, once both windows exist.

@@ -80,10 +80,10 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
-                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormMultiFreq",
+                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq",
                                                "FormSchToSym", "FormConverter", "FormEyeDiag", "FormDDP", "FormParam", "FormLib", "FormInsertIC",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormSimuConfig",
-                                               "FormEditNetlist", "FormParam"}));
+                                               "FormEditNetlist", "FormIVt", "FormParam"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     auto* converter = plat::Registry().Get<TFormConverter>("FormConverter");

@@ -101,9 +101,9 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
-                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormMultiFreq", "FormSchToSym",
+                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormSchToSym",
                                                "FormEyeDiag", "FormDDP", "FormParam", "FormLib", "FormInsertIC", "FormInsertNetlist", "FormInsertAnalysis",
-                                               "FormSimuConfig", "FormEditNetlist", "FormParam"}));
+                                               "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormParam"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
 

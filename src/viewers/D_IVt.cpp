@@ -1,0 +1,236 @@
+#include "viewers/D_IVt.h"
+
+#include "platform/form_builder.h"
+#include "platform/window_registry.h"
+#include "plot/Graph2D.h"
+#include "plot/ui/D_Graph2D.h"
+#include "schematic/tables.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator.h"
+#include "spice/run/simulator_config.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+
+namespace {
+
+constexpr const char* Simu = "Simu";
+
+void SetDefaultGraphesParameters(Graph2D& g) {
+    g.ModeDisplay = "Time";
+    g.BackgroundGraph = plat::clSilver;
+    g.user_change_axis = false;
+    g.X_axis_Lin = true;
+    g.Y_axis_Lin = true;
+    g.ShowQuadrillage = true;
+    g.LabelXAxis = "Time (s)";
+    g.LabelYAxis = "Voltage (V)";
+    g.PoliceXAxis.FormatNb = "suffix_2";
+    g.PoliceYAxis.FormatNb = "%.3f";
+    g.ShowCurveLegend = false;
+    g.ActiveCurseur = true;
+    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
+    g.Curseur.PoliceCurseurY.FormatNb = "%.3f";
+    g.Curseur.CursorVisible = false;
+    g.Curseur.ZoomModeMem = g.Curseur.ZoomMode = "DisplayPoint";
+    g.CourbesSimuProperties(1).PointVisible = false;
+}
+
+// A read-out shows only while it has a text (an empty red label is a stray mark).
+void ShowReadout(plat::Label* label, const std::string& text) {
+    label->SetCaption(text);
+    label->SetVisible(!text.empty());
+}
+
+// The Y title of a signal of this kind.
+std::string KindTitle(const std::string& kind) {
+    if (kind == "Voltage") return kind + " (V)";
+    if (kind == "Current") return kind + " (A)";
+    return {};
+}
+
+}  // namespace
+
+TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
+    SetCaption("FormIVt");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(790, 575);
+
+    StatusBarIVt = new plat::StatusBar(this, "StatusBarIVt");
+    StatusBarIVt->SetAlign(plat::Align::Bottom);
+    StatusBarIVt->SetHeight(22);
+    StatusBarIVt->SetSimplePanel(true);
+
+    auto* top = new plat::Panel(this, "PanelTop");
+    top->SetAlign(plat::Align::Top);
+    top->SetHeight(56);
+    plat::FormBuilder b(top);
+    b.AddLabel("LabelFile", "Simulation file", {6, 4});
+    EditDataSimu = b.AddEdit("EditDataSimu", {6, 22, 280, 24});
+    b.AddSpeedButton("sbDataSimu", "...", {290, 22, 28, 24}, [this] { sbDataSimuClick(); });
+    b.AddLabel("LabelSkipMin", "Start (ns):", {330, 4});
+    EditSkipMin = b.AddEdit("EditSkipMin", {330, 22, 80, 24});
+    b.AddLabel("LabelSkipMax", "Stop (ns):", {416, 4});
+    EditSkipMax = b.AddEdit("EditSkipMax", {416, 22, 80, 24});
+    for (plat::Edit* e : {EditSkipMin, EditSkipMax}) e->SetColor(0x80FF80);
+    auto* plot = b.AddSpeedButton("sbPlot_IVt", "Plot IVt", {506, 20, 80, 28}, [this] { AddSimuData(); });
+    plot->setToolTip("Plot IV(t)");
+    b.AddSpeedButton("sbSaveIVt", "Save IVt", {592, 20, 80, 28});
+    b.AddSpeedButton("sbClose", "Close", {700, 20, 80, 28}, [this] { Close(); });
+
+    const struct {
+        const char* name;
+        QRect at;
+    } boxes[3] = {{"PaintBox_Vt", {0, 56, 395, 248}}, {"PaintBox_It", {0, 304, 395, 249}},
+                  {"PaintBox_IVt", {395, 56, 395, 497}}};
+    plat::PaintBox** boxSlot[3] = {&PaintBox_Vt, &PaintBox_It, &PaintBox_IVt};
+    for (int k = 0; k < 3; ++k) {
+        *boxSlot[k] = new plat::PaintBox(this, boxes[k].name);
+        (*boxSlot[k])->setGeometry(boxes[k].at);
+        (*boxSlot[k])->SetColor(plat::clWhite);
+        sides_[k] = std::make_unique<D_Graph2D>(**boxSlot[k]);
+        graphs_[k] = std::make_unique<Graph2D>(sides_[k].get(), 1);
+        SetDefaultGraphesParameters(*graphs_[k]);
+        sides_[k]->Attach(graphs_[k].get());
+        // The cursor belongs to the V(t) plot; the other two follow it.
+        (*boxSlot[k])->OnMouseDown = nullptr;
+        (*boxSlot[k])->OnMouseUp = nullptr;
+        (*boxSlot[k])->OnMouseMove = nullptr;
+    }
+    PaintBox_Vt->OnMouseMove = [this](plat::ShiftState, int x, int y) { Gestion_curseur_Graphes(x, y); };
+    GraphIVt().CourbesSimuProperties(1).PointVisible = true;
+    GraphIt().LabelYAxis = GraphIVt().LabelYAxis = "Current (A)";
+    GraphIVt().LabelXAxis = "Voltage (V)";
+
+    // The read-outs, red, at the top right of each plot.
+    const struct {
+        const char* name;
+        int x, y;
+        plat::Label** label;
+    } labels[] = {{"LabelX_Vt", 250, 60, &LabelX_Vt},     {"LabelY_Vt", 250, 76, &LabelY_Vt},
+                  {"LabelV_dIdt", 250, 92, &LabelV_dIdt}, {"LabelX_It", 250, 308, &LabelX_It},
+                  {"LabelY_It", 250, 324, &LabelY_It},    {"LabelI_dVdt", 250, 340, &LabelI_dVdt},
+                  {"LabelX_IVt", 645, 60, &LabelX_IVt},   {"LabelY_IVt", 645, 76, &LabelY_IVt},
+                  {"LabelT_IVt", 645, 92, &LabelT_IVt},   {"Label_dVdI", 645, 108, &Label_dVdI}};
+    plat::FormBuilder lb(this);
+    for (const auto& l : labels) {
+        *l.label = lb.AddLabel(l.name, "", {l.x, l.y, 140, 16});
+        (*l.label)->SetColor(plat::clRed);
+        (*l.label)->SetFontColor(plat::clWhite);
+    }
+    OpenDialogSimuData.Filter = ".txt|*.txt|.raw|*.raw";
+}
+
+TFormIVt::~TFormIVt() {
+    for (auto& s : sides_) s->Attach(nullptr);
+}
+
+void TFormIVt::Status(const std::string& text) { StatusBarIVt->SetSimpleText(text); }
+
+void TFormIVt::UpdateOptions(const std::string& resultFile) {
+    EditDataSimu->SetText("");
+    EditSkipMin->SetText("");
+    EditSkipMax->SetText("");
+    data_.Loaded = false;
+    if (!resultFile.empty()) fileName_ = resultFile;
+    Read();
+    for (plat::Label* l : {LabelX_Vt, LabelY_Vt, LabelX_It, LabelY_It, LabelX_IVt, LabelY_IVt, LabelT_IVt, LabelV_dIdt,
+                           LabelI_dVdt, Label_dVdI})
+        ShowReadout(l, "");
+    IVtCursorIndex = 1;
+    for (auto& g : graphs_) g->UpdateGraph();
+}
+
+void TFormIVt::Read() {
+    EditDataSimu->SetText(fileName_);
+    if (fileName_.empty() || !FileExists(fileName_)) return;
+    IVtData d = ReadIVtFile(fileName_);
+    if (!d.Loaded) {
+        // The plots keep their curves; the samples of the last good read stay.
+        if (!d.ReadError.empty()) data_.ReadError = d.ReadError;
+        data_.Loaded = false;
+        Status(fileName_ + " not valid. No input data loaded ! " + data_.ReadError);
+        return;
+    }
+    data_ = std::move(d);
+    Status(fileName_ + " read: 2 signals found, " + std::to_string(data_.PointCount()) + " points found.");
+    EditSkipMin->SetText("0");
+    EditSkipMax->SetText(FloatToStrDot(data_.Time.back() * 1e9));
+    AddSimuData();
+}
+
+void TFormIVt::sbDataSimuClick() {
+    // A cancelled dialog leaves the loaded data and the plots as they were.
+    if (!OpenDialogSimuData.Execute()) return;
+    fileName_ = OpenDialogSimuData.FileName;
+    Read();
+}
+
+void TFormIVt::AddSimuData() {
+    if (!data_.Loaded) {
+        Status("No simulation data have been loaded !");
+        return;
+    }
+    window_ = FindSkipPts(data_.Time, EditSkipMin->Text(), EditSkipMax->Text());
+    EditSkipMin->SetText(window_.StartText);
+    EditSkipMax->SetText(window_.StopText);
+    const char* names[3] = {"V of t", "I of t", "I of V(t)"};
+    for (int k = 0; k < 3; ++k) {
+        graphs_[k]->RemoveAllCourbe(Simu);
+        graphs_[k]->CreateCourbe(Simu);
+        graphs_[k]->CourbesSimuProperties(1).Name = names[k];
+    }
+    for (int i = window_.First; i < window_.First + window_.Count; ++i) {
+        const std::size_t s = static_cast<std::size_t>(i);
+        GraphVt().AddPointSource({data_.Time[s], data_.Second[s]}, Simu, 1);
+        GraphIt().AddPointSource({data_.Time[s], data_.First[s]}, Simu, 1);
+        GraphIVt().AddPointSource({data_.Second[s], data_.First[s]}, Simu, 1);
+    }
+    GraphVt().LabelYAxis = KindTitle(data_.Kind[1]);
+    GraphIt().LabelYAxis = KindTitle(data_.Kind[0]);
+    GraphIVt().LabelXAxis = GraphVt().LabelYAxis;
+    GraphIVt().LabelYAxis = GraphIt().LabelYAxis;
+    for (auto& g : graphs_) {
+        g->SetWindowBornes();
+        g->FillGraphVT(Simu, 1);
+        g->RedrawWithDefaultOptions();
+    }
+    for (plat::PaintBox* p : {PaintBox_Vt, PaintBox_It, PaintBox_IVt}) p->Invalidate();
+}
+
+void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {
+    if (!data_.Loaded) return;
+    const int previous = IVtCursorIndex;
+    GraphVt().MouseMoveScreen(X, Y);
+    const int k = GraphVt().AcquireClosestXToCursor(Simu, 1, 1, window_.Count);
+    IVtCursorIndex = k;
+    if (k == 0 || k == previous) return;
+    std::vector<double> t, v, i;
+    for (int s = std::max(1, k - 1); s <= k; ++s) {
+        t.push_back(GraphVt().ReturnPointSource(Simu, 1, s).x);
+        v.push_back(GraphVt().ReturnPointSource(Simu, 1, s).y);
+        i.push_back(GraphIt().ReturnPointSource(Simu, 1, s).y);
+    }
+    const IVtReadout r = IVtCursorReadout(t, v, i, k == 1 ? 0 : 1);
+    GraphVt().UpdateGraph();
+    GraphVt().DrawPoint(GraphVt().chgt_repere_CurveArea({t.back(), v.back()}), "Ellipse", 3,
+                        GraphVt().CourbesSimuProperties(1).Color);
+    PaintBox_Vt->update();
+    ShowReadout(LabelX_Vt, r.XVt);
+    ShowReadout(LabelY_Vt, r.YVt);
+    ShowReadout(LabelX_It, r.XIt);
+    ShowReadout(LabelY_It, r.YIt);
+    ShowReadout(LabelX_IVt, r.YVt);
+    ShowReadout(LabelY_IVt, r.YIt);
+    ShowReadout(LabelT_IVt, r.XVt);
+    ShowReadout(LabelV_dIdt, r.VdIdt);
+    ShowReadout(LabelI_dVdt, r.IdVdt);
+    ShowReadout(Label_dVdI, r.dVdI);
+}
+
+void OpenIVtWindow() {
+    TFormIVt* w = plat::Registry().Get<TFormIVt>("FormIVt");
+    if (!w) return;
+    const std::string& simulator = SimSettings().SimulatorName;
+    w->UpdateOptions(FindSimulator(simulator) ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string());
+    w->ShowModal();
+}

@@ -1,0 +1,75 @@
+#include "viewers/ivt_model.h"
+
+#include "simresults/result_readers.h"
+#include "util/eng_number.h"
+
+IVtData ReadIVtFile(const std::string& fileName) {
+    ReadOptions options = TransientWindowOptions();
+    options.Limits = {2, IVtMaxPoints};
+    SimResult r = ReadResultFile(fileName, options);
+    IVtData d;
+    if (!r.Read()) return d;
+    if (r.NbSignals() < 2) {
+        d.ReadError = std::string(IVtTooFewSignals);
+        return d;
+    }
+    d.Loaded = true;
+    for (int s = 0; s < 2; ++s) d.Kind[s] = SignalKindText(r.Signals[s].Kind);
+    d.Time = std::move(r.Time);
+    d.First = std::move(r.Signals[0].Values);
+    d.Second = std::move(r.Signals[1].Values);
+    return d;
+}
+
+IVtWindow FindSkipPts(const std::vector<double>& time, const std::string& startText, const std::string& stopText) {
+    IVtWindow w;
+    const int n = static_cast<int>(time.size());
+    w.StartText = startText;
+    w.StopText = stopText;
+    if (n == 0) return w;
+    const double a = ParseEngValue(startText) * 1e-9;
+    const double b = ParseEngValue(stopText) * 1e-9;
+    int first = 0;
+    while (first < n && time[first] < a) ++first;
+    int last = n - 1;
+    while (last >= first && time[last] > b) --last;
+    if (b < a || last < first) {
+        w.Reset = true;
+        w.StartText = "0";
+        w.StopText = FloatToStrDot(time.back() * 1e9);
+        w.First = 0;
+        w.Count = n;
+        return w;
+    }
+    w.First = first;
+    w.Count = last - first + 1;
+    return w;
+}
+
+namespace {
+
+double NonZero(double x) { return x == 0.0 ? 1e-6 : x; }
+
+}  // namespace
+
+IVtReadout IVtCursorReadout(const std::vector<double>& t, const std::vector<double>& v, const std::vector<double>& i,
+                            int k) {
+    const std::size_t s = static_cast<std::size_t>(k);
+    IVtReadout r;
+    r.XVt = r.XIt = FormatEngValue(t[s], 3) + "s";
+    r.YVt = FormatFixed(v[s], 3) + " V";
+    r.YIt = FormatFixed(i[s], 3) + " A";
+    if (k == 0) {
+        r.VdIdt = "V/(di/dt) = _";
+        r.IdVdt = "I/(dv/dt) = _";
+        r.dVdI = "dv/di = _";
+        return r;
+    }
+    const double dt = NonZero(t[s] - t[s - 1]);
+    const double didt = NonZero((i[s] - i[s - 1]) / dt);
+    const double dvdt = NonZero((v[s] - v[s - 1]) / dt);
+    r.VdIdt = FormatEngValue(v[s] / didt, 2) + "V.s/A";
+    r.IdVdt = FormatEngValue(i[s] / dvdt, 2) + "A.s/V";
+    r.dVdI = FormatEngValue((v[s] - v[s - 1]) / NonZero(i[s] - i[s - 1]), 2) + "ohms";
+    return r;
+}

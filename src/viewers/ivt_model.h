@@ -1,0 +1,47 @@
+#pragma once
+// The data of the I-V(t) viewer: the first two signals of a transient result
+// (the first plotted as the current, the second as the voltage), the Start/Stop
+// window of samples in nanoseconds, and the cursor's read-outs and slopes.
+// Plain C++.
+#include "simresults/sim_result.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr int IVtMaxPoints = 10000;
+inline constexpr std::string_view IVtTooFewSignals = "The simulation file does not contain enough signals (< 2) !";
+
+struct IVtData {
+    bool Loaded = false;
+    std::string ReadError;  // the reason after " not valid. No input data loaded ! "
+    std::string Kind[2];    // "Voltage" or "Current" of the first and second signal
+    std::vector<double> Time, First, Second;
+
+    int PointCount() const { return static_cast<int>(Time.size()); }
+};
+
+// Reads the text listing or the raw file (by extension) for the viewer: up to
+// 2 signals of up to IVtMaxPoints samples, currents named as the transient
+// readers do. Fewer than 2 signals: not loaded, ReadError IVtTooFewSignals.
+IVtData ReadIVtFile(const std::string& fileName);
+
+// The samples the window plots: the first and the number of them. When the
+// Stop time is before the Start time or no sample lies between them, the whole
+// record is plotted and the edits are put back to "0" and the last time in ns.
+struct IVtWindow {
+    int First = 0;  // index of the first plotted sample, from 0
+    int Count = 0;
+    bool Reset = false;
+    std::string StartText, StopText;  // the edits' texts afterwards
+};
+// The samples with Start <= t <= Stop (times in the texts in nanoseconds).
+IVtWindow FindSkipPts(const std::vector<double>& time, const std::string& startText, const std::string& stopText);
+
+// The cursor's texts at plotted sample k (from 0) of the window's curves t, v
+// (V(t) plot) and i (I(t) plot).
+struct IVtReadout {
+    std::string XVt, YVt, XIt, YIt;       // time and value of each time plot
+    std::string VdIdt, IdVdt, dVdI;       // the three slopes
+};
+IVtReadout IVtCursorReadout(const std::vector<double>& t, const std::vector<double>& v, const std::vector<double>& i,
+                            int k);

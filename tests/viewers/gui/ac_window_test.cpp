@@ -1,0 +1,149 @@
+// The "AC Simulation Analysis" window on a hand-written listing: the refresh's curves, Y title, tables and colours, a
+// transfer function against a constant, the saved file, a cancelled open dialog.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "plot/Graph2D.h"
+#include "util/clock.h"
+#include "util/eng_number.h"
+#include "viewers/D_AC.h"
+
+#include <cmath>
+
+namespace {
+
+const std::string Listing =
+    "                    rc\n   AC Analysis  Sun Dec 13 20:51:25  2026\n--------------------\n"
+    "Index   frequency       v(in)      db(v(out))      mag(i(vcurrr1))\n--------------------\n"
+    "0\t1.000000e+02\t1.000000e+00,\t0.000000e+00\t0.000000e+00\t2.500000e-03\t\n"
+    "1\t1.000000e+03\t-1.000000e+00,\t0.000000e+00\t-2.000000e+01\t1.000000e-03\t\n";
+
+class ACWindowTest : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        w.resize(1100, 680);
+        w.Show();
+        SetNowDateTimeSource([] { return "13/12/2026 21:00:00"; });
+    }
+    void TearDown() override { SetNowDateTimeSource({}); }
+    TestFolder folder{"rudevi_ac_window_"};
+    TFormAC w;
+};
+
+TEST_F(ACWindowTest, RefreshPlotsEverySignalWithTitleTablesAndColours) {
+    const std::string file = folder.Write("rc.txt", Listing);
+    w.UpdateOptions(file);
+    ASSERT_TRUE(w.DataLoadedAC());
+    EXPECT_EQ(w.StatusAC->PanelText(0), file + " read: 3 signals found, 2 points found.");
+    ASSERT_EQ(w.CurvesSimuAC().Count(), 3);
+    EXPECT_EQ(w.GraphAC().LabelYAxis, "Voltage & Current (V & A)");
+    const char* rows[3][4] = {{"v(in)", "Simu", "yes", "0x00FF"},
+                              {"v(out)", "Simu", "yes", "0x8000"},
+                              {"i(vcurrr1)", "Simu", "yes", "0xFF0000"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(w.StringGridDisplay->Cells(c, r + 1), rows[r][c]) << r << "," << c;
+    EXPECT_EQ(w.StringGridDisplay->RowCount(), 5);
+    const char* heads[4] = {"Freq (Hz)", "v(in)(V)", "v(out)(V)", "i(vcurrr1) (A)"};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(w.StringSimuData->Cells(c, 0), heads[c]);
+    EXPECT_EQ(w.StringSimuData->Cells(0, 2), FormatEngValue(1000, 3));
+    EXPECT_EQ(w.StringSimuData->Cells(2, 2), FormatEngValue(0.1, 3));
+
+    // Phase in degrees of v(in) = -1 at 1 kHz: 180; then out/in against K = 2 in dB.
+    w.ClearAC();
+    w.ComboBoxRepresentationSimu->UserSelect(1);
+    EXPECT_EQ(w.ComboBoxFormatSimu->Text(), "Degree");
+    w.ComboBoxChooseSignal->SetItemIndex(0);
+    w.AddSimu();
+    EXPECT_NEAR(w.GraphAC().ReturnPointSource("Simu", 1, 2).y, 180.0, 1e-9);
+    EXPECT_EQ(w.GraphAC().LabelYAxis, "Voltage (\u00B0)");
+    w.CheckBoxInConstant->SetChecked(true);
+    w.EditInConstant->SetText("2");
+    w.ComboBoxOutTF->SetItemIndex(1);
+    w.ComboBoxFormatTF->SetItemIndex(1);
+    w.sbAddTFClick();
+    ASSERT_EQ(w.CurvesSimuAC().Count(), 2);
+    EXPECT_EQ(w.CurvesSimuAC()[2].Name, "v(out)/2");
+    EXPECT_NEAR(w.GraphAC().ReturnPointSource("Simu", 2, 1).y, -6.0206, 1e-4);
+    EXPECT_EQ(w.GraphAC().LabelYAxis, "Voltage (dBV)");  // the last curve, a ratio in dB, beside a voltage
+
+    // Removing curve 1 keeps the records in step with the plot's curves.
+    w.SelectedRowAC = 1;
+    w.sbRemoveCurveClick();
+    ASSERT_EQ(w.CurvesSimuAC().Count(), 1);
+    EXPECT_EQ(w.StringGridDisplay->Cells(0, 1), "v(out)/2");
+    EXPECT_EQ(w.GraphAC().CourbesSimuProperties(1).Name, "v(out)/2");
+    EXPECT_EQ(w.StringGridDisplay->Cells(3, 1), "0x8000");  // its own colour
+
+    // The saved file, and the question before overwriting.
+    const std::string saved = folder.Path() + "/out.txt";
+    ui.dialogs.AnswerFile(folder.Path() + "/out.dat");
+    w.SaveSimu();
+    EXPECT_EQ(ReadTextFile(saved), "File created: 13/12/2026 21:00:00\nAC simulation results from: " + file +
+                                       "\n|Frequency (Hz)\tv(out)/2\n100 -6.02059991327962\n1000 -26.0205999132796\n");
+    ui.dialogs.AnswerFile(saved);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    WriteTextFileAtomic(saved, "old");
+    w.SaveSimu();
+    EXPECT_EQ(ReadTextFile(saved), "old");
+    EXPECT_EQ(w.StatusAC->PanelText(0), "Warning: Simulation data cannot be saved !");
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+}
+
+TEST_F(ACWindowTest, CancelledOpenAndRefusedFilesNeverShowOldData) {
+    const std::string file = folder.Write("rc.txt", Listing);
+    w.UpdateOptions(file);
+    ASSERT_TRUE(w.DataLoadedAC());
+    ui.dialogs.CancelFile();
+    w.sbDataSimuClick();
+    EXPECT_TRUE(w.DataLoadedAC());
+    EXPECT_EQ(w.Data().NbPoint(), 2);
+    EXPECT_EQ(w.CurvesSimuAC().Count(), 3);
+    EXPECT_EQ(w.StatusAC->PanelText(0), file + " not valid. No input data loaded !");
+
+    // A listing that ends after its header: not valid, no point of the old file.
+    const std::string header = folder.Write("header.txt", Listing.substr(0, Listing.find("0\t")));
+    w.UpdateOptions(header);
+    EXPECT_FALSE(w.DataLoadedAC());
+    EXPECT_EQ(w.Data().NbPoint(), 0);
+    EXPECT_EQ(w.StatusAC->PanelText(0), header + " not valid. No input data loaded !");
+    w.AddSimu();
+    EXPECT_EQ(w.StatusAC->PanelText(0), "No simulation data have been loaded !");
+}
+
+TEST_F(ACWindowTest, CurveTableVisibilityColourMemoAndClear) {
+    w.UpdateOptions(folder.Write("rc.txt", Listing));
+    ASSERT_EQ(w.CurvesSimuAC().Count(), 3);
+    // "no" in the Visible column of row 2 hides that curve only.
+    w.StringGridDisplaySelectCell(2, 2);
+    w.SelNoClick();
+    EXPECT_EQ(w.StringGridDisplay->Cells(2, 2), "no");
+    EXPECT_FALSE(w.CurvesSimuAC()[2].Visible);
+    EXPECT_FALSE(w.GraphAC().CourbesSimuProperties(2).CurveVisible);
+    EXPECT_TRUE(w.GraphAC().CourbesSimuProperties(1).CurveVisible);
+    // A colour chosen for row 1.
+    ui.dialogs.AnswerColor(TColor(0x123456));
+    w.StringGridDisplaySelectCell(3, 1);
+    EXPECT_EQ(w.StringGridDisplay->Cells(3, 1), "0x123456");
+    EXPECT_EQ(w.GraphAC().ReturnCurveColor("Simu", 1), TColor(0x123456));
+
+    // Memo of row 3, then Clear: the memorised curve stays, named after the row.
+    w.StringGridDisplaySelectCell(0, 3);
+    w.sbMemo1Click();
+    ASSERT_EQ(w.CurvesMemAC().Count(), 1);
+    EXPECT_EQ(w.CurvesMemAC()[1].Name, "i(vcurrr1)");
+    EXPECT_EQ(w.GraphAC().CourbesMemProperties(1).Name, "Mem-i(vcurrr1)");
+    w.ClearAC();
+    EXPECT_EQ(w.CurvesSimuAC().Count(), 0);
+    EXPECT_EQ(w.StringGridDisplay->Cells(0, 1), "Mem-i(vcurrr1)");
+    EXPECT_EQ(w.StringGridDisplay->Cells(1, 1), "Mem");
+    EXPECT_EQ(w.GraphAC().ReturnNbPtCourbesSource("Mem", 1), 2);
+    EXPECT_EQ(w.GraphAC().LabelYAxis, "Ratio");
+
+    // The axis buttons and the "Show" boxes act on the plot.
+    w.SwitchAxis(false, false);
+    EXPECT_FALSE(w.GraphAC().Y_axis_Lin);
+    w.CheckMemo1->click();
+    EXPECT_FALSE(w.GraphAC().CourbesMemProperties(1).CurveVisible);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The I-V(t) window on a hand-written listing: the curves of a Start/Stop window,
+// the Y titles from the signals' kinds, a cancelled open dialog, and the cursor's
+// read-outs.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "plot/Graph2D.h"
+#include "viewers/D_IVt.h"
+
+namespace {
+
+// Five samples at 0..4 ns: i(vcurrd1) = t mA, v(2) = t^2 V (t in ns).
+const std::string Listing =
+    "  t\n  Transient Analysis\n----\nIndex   time            i(vcurrd1)      v(2)            \n----\n"
+    "0\t0.000000e+00\t0.000000e+00\t0.000000e+00\t\n1\t1.000000e-09\t1.000000e-03\t1.000000e+00\t\n"
+    "2\t2.000000e-09\t2.000000e-03\t4.000000e+00\t\n3\t3.000000e-09\t3.000000e-03\t9.000000e+00\t\n"
+    "4\t4.000000e-09\t4.000000e-03\t1.600000e+01\t\n";
+
+class IVtWindowTest : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        w.Show();
+        file = folder.Write("d.txt", Listing);
+        w.UpdateOptions(file);
+    }
+    // The times of the V(t) curve.
+    std::vector<double> Plotted() {
+        std::vector<double> t;
+        for (int i = 1; i <= w.GraphVt().ReturnNbPtCourbesSource("Simu", 1); ++i)
+            t.push_back(w.GraphVt().ReturnPointSource("Simu", 1, i).x);
+        return t;
+    }
+    TestFolder folder{"rudevi_ivt_window_"};
+    std::string file;
+    TFormIVt w;
+};
+
+TEST_F(IVtWindowTest, StartStopWindowsAndTitles) {
+    ASSERT_TRUE(w.Data().Loaded);
+    EXPECT_EQ(w.StatusBarIVt->SimpleText(), file + " read: 2 signals found, 5 points found.");
+    EXPECT_EQ(w.EditSkipMax->Text(), "4");
+    EXPECT_EQ(w.GraphVt().LabelYAxis, "Voltage (V)");
+    EXPECT_EQ(w.GraphIt().LabelYAxis, "Current (A)");
+    EXPECT_EQ(w.GraphIVt().LabelXAxis, "Voltage (V)");
+    const struct {
+        const char *start, *stop;
+        std::vector<double> times;
+    } cases[] = {{"0.5", "3.5", {1e-9, 2e-9, 3e-9}}, {"1.5", "2.5", {2e-9}}, {"3", "1", {0, 1e-9, 2e-9, 3e-9, 4e-9}}};
+    for (const auto& c : cases) {
+        w.EditSkipMin->SetText(c.start);
+        w.EditSkipMax->SetText(c.stop);
+        w.AddSimuData();
+        EXPECT_EQ(Plotted(), c.times) << c.start << " " << c.stop;
+    }
+    EXPECT_EQ(w.EditSkipMin->Text(), "0");
+    EXPECT_EQ(w.EditSkipMax->Text(), "4");
+    // The I-V curve pairs the second signal with the first.
+    EXPECT_EQ(w.GraphIVt().ReturnPointSource("Simu", 1, 3).x, 4.0);
+    EXPECT_EQ(w.GraphIVt().ReturnPointSource("Simu", 1, 3).y, 2e-3);
+}
+
+TEST_F(IVtWindowTest, CancelledOpenKeepsTheData) {
+    ui.dialogs.CancelFile();
+    w.sbDataSimuClick();
+    EXPECT_TRUE(w.Data().Loaded);
+    EXPECT_EQ(w.Data().PointCount(), 5);
+    EXPECT_EQ(w.EditDataSimu->Text(), file);
+    EXPECT_EQ(w.GraphVt().ReturnNbPtCourbesSource("Simu", 1), 5);
+}
+
+TEST_F(IVtWindowTest, CursorReadoutsAndSlopes) {
+    testkit::Pump();
+    Graph2D& g = w.GraphVt();
+    ASSERT_TRUE(testkit::WaitFor([&] { return g.Curve_Area_Width > 0; }));
+    const auto at = [&](double t) { return g.chgt_repere_CurveArea({t, 0.0}); };
+    const Point2DType p2 = at(2e-9), p0 = at(0);
+    w.Gestion_curseur_Graphes(static_cast<int>(p2.x), static_cast<int>(p2.y));
+    EXPECT_EQ(w.IVtCursorIndex, 3);
+    EXPECT_EQ(w.LabelY_Vt->Caption(), "4.000 V");
+    EXPECT_EQ(w.LabelY_IVt->Caption(), "0.002 A");
+    EXPECT_EQ(w.Label_dVdI->Caption(), "3.00kohms");  // (4 - 1) V / 1 mA
+    w.Gestion_curseur_Graphes(static_cast<int>(p0.x), static_cast<int>(p0.y));
+    EXPECT_EQ(w.IVtCursorIndex, 1);
+    EXPECT_EQ(w.LabelV_dIdt->Caption(), "V/(di/dt) = _");
+    EXPECT_EQ(w.LabelI_dVdt->Caption(), "I/(dv/dt) = _");
+    EXPECT_EQ(w.Label_dVdI->Caption(), "dv/di = _");
+}
+
+}  // namespace
