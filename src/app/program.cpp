@@ -7,6 +7,7 @@
 #include "spice/D_Windows.h"
 #include "util/file_io.h"
 #include "util/globals.h"
+#include "viewers/D_Windows.h"
 
 void InitProgramUnits() {
     // Floating-point exceptions stay masked as the process starts (the default on
@@ -21,6 +22,7 @@ void RegisterProgramWindows() {
     RegisterMainWindowWindows();
     RegisterSchematicWindows();
     RegisterSpiceWindows();
+    RegisterViewerWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {

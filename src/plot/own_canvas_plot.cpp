@@ -1,0 +1,204 @@
+#include "plot/own_canvas_plot.h"
+
+#include "util/eng_number.h"
+#include "util/scalar_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pixels far outside the canvas are held at a distance the canvas's integer
+// coordinates still carry.
+int ToPixel(double v) {
+    constexpr double Limit = 1e6;
+    return static_cast<int>(std::clamp(v, -Limit, Limit));
+}
+
+PortPoint Pixel(const OwnCanvasFrame& f, Point2DType data) {
+    const Point2DType p = OwnCanvasDataToPixel(f, data);
+    return {ToPixel(p.x), ToPixel(p.y)};
+}
+
+std::string Label(const std::function<std::string(double)>& format, double v) {
+    return format ? format(v) : FormatEngValue(v, 2);
+}
+
+// A grid step: Digit x 10^Exp10, Digit 2, 5 or 10; its multiples are computed
+// as decimal numbers, so that grid values read as they print.
+struct DecimalStep {
+    int Digit = 2;
+    int Exp10 = 0;
+    static double Decimal(double n, int e) { return e >= 0 ? n * std::pow(10.0, e) : n / std::pow(10.0, -e); }
+    double Value() const { return Decimal(Digit, Exp10); }
+    double Multiple(double k) const { return Decimal(k * Digit, Exp10); }
+};
+
+// 0.2, 0.5 or 1 times the decade of |x| by its mantissa (1..2, 2..5, 5..10). A
+// double just below a power of ten (1e-7 is one) has a mantissa that rounds to
+// 10: it is the 1 of the next decade.
+DecimalStep StepOfDecade(double x) {
+    double m = DecadeMantissa(x);
+    int e = DecadeExponent(x);
+    if (m >= 10) {
+        m /= 10;
+        ++e;
+    }
+    const int digit = m >= 2 && m < 5 ? 5 : (m >= 5 && m < 10 ? 10 : 2);
+    return {digit, e - 1};
+}
+
+int GridCount(double lo, double hi, double step) {
+    const double n = std::nearbyint((hi - lo) / step);
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, -1.0, 10000.0)) : -1;
+}
+
+}  // namespace
+
+Point2DType OwnCanvasDataToPixel(const OwnCanvasFrame& f, Point2DType d) {
+    const double m = OwnCanvasMargin;
+    return {std::nearbyint(m + (f.Width - 2 * m) * (d.x - f.Xmin) / (f.Xmax - f.Xmin)),
+            std::nearbyint((f.Height - m) - (f.Height - 2 * m) * (d.y - f.Ymin) / (f.Ymax - f.Ymin))};
+}
+
+Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType p) {
+    const double m = OwnCanvasMargin;
+    return {f.Xmin + (f.Xmax - f.Xmin) * (p.x - m) / (f.Width - 2 * m),
+            f.Ymin + (f.Ymax - f.Ymin) * ((f.Height - m) - p.y) / (f.Height - 2 * m)};
+}
+
+OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
+    const double span = hi - lo;
+    if (span / std::max(std::fabs(lo), std::fabs(hi)) > 1e-12) {
+        const DecimalStep s = StepOfDecade(span);
+        return {s.Multiple(std::floor(lo / s.Value())), s.Multiple(std::ceil(hi / s.Value())), s.Value()};
+    }
+    if (lo == 0) return {-1, 1, 0.5};
+    // A flat extent away from 0: from 0 up to the 2, 5 or 10 of its decade.
+    const DecimalStep s = StepOfDecade(lo);
+    return {0, s.Multiple(10), s.Value()};
+}
+
+void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
+                       const OwnCanvasStyle& style) {
+    c.SetPenStyle(style.GridPen);
+    const int nX = GridCount(f.Xmin, f.Xmax, grid.StepX) + style.XLinesAdjust;
+    for (int k = 0; k <= nX; ++k) {
+        const double x = f.Xmin + k * grid.StepX;
+        const PortPoint a = Pixel(f, {x, f.Ymin}), b = Pixel(f, {x, f.Ymax});
+        c.MoveTo(a.x, a.y);
+        c.LineTo(b.x, b.y);
+        // A label that would run past the right edge is moved back inside it.
+        const std::string label = Label(style.LabelX, x);
+        c.TextOut(std::min(a.x, f.Width - c.TextWidth(label) - 2), a.y - 15, label);
+    }
+    const PortPoint xt =
+        Pixel(f, {f.Xmax - 0.04 * (f.Xmax - f.Xmin), f.Ymin + 0.03 * (f.Ymax - f.Ymin)});
+    c.TextOut(xt.x - 74, xt.y - 20, style.XTitle);
+    const int nY = GridCount(f.Ymin, f.Ymax, grid.StepY) + style.YLinesAdjust;
+    for (int k = 1; k <= nY; ++k) {
+        const double y = f.Ymin + k * grid.StepY;
+        const PortPoint a = Pixel(f, {f.Xmin, y}), b = Pixel(f, {f.Xmax, y});
+        c.MoveTo(a.x, a.y);
+        c.LineTo(b.x, b.y);
+        c.TextOut(10, a.y + 2, Label(style.LabelY, y));
+    }
+    const PortPoint yt = Pixel(f, {f.Xmin, f.Ymax});
+    c.TextOut(yt.x + 20, yt.y + 20, style.YTitle);
+}
+
+void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasCurve& curve, OwnCurveForm form) {
+    if (curve.Count <= 0 || !curve.Points) return;
+    const Point2DType* p = curve.Points;
+    switch (form) {
+    case OwnCurveForm::Polyline: {
+        std::vector<PortPoint> line;
+        line.reserve(curve.Count);
+        for (int i = 0; i < curve.Count; ++i) line.push_back(Pixel(f, p[i]));
+        if (line.size() == 1) {
+            c.MoveTo(line[0].x, line[0].y);
+            c.LineTo(line[0].x, line[0].y);
+        } else {
+            c.Polyline(line);
+        }
+        break;
+    }
+    case OwnCurveForm::Bars:
+        for (int i = 0; i < curve.Count; ++i) {
+            const double w = curve.ClassWidth;
+            const PortPoint a = Pixel(f, {p[i].x - w / 2, 0}), b = Pixel(f, {p[i].x + w / 2, p[i].y});
+            if (a.x == b.x || a.y == b.y) {
+                c.MoveTo(a.x, a.y);
+                c.LineTo(b.x, b.y);
+            } else {
+                c.Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+            }
+        }
+        break;
+    case OwnCurveForm::FoldedTraces:
+        for (int i = 0; i < curve.Count; ++i) {
+            const PortPoint q = Pixel(f, p[i]);
+            if (i > 0 && p[i].x > p[i - 1].x)
+                c.LineTo(q.x, q.y);
+            else
+                c.MoveTo(q.x, q.y);
+        }
+        break;
+    case OwnCurveForm::MarkedPoints: {
+        bool started = false;
+        for (int i = 0; i < curve.Count; ++i) {
+            if (p[i].x < f.Xmin || p[i].x > f.Xmax || p[i].y < f.Ymin || p[i].y > f.Ymax) continue;
+            const PortPoint q = Pixel(f, p[i]);
+            if (started) c.LineTo(q.x, q.y);
+            c.Ellipse(q.x - 2, q.y - 2, q.x + 2, q.y + 2);
+            c.MoveTo(q.x, q.y);
+            started = true;
+        }
+        break;
+    }
+    }
+}
+
+void DrawOwnCanvasLegend(CanvasPort& c, const OwnCanvasFrame& f, const std::vector<OwnCanvasCurve>& curves,
+                         const OwnCanvasStyle& style) {
+    const int L = style.LegendFromRight != 0 ? f.Width - style.LegendFromRight : style.LegendLeft;
+    c.SetPenStyle(PortPenStyle::Solid);
+    for (std::size_t j = 1; j <= curves.size(); ++j) {
+        const OwnCanvasCurve& curve = curves[j - 1];
+        const int y = 20 * static_cast<int>(j) + 10;
+        c.SetPenColor(curve.Color);
+        c.SetFontColor(curve.Color);
+        c.MoveTo(L - 50, y);
+        c.LineTo(L - 10, y);
+        c.Ellipse(L - 32, y - 2, L - 28, y + 2);
+        c.TextOut(L, y - 8, curve.Name);
+    }
+    c.SetFontColor(plat::clBlack);
+}
+
+bool DrawOwnCanvasPlot(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
+                       const std::vector<OwnCanvasCurve>& curves, const OwnCanvasStyle& style) {
+    c.SetPenStyle(PortPenStyle::Solid);
+    c.SetPenColor(plat::clBlack);
+    c.SetPenWidth(1);
+    c.SetBrushColor(plat::clWhite);
+    c.Rectangle(0, 0, f.Width, f.Height);
+    c.SetPenWidth(2);
+    // NaN bounds count as a problem too: nothing could be placed in such a window.
+    const bool scaleProblem = !(f.Xmin < f.Xmax) || !(f.Ymin < f.Ymax);
+    if (!scaleProblem) {
+        if (style.FontSize > 0) c.SetFontSize(style.FontSize);
+        c.SetFontColor(plat::clBlack);
+        c.SetPenColor(plat::clBlack);
+        c.SetPenWidth(1);
+        DrawOwnCanvasGrid(c, f, grid, style);
+        c.SetPenStyle(PortPenStyle::Solid);
+        c.SetPenWidth(style.CurvePenWidth);
+        for (const OwnCanvasCurve& curve : curves) {
+            c.SetPenColor(curve.Color);
+            DrawOwnCanvasCurve(c, f, curve, style.Form);
+        }
+    }
+    DrawOwnCanvasLegend(c, f, curves, style);
+    return !scaleProblem;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The plot that a result window draws on its own canvas, without the Graph2D
+// engine: a curve area with 10-pixel margins, automatic bounds and grid steps,
+// a dotted grid with value labels and axis titles, the curves (polylines,
+// density bars, folded traces or marked points) and a legend at the top. The
+// transient window, the eye diagram and the parametric viewer draw through it,
+// each with its own constants and texts (OwnCanvasStyle).
+#include "util/canvas_port.h"
+#include "util/points.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The window of the plot and the size of its canvas.
+struct OwnCanvasFrame {
+    int Width = 700, Height = 600;
+    double Xmin = 0, Xmax = 1, Ymin = 0, Ymax = 1;
+};
+inline constexpr int OwnCanvasMargin = 10;
+
+// Data units to pixels (whole numbers, halves to even) and back.
+Point2DType OwnCanvasDataToPixel(const OwnCanvasFrame& f, Point2DType data);
+Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType pixel);
+
+// The automatic window and grid step of one axis from the extent of its curves.
+struct OwnCanvasAxis {
+    double Min = 0, Max = 1, Step = 0.5;
+};
+OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi);
+
+enum class OwnCurveForm {
+    Polyline,      // a line through the points
+    Bars,          // density classes of width ClassWidth standing on y = 0
+    FoldedTraces,  // a polyline that lifts the pen where x goes back
+    MarkedPoints,  // the points inside the window joined and marked by circles
+};
+
+struct OwnCanvasCurve {
+    const Point2DType* Points = nullptr;
+    int Count = 0;
+    TColor Color = 0;
+    std::string Name;         // the legend text
+    double ClassWidth = 0;    // Bars only
+};
+
+struct OwnCanvasStyle {
+    std::string XTitle, YTitle;
+    int FontSize = 12;      // points; 0 leaves the canvas's font
+    int CurvePenWidth = 1;
+    OwnCurveForm Form = OwnCurveForm::Polyline;
+    PortPenStyle GridPen = PortPenStyle::Dot;
+    // Grid lines: vertical ones at k = 0 .. round(span / step) + XLinesAdjust,
+    // horizontal ones at k = 1 .. round(span / step) + YLinesAdjust.
+    int XLinesAdjust = 0, YLinesAdjust = 0;
+    std::function<std::string(double)> LabelX, LabelY;  // none: engineering text, 2 decimals
+    // Left end of the legend's name column: Width - LegendFromRight, or
+    // LegendLeft when LegendFromRight is 0.
+    int LegendFromRight = 180, LegendLeft = 100;
+};
+
+// The grid steps of both axes, in data units.
+struct OwnCanvasGrid {
+    double StepX = 0.5, StepY = 0.5;
+};
+
+// The frame (clearing the canvas with its brush), then, when the window is not
+// empty on either axis, the grid, titles and curves; the legend always. Returns
+// false for an empty or inverted window (the caller reports the scale problem).
+bool DrawOwnCanvasPlot(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
+                       const std::vector<OwnCanvasCurve>& curves, const OwnCanvasStyle& style);
+// The steps of DrawOwnCanvasPlot.
+void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
+                       const OwnCanvasStyle& style);
+void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasCurve& curve, OwnCurveForm form);
+void DrawOwnCanvasLegend(CanvasPort& c, const OwnCanvasFrame& f, const std::vector<OwnCanvasCurve>& curves,
+                         const OwnCanvasStyle& style);

@@ -1,0 +1,386 @@
+#include "viewers/D_DDP.h"
+
+#include "platform/form_builder.h"
+#include "platform/window_registry.h"
+#include "schematic/tables.h"
+#include "simresults/result_readers.h"
+#include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator.h"
+#include "spice/run/simulator_config.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "viewers/D_Windows.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr const char* NoMeasurementFile = "No transient measurement result file (.tran) found!";
+
+// The ending of a file name that picks its reader: "txt", "TXT" or "Txt" the
+// print table, "raw", "RAW" or "Raw" the raw file; any other none.
+bool EndsWithOneOf(const std::string& name, std::initializer_list<const char*> endings) {
+    for (const char* e : endings)
+        if (name.size() >= 3 && name.compare(name.size() - 3, 3, e) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+TFormDDP::TFormDDP() : Form(nullptr, "FormDDP") {
+    SetCaption("Transient analysis");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(1180, 720);
+
+    StatusBarDDP = new plat::StatusBar(this, "StatusBarDDP");
+    StatusBarDDP->SetAlign(plat::Align::Bottom);
+    StatusBarDDP->SetHeight(22);
+    StatusBarDDP->AddPanel(600, "Selected signal:");
+    StatusBarDDP->AddPanel(50, "Store N points");
+
+    PanelDDPcommand = new plat::Panel(this, "PanelDDPcommand");
+    PanelDDPcommand->SetWidth(380);
+    PanelDDPcommand->SetAlign(plat::Align::Right);
+    PanelDDP = new plat::Panel(this, "PanelDDP");
+    PanelDDP->SetAlign(plat::Align::Client);
+    PaintBoxDDP = new plat::PaintBox(PanelDDP, "PaintBoxDDP");
+    PaintBoxDDP->SetColor(plat::clWhite);
+    PaintBoxDDP->SetAlign(plat::Align::Client);
+    PaintBoxDDP->OnPaint = [this] { UpdateGraph(); };
+    port_ = std::make_unique<plat::CanvasPortAdapter>(PaintBoxDDP->Canvas());
+
+    BuildCommandPanel();
+
+    OpenDialogSimu.Filter = ".txt|*.txt|.raw|*.raw";
+    SaveDialogDDP.Filter = ".txt|*.txt";
+    OpenDialogMeas.Filter = ".tran|*.tran";
+    OnCreate = [] { ConnectTimeWindowButton(); };
+}
+
+void TFormDDP::BuildCommandPanel() {
+    plat::FormBuilder b(PanelDDPcommand);
+    sbSave = b.AddSpeedButton("sbSave", "Save graph", {6, 6, 84, 28});
+    SpeedButtonClear = b.AddSpeedButton("SpeedButtonClear", "Clear graph", {94, 6, 84, 28});
+    sbFFT = b.AddSpeedButton("sbFFT", "FFT", {182, 6, 50, 28});
+    sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {236, 6, 70, 28});
+    sbClose = b.AddSpeedButton("sbClose", "Close", {310, 6, 64, 28}, [this] { sbCloseClick(); });
+
+    PageControl = new plat::PageControl(PanelDDPcommand, "PageControl");
+    PageControl->SetBounds(4, 40, 372, 650);
+    TabParam = new plat::TabSheet(PageControl, "TabParam", "Parameters");
+    TabDisplay = new plat::TabSheet(PageControl, "TabDisplay", "Display");
+    BuildParameterTab();
+    BuildDisplayTab();
+}
+
+void TFormDDP::BuildParameterTab() {
+    plat::FormBuilder b(TabParam);
+    GroupBoxSimu = b.Add<plat::GroupBox>("GroupBoxSimu", "Simulation Data", {4, 4, 336, 86});
+    b.On(GroupBoxSimu);
+    EditDataSimu = b.AddEdit("EditDataSimu", {8, 22, 286, 24});
+    sbDataSimu = b.AddSpeedButton("sbDataSimu", "...", {298, 22, 30, 24}, [this] { sbDataSimuClick(); });
+    sbDataSimu->setToolTip("Open simulation file");
+    b.AddLabel("LabelSignalSimu", "Signals:", {8, 57});
+    ComboBoxChooseNode = new plat::ComboBox(GroupBoxSimu, "ComboBoxChooseNode", plat::ComboStyle::DropDownList);
+    ComboBoxChooseNode->SetBounds(70, 52, 170, 26);
+    sbAddSimu = b.AddSpeedButton("sbAddSimu", "Add Simu", {246, 52, 82, 26}, [this] { sbAddSimuClick(); });
+
+    b.On(TabParam);
+    GroupBoxMeas = b.Add<plat::GroupBox>("GroupBoxMeas", "Measurement Data", {4, 94, 336, 86});
+    b.On(GroupBoxMeas);
+    EditDataMeas = b.AddEdit("EditDataMeas", {8, 22, 286, 24});
+    sbDataMeas = b.AddSpeedButton("sbDataMeas", "...", {298, 22, 30, 24}, [this] { sbDataMeasClick(); });
+    b.AddLabel("LabelSignalMeas", "Signals:", {8, 57});
+    ComboBoxChooseMeas = new plat::ComboBox(GroupBoxMeas, "ComboBoxChooseMeas", plat::ComboStyle::DropDownList);
+    ComboBoxChooseMeas->SetBounds(70, 52, 170, 26);
+    btnAddMeasure = b.AddButton("btnAddMeasure", "Add Meas", {246, 52, 82, 26}, [this] { btnAddMeasureClick(); });
+
+    b.On(TabParam);
+    b.AddLabel("Label1", "Displayed curves", {6, 188});
+    StringGridDisplay = new plat::StringGrid(TabParam, "StringGridDisplay");
+    StringGridDisplay->SetBounds(4, 206, 336, 140);
+    b.AddLabel("Label4", "Statistics", {6, 352});
+    StringGridStat = new plat::StringGrid(TabParam, "StringGridStat");
+    StringGridStat->SetBounds(4, 370, 336, 140);
+    for (plat::StringGrid* g : {StringGridDisplay, StringGridStat}) g->SetDefaultRowHeight(20);
+    sbMem1 = b.AddSpeedButton("sbMem1", "Memo 1", {4, 514, 70, 24});
+    sbMem2 = b.AddSpeedButton("sbMem2", "Memo 2", {78, 514, 70, 24});
+    sbClear = b.AddSpeedButton("sbClear", "Remove", {152, 514, 70, 24});
+
+    b.AddLabel("Label8", "Parameters:", {6, 546});
+    b.AddLabel("Label6", "'0' level (V)", {6, 568});
+    EditLowLevel = b.AddEdit("EditLowLevel", {90, 564, 70, 24});
+    b.AddLabel("Label9", "'1' level (V)", {6, 596});
+    EditHighLevel = b.AddEdit("EditHighLevel", {90, 592, 70, 24});
+    RadioGroupTrTfRatio = b.Add<plat::RadioGroup>("RadioGroupTrTfRatio", "Ratio Tr/Tf ", {170, 542, 90, 70});
+    RadioGroupTrTfRatio->Items().Add("10/90%");
+    RadioGroupTrTfRatio->Items().Add("20/80%");
+    b.AddLabel("Label2", "Skip (ns):", {266, 546});
+    EditSkip = b.AddEdit("EditSkip", {266, 564, 70, 24}, "0");
+    sbRefreshStat = b.AddSpeedButton("sbRefreshStat", "Refresh", {266, 592, 70, 24});
+}
+
+void TFormDDP::BuildDisplayTab() {
+    plat::FormBuilder b(TabDisplay);
+    RadioGroupModeDisplay = b.Add<plat::RadioGroup>("RadioGroupModeDisplay", "Display mode", {4, 4, 160, 70});
+    RadioGroupModeDisplay->Items().Add("Time domain");
+    RadioGroupModeDisplay->Items().Add("Pdf");
+    b.AddLabel("Label7", "Quantity to Display", {172, 8});
+    ComboBoxQuantity = new plat::ComboBox(TabDisplay, "ComboBoxQuantity", plat::ComboStyle::DropDownList);
+    ComboBoxQuantity->SetBounds(172, 28, 160, 26);
+    for (const char* q : DDPQuantityNames) ComboBoxQuantity->Items().Add(q);
+
+    // The two axis groups: four scale and shift buttons, then the two bound edits.
+    struct AxisGroup {
+        const char *name, *caption;
+        int top;
+        const char* buttons[4][2];
+        const char* labels[2][2];
+        plat::Edit** edits[2];
+        const char* editNames[2];
+    };
+    const AxisGroup groups[] = {
+        {"GroupYaxisTime", "Y Axis", 80,
+         {{"sbVoltSmall", "Y -"}, {"sbVoltLarge", "Y +"}, {"sbShiftUp", "Up"}, {"sbShiftDown", "Down"}},
+         {{"LabelYFrom", "Max (V) :"}, {"LabelYto", "Min (V) :"}}, {&EditYmax, &EditYmin}, {"EditYmax", "EditYmin"}},
+        {"GroupXaxisTime", "X axis", 176,
+         {{"sbTimeLarge", "X +"}, {"sbTimeSmall", "X -"}, {"sbShiftLeft", "Left"}, {"sbShiftRight", "Right"}},
+         {{"LabelXFrom", "From (s) :"}, {"LabelXStop", "To (s) :"}}, {&EditXmin, &EditXmax}, {"EditXmin", "EditXmax"}},
+    };
+    for (const AxisGroup& g : groups) {
+        b.On(TabDisplay);
+        b.On(b.Add<plat::GroupBox>(g.name, g.caption, {4, g.top, 336, 90}));
+        for (int i = 0; i < 4; ++i) b.AddSpeedButton(g.buttons[i][0], g.buttons[i][1], {8 + 44 * i, 22, 42, 26});
+        for (int i = 0; i < 2; ++i) {
+            b.AddLabel(g.labels[i][0], g.labels[i][1], {190, 26 + 32 * i});
+            *g.edits[i] = b.AddEdit(g.editNames[i], {250, 22 + 32 * i, 78, 24});
+        }
+    }
+
+    b.On(TabDisplay);
+    b.AddLabel("Label3", "Zoom:", {6, 280});
+    b.AddSpeedButton("sbzoomin", "In", {50, 274, 50, 26});
+    b.AddSpeedButton("sbzoomout", "Out", {104, 274, 50, 26});
+    b.AddSpeedButton("sbZoomCustom", "Custom", {158, 274, 60, 26});
+    b.AddSpeedButton("sbAutoFit", "Auto Fit", {222, 274, 70, 26});
+
+    plat::GroupBox* show = b.Add<plat::GroupBox>("GroupDisplay", "Show", {4, 308, 336, 120});
+    b.On(show);
+    CheckSimu = b.AddCheck("CheckSimu", "Simulation curves", {8, 22, 170, 22});
+    CheckMeasure = b.AddCheck("CheckMeasure", "Measurement curves", {8, 46, 170, 22});
+    CheckMemo1 = b.AddCheck("CheckMemo1", "Memo curve 1", {8, 70, 170, 22});
+    CheckMemo2 = b.AddCheck("CheckMemo2", "Memo curve 2", {8, 94, 170, 22});
+    b.AddSpeedButton("sbSimuToMemo1", "Simu > Memo 1", {184, 20, 140, 22});
+    b.AddSpeedButton("sbSimuToMemo2", "Simu > Memo 2", {184, 44, 140, 22});
+    b.AddSpeedButton("sbMeasureToMemo1", "Meas > Memo 1", {184, 68, 140, 22});
+    b.AddSpeedButton("sbMeasureToMemo2", "Meas > Memo 2", {184, 92, 140, 22});
+
+    b.On(TabDisplay);
+    plat::GroupBox* avg = b.Add<plat::GroupBox>("GroupBoxAvg", "Averaging filter", {4, 434, 336, 56});
+    b.On(avg);
+    CheckBoxAvgFilter = b.AddCheck("CheckBoxAvgFilter", "Enable avg.", {8, 24, 110, 22});
+    b.AddLabel("Label5", "Nb samples", {130, 27});
+    EditAvgFilterNb = b.AddEdit("EditAvgFilterNb", {210, 22, 60, 24}, "11");
+
+    b.On(TabDisplay);
+    sbPrintMode = b.AddSpeedButton("sbPrintMode", "Print Mode", {4, 498, 100, 28});
+}
+
+std::string TransientResultFile() {
+    const std::string& simulator = SimSettings().SimulatorName;
+    return FindSimulator(simulator) ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string();
+}
+
+void OpenTransientWindow(const std::string& resultFile) {
+    TFormDDP* w = plat::Registry().Get<TFormDDP>("FormDDP");
+    if (!w) return;
+    w->UpdateOptions(resultFile);
+    w->ShowModal();
+}
+
+void TFormDDP::ShowStatus(const DDPStatus& s) {
+    StatusBarDDP->SetPanelText(0, s.Panel0);
+    StatusBarDDP->SetPanelText(1, s.Panel1);
+}
+
+void TFormDDP::ResetLists() {
+    StringGridStat->SetRowCount(13);
+    StringGridStat->SetColCount(6);
+    StringGridStat->ClearCells();
+    const char* statHeaders[] = {"Signal", "Avg.", "Std dev.", "Min.", "Max.", "Nb."};
+    for (int c = 0; c < 6; ++c) StringGridStat->SetCells(c, 0, statHeaders[c]);
+    StringGridStat->SetColWidths(0, 84);
+    for (int c = 1; c < 6; ++c) StringGridStat->SetColWidths(c, 48);
+    StringGridDisplay->SetRowCount(13);
+    StringGridDisplay->SetColCount(2);
+    StringGridDisplay->ClearCells();
+    StringGridDisplay->SetCells(0, 0, "Number");
+    StringGridDisplay->SetCells(1, 0, "Name");
+    StringGridDisplay->SetColWidths(0, 60);
+    StringGridDisplay->SetColWidths(1, 250);
+}
+
+void TFormDDP::ShowRows() {
+    const int rows = model_.DisplayedRows();
+    for (int n = 1; n < StringGridDisplay->RowCount(); ++n) {
+        StringGridDisplay->SetCells(0, n, n <= rows ? std::to_string(n) : std::string());
+        StringGridDisplay->SetCells(1, n, model_.RowName(n));
+    }
+    // The value columns of the statistics list are written by its statistics.
+    for (int n = 1; n < StringGridStat->RowCount(); ++n) StringGridStat->SetCells(0, n, model_.RowName(n));
+}
+
+void TFormDDP::UpdateOptions(const std::string& myfileName) {
+    model_.Acquire();
+    PageControl->SetActivePage(TabParam);
+    ShowStatus({});
+    ComboBoxChooseNode->Items().Clear();
+    ComboBoxChooseMeas->Items().Clear();
+    ComboBoxQuantity->SetItemIndex(0);
+    RadioGroupModeDisplay->SetItemIndex(0);
+    ResetLists();
+    for (plat::CheckBox* c : {CheckSimu, CheckMeasure, CheckMemo1, CheckMemo2}) c->SetChecked(true);
+    EditSkip->SetText("0");
+    EditLowLevel->SetText("");
+    EditHighLevel->SetText("");
+    RadioGroupTrTfRatio->SetItemIndex(0);
+    EditDataSimu->SetText("");
+    EditDataMeas->SetText("");
+
+    const std::string& simulator = SimSettings().SimulatorName;
+    const bool ltspice = simulator == SimLTSpice;
+    OpenDialogSimu.FilterIndex = ltspice ? 2 : 1;
+
+    // A file the simulator is still writing, or one an earlier run left, is not
+    // taken for the result of the last simulation.
+    const ResultFileState state = myfileName.empty() ? ResultFileState::Missing : CheckResultFile(myfileName);
+    SimResult r = FailedResult(ResultStatus::Missing, NoTransientResultMessage);
+    if (state == ResultFileState::Ready) {
+        if (simulator == SimWinSpice || simulator == SimNgspice)
+            r = ReadTranTxtSimuFile(myfileName);
+        else if (ltspice)
+            r = ReadTranRawSimuFile(myfileName);
+    }
+    LoadSource(DDPSourceKind::Simu, r, myfileName);
+    if (state == ResultFileState::Running || state == ResultFileState::Stale)
+        StatusBarDDP->SetPanelText(0, ResultFileMessage(state, myfileName));
+
+    if (model_.Simu.NbSignals == 1)
+        AddSimuCurve(1);
+    else
+        UpdateGraph();
+}
+
+void TFormDDP::LoadSource(DDPSourceKind k, const SimResult& r, const std::string& fileName) {
+    const bool simu = k == DDPSourceKind::Simu;
+    if (!model_.Load(k, r)) {
+        ShowRows();
+        StatusBarDDP->SetPanelText(0, simu ? std::string(NoTransientResultMessage) : NoMeasurementFile);
+        return;
+    }
+    RemoveCurves(k);
+    const DDPSource& src = model_.Source(k);
+    ShowStatus({fileName + " read.", std::to_string(src.NbSignals) + " curves found."});
+    (simu ? EditDataSimu : EditDataMeas)->SetText(fileName);
+    plat::ComboBox* combo = simu ? ComboBoxChooseNode : ComboBoxChooseMeas;
+    for (const std::string& name : src.SignalNames) combo->Items().Add(name);
+    combo->SetItemIndex(0);
+    ComboBoxQuantity->SetItemIndex(0);
+    model_.Quantity = 0;
+}
+
+void TFormDDP::ReadControls() {
+    model_.Quantity = std::max(ComboBoxQuantity->ItemIndex(), 0);
+    model_.AvgFilter = CheckBoxAvgFilter->Checked();
+    model_.AvgFilterNb = EditAvgFilterNb->Text();
+}
+
+void TFormDDP::AddCurve(DDPSourceKind k, int numNode) {
+    ReadControls();
+    plat::ComboBox* combo = k == DDPSourceKind::Simu ? ComboBoxChooseNode : ComboBoxChooseMeas;
+    const int before = model_.Source(k).NbDisplayed;
+    const DDPStatus s = model_.AddCurve(k, numNode, combo->Text());
+    if (!s.Panel0.empty()) ShowStatus(s);
+    if (model_.Source(k).NbDisplayed == before) return;
+    ShowRows();
+    UpdateGraph();
+}
+
+void TFormDDP::AddSimuCurve(int numNode) { AddCurve(DDPSourceKind::Simu, numNode); }
+void TFormDDP::AddMeasCurve(int numNode) { AddCurve(DDPSourceKind::Meas, numNode); }
+
+void TFormDDP::RemoveCurves(DDPSourceKind k) {
+    const DDPStatus s = model_.RemoveDisplayedCurves(k);
+    ShowRows();
+    UpdateGraph();
+    ShowStatus(s);
+}
+
+void TFormDDP::RemoveSimuDisplayedCurves() { RemoveCurves(DDPSourceKind::Simu); }
+void TFormDDP::RemoveMeasDisplayedCurves() { RemoveCurves(DDPSourceKind::Meas); }
+
+void TFormDDP::sbAddSimuClick() {
+    if (ComboBoxChooseNode->ItemIndex() >= 0) AddSimuCurve(ComboBoxChooseNode->ItemIndex() + 1);
+}
+
+void TFormDDP::btnAddMeasureClick() {
+    if (ComboBoxChooseMeas->ItemIndex() >= 0) AddMeasCurve(ComboBoxChooseMeas->ItemIndex() + 1);
+}
+
+void TFormDDP::sbDataSimuClick() {
+    if (!OpenDialogSimu.Execute() || !FileExists(OpenDialogSimu.FileName)) return;
+    const std::string name = OpenDialogSimu.FileName;
+    ComboBoxChooseNode->Items().Clear();
+    SimResult r = FailedResult(ResultStatus::NotValid, NoTransientResultMessage);
+    if (EndsWithOneOf(name, {"txt", "TXT", "Txt"}))
+        r = ReadTranTxtSimuFile(name);
+    else if (EndsWithOneOf(name, {"raw", "RAW", "Raw"}))
+        r = ReadTranRawSimuFile(name);
+    EditDataSimu->SetText(name);
+    LoadSource(DDPSourceKind::Simu, r, name);
+}
+
+void TFormDDP::sbDataMeasClick() {
+    if (!OpenDialogMeas.Execute() || !FileExists(OpenDialogMeas.FileName)) return;
+    const std::string name = OpenDialogMeas.FileName;
+    ComboBoxChooseMeas->Items().Clear();
+    EditDataMeas->SetText(name);
+    LoadSource(DDPSourceKind::Meas, ReadTranFile(name), name);
+}
+
+void TFormDDP::sbCloseClick() {
+    model_.Release();
+    Close();
+}
+
+void TFormDDP::UpdateGraph() {
+    if (model_.BuffersReleased) return;
+    ReadControls();
+    model_.Recherche_Bornes_All_Courbes();
+    if (model_.UserChangeAxis) {
+        model_.GraphXmin = ParseEngValue(EditXmin->Text());
+        model_.GraphXmax = ParseEngValue(EditXmax->Text());
+        model_.GraphYmin = ParseEngValue(EditYmin->Text());
+        model_.GraphYmax = ParseEngValue(EditYmax->Text());
+    } else {
+        model_.SetGraphBornes();
+        EditXmin->SetText(FormatEngValue(model_.GraphXmin, 2));
+        EditXmax->SetText(FormatEngValue(model_.GraphXmax, 2));
+        EditYmin->SetText(FormatFixed(model_.GraphYmin, 2));
+        EditYmax->SetText(FormatFixed(model_.GraphYmax, 2));
+    }
+    const OwnCanvasFrame frame{PaintBoxDDP->width(), PaintBoxDDP->height(), model_.GraphXmin, model_.GraphXmax,
+                               model_.GraphYmin, model_.GraphYmax};
+    const bool drawn = DrawOwnCanvasPlot(*port_, frame, {model_.GridStepX, model_.GridStepY}, model_.PlotCurves(),
+                                         model_.PlotStyle());
+    if (drawn) return;
+    model_.ScaleStepX = model_.ScaleStepY = 1;
+    // The message waits until the drawing has ended; once per scale problem.
+    if (scaleMessagePending_) return;
+    scaleMessagePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scaleMessagePending_ = false;
+        plat::MessageBox("Scale Problem", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
+    });
+}

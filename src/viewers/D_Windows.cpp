@@ -1,0 +1,22 @@
+#include "viewers/D_Windows.h"
+
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
+#include "spice/D_Spice.h"
+#include "viewers/D_DDP.h"
+
+void RegisterViewerWindows() {
+    plat::WindowRegistry& r = plat::Registry();
+    r.Register<TFormDDP>("FormDDP", {plat::StartupPlace::DDP}, [](TFormDDP&) {
+        OpenTransientWindow(TransientResultFile());
+    });
+    // "Voltage vs. time" and "Signal Analysis" of the main window.
+    plat::Commands().BindWindow("mnuVofT", "FormDDP");
+    plat::Commands().BindWindow("SignalAnalysis1", "FormDDP");
+}
+
+// The netlist window's "Time window" button, once both windows exist.
+void ConnectTimeWindowButton() {
+    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+        spice->ShowTimeWindow = [](const std::string& file) { OpenTransientWindow(file); };
+}
