@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 #include "spice/D_Spice.h"
 #include "viewers/D_DDP.h"
+#include "viewers/D_ViewParametric.h"
 
 void RegisterViewerWindows() {
     plat::WindowRegistry& r = plat::Registry();
@@ -13,6 +14,9 @@ void RegisterViewerWindows() {
     // "Voltage vs. time" and "Signal Analysis" of the main window.
     plat::Commands().BindWindow("mnuVofT", "FormDDP");
     plat::Commands().BindWindow("SignalAnalysis1", "FormDDP");
+    // Opened by the parametric set-up window's "Display Results".
+    r.Register<TFormViewParametric>("FormViewParametric", {plat::StartupPlace::ViewParametric},
+                                    plat::RefreshAndShowModal<TFormViewParametric>);
 }
 
 // The netlist window's "Time window" button, once both windows exist.
