@@ -10,6 +10,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -407,6 +408,17 @@ void TFormViewParametric::UpdateGraph() {
         }
     for (std::size_t i = 0; i < plotted.size(); ++i) plotted[i].Points = shown[i].data();
     DrawOwnCanvasPlot(*port_, frame, grid, plotted, style);
+    // The legend stands on a white box so that curves passing under it do not
+    // cross its names.
+    int wide = 0;
+    for (const OwnCanvasCurve& c : plotted) wide = std::max(wide, port_->TextWidth(c.Name));
+    port_->SetPenStyle(PortPenStyle::Solid);
+    port_->SetPenColor(plat::clSilver);
+    port_->SetPenWidth(1);
+    port_->SetBrushStyle(PortBrushStyle::Solid);
+    port_->SetBrushColor(plat::clWhite);
+    port_->Rectangle(44, 18, 100 + wide + 8, 20 * static_cast<int>(plotted.size()) + 22);
+    DrawOwnCanvasLegend(*port_, frame, plotted, style);
 }
 
 void TFormViewParametric::PaintBoxParametricMouseDown(int x, int y) {
