@@ -171,3 +171,42 @@ TEST_F(ViewParametricTest, MeasuredTableSavedFileLogCheckAndPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A WinSPICE AC table (complex frequency pairs) named relative to the profile,
+// drawn on a logarithmic frequency axis: the point circles stand a decade apart.
+TEST_F(ViewParametricTest, AcResultOnALogarithmicAxis) {
+    folder.Write("rc.par", "From\nAssoc\nNBPARAM(1)\nSIMU(.AC DEC 1 1 1k)\nPARAM(R1;resistance)\n"
+                           "SWEEP(1000;1000;Lin Sweep - Nb;1)\nFILEPARAM(1000;ac.txt)\n");
+    folder.Write("ac.txt", "  rc\n  AC Analysis\n----\nIndex   frequency   V(2)\n----\n"
+                           "0\t1.0e+00,\t0.0e+00\t5.0e-01\t\n1\t1.0e+01,\t0.0e+00\t5.0e-01\t\n"
+                           "2\t1.0e+02,\t0.0e+00\t5.0e-01\t\n3\t1.0e+03,\t0.0e+00\t5.0e-01");
+    w.UpdateOptions();
+    EXPECT_EQ(w.LabelXmin->Caption(), "Freq min (Hz)");
+    ASSERT_TRUE(w.SimuDataReady());
+    EXPECT_EQ(w.CurrentSimu().Time, (std::vector<double>{1, 10, 100, 1000}));
+    testkit::Click(w.ButtonAddSimu);
+    testkit::ReplaceText(w.EditXmin, "1");
+    testkit::ReplaceText(w.EditXmax, "1k");
+    testkit::ReplaceText(w.EditYmin, "0");
+    testkit::ReplaceText(w.EditYmax, "1");
+    testkit::Click(w.CheckBoxXLog);
+    testkit::Pump();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(w.ParamXmax, 1000);
+
+    const QImage plot = w.PaintBoxParametric->grab().toImage();
+    const int W = w.PaintBoxParametric->width(), H = w.PaintBoxParametric->height();
+    const int row = H - 10 - (H - 20) / 2;
+    auto circleAt = [&](int x) {  // red above or below the line, where only a circle draws
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy : {-2, 2})
+                if (plot.pixel(x + dx, row + dy) == qRgb(255, 0, 0)) return true;
+        return false;
+    };
+    for (int k = 1; k <= 2; ++k) EXPECT_TRUE(circleAt(10 + (W - 20) * k / 3)) << k;
+    EXPECT_FALSE(circleAt(10 + (W - 20) / 6));
+}
+
+}  // namespace
