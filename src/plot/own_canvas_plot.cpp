@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -147,13 +148,24 @@ void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasC
         }
         break;
     case OwnCurveForm::MarkedPoints: {
+        // Every visible point is joined (a point on the pixel of the previous
+        // one adds nothing); a circle marks a point only when it stands at least
+        // MarkSpacing pixels away from the last circle, so dense curves stay
+        // readable and quick to draw.
+        constexpr int MarkSpacing = 3;
         bool started = false;
+        PortPoint pen{}, mark{};
         for (int i = 0; i < curve.Count; ++i) {
-            if (p[i].x < f.Xmin || p[i].x > f.Xmax || p[i].y < f.Ymin || p[i].y > f.Ymax) continue;
+            if (!(p[i].x >= f.Xmin && p[i].x <= f.Xmax && p[i].y >= f.Ymin && p[i].y <= f.Ymax)) continue;
             const PortPoint q = Pixel(f, p[i]);
+            if (started && q.x == pen.x && q.y == pen.y) continue;
             if (started) c.LineTo(q.x, q.y);
-            c.Ellipse(q.x - 2, q.y - 2, q.x + 2, q.y + 2);
+            if (!started || std::abs(q.x - mark.x) >= MarkSpacing || std::abs(q.y - mark.y) >= MarkSpacing) {
+                c.Ellipse(q.x - 2, q.y - 2, q.x + 2, q.y + 2);
+                mark = q;
+            }
             c.MoveTo(q.x, q.y);
+            pen = q;
             started = true;
         }
         break;

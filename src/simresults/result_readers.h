@@ -41,3 +41,27 @@ SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits =
 // The reader for a file by its extension (case ignored): ".raw" the raw file,
 // ".tran" the measured file, any other the print table.
 SimResult ReadResultFile(const std::string& fileName, const ReadOptions& options = TransientWindowOptions());
+
+// The print table of one run of a parametric sweep (".tran", ".ac" or ".dc"):
+// three lines, the header "Index <sweep variable> <names...>", one more line,
+// then rows of index, sweep value and one value per name. The sweep value is a
+// real number (ngspice) or a complex pair "re, im" (WinSPICE), told apart per
+// row by the comma after it; a variable printed as a complex pair gives its
+// magnitude. Time holds the sweep variable; signals are named by the header
+// words as written. Rows start with a digit; a second block (the index back at
+// 0) ends the table; the file's last line is a row like any other. Missing file
+// or fewer than four lines: NoTransientResultMessage.
+SimResult ReadSweepTxtSimuFile(const std::string& fileName, const ResultLimits& limits);
+
+// A tabulated measurement (".tab"): rows of tab-separated numbers (a digit
+// first), the x value then up to MaxSignals value columns; the last line before
+// the first row names the columns after the x column's title. Columns without a
+// name are "Meas_" + their number. Valid needs a row; a row of a single field
+// ends the table as not valid. The file's last line is a row like any other.
+struct TabTable {
+    bool Found = false, Valid = false;
+    std::vector<std::string> Names;  // one per value column
+    std::vector<double> X;
+    std::vector<std::vector<double>> Columns;  // one per name, one value per X
+};
+TabTable ReadTabFile(const std::string& fileName, const ResultLimits& limits);

@@ -1,8 +1,11 @@
 #include "spice/D_Parametric.h"
 
+#include "platform/window_registry.h"
+
 #include "platform/application.h"
 #include "platform/form_builder.h"
 #include "platform/process.h"
+#include "platform/window_registry.h"
 #include "spice/D_EditNetlist.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_lifecycle.h"
@@ -312,9 +315,11 @@ void TFormParam::RunSweep() {
 void TFormParam::sbDisplayClick() {
     const std::string profile = ExtractDirPart(Sch().CurrentFileName) + ExtractBaseName(Sch().CurrentFileName, ".sch") +
                                 ".par";
-    // The parametric results window is not part of the program yet: the
-    // profile's absence is what the user can be told.
-    if (!FileExists(profile)) ShowStatus(profile + " can not be opened.");
+    if (!FileExists(profile)) {
+        ShowStatus(profile + " can not be opened.");
+        return;
+    }
+    plat::Registry().Open("FormViewParametric");
 }
 
 void TFormParam::sbCloseClick() {

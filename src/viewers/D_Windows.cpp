@@ -7,6 +7,7 @@
 #include "viewers/D_DDP.h"
 #include "viewers/D_EyeDiag.h"
 #include "viewers/D_IVt.h"
+#include "viewers/D_ViewParametric.h"
 
 void RegisterViewerWindows() {
     plat::WindowRegistry& r = plat::Registry();
@@ -24,6 +25,9 @@ void RegisterViewerWindows() {
     plat::Commands().BindWindow("sbAV", "FormAC");
     r.Register<TFormIVt>("FormIVt", {plat::StartupPlace::IVt}, [](TFormIVt&) { OpenIVtWindow(); });
     plat::Commands().BindWindow("mnuIVt", "FormIVt");
+    // Opened by the parametric set-up window's "Display Results".
+    r.Register<TFormViewParametric>("FormViewParametric", {plat::StartupPlace::ViewParametric},
+                                    plat::RefreshAndShowModal<TFormViewParametric>);
 }
 
 // The netlist window's "Time window" button, once both windows exist.

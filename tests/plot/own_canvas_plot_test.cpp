@@ -115,6 +115,20 @@ TEST(OwnCanvasPlot, LegendEntriesFollowTheCurvesInTheirColours) {
     EXPECT_EQ(left.Only("MoveTo")[0].X1, 50);
 }
 
+// A dense curve: every pixel step of the line is drawn, circles only a few
+// pixels apart (one per point, 50000, before).
+TEST(OwnCanvasPlot, DenseMarkedPointsKeepTheLineAndThinTheCircles) {
+    const OwnCanvasFrame f;  // 700 x 600
+    std::vector<Point2DType> pts(50000);
+    for (std::size_t i = 0; i < pts.size(); ++i) pts[i] = {i / 49999.0, 0.5};
+    RecordingCanvas canvas;
+    DrawOwnCanvasCurve(canvas, f, {pts.data(), 50000, 0, "", 0}, OwnCurveForm::MarkedPoints);
+    EXPECT_EQ(canvas.Only("LineTo").size(), 680u);  // one per pixel column after the first
+    const std::size_t circles = canvas.Only("Ellipse").size();
+    EXPECT_GE(circles, 680u / 3);
+    EXPECT_LE(circles, 680u / 3 + 2);
+}
+
 TEST(OwnCanvasPlot, CurveFormsDrawPolylinesBarsTracesAndMarkedPoints) {
     const OwnCanvasFrame f;
     const Point2DType pts[] = {{0, 0}, {0.5, 0.5}, {0.25, 1}, {1, 0.25}};

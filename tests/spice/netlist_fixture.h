@@ -7,7 +7,10 @@
 #include "schematic/technology.h"
 #include "spice/netlist/netlist_options.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/parametric/parametric_setup.h"
+#include "spice/parametric/parametric_values.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +49,27 @@ protected:
     }
     static void PlaceAll(const std::vector<SymbolSpec>& specs) {
         for (const auto& s : specs) Place(s);
+    }
+
+    // A 1 V step (1 ns edges) from node 1 through R1 (1k) into C1 (1n) at node 2.
+    static void PlaceRcStep() {
+        PlaceAll({{skVoltageSource, "V1", {1, 0},
+                   {{1, "1"}, {2, "0"}, {3, "0"}, {9, "1"}, {10, "0"}, {4, "0"}, {5, "0.001"}, {6, "0.001"},
+                    {7, "100000"}, {8, "200000"}}},
+                  {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+                  {skCapacitor, "C1", {2, 0}, {{1, "1n"}}}});
+        Sch().NodeCount = 2;
+    }
+
+    // One row of the parametric sweep sweeping `param` of component entry
+    // `entry` linearly over the given number of values (after BuildComponentList).
+    static SweepRowInput SweepRow(int row, const std::string& entry, const std::string& param,
+                                  const std::string& start, const std::string& stop, const std::string& count) {
+        const auto& list = ParamSweep().CompoList;
+        const int c = static_cast<int>(std::find(list.begin(), list.end(), entry) - list.begin());
+        const std::vector<std::string> names = ParamNamesOfEntry(entry);
+        const int e = static_cast<int>(std::find(names.begin(), names.end(), param) - names.begin());
+        return {row, c, entry, e, param, SweepLinNb, start, stop, count};
     }
 
     static std::vector<std::string> LinesOf(const std::string& text) { return SplitTextLines(text); }

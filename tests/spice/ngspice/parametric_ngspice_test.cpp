@@ -52,16 +52,6 @@ protected:
         NetlistTest::TearDown();
     }
 
-    // One row sweeping `param` of `entry` linearly over the given number of values.
-    static SweepRowInput Row(int row, const std::string& entry, const std::string& param, const std::string& start,
-                             const std::string& stop, const std::string& count) {
-        const auto& list = ParamSweep().CompoList;
-        const int c = static_cast<int>(std::find(list.begin(), list.end(), entry) - list.begin());
-        const std::vector<std::string> names = ParamNamesOfEntry(entry);
-        const int e = static_cast<int>(std::find(names.begin(), names.end(), param) - names.begin());
-        return {row, c, entry, e, param, SweepLinNb, start, stop, count};
-    }
-
     // Writes elements + the sweep script for ngspice, runs it, and returns the
     // result file of each combination in order.
     std::vector<std::string> Run(const std::vector<std::string>& elements, const std::vector<SweepRowInput>& rows,
@@ -90,8 +80,8 @@ protected:
 TEST_F(ParametricNgspice, ResistorSweepGivesTwoTimeConstants) {
     PlaceAll({{skResistor, "R1", {1, 2}, {}}});
     const std::vector<std::string> files =
-        Run({"V1 1 0 PULSE(0 1 0 1p 1p 1 2)", "R1 1 2 1000", "C1 2 0 1n"}, {Row(1, "R1", "resistance", "1k", "2k", "2")},
-            ".tran 10n 6u", "V(2)");
+        Run({"V1 1 0 PULSE(0 1 0 1p 1p 1 2)", "R1 1 2 1000", "C1 2 0 1n"},
+            {SweepRow(1, "R1", "resistance", "1k", "2k", "2")}, ".tran 10n 6u", "V(2)");
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(ExtractFileNamePart(files[0]), "sweep_R1_1.txt");
     for (int i = 0; i < 2; ++i) {
@@ -115,8 +105,8 @@ TEST_F(ParametricNgspice, ModelParameterAndTemperatureChangeTheResult) {
     };
     BuildComponentList();
     const Case cases[] = {
-        {"saturation current", Row(1, "MODEL DIOD-dmod", "is", "1e-14", "1e-10", "2"), true},
-        {"temperature", Row(1, ".Temperature", "temperature", "0", "100", "2"), true},
+        {"saturation current", SweepRow(1, "MODEL DIOD-dmod", "is", "1e-14", "1e-10", "2"), true},
+        {"temperature", SweepRow(1, ".Temperature", "temperature", "0", "100", "2"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,16 +130,11 @@ namespace {
 // The whole road: the netlist writer's control block carries the sweep of the
 // records, ngspice runs every combination into the file the profile names.
 TEST_F(ParametricNgspice, NetlistOfTheSchematicRunsEveryCombination) {
-    PlaceAll({{skVoltageSource, "V1", {1, 0},
-               {{1, "1"}, {2, "0"}, {3, "0"}, {9, "1"}, {10, "0"}, {4, "0"}, {5, "0.001"}, {6, "0.001"}, {7, "100000"},
-                {8, "200000"}}},
-              {skResistor, "R1", {1, 2}, {{1, "1k"}}},
-              {skCapacitor, "C1", {2, 0}, {{1, "1n"}}}});
-    Sch().NodeCount = 2;
+    PlaceRcStep();
     PutText(0, 0, ".tran 10n 6u");
     PutText(0, 10, ".plot V(2)");
     BuildComponentList();
-    ASSERT_EQ(FillSweepRecords({Row(1, "R1", "resistance", "1k", "2k", "2")}), "");
+    ASSERT_EQ(FillSweepRecords({SweepRow(1, "R1", "resistance", "1k", "2k", "2")}), "");
     Spice().ParamSweepRequested = true;
     ParamSweep().ParamSweepAnalysis = ".tran 10n 6u";
     RefreshSpiceOptions(0);

@@ -1,0 +1,212 @@
+// The "Parametric Analysis" window on a sweep profile written by the sweep
+// writer and hand-written result tables: parameter lists, curves and their
+// legends, a missing combination, the 16-curve table, a measured table, the
+// saved file, the logarithmic check and a grab of the plot.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "schematic/tables.h"
+#include "spice/parametric/parametric_values.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "viewers/D_ViewParametric.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+// A transient print table of v(in) and v(out) of an RC with time constant tau.
+std::string RcTable(double tau) {
+    std::string t = "  rc\n  Transient Analysis\n" + std::string(60, '-') + "\nIndex   time   v(in)   v(out)\n" +
+                    std::string(60, '-') + "\n";
+    for (int i = 0; i <= 200; ++i) {
+        const double time = i * 5e-3 / 200;
+        t += std::to_string(i) + "\t" + FloatToStrDot(time) + "\t1\t" + FloatToStrDot(1 - std::exp(-time / tau)) +
+             "\t\n";
+    }
+    return t;
+}
+
+class ViewParametricTest : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        Sch().CurrentFileName = folder.Path() + "/rc.sch";
+        w.resize(1000, 640);
+        w.Show();
+    }
+    // R1 over 1k, 2k, 3k (by count) and C1 over 100n, 1u, 10u (by decade); the
+    // combinations of C1 = 10u are left out of the profile.
+    void WriteSweep() {
+        ParametricState st;
+        st.ParamSweepCount = 2;
+        auto set = [&st](int k, const char* name, const char* param, const char* type, double a, double b, double s) {
+            ParamType& p = st.SweepParams[k];
+            p.compo_name = p.model_name = name;
+            p.param_name = param;
+            p.sweep_type = type;
+            p.start = a, p.stop = b, p.sweep = s;
+            ComputeSweepValues(p);
+        };
+        set(1, "R1", "resistance", SweepLinNb, 1e3, 3e3, 3);
+        set(2, "C1", "capacitance", SweepLogDec, 1e-7, 1e-5, 1);
+        std::vector<std::string> kept;
+        for (const std::string& l : ParFileLines(st, Sch().CurrentFileName, ".tran 25u 5m"))
+            if (l.find("_C1_3.txt") == std::string::npos) kept.push_back(l);
+        WriteTextLinesAtomic(folder.Path() + "/rc.par", kept);
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 2; ++c)
+                folder.Write("rc_R1_" + std::to_string(r) + "_C1_" + std::to_string(c) + ".txt",
+                             RcTable(1e3 * r * 1e-7 * std::pow(10, c - 1)));
+    }
+    TestFolder folder{"rudevi_viewpar_"};
+    TFormViewParametric w;
+};
+
+TEST_F(ViewParametricTest, CurvesOfChosenCombinationsWithLegendsAndRefusals) {
+    WriteSweep();
+    w.UpdateOptions();
+    EXPECT_EQ(w.LabelParam[0]->Caption(), "R1 / resistance");
+    EXPECT_EQ(w.LabelParam[1]->Caption(), "C1 / capacitance");
+    EXPECT_FALSE(w.LabelParam[2]->isVisibleTo(&w));
+    EXPECT_EQ(w.LabelXmin->Caption(), "Time min (s)");
+    ASSERT_EQ(w.ComboBoxChooseParam[0]->Items().Count(), 3);
+    ASSERT_EQ(w.ComboBoxChooseParam[1]->Items().Count(), 3);
+    ASSERT_TRUE(w.SimuDataReady());
+    ASSERT_EQ(w.ComboBoxChooseVariable->Items().Count(), 2);
+
+    testkit::SelectComboItem(w.ComboBoxChooseVariable, 1);
+    testkit::Click(w.ButtonAddSimu);
+    testkit::SelectComboItem(w.ComboBoxChooseParam[0], 2);
+    // A re-read lists the variables once and starts on the first.
+    EXPECT_EQ(w.ComboBoxChooseVariable->Items().Count(), 2);
+    EXPECT_EQ(w.ComboBoxChooseVariable->ItemIndex(), 0);
+    testkit::SelectComboItem(w.ComboBoxChooseVariable, 1);
+    testkit::Click(w.ButtonAddSimu);
+    ASSERT_EQ(w.ParamCurves().size(), 2u);
+    EXPECT_EQ(w.ParamCurves()[1].Name,
+              "v(out) R1 / resistance=3000 C1 / capacitance=" + w.ComboBoxChooseParam[1]->Text() + " ");
+    // Automatic bounds enclose the curves: 0 .. 5 ms, 0 .. 1.
+    EXPECT_EQ(ParseEngValue(w.EditXmin->Text()), 0);
+    EXPECT_NEAR(ParseEngValue(w.EditXmax->Text()), 5e-3, 1e-15);
+    EXPECT_EQ(ParseEngValue(w.EditYmax->Text()), 1);
+
+    // The combination left out of the profile.
+    testkit::SelectComboItem(w.ComboBoxChooseParam[1], 2);
+    testkit::Pump();
+    EXPECT_EQ(w.StatusParametric->SimpleText(), "Simulation file associated to parametric analysis not found !");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Simulation file not found"});
+    EXPECT_FALSE(w.SimuDataReady());
+    testkit::Click(w.ButtonAddSimu);
+    EXPECT_EQ(w.StatusParametric->SimpleText(),
+              "No curves can be added. Problem with parametric analysis or simulation results.");
+    EXPECT_EQ(w.ParamCurves().size(), 2u);
+
+    // The table holds 16 curves: the 17th is refused with a message.
+    testkit::SelectComboItem(w.ComboBoxChooseParam[1], 1);
+    ASSERT_TRUE(w.SimuDataReady());
+    for (int i = 0; i < 15; ++i) testkit::Click(w.ButtonAddSimu);
+    testkit::Pump();
+    EXPECT_EQ(w.ParamCurves().size(), 16u);
+    EXPECT_EQ(w.StatusParametric->SimpleText(), TooManyCurvesMessage);
+    EXPECT_EQ(ui.Messages().back(), TooManyCurvesMessage);
+    testkit::Click(w.SpeedButtonClear);
+    EXPECT_TRUE(w.ParamCurves().empty());
+}
+
+TEST_F(ViewParametricTest, MeasuredTableSavedFileLogCheckAndPicture) {
+    WriteSweep();
+    w.UpdateOptions();
+    testkit::SelectComboItem(w.ComboBoxChooseVariable, 1);
+    for (int r = 0; r < 3; ++r) {
+        testkit::SelectComboItem(w.ComboBoxChooseParam[0], r);
+        testkit::SelectComboItem(w.ComboBoxChooseVariable, 1);
+        testkit::Click(w.ButtonAddSimu);
+    }
+    // A measured table whose last line ends without a line break.
+    const std::string tab = folder.Write("bench.tab", "time\tVout\n0\t0\n1e-3\t0.6\n2e-3\t0.85\n5e-3\t0.97");
+    ui.dialogs.AnswerFile(tab);
+    testkit::Click(w.sbDataMeas);
+    EXPECT_EQ(w.StatusParametric->SimpleText(), tab + " read: 1 measurement 4 points loaded.");
+    ASSERT_EQ(w.ComboBoxChooseParamMeas->Items().Count(), 1);
+    testkit::Click(w.SpeedButtonAddMeas);
+    ASSERT_EQ(w.MeasCurves().size(), 1u);
+    EXPECT_EQ(w.MeasCurves()[0].Points.back().y, 0.97);
+
+    const std::string png = testkit::GrabToPng(&w, "parametric_window_three_curves");
+    EXPECT_FALSE(png.empty());
+    const QImage plot = w.PaintBoxParametric->grab().toImage();
+    int red = 0, blue = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) {
+            red += plot.pixel(x, y) == qRgb(255, 0, 0);
+            blue += plot.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 100);
+
+    // The saved family: the title lines and one row per point of the first curve.
+    ui.dialogs.AnswerFile(folder.Path() + "/family.dat");
+    testkit::Click(w.sbSave);
+    const std::vector<std::string> lines = ReadTextLines(folder.Path() + "/family.txt");
+    ASSERT_EQ(lines.size(), 3u + 201u);
+    EXPECT_EQ(lines[0], "!Extracted from simulation file : " + Sch().CurrentFileName);
+    EXPECT_EQ(lines[2], "Time; " + w.ParamCurves()[0].Name + "; " + w.ParamCurves()[1].Name + "; " +
+                            w.ParamCurves()[2].Name);
+    EXPECT_EQ(lines.back(), "0.005 " + FloatToStrDot(w.ParamCurves()[0].Points.back().y) + " " +
+                                FloatToStrDot(w.ParamCurves()[1].Points.back().y) + " " +
+                                FloatToStrDot(w.ParamCurves()[2].Points.back().y));
+    // Saving over it asks first; Cancel keeps the file.
+    ui.dialogs.AnswerFile(folder.Path() + "/family.txt");
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::SelectComboItem(w.ComboBoxChooseParam[0], 0);
+    testkit::Click(w.SpeedButtonClear);
+    testkit::Click(w.sbSave);
+    EXPECT_EQ(ReadTextLines(folder.Path() + "/family.txt").size(), lines.size());
+
+    // A logarithmic X axis with a lower bound of 0 is refused.
+    testkit::Click(w.CheckBoxXLog);
+    EXPECT_EQ(ui.Messages().back(), "Log of a negative number");
+}
+
+}  // namespace
+
+namespace {
+
+// A WinSPICE AC table (complex frequency pairs) named relative to the profile,
+// drawn on a logarithmic frequency axis: the point circles stand a decade apart.
+TEST_F(ViewParametricTest, AcResultOnALogarithmicAxis) {
+    folder.Write("rc.par", "From\nAssoc\nNBPARAM(1)\nSIMU(.AC DEC 1 1 1k)\nPARAM(R1;resistance)\n"
+                           "SWEEP(1000;1000;Lin Sweep - Nb;1)\nFILEPARAM(1000;ac.txt)\n");
+    folder.Write("ac.txt", "  rc\n  AC Analysis\n----\nIndex   frequency   V(2)\n----\n"
+                           "0\t1.0e+00,\t0.0e+00\t5.0e-01\t\n1\t1.0e+01,\t0.0e+00\t5.0e-01\t\n"
+                           "2\t1.0e+02,\t0.0e+00\t5.0e-01\t\n3\t1.0e+03,\t0.0e+00\t5.0e-01");
+    w.UpdateOptions();
+    EXPECT_EQ(w.LabelXmin->Caption(), "Freq min (Hz)");
+    ASSERT_TRUE(w.SimuDataReady());
+    EXPECT_EQ(w.CurrentSimu().Time, (std::vector<double>{1, 10, 100, 1000}));
+    testkit::Click(w.ButtonAddSimu);
+    testkit::ReplaceText(w.EditXmin, "1");
+    testkit::ReplaceText(w.EditXmax, "1k");
+    testkit::ReplaceText(w.EditYmin, "0");
+    testkit::ReplaceText(w.EditYmax, "1");
+    testkit::Click(w.CheckBoxXLog);
+    testkit::Pump();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(w.ParamXmax, 1000);
+
+    const QImage plot = w.PaintBoxParametric->grab().toImage();
+    const int W = w.PaintBoxParametric->width(), H = w.PaintBoxParametric->height();
+    const int row = H - 10 - (H - 20) / 2;
+    auto circleAt = [&](int x) {  // red above or below the line, where only a circle draws
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy : {-2, 2})
+                if (plot.pixel(x + dx, row + dy) == qRgb(255, 0, 0)) return true;
+        return false;
+    };
+    for (int k = 1; k <= 2; ++k) EXPECT_TRUE(circleAt(10 + (W - 20) * k / 3)) << k;
+    EXPECT_FALSE(circleAt(10 + (W - 20) / 6));
+}
+
+}  // namespace
