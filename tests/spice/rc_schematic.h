@@ -5,8 +5,10 @@
 // text. The library symbols
 // are copied from the source tree into StartDir/IEEE first.
 #include "schematic/schematic_file.h"
+#include "schematic/schematic_lifecycle.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "util/file_io.h"
 #include "util/globals.h"
 
 #include <filesystem>
@@ -76,6 +78,20 @@ inline void MakeStepSource(int source) {
     const std::pair<int, const char*> pulse[] = {{1, "1"}, {2, "0"},   {3, "0"},   {9, "1"},    {10, "0"},
                                                  {4, "10"}, {5, "0.1"}, {6, "0.1"}, {7, "1000"}, {8, "2000"}};
     for (const auto& [k, v] : pulse) Sch().Symbols[source].Props[k] = v;
+}
+
+// The test bench a user simulates: R = 1k, C = 10p (a time constant of 10 ns)
+// after a 1 V step at 10 ns, saved as <dir>/RcBench/RC_Filter.SCH, and the tables
+// cleared again so that the test opens it as a user does. Returns the file.
+inline std::string SaveRcStepBench(const std::string& dir) {
+    DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+    MakeStepSource(1);
+    const std::string folder = JoinPath(dir, "RcBench");
+    std::filesystem::create_directories(folder);
+    const std::string schematic = JoinPath(folder, "RC_Filter.SCH");
+    WriteSchematicFile(schematic);
+    ClearSchematic();
+    return schematic;
 }
 
 }  // namespace rc

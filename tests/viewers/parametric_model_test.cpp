@@ -1,6 +1,7 @@
 // The parametric viewer's logic: the profile as the sweep writer writes it, the
 // lookup of combinations, automatic bounds, grid labels and the saved table.
 #include "common/test_folder.h"
+#include "sweep_fixture.h"
 #include "spice/parametric/parametric_values.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -15,18 +16,8 @@ namespace {
 ParametricState TwoParameterSweep() {
     ParametricState st;
     st.ParamSweepCount = 2;
-    auto set = [&st](int k, const char* name, const char* param, const char* type, double a, double b, double s) {
-        ParamType& p = st.SweepParams[k];
-        p.compo_name = p.model_name = name;
-        p.param_name = param;
-        p.sweep_type = type;
-        p.start = a;
-        p.stop = b;
-        p.sweep = s;
-        ComputeSweepValues(p);
-    };
-    set(1, "R1", "resistance", SweepLinNb, 1e3, 3e3, 3);
-    set(2, "C1", "capacitance", SweepLogDec, 1e-9, 1e-7, 1);
+    SetSweepParameter(st, 1, "R1", "resistance", SweepLinNb, 1e3, 3e3, 3);
+    SetSweepParameter(st, 2, "C1", "capacitance", SweepLogDec, 1e-9, 1e-7, 1);
     return st;
 }
 

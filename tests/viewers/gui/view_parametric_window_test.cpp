@@ -3,6 +3,7 @@
 // legends, a missing combination, the 16-curve table, a measured table, the
 // saved file, the logarithmic check and a grab of the plot.
 #include "common/test_folder.h"
+#include "../sweep_fixture.h"
 #include "testkit/testkit.h"
 
 #include "schematic/tables.h"
@@ -41,16 +42,8 @@ protected:
     void WriteSweep() {
         ParametricState st;
         st.ParamSweepCount = 2;
-        auto set = [&st](int k, const char* name, const char* param, const char* type, double a, double b, double s) {
-            ParamType& p = st.SweepParams[k];
-            p.compo_name = p.model_name = name;
-            p.param_name = param;
-            p.sweep_type = type;
-            p.start = a, p.stop = b, p.sweep = s;
-            ComputeSweepValues(p);
-        };
-        set(1, "R1", "resistance", SweepLinNb, 1e3, 3e3, 3);
-        set(2, "C1", "capacitance", SweepLogDec, 1e-7, 1e-5, 1);
+        SetSweepParameter(st, 1, "R1", "resistance", SweepLinNb, 1e3, 3e3, 3);
+        SetSweepParameter(st, 2, "C1", "capacitance", SweepLogDec, 1e-7, 1e-5, 1);
         std::vector<std::string> kept;
         for (const std::string& l : ParFileLines(st, Sch().CurrentFileName, ".tran 25u 5m"))
             if (l.find("_C1_3.txt") == std::string::npos) kept.push_back(l);

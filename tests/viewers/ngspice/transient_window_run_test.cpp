@@ -66,13 +66,8 @@ TEST_F(TransientWindowRun, VoltageVsTimeShowsTheCapacitorsCurveWithTheSamplesOfT
     frame.resize(900, 650);
     frame.Show();
 
-    rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
-    rc::MakeStepSource(1);
+    const std::string schematic = rc::SaveRcStepBench(Dir());
     const std::string folder = JoinPath(Dir(), "RcBench");
-    std::filesystem::create_directories(folder);
-    const std::string schematic = JoinPath(folder, "RC_Filter.SCH");
-    WriteSchematicFile(schematic);
-    ClearSchematic();
     SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
     ui.dialogs.AnswerFile(schematic);
     testkit::ClickMenuItem(frame.Item("mnuread"));
