@@ -1,5 +1,7 @@
 #include "viewers/D_AC.h"
 
+#include "viewers/D_DDP.h"
+
 #include "platform/form_builder.h"
 #include "platform/menus.h"
 #include "platform/window_registry.h"
@@ -580,7 +582,6 @@ void TFormAC::Redraw() {
 void OpenACWindow() {
     TFormAC* w = plat::Registry().Get<TFormAC>("FormAC");
     if (!w) return;
-    const std::string& simulator = SimSettings().SimulatorName;
-    w->UpdateOptions(FindSimulator(simulator) ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string());
+    w->UpdateOptions(TransientResultFile());
     w->ShowModal();
 }

@@ -105,7 +105,7 @@ private:
     bool scaleMessagePending_ = false;
 };
 
-// The result file the transient window opens on: the schematic's name with the
+// The result file the result windows open on: the schematic's name with the
 // extension of the chosen simulator's result (".txt" or ".raw"); empty for a
 // simulator the program does not know.
 std::string TransientResultFile();

@@ -1,5 +1,7 @@
 #include "viewers/D_IVt.h"
 
+#include "viewers/D_DDP.h"
+
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
@@ -230,7 +232,6 @@ void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {
 void OpenIVtWindow() {
     TFormIVt* w = plat::Registry().Get<TFormIVt>("FormIVt");
     if (!w) return;
-    const std::string& simulator = SimSettings().SimulatorName;
-    w->UpdateOptions(FindSimulator(simulator) ? ResultFilePath(Sch().CurrentFileName, simulator) : std::string());
+    w->UpdateOptions(TransientResultFile());
     w->ShowModal();
 }

@@ -64,12 +64,15 @@ struct VectorRecord {
     std::array<std::array<Point2DType, DDPMaxDisplayPoints>, DDPMaxCurves> Pt;
 };
 
-// A curve on the plot: its legend text and its SignalNumber.
+// A curve on the plot: its legend text and its SignalNumber. In its own
+// namespace: the plot engine's curve look has the same name.
+namespace ddp {
 struct CourbeProperties {
     std::string Name;
     int Value = 0;
     int Form = 0;
 };
+}  // namespace ddp
 
 // What one row of the statistics list shows.
 struct StringGridStatInfo {
@@ -92,7 +95,7 @@ struct DDPSource {
 
     std::unique_ptr<VectorRecord> Display;
     int NbDisplayed = 0;
-    std::array<CourbeProperties, DDPMaxCurves> Curves{};
+    std::array<ddp::CourbeProperties, DDPMaxCurves> Curves{};
     bool CurvesShown = false;
 };
 
