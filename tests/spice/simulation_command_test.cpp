@@ -7,6 +7,7 @@
 #include "schematic/messages.h"
 #include "spice/run/simulation_command.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -259,6 +260,14 @@ TEST_F(SimulationCommand, ARunEndsWellOnlyWithDataRowsAndACleanLog) {
     EXPECT_EQ(CheckResultFile(JoinPath(Dir(), "other.txt")), ResultFileState::Missing);
     WriteFile("other.txt", "x");
     EXPECT_EQ(CheckResultFile(JoinPath(Dir(), "other.txt")), ResultFileState::Ready);
+    // ...unless its netlist was written after it (a run of an earlier session).
+    const std::string other = JoinPath(Dir(), "other.txt"), otherNetlist = JoinPath(Dir(), "other.cir");
+    WriteFile("other.cir", "* netlist");
+    const auto resultTime = std::filesystem::last_write_time(other);
+    std::filesystem::last_write_time(otherNetlist, resultTime + std::chrono::seconds(5));
+    EXPECT_EQ(CheckResultFile(other), ResultFileState::Stale);
+    std::filesystem::last_write_time(otherNetlist, resultTime - std::chrono::seconds(5));
+    EXPECT_EQ(CheckResultFile(other), ResultFileState::Ready);
 }
 
 TEST_F(SimulationCommand, FloatingCheckStatusText) {

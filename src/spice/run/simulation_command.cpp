@@ -238,7 +238,12 @@ ResultFileState CheckResultFile(const std::string& path) {
         if (!exists) return ResultFileState::Missing;
         return (!r.Existed || now != r.Before) ? ResultFileState::Ready : ResultFileState::Stale;
     }
-    return exists ? ResultFileState::Ready : ResultFileState::Missing;
+    if (!exists) return ResultFileState::Missing;
+    // Not a file of this session's runs: a netlist of the same name written after
+    // it (in an earlier session) means the file holds an earlier run.
+    fs::file_time_type netlist{};
+    if (Stamp(ReplaceExtension(p, ".cir"), netlist) && netlist > now) return ResultFileState::Stale;
+    return ResultFileState::Ready;
 }
 
 std::string ResultFileMessage(ResultFileState state, const std::string& path) {

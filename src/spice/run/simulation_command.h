@@ -99,7 +99,8 @@ std::string FloatingCheckText(std::int32_t lineCount, std::int32_t nodeCount, bo
 enum class ResultFileState {
     Missing,  // no such file
     Running,  // the simulator that writes it is still running
-    Stale,    // left by an earlier run: the last start did not write it
+    Stale,    // left by an earlier run: the last start did not write it, or its
+              // netlist (same name, ".cir") is newer
     Ready,    // complete: written by the last start, or not one of its files
 };
 ResultFileState CheckResultFile(const std::string& path);
