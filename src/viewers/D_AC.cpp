@@ -200,8 +200,13 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
         bool xAxis, lin;
     } axes[] = {{"sbLinX", "X Axis Lin", 180, 268, true, true}, {"sbLogX", "X Axis Log", 260, 268, true, false},
                 {"sbLinY", "Y Axis Lin", 180, 298, false, true}, {"sbLogY", "Y Axis Log", 260, 298, false, false}};
-    for (const auto& a : axes)
-        b.AddSpeedButton(a.name, a.caption, {a.x, a.y, 76, 26}, [this, x = a.xAxis, lin = a.lin] { SwitchAxis(x, lin); });
+    // One button of each axis stays down: logarithmic frequencies, linear values at first.
+    for (const auto& a : axes) {
+        plat::SpeedButton* button =
+            b.AddSpeedButton(a.name, a.caption, {a.x, a.y, 76, 26}, [this, x = a.xAxis, lin = a.lin] { SwitchAxis(x, lin); });
+        button->SetGroupIndex(a.xAxis ? 2 : 3);
+        button->SetDown(a.xAxis != a.lin);
+    }
     b.AddSpeedButton("sbRedrawS", "Redraw", {180, 328, 76, 26}, [this] {
         graph_->RedrawWithDefaultOptions();
         UpdateEditBounds();

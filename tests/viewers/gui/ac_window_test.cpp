@@ -140,8 +140,14 @@ TEST_F(ACWindowTest, CurveTableVisibilityColourMemoAndClear) {
     EXPECT_EQ(w.GraphAC().LabelYAxis, "Ratio");
 
     // The axis buttons and the "Show" boxes act on the plot.
-    w.SwitchAxis(false, false);
+    const auto down = [&](const char* name) { return w.findChild<plat::SpeedButton*>(name)->Down(); };
+    EXPECT_TRUE(down("sbLogX") && down("sbLinY"));
+    EXPECT_FALSE(down("sbLinX") || down("sbLogY"));
+    w.findChild<plat::SpeedButton*>("sbLogY")->click();
     EXPECT_FALSE(w.GraphAC().Y_axis_Lin);
+    EXPECT_TRUE(down("sbLogY"));
+    EXPECT_FALSE(down("sbLinY"));
+    EXPECT_TRUE(down("sbLogX"));
     w.CheckMemo1->click();
     EXPECT_FALSE(w.GraphAC().CourbesMemProperties(1).CurveVisible);
 }
