@@ -85,12 +85,15 @@ TFormAC::TFormAC() : Form(nullptr, "FormAC") {
         UpdateYAxisTitle();
         graph_->UpdateGraph();
     };
+    PaintBoxAC->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxACMouseDown(x, y); };
+    PaintBoxAC->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxACMouseMove(x, y); };
+    PaintBoxAC->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxACMouseUp(x, y); };
+    OnClose = [this](plat::CloseAction&) {
+        if (!buffersFreed_) CloseAC();
+    };
 
     plat::FormBuilder b(command);
-    b.AddSpeedButton("sbClose", "Close", {290, 6, 64, 28}, [this] {
-        ClearAC();
-        Close();
-    });
+    b.AddSpeedButton("sbClose", "Close", {290, 6, 64, 28}, [this] { sbCloseClick(); });
     PageControlAC = new plat::PageControl(command, "PageControlAC");
     PageControlAC->SetBounds(4, 40, 352, 610);
     BuildInputTab(new plat::TabSheet(PageControlAC, "TabInput", "Input Data"));
@@ -174,10 +177,9 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
     StringGridDisplay->SetBounds(4, 26, 336, 180);
     StringGridDisplay->SetDefaultRowHeight(20);
     StringGridDisplay->OnSelectCell = [this](int col, int row, bool&) { StringGridDisplaySelectCell(col, row); };
-    auto* popup = new plat::PopupMenu(tab, "PopupMenuDisplay");
-    popup->Add("yes", "SelYes", [this] { SelYesClick(); });
-    popup->Add("no", "SelNo", [this] { SelNoClick(); });
-    StringGridDisplay->SetPopupMenu(popup);
+    PopupMenuDisplay = new plat::PopupMenu(tab, "PopupMenuDisplay");
+    PopupMenuDisplay->Add("yes", "SelYes", [this] { SelYesClick(); });
+    PopupMenuDisplay->Add("no", "SelNo", [this] { SelNoClick(); });
     b.AddSpeedButton("sbRemoveCurve", "Remove", {4, 212, 80, 26}, [this] { sbRemoveCurveClick(); });
     b.AddSpeedButton("sbMemo1", "Memo", {88, 212, 80, 26}, [this] { sbMemo1Click(); });
     b.AddSpeedButton("sbClear", "Clear", {172, 212, 80, 26}, [this] { ClearAC(); });
@@ -198,11 +200,17 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
         bool xAxis, lin;
     } axes[] = {{"sbLinX", "X Axis Lin", 180, 268, true, true}, {"sbLogX", "X Axis Log", 260, 268, true, false},
                 {"sbLinY", "Y Axis Lin", 180, 298, false, true}, {"sbLogY", "Y Axis Log", 260, 298, false, false}};
-    for (const auto& a : axes)
-        b.AddSpeedButton(a.name, a.caption, {a.x, a.y, 76, 26}, [this, x = a.xAxis, lin = a.lin] { SwitchAxis(x, lin); });
+    // One button of each axis stays down: logarithmic frequencies, linear values at first.
+    for (const auto& a : axes) {
+        plat::SpeedButton* button =
+            b.AddSpeedButton(a.name, a.caption, {a.x, a.y, 76, 26}, [this, x = a.xAxis, lin = a.lin] { SwitchAxis(x, lin); });
+        button->SetGroupIndex(a.xAxis ? 2 : 3);
+        button->SetDown(a.xAxis != a.lin);
+    }
     b.AddSpeedButton("sbRedrawS", "Redraw", {180, 328, 76, 26}, [this] {
         graph_->RedrawWithDefaultOptions();
         UpdateEditBounds();
+        StopZoom();
         PaintBoxAC->Invalidate();
     });
     b.AddSpeedButton("sbPrintMode", "Print Mode", {260, 328, 76, 26}, [this] {
@@ -219,12 +227,14 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
         int x, y;
         bool xAxis, min;
         plat::Edit** edit;
-    } bounds[] = {{"LabelXstart", "Freq min (Hz):", "EditXstart", 6, 366, true, true, &EditXstart},
-                  {"LabelXstop", "Freq max (Hz):", "EditXstop", 176, 366, true, false, &EditXstop},
-                  {"LabelYStart", "Ampl min (V)", "EditYStart", 6, 412, false, true, &EditYStart},
-                  {"LabelYStop", "Ampl max (V)", "EditYStop", 176, 412, false, false, &EditYStop}};
+        plat::Label** labelSlot;
+    } bounds[] = {{"LabelXstart", "Freq min (Hz):", "EditXstart", 6, 366, true, true, &EditXstart, nullptr},
+                  {"LabelXstop", "Freq max (Hz):", "EditXstop", 176, 366, true, false, &EditXstop, nullptr},
+                  {"LabelYStart", "Ampl min (V)", "EditYStart", 6, 412, false, true, &EditYStart, &LabelYStart},
+                  {"LabelYStop", "Ampl max (V)", "EditYStop", 176, 412, false, false, &EditYStop, &LabelYStop}};
     for (const auto& e : bounds) {
-        b.AddLabel(e.label, e.caption, {e.x, e.y});
+        plat::Label* label = b.AddLabel(e.label, e.caption, {e.x, e.y});
+        if (e.labelSlot) *e.labelSlot = label;
         plat::Edit* edit = *e.edit = b.AddEdit(e.name, {e.x, e.y + 18, 150, 24});
         edit->OnKeyDown = [this, edit, x = e.xAxis, min = e.min](int& key, unsigned) {
             if (key != 13) return;
@@ -236,6 +246,88 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
             PaintBoxAC->Invalidate();
         };
     }
+
+    // The axis sizes: "+" steps the axis maximum up, "-" down.
+    const struct {
+        const char *name, *caption, *hint;
+        int x;
+        bool xAxis, enlarge;
+    } scales[] = {{"sbFScaleLarge", "X max +", "Larger X Scale", 4, true, true},
+                  {"sbFScaleSmall", "X max -", "Smaller X scale", 88, true, false},
+                  {"sbScaleBig", "Y max +", "Smaller Y Scale", 172, false, true},
+                  {"sbScaleSmall", "Y max -", "Larger Y Scale", 256, false, false}};
+    for (const auto& c : scales)
+        b.AddSpeedButton(c.name, c.caption, {c.x, 460, 80, 26}, [this, x = c.xAxis, enlarge = c.enlarge] {
+             ScaleAxis(x, enlarge);
+         })->SetHint(c.hint);
+
+    const struct {
+        const char *name, *caption, *hint, *operation;
+        int x;
+        plat::SpeedButton** button;
+    } zooms[] = {{"sbzoomin", "Zoom in", "Zoom In (x2)", "ZoomIn", 4, &sbzoomin},
+                 {"sbzoomout", "Zoom out", "Zoom Out (/2)", "ZoomOut", 88, &sbzoomout},
+                 {"sbZoomCustom", "Zoom area", "Zoom in custom", "ZoomInCustom", 172, &sbZoomCustom}};
+    for (const auto& z : zooms) {
+        plat::SpeedButton* button = *z.button = b.AddSpeedButton(z.name, z.caption, {z.x, 492, 80, 26}, nullptr);
+        button->SetHint(z.hint);
+        button->SetGroupIndex(1);
+        button->SetAllowAllUp(true);
+        button->OnClick = [this, button, op = z.operation] { ZoomButtonClick(button, op); };
+    }
+
+    // The cursor's read-out.
+    b.AddLabel("LabelCursor", "Cursor", {6, 530});
+    EditCursorX = b.AddEdit("EditCursorX", {6, 548, 110, 24});
+    LabelCursorUnitX = b.AddLabel("LabelCursorUnitX", "Hz", {120, 552});
+    EditCursorY = b.AddEdit("EditCursorY", {176, 548, 110, 24});
+    LabelCursorUnitY = b.AddLabel("LabelCursorUnitY", "V", {290, 552});
+    for (plat::Edit* e : {EditCursorX, EditCursorY}) e->SetReadOnly(true);
+}
+
+void TFormAC::ScaleAxis(bool x, bool enlarge) {
+    if (enlarge)
+        graph_->EnlargeAxisSize(x);
+    else
+        graph_->ReduceAxisSize(x);
+    UpdateEditBounds();
+    PaintBoxAC->Invalidate();
+}
+
+void TFormAC::ZoomButtonClick(plat::SpeedButton* button, const char* operation) {
+    if (button->Down())
+        graph_->activate_zoom_action(operation);
+    else
+        graph_->inhib_zoom_action();
+}
+
+void TFormAC::PaintBoxACMouseDown(int x, int y) {
+    graph_->MouseDownScreen(x, y);
+    UpdateEditBounds();
+}
+
+void TFormAC::PaintBoxACMouseUp(int x, int y) {
+    graph_->MouseUpScreen(x, y);
+    UpdateEditBounds();
+}
+
+void TFormAC::PaintBoxACMouseMove(int x, int y) {
+    graph_->MouseMoveScreen(x, y);
+    EditCursorX->SetText(graph_->Curseur.PositionTextX);
+    EditCursorY->SetText(graph_->Curseur.PositionTextY);
+}
+
+void TFormAC::CloseAC() {
+    ClearAC();
+    // The loaded signals go with their buffers: nothing can be added from them any more.
+    data_ = AcResult();
+    loaded_ = false;
+    buffersFreed_ = true;
+}
+
+void TFormAC::sbCloseClick() {
+    if (!buffersFreed_) CloseAC();
+    Close();
 }
 
 bool TFormAC::RowCurve(int row, const char*& family, int& k) const {
@@ -258,6 +350,12 @@ void TFormAC::StringGridDisplaySelectCell(int col, int row) {
     if (!RowCurve(row, family, k)) return;
     SelectedRowAC = row;
     SelectedColAC = col;
+    if (col == 2) {
+        int x = 0, y = 0;
+        plat::MouseCursorPos(x, y);
+        PopupMenuDisplay->Popup(x, y);
+        return;
+    }
     if (col != 3) return;
     plat::ColorDialog dialog;
     dialog.Color = graph_->ReturnCurveColor(family, k);
@@ -299,27 +397,66 @@ void TFormAC::UpdateEditBounds() {
     EditYStop->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Max"), 3));
 }
 
+PoliceText Police(int size, const char* style, OrientationText orientation, const char* format = "") {
+    PoliceText p;
+    p.Size = size;
+    p.Style = style;
+    p.Orientation = orientation;
+    p.Visible = true;
+    p.Couleur = plat::clBlack;
+    p.FormatNb = format;
+    return p;
+}
+
 void TFormAC::SetDefaultGraphACParameters() {
     Graph2D& g = *graph_;
     g.ModeDisplay = "Freq";
+    g.BackgroundGraph = plat::clSilver;
+    g.BackGroundCurveArea = g.BackGroundLegend = plat::clWhite;
+    g.QuadColor = plat::clBlack;
+    g.QuadLabelXIn = g.QuadLabelYIn = false;
     g.user_change_axis = false;
     g.X_axis_Lin = false;
     g.Y_axis_Lin = true;
     g.ShowQuadrillage = true;
     g.LabelXAxis = "Frequency (Hz)";
     g.LabelYAxis = "Voltage (dBV)";
-    g.PoliceXAxis.FormatNb = "suffix_2";
-    g.PoliceYAxis.FormatNb = "%.3f";
+    g.PoliceLabelXAxis = Police(11, "fsBold", Horizontal);
+    g.PoliceLabelYAxis = Police(11, "fsBold", Vertical);
+    g.PoliceXAxis = Police(10, "fsNormal", Horizontal, "suffix_2");
+    g.PoliceYAxis = Police(10, "fsNormal", Horizontal, "%.3f");
+    g.PoliceLegend = Police(10, "fsBold", Horizontal);
+    g.PositionCurveLegend = HautDroite;
     g.ShowCurveLegend = true;
+    g.SetDefaultCurseurParam();
     g.ActiveCurseur = true;
+    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
+    g.Curseur.PoliceCurseurY.FormatNb = "%.3f";
     g.Curseur.ZoomModeMem = g.Curseur.ZoomMode = "ShiftY";
-    const TColor simu[5] = {0x0000FF, 0x008000, 0xFF0000, 0x0080FF, 0xFF00FF};
+    g.Window_min_default_Lin_Freq = {0, 0};
+    g.Window_max_default_Lin_Freq = {1e10, 10};
+    g.delta_X_default_Freq = 1e9;
+    g.delta_Y_default_Freq = 1;
+    g.Window_min_default_Log_Freq = {1e6, 0.1};
+    g.Window_max_default_Log_Freq = {1e10, 10};
+
     const char* forms[5] = {"Ellipse", "Carre", "Triangle", "Plus", "Croix"};
+    const TColor simu[5] = {0x0000FF, 0x008000, 0xFF0000, 0x0080FF, 0xFF00FF};
+    const TColor meas[5] = {0x000080, 0x0FF000, 0xFF8000, 0x00FFFF, 0x400080};
+    const TColor limit[3] = {0x400000, TColor(0x0A0A0000), TColor(0x0AF0A808)};
+    const auto look = [&](CourbeProperties& c, TColor color, const char* line, bool lineVisible, const char* form) {
+        c.Color = color;
+        c.CurveForm = line;
+        c.CurveVisible = lineVisible;
+        c.PointVisible = false;
+        c.PointForm = form;
+        c.Name.clear();
+    };
     for (int k = 1; k <= 5; ++k) {
-        g.CourbesSimuProperties(k).Color = simu[k - 1];
-        g.CourbesSimuProperties(k).PointForm = forms[k - 1];
-        g.CourbesSimuProperties(k).PointVisible = false;
+        look(g.CourbesSimuProperties(k), simu[k - 1], "psSolid", true, forms[k - 1]);
+        look(g.CourbesMeasProperties(k), meas[k - 1], "psSolid", true, forms[k - 1]);
     }
+    for (int k = 1; k <= 3; ++k) look(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
 }
 
 void TFormAC::UpdateOptions(const std::string& resultFile) {
@@ -336,6 +473,13 @@ void TFormAC::UpdateOptions(const std::string& resultFile) {
     graph_->RemoveAllCourbe(Simu);
     simu_.Clear();
     SetDefaultGraphACParameters();
+    LabelYStart->SetCaption("Ampl min (V)");
+    LabelYStop->SetCaption("Ampl max (V)");
+    LabelCursorUnitX->SetCaption("Hz");
+    LabelCursorUnitY->SetCaption("V");
+    UpdateEditBounds();
+    StopZoom();
+    buffersFreed_ = false;
     if (!resultFile.empty() && FileExists(resultFile)) {
         EditDataSimu->SetText(resultFile);
         const bool raw = IsRawName(resultFile);
@@ -480,10 +624,16 @@ void TFormAC::sbMemo1Click() {
     Redraw();
 }
 
+void TFormAC::StopZoom() {
+    graph_->inhib_zoom_action();
+    for (plat::SpeedButton* b : {sbzoomin, sbzoomout, sbZoomCustom}) b->SetDown(false);
+}
+
 void TFormAC::ClearAC() {
     graph_->RemoveAllCourbe(Simu);
     graph_->RemoveAllCourbe("Meas");
     simu_.Clear();
+    StopZoom();
     Redraw();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/menus.h"
 #include "platform/paintbox.h"
 #include "simresults/ac_file.h"
 #include "viewers/ac_curves.h"
@@ -48,6 +49,19 @@ public:
     // The "Show" check boxes of one family.
     void ShowFamily(const char* family, bool show);
     void UpdateEditBounds();
+    // "Larger/Smaller X Scale" and "Larger/Smaller Y Scale": the axis's size
+    // enlarged or reduced.
+    void ScaleAxis(bool x, bool enlarge);
+    // One of the three zoom buttons clicked: its action starts when it is down,
+    // else any zoom action stops.
+    void ZoomButtonClick(plat::SpeedButton* button, const char* operation);
+    void PaintBoxACMouseDown(int x, int y);
+    void PaintBoxACMouseMove(int x, int y);
+    void PaintBoxACMouseUp(int x, int y);
+    // Clears the plot and releases the loaded data; Close runs it once.
+    void CloseAC();
+    void sbCloseClick();
+    bool BuffersFreedAC() const { return buffersFreed_; }
 
     Graph2D& GraphAC() { return *graph_; }
     const AcResult& Data() const { return data_; }
@@ -77,6 +91,11 @@ public:
     plat::StringGrid* StringSimuData;
     plat::CheckBox *CheckSimu, *CheckMeasure, *CheckMemo1;
     plat::Edit *EditXstart, *EditXstop, *EditYStart, *EditYStop;
+    plat::Label *LabelYStart, *LabelYStop;
+    plat::Edit *EditCursorX, *EditCursorY;
+    plat::Label *LabelCursorUnitX, *LabelCursorUnitY;
+    plat::SpeedButton *sbzoomin, *sbzoomout, *sbZoomCustom;
+    plat::PopupMenu* PopupMenuDisplay;
     plat::OpenDialog OpenDialogDataFile;
     plat::SaveDialog SaveDialogAC;
 
@@ -93,6 +112,8 @@ private:
     void UpdateStringGridDisplay();
     void UpdateStringSimuData();
     void Redraw();
+    // Stops any zoom action and raises the zoom buttons.
+    void StopZoom();
     void SetSelectedVisible(bool visible);
     // The family and its curve number of a row of the curve table; false outside.
     bool RowCurve(int row, const char*& family, int& k) const;
@@ -101,6 +122,7 @@ private:
     std::unique_ptr<Graph2D> graph_;
     AcResult data_;
     bool loaded_ = false;
+    bool buffersFreed_ = false;
     AcCurveFamily simu_, mem_;
 };
 

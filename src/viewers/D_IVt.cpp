@@ -99,6 +99,11 @@ TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
         (*boxSlot[k])->OnMouseMove = nullptr;
     }
     PaintBox_Vt->OnMouseMove = [this](plat::ShiftState, int x, int y) { Gestion_curseur_Graphes(x, y); };
+    // Every repaint redraws the whole plot, so the cursor's dot is drawn again over it.
+    PaintBox_Vt->OnPaint = [this] {
+        GraphVt().UpdateGraph();
+        DrawCursorDot();
+    };
     GraphIVt().CourbesSimuProperties(1).PointVisible = true;
     GraphIt().LabelYAxis = GraphIVt().LabelYAxis = "Current (A)";
     GraphIVt().LabelXAxis = "Voltage (V)";
@@ -139,6 +144,7 @@ void TFormIVt::UpdateOptions(const std::string& resultFile) {
                            LabelI_dVdt, Label_dVdI})
         ShowReadout(l, "");
     IVtCursorIndex = 1;
+    cursorDot_ = false;
     for (auto& g : graphs_) g->UpdateGraph();
 }
 
@@ -173,6 +179,7 @@ void TFormIVt::AddSimuData() {
         return;
     }
     window_ = FindSkipPts(data_.Time, EditSkipMin->Text(), EditSkipMax->Text());
+    cursorDot_ = false;  // the samples change under the cursor
     EditSkipMin->SetText(window_.StartText);
     EditSkipMax->SetText(window_.StopText);
     const char* names[3] = {"V of t", "I of t", "I of V(t)"};
@@ -213,10 +220,8 @@ void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {
         i.push_back(GraphIt().ReturnPointSource(Simu, 1, s).y);
     }
     const IVtReadout r = IVtCursorReadout(t, v, i, k == 1 ? 0 : 1);
-    GraphVt().UpdateGraph();
-    GraphVt().DrawPoint(GraphVt().chgt_repere_CurveArea({t.back(), v.back()}), "Ellipse", 3,
-                        GraphVt().CourbesSimuProperties(1).Color);
-    PaintBox_Vt->update();
+    cursorDot_ = true;
+    PaintBox_Vt->Invalidate();
     ShowReadout(LabelX_Vt, r.XVt);
     ShowReadout(LabelY_Vt, r.YVt);
     ShowReadout(LabelX_It, r.XIt);
@@ -227,6 +232,13 @@ void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {
     ShowReadout(LabelV_dIdt, r.VdIdt);
     ShowReadout(LabelI_dVdt, r.IdVdt);
     ShowReadout(Label_dVdI, r.dVdI);
+}
+
+void TFormIVt::DrawCursorDot() {
+    const int k = IVtCursorIndex;
+    if (!cursorDot_ || k < 1 || k > GraphVt().ReturnNbPtCourbesSource(Simu, 1)) return;
+    GraphVt().DrawPoint(GraphVt().chgt_repere_CurveArea(GraphVt().ReturnPointSource(Simu, 1, k)), "Ellipse", 3,
+                        GraphVt().CourbesSimuProperties(1).Color);
 }
 
 void OpenIVtWindow() {

@@ -49,6 +49,8 @@ public:
 
 private:
     void Read();
+    // The dot on the V(t) curve at the cursor's sample, drawn over the plot.
+    void DrawCursorDot();
     void Status(const std::string& text);
 
     std::array<std::unique_ptr<D_Graph2D>, 3> sides_;
@@ -56,6 +58,7 @@ private:
     std::string fileName_;
     IVtData data_;
     IVtWindow window_;
+    bool cursorDot_ = false;  // the V(t) plot shows the cursor's dot
 };
 
 // Refreshes the I-V(t) window on the schematic's result file and shows it modally.

@@ -140,10 +140,138 @@ TEST_F(ACWindowTest, CurveTableVisibilityColourMemoAndClear) {
     EXPECT_EQ(w.GraphAC().LabelYAxis, "Ratio");
 
     // The axis buttons and the "Show" boxes act on the plot.
-    w.SwitchAxis(false, false);
+    const auto down = [&](const char* name) { return w.findChild<plat::SpeedButton*>(name)->Down(); };
+    EXPECT_TRUE(down("sbLogX") && down("sbLinY"));
+    EXPECT_FALSE(down("sbLinX") || down("sbLogY"));
+    w.findChild<plat::SpeedButton*>("sbLogY")->click();
     EXPECT_FALSE(w.GraphAC().Y_axis_Lin);
+    EXPECT_TRUE(down("sbLogY"));
+    EXPECT_FALSE(down("sbLinY"));
+    EXPECT_TRUE(down("sbLogX"));
     w.CheckMemo1->click();
     EXPECT_FALSE(w.GraphAC().CourbesMemProperties(1).CurveVisible);
+}
+
+TEST_F(ACWindowTest, PlotDefaultsScaleZoomCursorPopupAndClose) {
+    w.UpdateOptions(folder.Write("rc.txt", Listing));
+    Graph2D& g = w.GraphAC();
+    // The looks the window gives the plot, beyond the engine's own defaults.
+    const struct {
+        CourbeProperties& c;
+        TColor color;
+        const char* line;
+        bool lineVisible;
+    } looks[] = {{g.CourbesMeasProperties(1), 0x000080, "psSolid", true},
+                 {g.CourbesMeasProperties(5), 0x400080, "psSolid", true},
+                 {g.CourbesGabaritProperties(1), 0x400000, "psDot", false},
+                 {g.CourbesGabaritProperties(3), 0x0AF0A808, "psDot", false}};
+    for (const auto& l : looks) {
+        EXPECT_EQ(l.c.Color, l.color);
+        EXPECT_EQ(l.c.CurveForm, l.line);
+        EXPECT_EQ(l.c.CurveVisible, l.lineVisible);
+    }
+    const struct {
+        const PoliceText& p;
+        int size;
+        const char* style;
+        OrientationText orientation;
+    } fonts[] = {{g.PoliceLabelXAxis, 11, "fsBold", Horizontal}, {g.PoliceLabelYAxis, 11, "fsBold", Vertical},
+                 {g.PoliceXAxis, 10, "fsNormal", Horizontal}, {g.PoliceLegend, 10, "fsBold", Horizontal}};
+    for (const auto& f : fonts) {
+        EXPECT_EQ(f.p.Size, f.size);
+        EXPECT_EQ(f.p.Style, f.style);
+        EXPECT_EQ(f.p.Orientation, f.orientation);
+        EXPECT_TRUE(f.p.Visible);
+    }
+    EXPECT_EQ(g.BackgroundGraph, plat::clSilver);
+    EXPECT_EQ(g.PositionCurveLegend, HautDroite);
+    EXPECT_EQ(g.Curseur.PoliceCurseurX.FormatNb, "suffix_3");
+    const std::pair<plat::Label*, const char*> labels[] = {{w.LabelYStart, "Ampl min (V)"},
+                                                           {w.LabelYStop, "Ampl max (V)"},
+                                                           {w.LabelCursorUnitX, "Hz"},
+                                                           {w.LabelCursorUnitY, "V"}};
+    for (const auto& [label, caption] : labels) EXPECT_EQ(label->Caption(), caption);
+
+    // The scale buttons step one axis's maximum and show the bound now in force.
+    const auto button = [&](const char* name) { return w.findChild<plat::SpeedButton*>(name); };
+    const struct {
+        const char* name;
+        bool x, larger;
+    } scales[] = {{"sbFScaleLarge", true, true},
+                  {"sbFScaleSmall", true, false},
+                  {"sbScaleBig", false, true},
+                  {"sbScaleSmall", false, false}};
+    for (const auto& c : scales) {
+        const char* axis = c.x ? "X" : "Y";
+        const double before = g.ReturnAxisBound(axis, "Max");
+        ASSERT_NE(button(c.name), nullptr) << c.name;
+        button(c.name)->click();
+        const double after = g.ReturnAxisBound(axis, "Max");
+        EXPECT_EQ(after > before, c.larger) << c.name << " " << before << " -> " << after;
+        EXPECT_NE(after, before) << c.name;
+        EXPECT_EQ((c.x ? w.EditXstop : w.EditYStop)->Text(),
+                  c.x ? FormatEngValue(after, 3) : FormatFixed(after, 3))
+            << c.name;
+    }
+
+    // The zoom buttons: one down at a time, its action running; up again stops it.
+    const struct {
+        plat::SpeedButton* b;
+        const char* mode;
+    } zooms[] = {{w.sbzoomin, "ZoomIn"}, {w.sbzoomout, "ZoomOut"}, {w.sbZoomCustom, "ZoomInCustom"}};
+    for (const auto& z : zooms) {
+        z.b->click();
+        EXPECT_TRUE(z.b->Down());
+        EXPECT_EQ(g.Curseur.ZoomMode, z.mode);
+        for (const auto& other : zooms) EXPECT_EQ(other.b->Down(), other.b == z.b) << z.mode;
+    }
+    w.sbZoomCustom->click();
+    EXPECT_FALSE(w.sbZoomCustom->Down());
+    EXPECT_EQ(g.Curseur.ZoomMode, "ShiftY");
+    w.sbzoomin->click();
+    w.ClearAC();
+    EXPECT_FALSE(w.sbzoomin->Down());
+    EXPECT_EQ(g.Curseur.ZoomMode, "ShiftY");
+
+    // The mouse over the plot fills the cursor read-out.
+    w.UpdateOptions(folder.Path() + "/rc.txt");
+    testkit::Pump();
+    ASSERT_TRUE(testkit::WaitFor([&] { return g.Curve_Area_Width > 0; }));
+    const Point2DType p = g.chgt_repere_CurveArea({1000.0, 0.5});
+    w.PaintBoxAC->OnMouseMove(0, static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_EQ(w.EditCursorX->Text(), g.Curseur.PositionTextX);
+    EXPECT_EQ(w.EditCursorY->Text(), g.Curseur.PositionTextY);
+    EXPECT_NE(w.EditCursorX->Text(), "0");
+    EXPECT_NEAR(g.Curseur.Position.x, 1000.0, 50.0);
+
+    // A cell of the "Visible" column opens the yes/no menu; other columns do not.
+    int popups = 0;
+    w.PopupMenuDisplay->OnPopup = [&] { ++popups; };
+    w.StringGridDisplaySelectCell(0, 1);
+    EXPECT_EQ(popups, 0);
+    w.StringGridDisplaySelectCell(2, 1);
+    EXPECT_EQ(popups, 1);
+    w.StringGridDisplaySelectCell(2, 9);  // no curve on that row
+    EXPECT_EQ(popups, 1);
+
+    // Close releases the loaded data once; the memorised curves stay.
+    w.StringGridDisplaySelectCell(0, 1);
+    w.sbMemo1Click();
+    w.sbCloseClick();
+    EXPECT_TRUE(w.BuffersFreedAC());
+    EXPECT_FALSE(w.DataLoadedAC());
+    EXPECT_EQ(w.Data().NbPoint(), 0);
+    EXPECT_EQ(w.CurvesSimuAC().Count(), 0);
+    EXPECT_EQ(w.CurvesMemAC().Count(), 1);
+    w.sbAddTFClick();
+    EXPECT_EQ(w.StatusAC->PanelText(0), "No simulation data have been loaded !");
+    // Reopened and closed by the title bar: released again.
+    w.UpdateOptions(folder.Path() + "/rc.txt");
+    EXPECT_FALSE(w.BuffersFreedAC());
+    w.Show();
+    w.Close();
+    EXPECT_TRUE(w.BuffersFreedAC());
+    EXPECT_EQ(w.Data().NbPoint(), 0);
 }
 
 }  // namespace

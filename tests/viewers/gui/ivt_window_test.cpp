@@ -7,6 +7,8 @@
 #include "plot/Graph2D.h"
 #include "viewers/D_IVt.h"
 
+#include <QImage>
+
 namespace {
 
 // Five samples at 0..4 ns: i(vcurrd1) = t mA, v(2) = t^2 V (t in ns).
@@ -84,6 +86,36 @@ TEST_F(IVtWindowTest, CursorReadoutsAndSlopes) {
     EXPECT_EQ(w.LabelV_dIdt->Caption(), "V/(di/dt) = _");
     EXPECT_EQ(w.LabelI_dVdt->Caption(), "I/(dv/dt) = _");
     EXPECT_EQ(w.Label_dVdI->Caption(), "dv/di = _");
+}
+
+// Pixels of the V(t) curve's colour in a small square around a point of the plot, as the window shows it.
+int CurveColourPixelsAround(TFormIVt& w, Point2DType p) {
+    const QImage image = w.PaintBox_Vt->grab().toImage();
+    const TColor c = w.GraphVt().CourbesSimuProperties(1).Color;
+    const QRgb want = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    int n = 0;
+    for (int dx = -4; dx <= 4; ++dx)
+        for (int dy = -4; dy <= 4; ++dy) {
+            const int x = static_cast<int>(p.x) + dx, y = static_cast<int>(p.y) + dy;
+            if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) ++n;
+        }
+    return n;
+}
+
+TEST_F(IVtWindowTest, CursorDotStaysOnTheVtPlot) {
+    testkit::Pump();
+    Graph2D& g = w.GraphVt();
+    ASSERT_TRUE(testkit::WaitFor([&] { return g.Curve_Area_Width > 0; }));
+    const Point2DType p = g.chgt_repere_CurveArea({2e-9, 4.0});
+    const int bare = CurveColourPixelsAround(w, p);
+    w.Gestion_curseur_Graphes(static_cast<int>(p.x), static_cast<int>(p.y));
+    // The dot is drawn, and drawn again when the plot is repainted in full.
+    for (int repaint = 0; repaint < 2; ++repaint) {
+        testkit::Pump();
+        EXPECT_GE(CurveColourPixelsAround(w, p), bare + 6) << repaint;
+        w.PaintBox_Vt->Invalidate();
+    }
+    testkit::GrabToPng(&w, "ivt_window_cursor");
 }
 
 }  // namespace

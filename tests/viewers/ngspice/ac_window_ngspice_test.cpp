@@ -31,7 +31,7 @@ TEST_F(ACWindowNgspice, LowPassInDecibelsIsThreeDecibelsDownAtItsCorner) {
     w.UpdateOptions(run.Path() + "/rc.txt");
     ASSERT_TRUE(w.DataLoadedAC()) << log;
     ASSERT_EQ(w.CurvesSimuAC().Count(), 1);
-    const Graph2D& g = w.GraphAC();
+    Graph2D& g = w.GraphAC();
     EXPECT_EQ(g.LabelYAxis, "Voltage (dBV)");
     bool corner = false;
     for (int i = 1; i <= g.ReturnNbPtCourbesSource("Simu", 1); ++i) {
@@ -44,6 +44,12 @@ TEST_F(ACWindowNgspice, LowPassInDecibelsIsThreeDecibelsDownAtItsCorner) {
     EXPECT_TRUE(corner);
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&w, "ac_window_rc_lowpass").empty());
+    // The "Display" tab with the cursor read at the corner.
+    w.PageControlAC->SetActivePageIndex(1);
+    const Point2DType corner1k = w.GraphAC().chgt_repere_CurveArea({1000.0, -3.0});
+    w.PaintBoxAC->OnMouseMove(0, static_cast<int>(corner1k.x), static_cast<int>(corner1k.y));
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "ac_window_rc_lowpass_display").empty());
 }
 
 }  // namespace
