@@ -2,6 +2,7 @@
 
 #include "platform/form_builder.h"
 #include "plot/own_canvas_interaction.h"
+#include "plot/ui/own_canvas_marks.h"
 #include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "simresults/result_readers.h"
@@ -661,13 +662,7 @@ void TFormDDP::PaintBoxDDPMouseDown(int X, int Y) {
     case ZoomMode::Custom:
         if (!firstPointSet_) {
             firstPoint_ = p;
-            plat::Canvas& c = PaintBoxDDP->Canvas();
-            c.Pen.Color = plat::clBlack;
-            c.Pen.Style = plat::psSolid;
-            c.MoveTo(X + 3, Y);
-            c.LineTo(X - 3, Y);
-            c.MoveTo(X, Y + 3);
-            c.LineTo(X, Y - 3);
+            DrawZoomCross(PaintBoxDDP->Canvas(), X, Y);
             PaintBoxDDP->update();
             StatusBarDDP->SetPanelText(1, "First point selected. Wait for the second point.");
             firstPointSet_ = true;
@@ -698,15 +693,7 @@ void TFormDDP::PaintBoxDDPMouseMove(int X, int Y) {
     if (++moveCount_ < 8) return;
     moveCount_ = 0;
     UpdateGraph();
-    const Point2DType f = OwnCanvasDataToPixel(Frame(), firstPoint_);
-    plat::Canvas& c = PaintBoxDDP->Canvas();
-    c.Pen.Color = plat::clBlack;
-    c.Pen.Style = plat::psDot;
-    c.MoveTo(int(f.x), int(f.y));
-    c.LineTo(X, int(f.y));
-    c.LineTo(X, Y);
-    c.LineTo(int(f.x), Y);
-    c.LineTo(int(f.x), int(f.y));
+    DrawRubberBand(PaintBoxDDP->Canvas(), OwnCanvasDataToPixel(Frame(), firstPoint_), X, Y);
     PaintBoxDDP->update();
 }
 
@@ -716,41 +703,20 @@ void TFormDDP::PaintBoxDDPMouseUp(int X, int Y) {
         return;
     }
     const int X0 = pressX_, Y0 = pressY_;
-    measureLabels_.clear();
     plat::Canvas& c = PaintBoxDDP->Canvas();
     const OwnCanvasFrame f = Frame();
-    const Point2DType q0 = OwnCanvasPixelToData(f, {double(X0), double(Y0)});
-    const Point2DType q1 = OwnCanvasPixelToData(f, {double(X), double(Y)});
     const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
-    auto label = [&](int x, int y, const std::string& text) {
-        c.TextOut(x, y, text);
-        measureLabels_.push_back(text);
-    };
     if (g == OwnCanvasGesture::PointReadOut) {
+        const Point2DType q0 = OwnCanvasPixelToData(f, {double(X0), double(Y0)});
+        const std::string text = "(" + FormatEngValue(q0.x, 3) + " ; " + FormatEngValue(q0.y, 3) + ")";
         c.Pen.Color = plat::clBlack;
         c.Pen.Style = plat::psSolid;
         c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
         // Kept inside the plot near its left edge.
-        label(X0 > 65 ? X0 - 75 : X0 + 5, Y0 < f.Height - 15 ? Y0 - 10 : Y0 - 20,
-              "(" + FormatEngValue(q0.x, 3) + " ; " + FormatEngValue(q0.y, 3) + ")");
+        c.TextOut(X0 > 65 ? X0 - 75 : X0 + 5, Y0 < f.Height - 15 ? Y0 - 10 : Y0 - 20, text);
+        measureLabels_ = {text};
     } else {
-        c.Pen.Color = plat::clRed;
-        c.Pen.Style = plat::psDot;
-        if (g != OwnCanvasGesture::VerticalMeasure) {
-            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
-            c.Ellipse(X - 2, Y0 - 2, X + 2, Y0 + 2);
-            c.MoveTo(X0, Y0);
-            c.LineTo(X, Y0);
-            label((X0 + X) / 2 - 10, Y0 + 5,
-                  OwnCanvasDxText(std::fabs(q1.x - q0.x), g == OwnCanvasGesture::DiagonalMeasure));
-        }
-        if (g != OwnCanvasGesture::HorizontalMeasure) {
-            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
-            c.Ellipse(X0 - 2, Y - 2, X0 + 2, Y + 2);
-            c.MoveTo(X0, Y0);
-            c.LineTo(X0, Y);
-            label(X0 - 10, (Y0 + Y) / 2 - 15, OwnCanvasDyText(std::fabs(q1.y - q0.y)));
-        }
+        measureLabels_ = DrawMeasureLegs(c, f, X0, Y0, X, Y, g);
     }
     PaintBoxDDP->update();
 }
