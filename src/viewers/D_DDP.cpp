@@ -269,7 +269,8 @@ void TFormDDP::ResetLists() {
     StringGridStat->ClearCells();
     const char* statHeaders[] = {"Signal", "Avg.", "Std dev.", "Min.", "Max.", "Nb."};
     for (int c = 0; c < 6; ++c) StringGridStat->SetCells(c, 0, statHeaders[c]);
-    StringGridStat->SetColWidths(0, 84);
+    // Six columns inside the grid beside its vertical scroll bar.
+    StringGridStat->SetColWidths(0, 72);
     for (int c = 1; c < 6; ++c) StringGridStat->SetColWidths(c, 48);
     StringGridDisplay->SetRowCount(13);
     StringGridDisplay->SetColCount(2);
