@@ -1,6 +1,8 @@
 #include "viewers/D_DDP.h"
 
 #include "platform/form_builder.h"
+#include "plot/own_canvas_interaction.h"
+#include "plot/ui/own_canvas_marks.h"
 #include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "simresults/result_readers.h"
@@ -10,9 +12,13 @@
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/text_words.h"
 #include "viewers/D_Windows.h"
 
 #include <QTimer>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -60,10 +66,15 @@ TFormDDP::TFormDDP() : Form(nullptr, "FormDDP") {
 
 void TFormDDP::BuildCommandPanel() {
     plat::FormBuilder b(PanelDDPcommand);
-    sbSave = b.AddSpeedButton("sbSave", "Save graph", {6, 6, 84, 28});
-    SpeedButtonClear = b.AddSpeedButton("SpeedButtonClear", "Clear graph", {94, 6, 84, 28});
+    sbSave = b.AddSpeedButton("sbSave", "Save graph", {6, 6, 84, 28}, [this] { sbSaveClick(); });
+    SpeedButtonClear =
+        b.AddSpeedButton("SpeedButtonClear", "Clear graph", {94, 6, 84, 28}, [this] { SpeedButtonClearClick(); });
     sbFFT = b.AddSpeedButton("sbFFT", "FFT", {182, 6, 50, 28});
     sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {236, 6, 70, 28});
+    sbFFT->setToolTip("Fourier Transform");
+    // The emission and spectrogram windows do not exist yet.
+    sbFFT->SetEnabled(false);
+    sbSpecgram->SetEnabled(false);
     sbClose = b.AddSpeedButton("sbClose", "Close", {310, 6, 64, 28}, [this] { sbCloseClick(); });
 
     PageControl = new plat::PageControl(PanelDDPcommand, "PageControl");
@@ -119,7 +130,10 @@ void TFormDDP::BuildParameterTab() {
     RadioGroupTrTfRatio->Items().Add("20/80%");
     b.AddLabel("Label2", "Skip (ns):", {266, 546});
     EditSkip = b.AddEdit("EditSkip", {266, 564, 70, 24}, "0");
-    sbRefreshStat = b.AddSpeedButton("sbRefreshStat", "Refresh", {266, 592, 70, 24});
+    sbRefreshStat = b.AddSpeedButton("sbRefreshStat", "Refresh", {266, 592, 70, 24}, [this] { RefreshStat(); });
+    RadioGroupTrTfRatio->OnClick = [this] {
+        if (!refreshing_) RefreshStat();
+    };
 }
 
 void TFormDDP::BuildDisplayTab() {
@@ -133,38 +147,63 @@ void TFormDDP::BuildDisplayTab() {
     for (const char* q : DDPQuantityNames) ComboBoxQuantity->Items().Add(q);
 
     // The two axis groups: four scale and shift buttons, then the two bound edits.
+    struct AxisButton {
+        plat::SpeedButton** button;
+        const char *name, *caption, *hint;
+        std::function<void()> click;
+    };
     struct AxisGroup {
         const char *name, *caption;
         int top;
-        const char* buttons[4][2];
+        AxisButton buttons[4];
         const char* labels[2][2];
         plat::Edit** edits[2];
         const char* editNames[2];
     };
     const AxisGroup groups[] = {
         {"GroupYaxisTime", "Y Axis", 80,
-         {{"sbVoltSmall", "Y -"}, {"sbVoltLarge", "Y +"}, {"sbShiftUp", "Up"}, {"sbShiftDown", "Down"}},
+         {{&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale", [this] { ScaleClick(false, false); }},
+          {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale", [this] { ScaleClick(false, true); }},
+          {&sbShiftUp, "sbShiftUp", "Up", "Shift up", [this] { ShiftClick(false, 1); }},
+          {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom", [this] { ShiftClick(false, -1); }}},
          {{"LabelYFrom", "Max (V) :"}, {"LabelYto", "Min (V) :"}}, {&EditYmax, &EditYmin}, {"EditYmax", "EditYmin"}},
         {"GroupXaxisTime", "X axis", 176,
-         {{"sbTimeLarge", "X +"}, {"sbTimeSmall", "X -"}, {"sbShiftLeft", "Left"}, {"sbShiftRight", "Right"}},
+         {{&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale", [this] { ScaleClick(true, true); }},
+          {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale", [this] { ScaleClick(true, false); }},
+          {&sbShiftLeft, "sbShiftLeft", "Left", "Shift left", [this] { ShiftClick(true, -1); }},
+          {&sbShiftRight, "sbShiftRight", "Right", "Shift right", [this] { ShiftClick(true, 1); }}},
          {{"LabelXFrom", "From (s) :"}, {"LabelXStop", "To (s) :"}}, {&EditXmin, &EditXmax}, {"EditXmin", "EditXmax"}},
     };
     for (const AxisGroup& g : groups) {
         b.On(TabDisplay);
         b.On(b.Add<plat::GroupBox>(g.name, g.caption, {4, g.top, 336, 90}));
-        for (int i = 0; i < 4; ++i) b.AddSpeedButton(g.buttons[i][0], g.buttons[i][1], {8 + 44 * i, 22, 42, 26});
+        for (int i = 0; i < 4; ++i) {
+            const AxisButton& bt = g.buttons[i];
+            *bt.button = b.AddSpeedButton(bt.name, bt.caption, {8 + 44 * i, 22, 42, 26}, bt.click);
+            (*bt.button)->setToolTip(bt.hint);
+        }
         for (int i = 0; i < 2; ++i) {
             b.AddLabel(g.labels[i][0], g.labels[i][1], {190, 26 + 32 * i});
             *g.edits[i] = b.AddEdit(g.editNames[i], {250, 22 + 32 * i, 78, 24});
         }
     }
+    for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
+        e->OnKeyDown = [this, e](int& key, plat::ShiftState) { AxisEditKeyDown(e, key); };
 
     b.On(TabDisplay);
     b.AddLabel("Label3", "Zoom:", {6, 280});
-    b.AddSpeedButton("sbzoomin", "In", {50, 274, 50, 26});
-    b.AddSpeedButton("sbzoomout", "Out", {104, 274, 50, 26});
-    b.AddSpeedButton("sbZoomCustom", "Custom", {158, 274, 60, 26});
-    b.AddSpeedButton("sbAutoFit", "Auto Fit", {222, 274, 70, 26});
+    sbzoomin = b.AddSpeedButton("sbzoomin", "In", {50, 274, 50, 26});
+    sbzoomin->setToolTip("Zoom In (x2)");
+    sbzoomout = b.AddSpeedButton("sbzoomout", "Out", {104, 274, 50, 26});
+    sbzoomout->setToolTip("Zoom Out (/2)");
+    sbZoomCustom = b.AddSpeedButton("sbZoomCustom", "Custom", {158, 274, 60, 26});
+    sbZoomCustom->setToolTip("Zoom in custom");
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) {
+        z->SetGroupIndex(1);
+        z->SetAllowAllUp(true);
+        z->OnClick = [this, z] { ZoomButtonClick(z); };
+    }
+    sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {222, 274, 70, 26}, [this] { sbAutoFitClick(); });
 
     plat::GroupBox* show = b.Add<plat::GroupBox>("GroupDisplay", "Show", {4, 308, 336, 120});
     b.On(show);
@@ -185,7 +224,26 @@ void TFormDDP::BuildDisplayTab() {
     EditAvgFilterNb = b.AddEdit("EditAvgFilterNb", {210, 22, 60, 24}, "11");
 
     b.On(TabDisplay);
-    sbPrintMode = b.AddSpeedButton("sbPrintMode", "Print Mode", {4, 498, 100, 28});
+    sbPrintMode = b.AddSpeedButton("sbPrintMode", "Print Mode", {4, 498, 100, 28}, [this] {
+        model_.PrintModeDDP = !model_.PrintModeDDP;
+        UpdateGraph();
+    });
+
+    RadioGroupModeDisplay->OnClick = [this] { RadioGroupModeDisplayClick(); };
+    ComboBoxQuantity->OnChange = [this] { ComboBoxQuantityChange(); };
+    auto refill = [this] {
+        if (refreshing_ || model_.BuffersReleased) return;
+        ReadControls();
+        model_.ReFillTabGraph();
+        UpdateGraph();
+    };
+    CheckBoxAvgFilter->OnClick = refill;
+    EditAvgFilterNb->OnKeyDown = [refill](int& key, plat::ShiftState) {
+        if (key == 13) refill();
+    };
+    PaintBoxDDP->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxDDPMouseDown(x, y); };
+    PaintBoxDDP->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxDDPMouseMove(x, y); };
+    PaintBoxDDP->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxDDPMouseUp(x, y); };
 }
 
 std::string TransientResultFile() {
@@ -211,7 +269,8 @@ void TFormDDP::ResetLists() {
     StringGridStat->ClearCells();
     const char* statHeaders[] = {"Signal", "Avg.", "Std dev.", "Min.", "Max.", "Nb."};
     for (int c = 0; c < 6; ++c) StringGridStat->SetCells(c, 0, statHeaders[c]);
-    StringGridStat->SetColWidths(0, 84);
+    // Six columns inside the grid beside its vertical scroll bar.
+    StringGridStat->SetColWidths(0, 72);
     for (int c = 1; c < 6; ++c) StringGridStat->SetColWidths(c, 48);
     StringGridDisplay->SetRowCount(13);
     StringGridDisplay->SetColCount(2);
@@ -230,10 +289,22 @@ void TFormDDP::ShowRows() {
     }
     // The value columns of the statistics list are written by its statistics.
     for (int n = 1; n < StringGridStat->RowCount(); ++n) StringGridStat->SetCells(0, n, model_.RowName(n));
+    RefreshStringGridStat();
+}
+
+void TFormDDP::RefreshStringGridStat() {
+    ReadControls();
+    const std::vector<std::array<std::string, 5>> rows = StatGridRows(model_);
+    for (int n = 1; n < StringGridStat->RowCount(); ++n)
+        for (int c = 1; c <= 5; ++c)
+            StringGridStat->SetCells(c, n, n <= static_cast<int>(rows.size()) ? rows[n - 1][c - 1] : std::string());
 }
 
 void TFormDDP::UpdateOptions(const std::string& myfileName) {
     model_.Acquire();
+    inhib_zoom_action();
+    customDone_ = false;
+    refreshing_ = true;
     PageControl->SetActivePage(TabParam);
     ShowStatus({});
     ComboBoxChooseNode->Items().Clear();
@@ -248,6 +319,7 @@ void TFormDDP::UpdateOptions(const std::string& myfileName) {
     RadioGroupTrTfRatio->SetItemIndex(0);
     EditDataSimu->SetText("");
     EditDataMeas->SetText("");
+    refreshing_ = false;
 
     const std::string& simulator = SimSettings().SimulatorName;
     const bool ltspice = simulator == SimLTSpice;
@@ -281,6 +353,7 @@ void TFormDDP::LoadSource(DDPSourceKind k, const SimResult& r, const std::string
         return;
     }
     RemoveCurves(k);
+    ComputeSourceStatistics(model_.Source(k), StatSettings());
     const DDPSource& src = model_.Source(k);
     ShowStatus({fileName + " read.", std::to_string(src.NbSignals) + " curves found."});
     (simu ? EditDataSimu : EditDataMeas)->SetText(fileName);
@@ -384,4 +457,267 @@ void TFormDDP::UpdateGraph() {
         scaleMessagePending_ = false;
         plat::MessageBox("Scale Problem", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
     });
+}
+
+DDPStatSettings TFormDDP::StatSettings() const {
+    DDPStatSettings s;
+    s.SkipTime = ParseEngValue(EditSkip->Text()) * 1e-9;
+    if (IsNumberText(EditLowLevel->Text()) && IsNumberText(EditHighLevel->Text()))
+        s.Levels = TypedLevels{ParseEngValue(EditLowLevel->Text()), ParseEngValue(EditHighLevel->Text())};
+    s.Ratio2080 = RadioGroupTrTfRatio->ItemIndex() == 1;
+    return s;
+}
+
+void TFormDDP::RefreshStat() {
+    if (model_.BuffersReleased) return;
+    ReadControls();
+    const DDPStatSettings settings = StatSettings();
+    DDPSource& simu = model_.Simu;
+    if (simu.Loaded && simu.NbSignals > 0) {
+        if (CheckBoxAvgFilter->Checked()) model_.ReFillTabGraph();
+        RemoveSimuDisplayedCurves();
+        ComputeSourceStatistics(simu, settings);
+        if (ComboBoxChooseNode->ItemIndex() >= 0) AddSimuCurve(ComboBoxChooseNode->ItemIndex() + 1);
+        EditLowLevel->SetText(FormatEngValue(simu.Carac[0].LowLevel, 2));
+        EditHighLevel->SetText(FormatEngValue(simu.Carac[0].HighLevel, 2));
+    } else {
+        StatusBarDDP->SetPanelText(0, std::string(NoTransientResultMessage));
+    }
+    DDPSource& meas = model_.Meas;
+    if (meas.Loaded && meas.NbSignals > 0) {
+        RemoveMeasDisplayedCurves();
+        ComputeSourceStatistics(meas, settings);
+        if (ComboBoxChooseMeas->ItemIndex() >= 0) AddMeasCurve(ComboBoxChooseMeas->ItemIndex() + 1);
+    }
+}
+
+// A change of display mode or quantity: automatic bounds, every display table
+// refilled (measured curves too) and the statistics of the quantity shown.
+void TFormDDP::DisplayChanged() {
+    if (refreshing_ || model_.BuffersReleased) return;
+    ReadControls();
+    model_.UserChangeAxis = false;
+    model_.DisplayModeName = RadioGroupModeDisplay->ItemIndex() == 1 ? "DDP" : "Time";
+    model_.Recherche_Bornes_All_Courbes();
+    model_.SetGraphBornes();
+    model_.ReFillTabGraph();
+    RefreshStringGridStat();
+    UpdateGraph();
+}
+
+void TFormDDP::RadioGroupModeDisplayClick() { DisplayChanged(); }
+void TFormDDP::ComboBoxQuantityChange() { DisplayChanged(); }
+
+void TFormDDP::SpeedButtonClearClick() {
+    for (DDPSource* s : {&model_.Simu, &model_.Meas}) {
+        s->NbDisplayed = 0;
+        s->CurvesShown = false;
+    }
+    model_.RemoveDisplayedCurves(DDPSourceKind::Simu);  // empties the rows
+    inhib_zoom_action();
+    ShowRows();
+    UpdateGraph();
+    ShowStatus({"Simulation and measurement curves erased", ""});
+}
+
+void TFormDDP::sbSaveClick() {
+    if (!SaveDialogDDP.Execute()) return;
+    const std::string chosen = SaveDialogDDP.FileName;
+    const bool overwrite = !FileExists(chosen) || plat::MessageBox("This file already exist. Will you overwrite it?",
+                                                                   "Warning", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    if (model_.DisplayedRows() == 0) {
+        plat::MessageBox("No curves are displayed. Nothing to save !", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
+        return;
+    }
+    if (!overwrite) return;
+    WriteTextFileAtomic(StripExtension(chosen) + ".txt",
+                        DisplayedCurvesText(model_, EditDataSimu->Text(), EditDataMeas->Text()));
+}
+
+OwnCanvasFrame TFormDDP::Frame() const {
+    return {PaintBoxDDP->width(), PaintBoxDDP->height(), model_.GraphXmin, model_.GraphXmax, model_.GraphYmin,
+            model_.GraphYmax};
+}
+
+void TFormDDP::SetFrame(const OwnCanvasFrame& f) {
+    model_.GraphXmin = f.Xmin;
+    model_.GraphXmax = f.Xmax;
+    model_.GraphYmin = f.Ymin;
+    model_.GraphYmax = f.Ymax;
+}
+
+void TFormDDP::ShowWindowEdits() {
+    EditXmin->SetText(FormatEngValue(model_.GraphXmin, 2));
+    EditXmax->SetText(FormatEngValue(model_.GraphXmax, 2));
+    EditYmin->SetText(FormatEngValue(model_.GraphYmin, 2));
+    EditYmax->SetText(FormatEngValue(model_.GraphYmax, 2));
+}
+
+// The user's window: grid steps of the changed axes, tables refilled, redrawn.
+void TFormDDP::UserWindow(bool x, bool y) {
+    model_.UserChangeAxis = true;
+    if (x) model_.GridStepX = OwnCanvasGridStep(model_.GraphXmax - model_.GraphXmin);
+    if (y) model_.GridStepY = OwnCanvasGridStep(model_.GraphYmax - model_.GraphYmin);
+    ReadControls();
+    model_.ReFillTabGraph();
+    UpdateGraph();
+}
+
+void TFormDDP::inhib_zoom_action() {
+    zoom_ = ZoomMode::None;
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
+    firstPointSet_ = false;
+    ShowStatus({});
+}
+
+void TFormDDP::AxisEditKeyDown(plat::Edit* edit, int& key) {
+    inhib_zoom_action();
+    if (key != 13) return;
+    const bool x = edit == EditXmin || edit == EditXmax;
+    double& bound = edit == EditXmin ? model_.GraphXmin
+                  : edit == EditXmax ? model_.GraphXmax
+                  : edit == EditYmin ? model_.GraphYmin
+                                     : model_.GraphYmax;
+    const std::string saved = FloatToStrDot(bound);
+    const double lo = ParseEngValue((x ? EditXmin : EditYmin)->Text());
+    const double hi = ParseEngValue((x ? EditXmax : EditYmax)->Text());
+    if (!(hi > lo)) {
+        edit->SetText(saved);
+        StatusBarDDP->SetPanelText(1, x ? "Invalid time." : "Invalid amplitude.");
+        return;
+    }
+    bound = ParseEngValue(edit->Text());
+    // The bounds of the edits are now the user's: the redraw reads all four.
+    model_.UserChangeAxis = true;
+    if (x) model_.GridStepX = OwnCanvasGridStep(model_.GraphXmax - model_.GraphXmin);
+    else model_.GridStepY = OwnCanvasGridStep(model_.GraphYmax - model_.GraphYmin);
+    if (x) model_.ReFillTabGraph();
+    UpdateGraph();
+}
+
+void TFormDDP::ScaleClick(bool xAxis, bool grow) {
+    inhib_zoom_action();
+    if (xAxis) OwnCanvasLadder(model_.GraphXmin, model_.GraphXmax, model_.ScaleStepX, grow);
+    else OwnCanvasLadder(model_.GraphYmin, model_.GraphYmax, model_.ScaleStepY, grow);
+    (xAxis ? EditXmax : EditYmax)->SetText(FormatEngValue(xAxis ? model_.GraphXmax : model_.GraphYmax, 2));
+    UserWindow(xAxis, !xAxis);
+}
+
+void TFormDDP::ShiftClick(bool xAxis, double fifths) {
+    inhib_zoom_action();
+    if (xAxis) OwnCanvasShift(model_.GraphXmin, model_.GraphXmax, fifths);
+    else OwnCanvasShift(model_.GraphYmin, model_.GraphYmax, fifths);
+    ShowWindowEdits();
+    UserWindow(xAxis, !xAxis);
+}
+
+void TFormDDP::sbAutoFitClick() {
+    model_.UserChangeAxis = false;
+    inhib_zoom_action();
+    model_.ScaleStepX = model_.ScaleStepY = 1;
+    ReadControls();
+    model_.Recherche_Bornes_All_Courbes();
+    model_.SetGraphBornes();
+    model_.ReFillTabGraph();
+    UpdateGraph();
+}
+
+void TFormDDP::ZoomButtonClick(plat::SpeedButton* button) {
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom})
+        if (z != button) z->SetDown(false);
+    firstPointSet_ = false;
+    customDone_ = false;
+    if (!button->Down()) {
+        zoom_ = ZoomMode::None;
+        ShowStatus({});
+        return;
+    }
+    if (button == sbzoomin) {
+        zoom_ = ZoomMode::In;
+        ShowStatus({"Zoom x2", "Click on the graph where you want to zoom x2."});
+    } else if (button == sbzoomout) {
+        zoom_ = ZoomMode::Out;
+        ShowStatus({"Zoom x1/2", "Click on the graph where you want to zoom x1/2."});
+    } else {
+        zoom_ = ZoomMode::Custom;
+        moveCount_ = 0;
+        ShowStatus({"Zoom in custom", "Select on the graph the area you want to zoom in."});
+    }
+}
+
+void TFormDDP::PaintBoxDDPMouseDown(int X, int Y) {
+    OwnCanvasFrame f = Frame();
+    const Point2DType p = OwnCanvasPixelToData(f, {double(X), double(Y)});
+    switch (zoom_) {
+    case ZoomMode::In:
+    case ZoomMode::Out: {
+        OwnCanvasZoomAt(f, p, zoom_ == ZoomMode::In ? 0.5 : 2);
+        SetFrame(f);
+        ShowWindowEdits();
+        UserWindow(true, true);
+        const std::string y = model_.DisplayModeName == "Time" ? FormatEngValue(p.y, 2) : FormatTrimmedDecimals(p.y, 3);
+        ShowStatus({zoom_ == ZoomMode::In ? "Zoom in x2" : "Zoom out x1/2",
+                    "(" + FormatEngValue(p.x, 2) + " ; " + y + ")"});
+        return;
+    }
+    case ZoomMode::Custom:
+        if (!firstPointSet_) {
+            firstPoint_ = p;
+            DrawZoomCross(PaintBoxDDP->Canvas(), X, Y);
+            PaintBoxDDP->update();
+            StatusBarDDP->SetPanelText(1, "First point selected. Wait for the second point.");
+            firstPointSet_ = true;
+            return;
+        }
+        {
+            const bool zoomed = OwnCanvasZoomTo(f, firstPoint_, p);
+            if (zoomed) {
+                SetFrame(f);
+                ShowWindowEdits();
+                UserWindow(true, true);
+                customDone_ = true;
+            } else {
+                UpdateGraph();
+            }
+            inhib_zoom_action();
+            if (zoomed) StatusBarDDP->SetPanelText(0, "Zoom custom done !");
+        }
+        return;
+    case ZoomMode::None:
+        pressX_ = X, pressY_ = Y;
+        return;
+    }
+}
+
+void TFormDDP::PaintBoxDDPMouseMove(int X, int Y) {
+    if (zoom_ != ZoomMode::Custom || !firstPointSet_) return;
+    if (++moveCount_ < 8) return;
+    moveCount_ = 0;
+    UpdateGraph();
+    DrawRubberBand(PaintBoxDDP->Canvas(), OwnCanvasDataToPixel(Frame(), firstPoint_), X, Y);
+    PaintBoxDDP->update();
+}
+
+void TFormDDP::PaintBoxDDPMouseUp(int X, int Y) {
+    if (!model_.Simu.CurvesShown || zoom_ != ZoomMode::None || customDone_) {
+        customDone_ = false;
+        return;
+    }
+    const int X0 = pressX_, Y0 = pressY_;
+    plat::Canvas& c = PaintBoxDDP->Canvas();
+    const OwnCanvasFrame f = Frame();
+    const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
+    if (g == OwnCanvasGesture::PointReadOut) {
+        const Point2DType q0 = OwnCanvasPixelToData(f, {double(X0), double(Y0)});
+        const std::string text = "(" + FormatEngValue(q0.x, 3) + " ; " + FormatEngValue(q0.y, 3) + ")";
+        c.Pen.Color = plat::clBlack;
+        c.Pen.Style = plat::psSolid;
+        c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
+        // Kept inside the plot near its left edge.
+        c.TextOut(X0 > 65 ? X0 - 75 : X0 + 5, Y0 < f.Height - 15 ? Y0 - 10 : Y0 - 20, text);
+        measureLabels_ = {text};
+    } else {
+        measureLabels_ = DrawMeasureLegs(c, f, X0, Y0, X, Y, g);
+    }
+    PaintBoxDDP->update();
 }

@@ -11,9 +11,11 @@
 #include "platform/grid.h"
 #include "platform/paintbox.h"
 #include "viewers/transient_model.h"
+#include "viewers/transient_stats.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TFormDDP : public plat::Form {
 public:
@@ -81,12 +83,40 @@ public:
     plat::SpeedButton* sbMem1;
     plat::SpeedButton* sbMem2;
     plat::SpeedButton* sbClear;
+    plat::SpeedButton* sbTimeLarge;
+    plat::SpeedButton* sbTimeSmall;
+    plat::SpeedButton* sbShiftLeft;
+    plat::SpeedButton* sbShiftRight;
+    plat::SpeedButton* sbVoltSmall;
+    plat::SpeedButton* sbVoltLarge;
+    plat::SpeedButton* sbShiftUp;
+    plat::SpeedButton* sbShiftDown;
+    plat::SpeedButton* sbzoomin;
+    plat::SpeedButton* sbzoomout;
+    plat::SpeedButton* sbZoomCustom;
+    plat::SpeedButton* sbAutoFit;
 
     void sbCloseClick();
     void sbDataSimuClick();
     void sbDataMeasClick();
     void sbAddSimuClick();
     void btnAddMeasureClick();
+    // Recomputes the statistics of every loaded signal and shows the selected
+    // curves again ("Refresh" and the Tr/Tf ratio).
+    void RefreshStat();
+    // Columns 1..5 of the statistics rows for the quantity shown.
+    void RefreshStringGridStat();
+    void RadioGroupModeDisplayClick();
+    void ComboBoxQuantityChange();
+    void SpeedButtonClearClick();
+    void sbSaveClick();
+    void sbAutoFitClick();
+    void inhib_zoom_action();
+    void PaintBoxDDPMouseDown(int X, int Y);
+    void PaintBoxDDPMouseMove(int X, int Y);
+    void PaintBoxDDPMouseUp(int X, int Y);
+    // The texts of the last measurement drawn on the plot.
+    const std::vector<std::string>& MeasureLabels() const { return measureLabels_; }
 
 private:
     void BuildCommandPanel();
@@ -99,10 +129,26 @@ private:
     void RemoveCurves(DDPSourceKind k);
     void LoadSource(DDPSourceKind k, const SimResult& r, const std::string& fileName);
     void ReadControls();
+    DDPStatSettings StatSettings() const;
+    void DisplayChanged();
+    void AxisEditKeyDown(plat::Edit* edit, int& key);
+    void ScaleClick(bool xAxis, bool grow);
+    void ShiftClick(bool xAxis, double fifths);
+    void ZoomButtonClick(plat::SpeedButton* button);
+    void UserWindow(bool x, bool y);
+    void ShowWindowEdits();
+    OwnCanvasFrame Frame() const;
+    void SetFrame(const OwnCanvasFrame& f);
 
     TransientModel model_;
     std::unique_ptr<plat::CanvasPortAdapter> port_;
     bool scaleMessagePending_ = false;
+    bool refreshing_ = false;  // the window refresh resets the controls
+    enum class ZoomMode { None, In, Out, Custom } zoom_ = ZoomMode::None;
+    bool firstPointSet_ = false, customDone_ = false;
+    Point2DType firstPoint_{};
+    int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
+    std::vector<std::string> measureLabels_;
 };
 
 // The result file the result windows open on: the schematic's name with the

@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 #include "plot/number_format.h"
 #include "plot/own_canvas_interaction.h"
+#include "plot/ui/own_canvas_marks.h"
 #include "schematic/extraction.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
@@ -361,13 +362,7 @@ void TFormEyeDiag::PaintBoxEyeDiagMouseDown(int X, int Y) {
     case ZoomMode::Custom:
         if (!firstPointSet_) {
             firstPoint_ = p;
-            plat::Canvas& c = PaintBoxEyeDiag->Canvas();
-            c.Pen.Color = plat::clBlack;
-            c.Pen.Style = plat::psSolid;
-            c.MoveTo(X + 3, Y);
-            c.LineTo(X - 3, Y);
-            c.MoveTo(X, Y + 3);
-            c.LineTo(X, Y - 3);
+            DrawZoomCross(PaintBoxEyeDiag->Canvas(), X, Y);
             PaintBoxEyeDiag->update();
             SetStatus("First point selected. Wait for the second point.");
             firstPointSet_ = true;
@@ -397,15 +392,7 @@ void TFormEyeDiag::PaintBoxEyeDiagMouseMove(int X, int Y) {
     if (++moveCount_ < 8) return;
     moveCount_ = 0;
     UpdateGraph();
-    const Point2DType f = OwnCanvasDataToPixel(frame_, firstPoint_);
-    plat::Canvas& c = PaintBoxEyeDiag->Canvas();
-    c.Pen.Color = plat::clBlack;
-    c.Pen.Style = plat::psDot;
-    c.MoveTo(int(f.x), int(f.y));
-    c.LineTo(X, int(f.y));
-    c.LineTo(X, Y);
-    c.LineTo(int(f.x), Y);
-    c.LineTo(int(f.x), int(f.y));
+    DrawRubberBand(PaintBoxEyeDiag->Canvas(), OwnCanvasDataToPixel(frame_, firstPoint_), X, Y);
     PaintBoxEyeDiag->update();
 }
 
@@ -417,10 +404,9 @@ void TFormEyeDiag::PaintBoxEyeDiagMouseUp(int X, int Y) {
     const int X0 = pressX_, Y0 = pressY_;
     UpdateGraph();
     plat::Canvas& c = PaintBoxEyeDiag->Canvas();
-    const Point2DType q0 = OwnCanvasPixelToData(frame_, {double(X0), double(Y0)});
-    const Point2DType q1 = OwnCanvasPixelToData(frame_, {double(X), double(Y)});
     const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
     if (g == OwnCanvasGesture::PointReadOut) {
+        const Point2DType q0 = OwnCanvasPixelToData(frame_, {double(X0), double(Y0)});
         c.Pen.Color = plat::clBlack;
         c.Pen.Style = plat::psSolid;
         c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
@@ -429,24 +415,7 @@ void TFormEyeDiag::PaintBoxEyeDiagMouseUp(int X, int Y) {
         const int ly = Y0 < frame_.Height - 15 ? Y0 + 5 : Y0 - 5;
         c.TextOut(lx - 10, ly - 15, OwnCanvasPointText(q0));
     } else {
-        c.Pen.Color = plat::clRed;
-        c.Pen.Style = plat::psDot;
-        const int dxp = X - X0, dyp = Y - Y0;
-        if (g != OwnCanvasGesture::VerticalMeasure) {
-            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
-            c.Ellipse(X - 2, Y0 - 2, X + 2, Y0 + 2);
-            c.MoveTo(X0, Y0);
-            c.LineTo(X, Y0);
-            c.TextOut(X - dxp / 2 - 10, Y0 + 5,
-                      OwnCanvasDxText(std::fabs(q1.x - q0.x), g == OwnCanvasGesture::DiagonalMeasure));
-        }
-        if (g != OwnCanvasGesture::HorizontalMeasure) {
-            c.Ellipse(X0 - 2, Y0 - 2, X0 + 2, Y0 + 2);
-            c.Ellipse(X0 - 2, Y - 2, X0 + 2, Y + 2);
-            c.MoveTo(X0, Y0);
-            c.LineTo(X0, Y);
-            c.TextOut(X0 - 10, Y0 + dyp / 2 - 15, OwnCanvasDyText(std::fabs(q1.y - q0.y)));
-        }
+        DrawMeasureLegs(c, frame_, X0, Y0, X, Y, g);
     }
     PaintBoxEyeDiag->update();
 }

@@ -6,6 +6,8 @@
 
 #include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
+#include "plot/own_canvas_interaction.h"
+#include "util/file_io.h"
 #include "viewers/D_DDP.h"
 
 #include <QImage>
@@ -149,6 +151,174 @@ TEST_F(DDPWindowTest, CloseReleasesTheBuffersAndARefreshTakesThemAgain) {
     w.UpdateOptions(txt);
     EXPECT_FALSE(w.Model().BuffersReleased);
     EXPECT_EQ(w.Model().Simu.NbSignals, 2);
+}
+
+// A print table of two square waves sampled every ns over 40 ns: v(a) of
+// period 10 ns (rising at 5, 15, 25, 35 ns), v(b) of period 20 ns.
+std::string TwoSquares() {
+    std::string t = "  sq\n  Transient Analysis  Sun Dec 13 2026\n" + std::string(70, '-') +
+                    "\nIndex   time            v(a)            v(b)            \n" + std::string(70, '-') + "\n";
+    for (int i = 0; i <= 40; ++i) {
+        char row[120];
+        std::snprintf(row, sizeof row, "%d\t%.6e\t%d\t%d\t\n", i, i * 1e-9, (i % 10) >= 5 ? 1 : 0,
+                      (i % 20) >= 10 ? 1 : 0);
+        t += row;
+    }
+    return t;
+}
+
+// 1000 samples, one per ns: 50 at 0 V, 50 at 1 V.
+std::string SquareTran() {
+    std::string t = "square\n|t(ns) V (V)\n";
+    for (int i = 0; i < 1000; ++i) t += std::to_string(i) + " " + ((i % 100) >= 50 ? "1" : "0") + "\n";
+    return t;
+}
+
+TEST_F(DDPWindowTest, StatisticsGridFollowsTheQuantityAndEveryTableIsRefilled) {
+    w.UpdateOptions(folder.Write("rc.txt", PrintTable(401)));
+    testkit::Click(w.sbAddSimu);
+    ui.dialogs.AnswerFile(folder.Write("square.tran", SquareTran()));
+    testkit::Click(w.sbDataMeas);
+    testkit::Click(w.btnAddMeasure);
+    // Row 2 is the measured square wave: its amplitude statistics.
+    const std::vector<std::string> amplitude = {"Meas. - V", "0.500", "0.500", "0", "1.000", "1000"};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(w.StringGridStat->Cells(c, 2), amplitude[c]);
+    EXPECT_EQ(w.StringGridStat->Cells(5, 1), "401");
+
+    // The periods, then their histogram: the measured table too holds the one class.
+    testkit::SelectComboItem(w.ComboBoxQuantity, 3);
+    EXPECT_EQ(w.StringGridStat->Cells(1, 2), "100.000n");
+    EXPECT_EQ(w.StringGridStat->Cells(5, 2), "9");
+    EXPECT_EQ(w.Model().Meas.Display->NbPt[0], 9);
+    w.RadioGroupModeDisplay->SetItemIndex(1);
+    EXPECT_EQ(w.Model().DisplayModeName, "DDP");
+    EXPECT_EQ(w.Model().Meas.Display->NbPt[0], 1);
+    EXPECT_NEAR(w.Model().Meas.Display->dClass[0], 10e-9, 1e-18);
+
+    // "Refresh" with typed levels: the thresholds come from them.
+    testkit::SelectComboItem(w.ComboBoxQuantity, 0);
+    EXPECT_EQ(w.Model().Meas.Display->NbPt[0], 30);
+    w.EditLowLevel->SetText("0.2");
+    w.EditHighLevel->SetText("0.8");
+    testkit::Click(w.sbRefreshStat);
+    EXPECT_NEAR(w.Model().Meas.Carac[0].Amplitude, 0.6, 1e-12);
+    EXPECT_EQ(w.Model().Simu.NbDisplayed, 1);
+    EXPECT_EQ(w.Model().Meas.NbDisplayed, 1);
+    EXPECT_EQ(w.StringGridStat->Cells(5, 2), "1000");
+
+    const std::string png = testkit::GrabToPng(&w, "transient_window_statistics_histogram");
+    ASSERT_FALSE(png.empty());
+    EXPECT_FALSE(w.sbFFT->isEnabled());
+    EXPECT_FALSE(w.sbSpecgram->isEnabled());
+}
+
+TEST_F(DDPWindowTest, LadderZoomsEditsAndMeasurements) {
+    w.UpdateOptions(folder.Write("rc.txt", PrintTable(401)));
+    testkit::Click(w.sbAddSimu);
+    TransientModel& m = w.Model();
+    w.EditXmin->SetText("0");
+    w.EditXmax->SetText("10");
+    testkit::PressKey(w.EditXmax, 13);
+    ASSERT_EQ(m.GraphXmax, 10);
+    // An upper bound not above the lower one: the old text comes back.
+    w.EditXmax->SetText("0");
+    testkit::PressKey(w.EditXmax, 13);
+    EXPECT_EQ(w.EditXmax->Text(), "10");
+    EXPECT_EQ(w.StatusBarDDP->PanelText(1), "Invalid time.");
+    EXPECT_EQ(m.GraphXmax, 10);
+
+    for (double expected : {15.0, 18.0, 21.6}) {
+        testkit::Click(w.sbTimeLarge);
+        EXPECT_NEAR(m.GraphXmax, expected, 1e-12);
+    }
+    EXPECT_EQ(m.ScaleStepX, 1);
+    w.EditXmax->SetText("10");
+    testkit::PressKey(w.EditXmax, 13);
+    for (double expected : {8.0, 6.4, 3.2}) {
+        testkit::Click(w.sbTimeSmall);
+        EXPECT_NEAR(m.GraphXmax, expected, 1e-12);
+    }
+    EXPECT_EQ(m.GraphXmin, 0);
+    EXPECT_TRUE(m.UserChangeAxis);
+
+    // Zoom x2 then x1/2 around the same click.
+    testkit::Click(w.sbzoomin);
+    EXPECT_EQ(w.StatusBarDDP->PanelText(0), "Zoom x2");
+    const double rx = m.GraphXmax - m.GraphXmin, ry = m.GraphYmax - m.GraphYmin;
+    const Point2DType c = OwnCanvasPixelToData(
+        {w.PaintBoxDDP->width(), w.PaintBoxDDP->height(), m.GraphXmin, m.GraphXmax, m.GraphYmin, m.GraphYmax},
+        {300, 200});
+    w.PaintBoxDDPMouseDown(300, 200);
+    EXPECT_NEAR(m.GraphXmin, c.x - rx / 4, 0.01 * rx);
+    EXPECT_NEAR(m.GraphYmax, c.y + ry / 4, 0.01 * ry);
+    EXPECT_EQ(w.StatusBarDDP->PanelText(0), "Zoom in x2");
+    testkit::Click(w.sbzoomout);
+    EXPECT_FALSE(w.sbzoomin->Down());
+    w.PaintBoxDDPMouseDown(300, 200);
+    EXPECT_NEAR(m.GraphXmax - m.GraphXmin, rx, 0.01 * rx);
+    testkit::Click(w.sbzoomout);
+    EXPECT_EQ(w.StatusBarDDP->PanelText(0), "");
+
+    // Back to the curves' 0 .. 100 ns.
+    testkit::Click(w.sbAutoFit);
+    EXPECT_FALSE(m.UserChangeAxis);
+    EXPECT_EQ(w.EditXmax->Text(), "100.00n");
+
+    // Press and release: a click, a vertical and a horizontal leg, a diagonal.
+    const struct {
+        int dx, dy;
+        size_t labels;
+        const char* first;
+    } drags[] = {{2, 2, 1, "("}, {2, 5, 1, "(dy = "}, {3, 2, 1, "(dx = "}, {40, 30, 2, "(dx = "}};
+    for (const auto& d : drags) {
+        w.PaintBoxDDPMouseDown(200, 200);
+        w.PaintBoxDDPMouseUp(200 + d.dx, 200 + d.dy);
+        ASSERT_EQ(w.MeasureLabels().size(), d.labels) << d.dx << " " << d.dy;
+        EXPECT_EQ(w.MeasureLabels()[0].rfind(d.first, 0), 0u) << w.MeasureLabels()[0];
+    }
+    // The diagonal's horizontal leg carries a scale letter: the window spans ns.
+    const OwnCanvasFrame f{w.PaintBoxDDP->width(), w.PaintBoxDDP->height(), m.GraphXmin, m.GraphXmax, m.GraphYmin,
+                           m.GraphYmax};
+    const double dx = std::fabs(OwnCanvasPixelToData(f, {240, 230}).x - OwnCanvasPixelToData(f, {200, 200}).x);
+    EXPECT_EQ(w.MeasureLabels()[0], OwnCanvasDxText(dx, true));
+    EXPECT_EQ(w.MeasureLabels()[0].back(), ')');
+    EXPECT_NE(w.MeasureLabels()[0].find_first_of("munpf"), std::string::npos);
+
+}
+
+TEST_F(DDPWindowTest, SaveWritesTheDisplayedTablesAndAsksBeforeOverwriting) {
+    const std::string txt = folder.Write("sq.txt", TwoSquares());
+    w.UpdateOptions(txt);
+    // Nothing displayed: nothing saved.
+    const std::string chosen = folder.Path() + "/curves.dat";
+    ui.dialogs.AnswerFile(chosen);
+    testkit::Click(w.sbSave);
+    EXPECT_EQ(ui.Messages().back(), "No curves are displayed. Nothing to save !");
+    EXPECT_FALSE(FileExists(folder.Path() + "/curves.txt"));
+
+    testkit::Click(w.sbAddSimu);
+    testkit::SelectComboItem(w.ComboBoxChooseNode, 1);
+    testkit::Click(w.sbAddSimu);
+    testkit::SelectComboItem(w.ComboBoxQuantity, 1);  // rise times: 4 and 2 events, each stamped
+    // with the start of its period, else of its fall, else of its rise
+    ui.dialogs.AnswerFile(chosen);
+    testkit::Click(w.sbSave);
+    const std::string saved = folder.Path() + "/curves.txt";
+    ASSERT_TRUE(FileExists(saved));
+    const std::string header = "Simulated curves from file : " + txt + "\n";
+    EXPECT_EQ(ReadTextFile(saved), header + header +
+                                       "\n    Sim. - v(a)    Sim. - v(b)\n"
+                                       "5E-9 ; 1E-9 ; 1E-8 ; 9.99999999999999E-10 ; \n"
+                                       "1.5E-8 ; 1E-9 ; 3E-8 ; 1E-9 ; \n"
+                                       "2.5E-8 ; 1E-9 ; _ ; _ ; \n"
+                                       "3.5E-8 ; 9.99999999999996E-10 ; _ ; _ ; \n");
+    // An existing file is replaced only on OK.
+    WriteTextFileAtomic(saved, "kept");
+    ui.dialogs.AnswerFile(saved);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::Click(w.sbSave);
+    EXPECT_EQ(ReadTextFile(saved), "kept");
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
 }
 
 }  // namespace
