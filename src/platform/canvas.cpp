@@ -266,21 +266,30 @@ void Canvas::LineTo(int x, int y) {
     if (!p) return;
     ApplyPen(*p);
     ApplyMode(*p, Pen.Mode);
-    const Box box = ClipBox(PenWidth());
-    if (InBox(from.x, from.y, box) && InBox(x, y, box)) {
-        p->drawLine(QLine(from.x, from.y, x, y));
-    } else if (auto seg = ClipSegment(from.x, from.y, x, y, box)) {
-        p->drawLine(*seg);
-    }
+    DrawSegment(*p, ClipBox(PenWidth()), from, {x, y});
     Changed();
 }
 
+// One line as LineTo draws it, with the painter already set up.
+void Canvas::DrawSegment(QPainter& p, const Box& box, TPoint from, TPoint to) const {
+    if (InBox(from.x, from.y, box) && InBox(to.x, to.y, box)) {
+        p.drawLine(QLine(from.x, from.y, to.x, to.y));
+    } else if (auto seg = ClipSegment(from.x, from.y, to.x, to.y, box)) {
+        p.drawLine(*seg);
+    }
+}
+
+// The lines LineTo would draw one by one, with the painter set up once: a long
+// curve costs its lines, not a pen and a repaint request for each.
 void Canvas::Polyline(const std::vector<TPoint>& points) {
-    if (points.empty()) return;
-    const TPoint keep = penPos_;
-    MoveTo(points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
-    penPos_ = keep;  // a polyline leaves the pen where it was
+    if (points.size() < 2 || !PenVisible()) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    ApplyPen(*p);
+    ApplyMode(*p, Pen.Mode);
+    const Box box = ClipBox(PenWidth());
+    for (std::size_t i = 1; i < points.size(); ++i) DrawSegment(*p, box, points[i - 1], points[i]);
+    Changed();  // the pen stays where it was
 }
 
 void Canvas::Polygon(const std::vector<TPoint>& points) {

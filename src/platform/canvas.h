@@ -186,6 +186,7 @@ private:
     QPainter* Begin() const;
     void Changed() const;
     detail::ClipArea ClipBox(int penWidth) const;
+    void DrawSegment(QPainter& p, const detail::ClipArea& box, TPoint from, TPoint to) const;
     bool PenVisible() const;
     int PenWidth() const;
     void ApplyPen(QPainter& p) const;

@@ -138,15 +138,30 @@ void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasC
             }
         }
         break;
-    case OwnCurveForm::FoldedTraces:
+    case OwnCurveForm::FoldedTraces: {
+        // Each trace (the pen lifts where x goes back) is one polyline. A point on
+        // the pixel of the one before it adds a line of no length, which draws
+        // nothing the next line does not: it is left out, except at the end of a
+        // trace, where that line is the last one.
+        std::vector<PortPoint> trace;
+        const auto flush = [&] {
+            if (trace.size() < 2) return;  // a lone point: the pen only moves
+            c.Polyline(trace);
+        };
         for (int i = 0; i < curve.Count; ++i) {
             const PortPoint q = Pixel(f, p[i]);
-            if (i > 0 && p[i].x > p[i - 1].x)
-                c.LineTo(q.x, q.y);
-            else
-                c.MoveTo(q.x, q.y);
+            if (i == 0 || !(p[i].x > p[i - 1].x)) {
+                flush();
+                trace.assign(1, q);
+                continue;
+            }
+            const bool last = i + 1 == curve.Count || !(p[i + 1].x > p[i].x);
+            if (!last && q.x == trace.back().x && q.y == trace.back().y) continue;
+            trace.push_back(q);
         }
+        flush();
         break;
+    }
     case OwnCurveForm::MarkedPoints: {
         // Every visible point is joined (a point on the pixel of the previous
         // one adds nothing); a circle marks a point only when it stands at least

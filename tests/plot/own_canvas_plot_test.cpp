@@ -141,13 +141,27 @@ TEST(OwnCanvasPlot, CurveFormsDrawPolylinesBarsTracesAndMarkedPoints) {
         {OwnCurveForm::Polyline, 0, "Polyline", 1},
         {OwnCurveForm::Bars, 0.1, "Rectangle", 3},   // the bar of density 0 is a line
         {OwnCurveForm::Bars, 1e-6, "Rectangle", 0},  // narrower than a pixel: lines
-        {OwnCurveForm::FoldedTraces, 0, "LineTo", 2},  // x goes back at the third point
+        {OwnCurveForm::FoldedTraces, 0, "Polyline", 2},  // x goes back at the third point
         {OwnCurveForm::MarkedPoints, 0, "Ellipse", 4},
     };
     for (const Case& c : cases) {
         RecordingCanvas canvas;
         DrawOwnCanvasCurve(canvas, f, {pts, 4, 0, "", c.width}, c.form);
         EXPECT_EQ(canvas.Only(c.op).size(), c.count) << c.op;
+    }
+    // Each trace is one polyline through its pixels; a point on the pixel of the
+    // one before it is left out, except where it ends the trace.
+    const Point2DType dense[] = {{0, 0}, {0.0001, 0}, {0.5, 0.5}, {0.5001, 0.5}, {0.25, 1}, {1, 0.25}, {1.0001, 0.25}};
+    RecordingCanvas traces;
+    DrawOwnCanvasCurve(traces, f, {dense, 7, 0, "", 0}, OwnCurveForm::FoldedTraces);
+    const auto lines = traces.Only("Polyline");
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::vector<std::pair<int, int>>> expected = {{{10, 590}, {350, 300}, {350, 300}},
+                                                                   {{180, 10}, {690, 445}, {690, 445}}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::vector<std::pair<int, int>> got;
+        for (const PortPoint& q : lines[k].Points) got.emplace_back(q.x, q.y);
+        EXPECT_EQ(got, expected[k]) << "trace " << k;
     }
     RecordingCanvas bars;
     DrawOwnCanvasCurve(bars, f, {pts + 1, 1, 0, "", 0.1}, OwnCurveForm::Bars);
