@@ -83,14 +83,16 @@ OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
 }
 
 void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
-                       const OwnCanvasStyle& style) {
+                       const OwnCanvasStyle& style, bool labelsOnly) {
     c.SetPenStyle(style.GridPen);
     const int nX = GridCount(f.Xmin, f.Xmax, grid.StepX) + style.XLinesAdjust;
     for (int k = 0; k <= nX; ++k) {
         const double x = f.Xmin + k * grid.StepX;
         const PortPoint a = Pixel(f, {x, f.Ymin}), b = Pixel(f, {x, f.Ymax});
-        c.MoveTo(a.x, a.y);
-        c.LineTo(b.x, b.y);
+        if (!labelsOnly) {
+            c.MoveTo(a.x, a.y);
+            c.LineTo(b.x, b.y);
+        }
         // A label that would run past the right edge is moved back inside it.
         const std::string label = Label(style.LabelX, x);
         c.TextOut(std::min(a.x, f.Width - c.TextWidth(label) - 2), a.y - 15, label);
@@ -102,8 +104,10 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
     for (int k = 1; k <= nY; ++k) {
         const double y = f.Ymin + k * grid.StepY;
         const PortPoint a = Pixel(f, {f.Xmin, y}), b = Pixel(f, {f.Xmax, y});
-        c.MoveTo(a.x, a.y);
-        c.LineTo(b.x, b.y);
+        if (!labelsOnly) {
+            c.MoveTo(a.x, a.y);
+            c.LineTo(b.x, b.y);
+        }
         c.TextOut(10, a.y + 2, Label(style.LabelY, y));
     }
     const PortPoint yt = Pixel(f, {f.Xmin, f.Ymax});
@@ -227,6 +231,9 @@ bool DrawOwnCanvasPlot(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
             c.SetPenColor(curve.Color);
             DrawOwnCanvasCurve(c, f, curve, style.Form);
         }
+        // The bars are filled with the canvas brush: the numbers and titles they
+        // cover are written again over them.
+        if (style.Form == OwnCurveForm::Bars && !curves.empty()) DrawOwnCanvasGrid(c, f, grid, style, true);
     }
     DrawOwnCanvasLegend(c, f, curves, style);
     return !scaleProblem;

@@ -72,9 +72,11 @@ struct OwnCanvasGrid {
 // false for an empty or inverted window (the caller reports the scale problem).
 bool DrawOwnCanvasPlot(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
                        const std::vector<OwnCanvasCurve>& curves, const OwnCanvasStyle& style);
-// The steps of DrawOwnCanvasPlot.
+// The steps of DrawOwnCanvasPlot. With labelsOnly the grid writes its labels and
+// titles again without its lines (over the bars of a density display).
 void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
-                       const OwnCanvasStyle& style);
+                       const OwnCanvasStyle& style,
+                       bool labelsOnly = false);
 void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasCurve& curve, OwnCurveForm form);
 void DrawOwnCanvasLegend(CanvasPort& c, const OwnCanvasFrame& f, const std::vector<OwnCanvasCurve>& curves,
                          const OwnCanvasStyle& style);
