@@ -24,6 +24,14 @@ struct Printed {
     std::vector<std::vector<double>> rows;
 };
 
+// A transient print table as the program reads it: its signals and its rows
+// (time, then the values); no signal and no row when the reader refused it.
+struct Transient {
+    SimResult table;
+    std::vector<std::vector<double>> rows;
+};
+Transient ReadTransient(const std::string& path) { return {ReadNgspiceTable(path), NgspiceTableRows(path)}; }
+
 Printed ReadPrinted(const std::string& path) {
     Printed p;
     if (!FileExists(path)) return p;
@@ -65,15 +73,6 @@ protected:
     std::string log;
 };
 
-// The header lines that the transient result reader tests.
-void ExpectResultHeader(const Printed& p) {
-    ASSERT_EQ(p.header.size(), 5u);
-    EXPECT_EQ(p.header[0].rfind("  ", 0), 0u);
-    EXPECT_EQ(p.header[1].rfind("  ", 0), 0u);
-    EXPECT_EQ(p.header[2].rfind("-", 0), 0u);
-    EXPECT_EQ(p.header[3].rfind("Index", 0), 0u);
-    EXPECT_EQ(p.header[4].rfind("-", 0), 0u);
-}
 
 TEST_F(ControlNgspice, RcTransientRisesWithItsTimeConstant) {
     NetlistOptions o;
@@ -84,10 +83,10 @@ TEST_F(ControlNgspice, RcTransientRisesWithItsTimeConstant) {
     run.PrintList = "V(2) ";
     // 1 kohm and 1 nF: tau = 1 us; the pulse steps to 1 V at once and stays.
     Run(run, {"V1 1 0 DC 1 AC 0 0 PULSE(0 1 0n 1p 1p 100u 200u)", "R1 1 2 1k", "C1 2 0 1n"});
-    const Printed p = ReadPrinted(JoinPath(Dir(), "rc.txt"));
-    ExpectResultHeader(p);
-    EXPECT_EQ(WordCount(p.header[3]), 3) << p.header[3];
-    EXPECT_NE(p.header[3].find("time"), std::string::npos);
+    const Transient p = ReadTransient(JoinPath(Dir(), "rc.txt"));
+    // The reader takes the table only after a title, the analysis, dashes, "Index time ..." and dashes.
+    ASSERT_EQ(p.table.Status, ResultStatus::Read) << p.table.Message << log;
+    ASSERT_EQ(p.table.Signals.size(), 1u);
     ASSERT_GT(p.rows.size(), 100u) << log;
     for (const auto& r : p.rows) {
         ASSERT_EQ(r.size(), 2u);
@@ -150,7 +149,7 @@ TEST_F(ControlNgspice, SParametersOfAResistiveTwoPort) {
 }
 
 // Sign changes of the signal where it is clearly away from zero.
-int Crossings(const Printed& p) {
+int Crossings(const Transient& p) {
     int n = 0, sign = 0;
     for (const auto& r : p.rows) {
         if (std::fabs(r[1]) < 1e-3) continue;
@@ -183,9 +182,9 @@ TEST_F(ControlNgspice, SusceptibilitySweepOfTwoFrequencies) {
     Run(run, {"VRFI_sin1 7 0 DC 0 SIN(0.0 1.0 150.00MEG 0.0 0.0)", "RRFI_sin1 7 0 50",
               "VRFI_ramp1 8 0 DC 0 PULSE(0.00 2.00 0.0N 10.0000U 0.0 0.0)", "RRFI_ramp1 8 0 50",
               "B1 9 0 V=0+V(7)*V(8)", "RRFI1 9 4 50.0", "R1 4 0 50"});
-    const Printed f1 = ReadPrinted(JoinPath(Dir(), "sweep_RFI_amp1.txt"));
-    const Printed f2 = ReadPrinted(JoinPath(Dir(), "sweep_RFI_amp2.txt"));
-    ExpectResultHeader(f1);
+    const Transient f1 = ReadTransient(JoinPath(Dir(), "sweep_RFI_amp1.txt"));
+    const Transient f2 = ReadTransient(JoinPath(Dir(), "sweep_RFI_amp2.txt"));
+    EXPECT_EQ(f1.table.Status, ResultStatus::Read) << f1.table.Message;
     ASSERT_GT(f1.rows.size(), 50u) << log;
     ASSERT_GT(f2.rows.size(), 50u) << log;
     // 50 ns: 5 periods at 100 MHz (10 sign changes), 10 at 200 MHz (20); 150 MHz would give 15.
