@@ -7,6 +7,7 @@
 #include "../netlist_fixture.h"
 
 #include "schematic/symbol_kinds.h"
+#include "simresults/ac_file.h"
 #include "spice/netlist/netlist_analyses.h"
 #include "spice/netlist/netlist_control.h"
 #include "spice/tools/sparam_port_file.h"
@@ -104,14 +105,15 @@ TEST_F(ControlNgspice, ImpedanceProbeOnFiftyOhms) {
     run.HasImpedanceProbe = true;
     run.Tables.ImpedanceProbeNode1 = 1;
     Run(run, {"VZ 1 0 DC 0 AC 1 0", "R1 1 0 50"});
-    const Printed p = ReadPrinted(JoinPath(Dir(), "z.txt"));
-    ASSERT_EQ(p.rows.size(), 31u) << log;
-    for (const auto& r : p.rows) {
-        ASSERT_EQ(r.size(), 2u);
-        EXPECT_NEAR(r[1], 50.0, 1e-6) << "f=" << r[0];
-    }
-    EXPECT_NEAR(p.rows.front()[0], 1e6, 1);
-    EXPECT_NEAR(p.rows.back()[0], 1e9, 1e3);
+    // The AC window's reader takes the printed magnitude column.
+    const AcResult z = ReadACTxtSimuFile(JoinPath(Dir(), "z.txt"), {1 << 20, 1 << 30});
+    ASSERT_TRUE(z.Ok) << z.Message << log;
+    ASSERT_EQ(z.NbPoint(), 31) << log;
+    ASSERT_EQ(z.NbSignal(), 1);
+    for (int i = 0; i < z.NbPoint(); ++i)
+        EXPECT_NEAR(ComplexAbs(z.Signals[0].Values[i]), 50.0, 1e-6) << "f=" << z.Freq[i];
+    EXPECT_NEAR(z.Freq.front(), 1e6, 1);
+    EXPECT_NEAR(z.Freq.back(), 1e9, 1e3);
 }
 
 // 50 ohm to ground at port 1, 100 ohm between the ports, 1 kohm to ground at port
