@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 inline std::string RunNgspiceBatch(const std::string& folder, const std::string& netlist,
                                    const std::string& logName = "ngspice.log") {
@@ -40,4 +41,17 @@ inline SimResult ReadNgspiceTable(const std::string& path) {
     ReadOptions every = TransientWindowOptions();
     every.Limits = {1 << 20, 1 << 30};
     return ReadTranTxtSimuFile(path, every);
+}
+
+// The rows of that table, each the time and then the value of every signal in
+// order; no row when the reader refused the file.
+inline std::vector<std::vector<double>> NgspiceTableRows(const std::string& path) {
+    const SimResult table = ReadNgspiceTable(path);
+    std::vector<std::vector<double>> rows;
+    for (std::size_t i = 0; i < table.Time.size(); ++i) {
+        std::vector<double> row{table.Time[i]};
+        for (const ResultSignal& s : table.Signals) row.push_back(s.Values[i]);
+        rows.push_back(row);
+    }
+    return rows;
 }

@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The width of a header's index field and of its scale field; a signal's field
-// is RealWidth wide, or ComplexWidth for a complex value (two TAB fields, the
-// first ending in ',').
-constexpr size_t IndexWidth = 8, RealWidth = 16, ComplexWidth = 32;
 // Error lines a failure box shows at most.
 constexpr size_t ShownErrorLines = 8;
 
@@ -114,47 +110,6 @@ std::string Compact(const std::string& name) {
     return s;
 }
 
-std::vector<std::string> TabFields(const std::string& row) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = row.find('\t', start);
-        const std::string f = TrimBlanks(row.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (!f.empty()) fields.push_back(f);
-        if (end == std::string::npos) return fields;
-        start = end + 1;
-    }
-}
-
-bool IsDataRow(const std::string& line) {
-    const std::string first = FirstWord(line);
-    return !first.empty() && IsAllDigits(first) && line.find('\t') != std::string::npos;
-}
-
-// The signal columns of a block's header, by the widths its first row gives.
-std::vector<PrintedColumn> HeaderColumns(const std::string& header, const std::string& firstRow) {
-    std::vector<PrintedColumn> columns;
-    const std::vector<std::string> fields = TabFields(firstRow);
-    const size_t first = IndexWidth + RealWidth;
-    const bool laidOut = header.size() > first && header[IndexWidth - 1] == ' ' && header[first - 1] == ' ';
-    if (!laidOut) {
-        // Not the layout ngspice writes: the words after the index and the scale.
-        for (int i = 3, n = WordCount(header); i <= n; ++i) columns.push_back({NthWord(header, i), false});
-        return columns;
-    }
-    size_t at = first;
-    for (size_t f = 2; f < fields.size() && at < header.size(); ++f) {
-        const bool complex = fields[f].back() == ',' && f + 1 < fields.size();
-        if (complex) ++f;
-        const size_t width = complex ? ComplexWidth : RealWidth;
-        const std::string field = header.substr(at, width - 1);
-        const std::string name = TrimBlanks(field);
-        if (!name.empty()) columns.push_back({name, name.size() + 1 >= width - 1});
-        at += width;
-    }
-    return columns;
-}
-
 std::string ReadIfExists(const std::string& path) { return FileExists(path) ? ReadTextFile(path) : std::string(); }
 
 bool Stamp(const std::string& path, fs::file_time_type& time) {
@@ -247,23 +202,6 @@ std::vector<PrintCommand> NetlistPrintCommands(const std::vector<std::string>& n
         prints.push_back(p);
     }
     return prints;
-}
-
-PrintedTable ParsePrintedTable(const std::string& text) {
-    PrintedTable table;
-    std::string header;
-    for (const std::string& line : Lines(text)) {
-        if (FirstWord(line) == "Index") {
-            header = line;
-            continue;
-        }
-        if (!IsDataRow(line)) continue;
-        ++table.Rows;
-        if (header.empty()) continue;
-        for (PrintedColumn& c : HeaderColumns(header, line)) table.Columns.push_back(c);
-        header.clear();
-    }
-    return table;
 }
 
 int RawFileRows(const std::string& raw) {

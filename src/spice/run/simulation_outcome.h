@@ -5,13 +5,12 @@
 // netlist prints into holds at least one data row with every printed column.
 //
 // The result files are the targets of the netlist's print commands (ngspice,
-// WinSPICE) as ngspice writes them: a header "Index", the scale ("time",
-// "frequency") and the signals in lower case, 8, 16 and 16 (real) or 32
-// (complex) characters wide with the names cut to fit, then TAB-separated rows;
-// a wide print is split into several blocks, each with its own header. LTspice
-// writes its ASCII raw file beside the netlist instead.
+// WinSPICE), judged by the columns the result module reads from their print
+// tables. LTspice writes its ASCII raw file beside the netlist instead.
 //
 // Plain C++: the caller shows what is judged here.
+#include "simresults/printed_columns.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,19 +33,6 @@ struct PrintCommand {
 };
 std::vector<PrintCommand> NetlistPrintCommands(const std::vector<std::string>& netlistLines);
 
-// A column of a printed table: its name as the header shows it, and whether the
-// header had to cut it.
-struct PrintedColumn {
-    std::string Name;
-    bool Cut = false;
-};
-// A printed result table: its data rows (of every block) and the columns after
-// the index and the scale (of every block, in order).
-struct PrintedTable {
-    int Rows = 0;
-    std::vector<PrintedColumn> Columns;
-};
-PrintedTable ParsePrintedTable(const std::string& text);
 // Data rows of an LTspice ASCII raw file (rows after "Values:"; a binary raw
 // file with data counts as one).
 int RawFileRows(const std::string& text);

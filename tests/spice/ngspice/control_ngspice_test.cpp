@@ -7,6 +7,7 @@
 #include "../netlist_fixture.h"
 
 #include "schematic/symbol_kinds.h"
+#include "simresults/ac_file.h"
 #include "spice/netlist/netlist_analyses.h"
 #include "spice/netlist/netlist_control.h"
 #include "spice/tools/sparam_port_file.h"
@@ -23,6 +24,14 @@ struct Printed {
     std::vector<std::string> header;  // the first five lines
     std::vector<std::vector<double>> rows;
 };
+
+// A transient print table as the program reads it: its signals and its rows
+// (time, then the values); no signal and no row when the reader refused it.
+struct Transient {
+    SimResult table;
+    std::vector<std::vector<double>> rows;
+};
+Transient ReadTransient(const std::string& path) { return {ReadNgspiceTable(path), NgspiceTableRows(path)}; }
 
 Printed ReadPrinted(const std::string& path) {
     Printed p;
@@ -65,15 +74,6 @@ protected:
     std::string log;
 };
 
-// The header lines that the transient result reader tests.
-void ExpectResultHeader(const Printed& p) {
-    ASSERT_EQ(p.header.size(), 5u);
-    EXPECT_EQ(p.header[0].rfind("  ", 0), 0u);
-    EXPECT_EQ(p.header[1].rfind("  ", 0), 0u);
-    EXPECT_EQ(p.header[2].rfind("-", 0), 0u);
-    EXPECT_EQ(p.header[3].rfind("Index", 0), 0u);
-    EXPECT_EQ(p.header[4].rfind("-", 0), 0u);
-}
 
 TEST_F(ControlNgspice, RcTransientRisesWithItsTimeConstant) {
     NetlistOptions o;
@@ -84,10 +84,10 @@ TEST_F(ControlNgspice, RcTransientRisesWithItsTimeConstant) {
     run.PrintList = "V(2) ";
     // 1 kohm and 1 nF: tau = 1 us; the pulse steps to 1 V at once and stays.
     Run(run, {"V1 1 0 DC 1 AC 0 0 PULSE(0 1 0n 1p 1p 100u 200u)", "R1 1 2 1k", "C1 2 0 1n"});
-    const Printed p = ReadPrinted(JoinPath(Dir(), "rc.txt"));
-    ExpectResultHeader(p);
-    EXPECT_EQ(WordCount(p.header[3]), 3) << p.header[3];
-    EXPECT_NE(p.header[3].find("time"), std::string::npos);
+    const Transient p = ReadTransient(JoinPath(Dir(), "rc.txt"));
+    // The reader takes the table only after a title, the analysis, dashes, "Index time ..." and dashes.
+    ASSERT_EQ(p.table.Status, ResultStatus::Read) << p.table.Message << log;
+    ASSERT_EQ(p.table.Signals.size(), 1u);
     ASSERT_GT(p.rows.size(), 100u) << log;
     for (const auto& r : p.rows) {
         ASSERT_EQ(r.size(), 2u);
@@ -105,14 +105,15 @@ TEST_F(ControlNgspice, ImpedanceProbeOnFiftyOhms) {
     run.HasImpedanceProbe = true;
     run.Tables.ImpedanceProbeNode1 = 1;
     Run(run, {"VZ 1 0 DC 0 AC 1 0", "R1 1 0 50"});
-    const Printed p = ReadPrinted(JoinPath(Dir(), "z.txt"));
-    ASSERT_EQ(p.rows.size(), 31u) << log;
-    for (const auto& r : p.rows) {
-        ASSERT_EQ(r.size(), 2u);
-        EXPECT_NEAR(r[1], 50.0, 1e-6) << "f=" << r[0];
-    }
-    EXPECT_NEAR(p.rows.front()[0], 1e6, 1);
-    EXPECT_NEAR(p.rows.back()[0], 1e9, 1e3);
+    // The AC window's reader takes the printed magnitude column.
+    const AcResult z = ReadACTxtSimuFile(JoinPath(Dir(), "z.txt"), {1 << 20, 1 << 30});
+    ASSERT_TRUE(z.Ok) << z.Message << log;
+    ASSERT_EQ(z.NbPoint(), 31) << log;
+    ASSERT_EQ(z.NbSignal(), 1);
+    for (int i = 0; i < z.NbPoint(); ++i)
+        EXPECT_NEAR(ComplexAbs(z.Signals[0].Values[i]), 50.0, 1e-6) << "f=" << z.Freq[i];
+    EXPECT_NEAR(z.Freq.front(), 1e6, 1);
+    EXPECT_NEAR(z.Freq.back(), 1e9, 1e3);
 }
 
 // 50 ohm to ground at port 1, 100 ohm between the ports, 1 kohm to ground at port
@@ -150,7 +151,7 @@ TEST_F(ControlNgspice, SParametersOfAResistiveTwoPort) {
 }
 
 // Sign changes of the signal where it is clearly away from zero.
-int Crossings(const Printed& p) {
+int Crossings(const Transient& p) {
     int n = 0, sign = 0;
     for (const auto& r : p.rows) {
         if (std::fabs(r[1]) < 1e-3) continue;
@@ -183,9 +184,9 @@ TEST_F(ControlNgspice, SusceptibilitySweepOfTwoFrequencies) {
     Run(run, {"VRFI_sin1 7 0 DC 0 SIN(0.0 1.0 150.00MEG 0.0 0.0)", "RRFI_sin1 7 0 50",
               "VRFI_ramp1 8 0 DC 0 PULSE(0.00 2.00 0.0N 10.0000U 0.0 0.0)", "RRFI_ramp1 8 0 50",
               "B1 9 0 V=0+V(7)*V(8)", "RRFI1 9 4 50.0", "R1 4 0 50"});
-    const Printed f1 = ReadPrinted(JoinPath(Dir(), "sweep_RFI_amp1.txt"));
-    const Printed f2 = ReadPrinted(JoinPath(Dir(), "sweep_RFI_amp2.txt"));
-    ExpectResultHeader(f1);
+    const Transient f1 = ReadTransient(JoinPath(Dir(), "sweep_RFI_amp1.txt"));
+    const Transient f2 = ReadTransient(JoinPath(Dir(), "sweep_RFI_amp2.txt"));
+    EXPECT_EQ(f1.table.Status, ResultStatus::Read) << f1.table.Message;
     ASSERT_GT(f1.rows.size(), 50u) << log;
     ASSERT_GT(f2.rows.size(), 50u) << log;
     // 50 ns: 5 periods at 100 MHz (10 sign changes), 10 at 200 MHz (20); 150 MHz would give 15.

@@ -5,11 +5,10 @@
 // Also the forms written for a batch run: no plot command, dB of the magnitude.
 #include "../netlist_fixture.h"
 #include "common/ngspice_run.h"
+#include "simresults/printed_columns.h"
 
 #include "schematic/symbol_kinds.h"
 #include "spice/run/simulator_config.h"
-#include "util/eng_number.h"
-#include "util/text_words.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,18 +46,9 @@ protected:
     }
     std::string Folder() const { return JoinPath(Dir(), "a/b"); }
     std::string Marker() const { return JoinPath(Dir(), "marker"); }
-    // The data rows of a printed result file.
+    // The data rows of a printed result file: time, then the values.
     std::vector<std::vector<double>> Rows(const std::string& file) const {
-        std::vector<std::vector<double>> rows;
-        const std::string path = JoinPath(Folder(), file);
-        if (!FileExists(path)) return rows;
-        for (const std::string& l : ReadTextLines(path)) {
-            if (WordCount(l) < 3 || !IsAllDigits(FirstWord(l))) continue;
-            std::vector<double> row;
-            for (int i = 2, n = WordCount(l); i <= n; ++i) row.push_back(ParseEngValue(NthWord(l, i)));
-            rows.push_back(row);
-        }
-        return rows;
+        return NgspiceTableRows(JoinPath(Folder(), file));
     }
     std::string log;
 };
@@ -153,7 +143,13 @@ TEST_F(SafeFormNgspice, NoTextOrNameRunsACommand) {
         std::string result = c.result;
         for (const auto& e : std::filesystem::directory_iterator(Folder()))
             if (e.path().filename().string().rfind("S1", 0) == 0) result = e.path().filename().string();
-        EXPECT_GE(Rows(result).size(), 10u) << result << "\n" << log << "\n" << r.Text;
+        // The S-parameter files print a phase column, which no window reads: their
+        // rows are counted by the print table's parser the run's judge uses.
+        const std::string path = JoinPath(Folder(), result);
+        const bool ac = c.analysis.rfind(".ac", 0) == 0;
+        const int acRows = ac && FileExists(path) ? ParsePrintedTable(ReadBytes(path)).Rows : 0;
+        const std::size_t rows = ac ? static_cast<std::size_t>(acRows) : Rows(result).size();
+        EXPECT_GE(rows, 10u) << result << "\n" << log << "\n" << r.Text;
     }
 }
 
