@@ -14,8 +14,9 @@ using plat::TColor;
 
 enum OrientationText { Vertical = 0, Horizontal = 1 };
 
-// Legend corner.
-enum PositionOnGraph { HautGauche = 0, HautDroite = 1, BasGauche = 2, BasDroite = 3 };
+// Legend corner; a window may store any other number, which draws top right (an
+// int underneath, so such a value is well defined).
+enum PositionOnGraph : int { HautGauche = 0, HautDroite = 1, BasGauche = 2, BasDroite = 3 };
 
 // One curve's look.
 struct CourbeProperties {
