@@ -4,7 +4,7 @@
 // batch mode, and the result table that ngspice prints is read as the result
 // windows read it. The main window and the "Generate Spice File" window are
 // grabbed after the run.
-#include "../gui/startup_fixture.h"
+#include "simulation_road_fixture.h"
 
 #include "../../spice/rc_schematic.h"
 #include "mainwindow/Frame.h"
@@ -22,23 +22,7 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
-class SimulationRoad : public StartupTest {
-protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        if (!FileExists(Ngspice)) GTEST_SKIP() << "ngspice is not installed";
-        Util().StartDir = Dir();
-        InitSchematicUnit();
-        ResetSpiceGlobals();
-        ResetSimulationRun();
-    }
-    void TearDown() override {
-        plat::Registry().ForgetWindows();
-        StartupTest::TearDown();
-    }
-};
+using SimulationRoad = SimulationRoadTest;
 
 TEST_F(SimulationRoad, OpenedRcSchematicRunsInNgspiceAndLeavesItsResultTable) {
     Tmdiframe frame;

@@ -3,7 +3,7 @@
 // window on the table ngspice printed, and the capacitor's node is on the plot
 // with every sample of the file. The netlist window's "Time window" button opens
 // the same window.
-#include "../../mainwindow/gui/startup_fixture.h"
+#include "../../mainwindow/ngspice/simulation_road_fixture.h"
 
 #include "../../spice/rc_schematic.h"
 #include "mainwindow/Frame.h"
@@ -22,22 +22,11 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
-class TransientWindowRun : public StartupTest {
+class TransientWindowRun : public SimulationRoadTest {
 protected:
     void SetUp() override {
-        StartupTest::SetUp();
-        if (!FileExists(Ngspice)) GTEST_SKIP() << "ngspice is not installed";
-        Util().StartDir = Dir();
-        InitSchematicUnit();
-        ResetSpiceGlobals();
-        ResetSimulationRun();
-        RegisterViewerWindows();
-    }
-    void TearDown() override {
-        plat::Registry().ForgetWindows();
-        StartupTest::TearDown();
+        SimulationRoadTest::SetUp();
+        if (!IsSkipped()) RegisterViewerWindows();
     }
 };
 
