@@ -124,7 +124,7 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
     TabDisplay = new plat::TabSheet(PageControl, "TabDisplay", "Display");
     TabSimuData = new plat::TabSheet(PageControl, "TabSimuData", "Simu Data");
     TabMeasData = new plat::TabSheet(PageControl, "TabMeasData", "Meas Data");
-    TabLimits = new plat::TabSheet(PageControl, "TabLimits", "Envelops & Limits");
+    TabLimits = new plat::TabSheet(PageControl, "TabLimits", "Envelops && Limits");
     BuildInputTab();
     BuildFFTTab();
     BuildDisplayTab();
@@ -471,13 +471,18 @@ void TFormFourier::SetDefaultGraphFourierParameters() {
     g.Curseur.ZoomModeMem = g.Curseur.ZoomMode = "ShiftY";
     g.Curseur.ZoomInRatio = 2.0;
     g.Curseur.ZoomOutRatio = 0.5;
+    SetDefaultWindows();
+    g.RedrawWithDefaultOptions();
+}
+
+void TFormFourier::SetDefaultWindows() {
+    Graph2D& g = *graph_;
     g.Window_min_default_Lin_Freq = {0, DecibelMode ? -20.0 : 0.0};
     g.Window_max_default_Lin_Freq = {1e10, DecibelMode ? 60.0 : 10.0};
     g.delta_X_default_Freq = 1e9;
     g.delta_Y_default_Freq = DecibelMode ? 10 : 1;
     g.Window_min_default_Log_Freq = {1e6, 0.1};
     g.Window_max_default_Log_Freq = {1e10, DecibelMode ? 60.0 : 10.0};
-    g.RedrawWithDefaultOptions();
 }
 
 void TFormFourier::SetReceiverDefaults() {
@@ -667,10 +672,7 @@ void TFormFourier::sbComputeFFTClick() {
         StatusFourier->SetPanelText(0, NoCurveMessage);
     } else {
         bool ok = false;
-        for (int i = 1; i <= static_cast<int>(simu_.size()); ++i) {
-            ok = ApplyFFT(simu_[static_cast<std::size_t>(i - 1)].Value, i, false);
-            if (ok) graph_->FillGraphVT(Simu, i);
-        }
+        ok = RecomputeSimu();
         StatusFourier->SetPanelText(1, "FFT mode");
         if (ok) Redraw();
     }
@@ -678,14 +680,21 @@ void TFormFourier::sbComputeFFTClick() {
     StatusFourier->SetPanelText(0, "No measurement curves have been loaded !");
 }
 
-void TFormFourier::ComboBoxChooseResoChange() {
-    if (!store_.SimuLoaded) return;
+bool TFormFourier::RecomputeSimu() {
     bool ok = false;
     for (int i = 1; i <= static_cast<int>(simu_.size()); ++i) {
-        ok = ApplyFFT(simu_[static_cast<std::size_t>(i - 1)].Value, i, false);
-        if (ok) graph_->FillGraphVT(Simu, i);
+        const int signal = simu_[static_cast<std::size_t>(i - 1)].Value;
+        ok = ApplyFFT(signal, i, false);
+        if (!ok) continue;
+        graph_->CourbesSimuProperties(i).Name = ComboBoxChooseSignal->Items()[signal - 1];
+        graph_->FillGraphVT(Simu, i);
     }
-    if (ok) {
+    return ok;
+}
+
+void TFormFourier::ComboBoxChooseResoChange() {
+    if (!store_.SimuLoaded) return;
+    if (RecomputeSimu()) {
         StatusFourier->SetPanelText(1, "FFT mode");
         Redraw();
     }
@@ -760,7 +769,7 @@ void TFormFourier::sbdBClick() {
     DecibelMode = sbdB->Down();
     ShowDecibelTexts();
     graph_->LabelYAxis = DecibelMode ? "Voltage (dB\u00B5V)" : "Voltage (V)";
-    SetDefaultGraphFourierParameters();
+    SetDefaultWindows();
     graph_->ConvertAllCourbeSourcedB(DecibelMode, 20, DecibelMode ? 1e6 : 1e-6);
     // The plot leaves its limit curve as it is: the limit is drawn again in
     // the unit of the spectra.
@@ -855,10 +864,10 @@ void TFormFourier::UpdateStringGridDisplay() {
     g.ClearCells();
     g.SetColCount(5);
     g.SetRowCount(2);
-    const int widths[5] = {40, 30, 35, 55, 35};
+    const int widths[5] = {58, 38, 40, 50, 64};
     const char* headings[5] = {"Curves", "Type", "Visible", "Envelop", "Color"};
     for (int c = 0; c < 5; ++c) {
-        g.SetColWidths(c, widths[c] * 5 / 4);
+        g.SetColWidths(c, widths[c]);
         g.SetCells(c, 0, headings[c]);
     }
     int row = 0;

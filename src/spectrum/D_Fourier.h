@@ -133,6 +133,10 @@ private:
     void BuildDisplayTab();
     void BuildLimitTab();
     void SetDefaultGraphFourierParameters();
+    // The default windows of the Y axis for the unit on display.
+    void SetDefaultWindows();
+    // Computes every simulated curve again from its signal; true when the last succeeded.
+    bool RecomputeSimu();
     void SetReceiverDefaults();
     void FillResoList(const std::vector<int>& sizes);
     // Reads a file into the store and skips it; the status tells how it went.

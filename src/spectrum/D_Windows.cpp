@@ -5,16 +5,10 @@
 #include "spectrum/D_Fourier.h"
 #include "viewers/D_DDP.h"
 
-namespace {
-
-// The transient window's "FFT" button opens the emission window (not modally)
-// once both windows exist.
 void ConnectFFTButton() {
     if (auto* ddp = plat::Registry().Get<TFormDDP>("FormDDP"))
         ddp->ConnectEmissionWindow([] { OpenEmissionWindow(false); });
 }
-
-}  // namespace
 
 void RegisterSpectrumWindows() {
     plat::WindowRegistry& r = plat::Registry();

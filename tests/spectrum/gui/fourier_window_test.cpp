@@ -120,6 +120,10 @@ TEST_F(FourierWindowTest, RefreshDrawsEverySignalAndTheUnitSwitchRedrawsTheLimit
     EXPECT_NEAR(Level("Simu", 1, 8), 120, 1e-6);
     EXPECT_EQ(Level("Gab", 1, 1), 93);
     EXPECT_EQ(Level("Gab", 1, 10), 49);
+    // The switch keeps the legend and the limit's look.
+    EXPECT_EQ(w.EmissionGraph().CourbesSimuProperties(2).Name, "x1");
+    EXPECT_EQ(w.EmissionGraph().CourbesGabaritProperties(1).Name, "Class 3");
+    EXPECT_TRUE(w.EmissionGraph().CourbesGabaritProperties(1).CurveVisible);
 
     // Memo of the second row, then removal of the first: the records and the
     // looks follow the plot's renumbering; "Clear" keeps the memo and the limit.
@@ -136,8 +140,14 @@ TEST_F(FourierWindowTest, RefreshDrawsEverySignalAndTheUnitSwitchRedrawsTheLimit
     ASSERT_EQ(w.SimuCurves().size(), 1u);
     EXPECT_EQ(w.SimuCurves()[0].Name, "x1");
     EXPECT_EQ(w.StringGridDisplay->Cells(4, 1), "0x8000");
+    EXPECT_EQ(w.EmissionGraph().CourbesSimuProperties(1).Name, "x1");
     EXPECT_NEAR(Level("Simu", 1, 8), 100, 1e-6);
     EXPECT_EQ(w.EmissionGraph().LabelYAxis, "Current (dBuA)");
+    EXPECT_FALSE(testkit::GrabToPng(&w, "emission_window_display_page").empty());
+    testkit::SelectTab(w.PageControl, 0);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "emission_window_input_page").empty());
+    testkit::SelectTab(w.PageControl, 1);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "emission_window_fft_page").empty());
     testkit::Click(w.sbClear);
     EXPECT_EQ(w.EmissionGraph().ReturnNbCourbesSource("Simu"), 0);
     EXPECT_EQ(w.EmissionGraph().ReturnNbCourbesSource("Mem"), 1);
