@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
+#include "plot/ui/frequency_plot_kit.h"
 #include "simresults/result_readers.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
@@ -25,33 +26,13 @@ constexpr const char* NoCurveMessage = "No curves have been added on the graph. 
 
 const char* const PointForms[5] = {"Ellipse", "Carre", "Triangle", "Plus", "Croix"};
 
-PoliceText Font(int size, const char* style, OrientationText orientation, const char* format = "") {
-    PoliceText p;
-    p.Size = size;
-    p.Style = style;
-    p.Orientation = orientation;
-    p.Visible = true;
-    p.Couleur = plat::clBlack;
-    p.FormatNb = format;
-    return p;
-}
-
-void Look(CourbeProperties& c, TColor color, const char* line, bool lineVisible, const char* form) {
-    c.Color = color;
-    c.CurveForm = line;
-    c.CurveWidth = 2;
-    c.CurveVisible = lineVisible;
-    c.PointVisible = false;
-    c.PointForm = form;
-    c.RayonPoint = 2;
-    c.Name.clear();
-}
-
-// The engine moves the points of the later curves down one number; their looks
-// move with them and the removed curve's goes to the end.
-template <class Properties>
-void MoveLooksDown(Properties& properties, int k) {
-    for (int i = k; i < EmissionFamilyCapacity; ++i) std::swap(properties(i), properties(i + 1));
+// The looks of the window's curves: lines of width 2, points of radius 2.
+template <int N>
+void Widen(FixedVector<CourbeProperties, N>& looks) {
+    for (int k = 1; k <= N; ++k) {
+        looks(k).CurveWidth = 2;
+        looks(k).RayonPoint = 2;
+    }
 }
 
 }  // namespace
@@ -83,19 +64,10 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
         UpdateYAxisTitle();
         graph_->UpdateGraph();
     };
-    PaintBoxFourier->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) {
-        graph_->MouseDownScreen(x, y);
-        UpdateEditBounds();
-    };
-    PaintBoxFourier->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) {
-        graph_->MouseUpScreen(x, y);
-        UpdateEditBounds();
-    };
-    PaintBoxFourier->OnMouseMove = [this](plat::ShiftState, int x, int y) {
-        graph_->MouseMoveScreen(x, y);
+    ConnectPlotMouse(PaintBoxFourier, *graph_, [this] { UpdateEditBounds(); }, [this] {
         EditCursorX->SetText(graph_->Curseur.PositionTextX);
         EditCursorY->SetText(graph_->Curseur.PositionTextY);
-    };
+    });
     OnClose = [this](plat::CloseAction&) {
         if (!EmissionBuffersFreed) CloseFourier();
     };
@@ -147,7 +119,9 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
     SetDefaultGraphFourierParameters();
     for (plat::CheckBox* c : {CheckSimu, CheckMeasure, CheckMemo1}) c->SetChecked(true);
     const TColor greys[5] = {0x4B4B4B, 0x6A6A6A, 0x949494, 0xACACAC, 0xC3C3C3};
-    for (int k = 1; k <= 5; ++k) Look(graph_->CourbesMemProperties(k), greys[k - 1], "psSolid", true, PointForms[k - 1]);
+    for (int k = 1; k <= 5; ++k)
+        SetCurveLook(graph_->CourbesMemProperties(k), greys[k - 1], "psSolid", true, PointForms[k - 1]);
+    Widen(graph_->CourbesMemProperties);
     for (const std::string& name : BuiltInLimits().LimitNames()) ComboLimit->Items().Add(name);
     ComboLimit->SetItemIndex(0);
     for (const std::string& name : BuiltInLimits().CategoryNames(1)) ComboLimitCat->Items().Add(name);
@@ -298,16 +272,9 @@ void TFormFourier::BuildDisplayTab() {
                  {"sbzoomout", "Zoom out", "Zoom Out (/2)", "ZoomOut", 90, &sbzoomout},
                  {"sbZoomCustom", "Zoom area", "Zoom in custom", "ZoomInCustom", 176, &sbZoomCustom}};
     for (const auto& z : zooms) {
-        plat::SpeedButton* button = *z.button = b.AddSpeedButton(z.name, z.caption, {z.x, 34, 82, 26});
-        button->SetHint(z.hint);
-        button->SetGroupIndex(1);
-        button->SetAllowAllUp(true);
-        button->OnClick = [this, button, op = z.operation] {
-            if (button->Down())
-                graph_->activate_zoom_action(op);
-            else
-                graph_->inhib_zoom_action();
-        };
+        *z.button = b.AddSpeedButton(z.name, z.caption, {z.x, 34, 82, 26});
+        (*z.button)->SetHint(z.hint);
+        BindZoomButton(*z.button, *graph_, z.operation);
     }
     b.AddLabel("LabelDisplayed", "Displayed curves", {6, 66});
     StringGridDisplay = new plat::StringGrid(TabDisplay, "StringGridDisplay");
@@ -373,16 +340,8 @@ void TFormFourier::BuildDisplayTab() {
             LabelYStart = minLabel;
             LabelYStop = maxLabel;
         }
-        for (auto [edit, which] : {std::pair{minEdit, "Min"}, std::pair{maxEdit, "Max"}}) {
-            edit->OnKeyDown = [this, edit, x = a.x, which](int& key, plat::ShiftState) {
-                if (key != 13) return;
-                const char* axis = x ? "X" : "Y";
-                graph_->ChangeAxisBound(axis, which, ParseEngValue(edit->Text()));
-                const double now = graph_->ReturnAxisBound(axis, which);
-                edit->SetText(x ? FormatEngValue(now, 2) : FloatToStrDot(now));
-                PaintBoxFourier->Invalidate();
-            };
-        }
+        for (auto [edit, which] : {std::pair{minEdit, "Min"}, std::pair{maxEdit, "Max"}})
+            BindAxisBoundEdit(edit, *graph_, a.x, which, [this] { PaintBoxFourier->Invalidate(); });
     }
     sbdB = b.AddSpeedButton("sbdB", "dB", {200, 20, 46, 24}, [this] { sbdBClick(); });
     sbdB->SetGroupIndex(4);
@@ -430,37 +389,10 @@ void TFormFourier::BuildLimitTab() {
 
 void TFormFourier::SetDefaultGraphFourierParameters() {
     Graph2D& g = *graph_;
-    g.ModeDisplay = "Freq";
-    g.BackgroundGraph = plat::clSilver;
-    g.BackGroundCurveArea = plat::clWhite;
-    g.QuadColor = plat::clBlack;
-    g.QuadLabelXIn = g.QuadLabelYIn = false;
-    g.user_change_axis = false;
-    g.X_axis_Lin = false;
-    g.Y_axis_Lin = true;
-    g.ShowQuadrillage = true;
-    g.LabelXAxis = "Frequency (Hz)";
-    g.LabelYAxis = "Voltage (dBuV)";
-    const TColor simu[5] = {0x0000FF, 0x008000, 0xFF0000, 0x0080FF, 0xFF00FF};
-    const TColor meas[5] = {0x000080, 0x0FF000, 0xFF8000, 0x00FFFF, 0x400080};
-    const TColor limit[3] = {0x400000, TColor(0x0A0A0000), TColor(0x0AF0A808)};
-    for (int k = 1; k <= 5; ++k) {
-        Look(g.CourbesSimuProperties(k), simu[k - 1], "psSolid", true, PointForms[k - 1]);
-        Look(g.CourbesMeasProperties(k), meas[k - 1], "psSolid", true, PointForms[k - 1]);
-    }
-    for (int k = 1; k <= 3; ++k) Look(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, PointForms[k - 1]);
-    g.PoliceLabelXAxis = Font(11, "fsBold", Horizontal);
-    g.PoliceLabelYAxis = Font(11, "fsBold", Vertical);
-    g.PoliceXAxis = Font(10, "fsNormal", Horizontal, "suffix_2");
-    g.PoliceYAxis = Font(10, "fsNormal", Horizontal, "%.2f");
-    g.PoliceLegend = Font(10, "fsBold", Horizontal);
-    g.BackGroundLegend = plat::clWhite;
-    g.PositionCurveLegend = HautDroite;
-    g.ShowCurveLegend = true;
-    g.SetDefaultCurseurParam();
-    g.ActiveCurseur = true;
-    g.Curseur.PoliceCurseurY.FormatNb = "%.3f";
-    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
+    SetFrequencyPlotDefaults(g, "Voltage (dBuV)", "%.2f");
+    Widen(g.CourbesSimuProperties);
+    Widen(g.CourbesMeasProperties);
+    Widen(g.CourbesGabaritProperties);
     g.Curseur.CursorCouleur = plat::clBlack;
     g.Curseur.CursorForm = "Ellipse";
     g.Curseur.CursorRayon = 2;
@@ -468,7 +400,6 @@ void TFormFourier::SetDefaultGraphFourierParameters() {
     g.Curseur.ArrowForm = "Dot";
     g.Curseur.ArrowCouleur = 255;
     g.Curseur.ArrowWidth = 1;
-    g.Curseur.ZoomModeMem = g.Curseur.ZoomMode = "ShiftY";
     g.Curseur.ZoomInRatio = 2.0;
     g.Curseur.ZoomOutRatio = 0.5;
     SetDefaultWindows();
@@ -744,12 +675,10 @@ void TFormFourier::sbRemoveCurveClick() {
     int k = 0;
     if (!RowCurve(SelectedCurveRow, family, k)) return;
     graph_->RemoveCourbe(family, k);
-    if (family == Simu)
-        MoveLooksDown(graph_->CourbesSimuProperties, k);
-    else if (family == Meas)
-        MoveLooksDown(graph_->CourbesMeasProperties, k);
-    else
-        MoveLooksDown(graph_->CourbesMemProperties, k);
+    MoveLooksDown(family == Simu   ? graph_->CourbesSimuProperties
+                  : family == Meas ? graph_->CourbesMeasProperties
+                                   : graph_->CourbesMemProperties,
+                  k);
     EmissionCurves& records = Records(family);
     records.erase(records.begin() + (k - 1));
     Redraw();
@@ -781,10 +710,7 @@ void TFormFourier::sbdBClick() {
     EditYStop->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Max"), 3));
 }
 
-void TFormFourier::StopZoom() {
-    graph_->inhib_zoom_action();
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
-}
+void TFormFourier::StopZoom() { ::StopZoom(*graph_, {sbzoomin, sbzoomout, sbZoomCustom}); }
 
 void TFormFourier::ClearFourier() {
     graph_->RemoveAllCourbe(Simu);
@@ -850,12 +776,7 @@ void TFormFourier::SetSelected(const char* word) {
     PaintBoxFourier->Invalidate();
 }
 
-void TFormFourier::UpdateEditBounds() {
-    EditXstart->SetText(FormatEngValue(graph_->ReturnAxisBound("X", "Min"), 3));
-    EditXstop->SetText(FormatEngValue(graph_->ReturnAxisBound("X", "Max"), 3));
-    EditYStart->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Min"), 3));
-    EditYStop->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Max"), 3));
-}
+void TFormFourier::UpdateEditBounds() { ShowAxisBounds(*graph_, EditXstart, EditXstop, EditYStart, EditYStop); }
 
 void TFormFourier::UpdateYAxisTitle() { graph_->LabelYAxis = EmissionYAxisTitle(simu_, DecibelMode); }
 
