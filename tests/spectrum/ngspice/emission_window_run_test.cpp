@@ -57,12 +57,7 @@ std::string SaveTrapezoidBench(const std::string& dir) {
     for (const auto& [k, v] : pulse) Sch().Symbols[1].Props[k] = v;
     const IntPoint in = rc::PinAt(1, 1);
     rc::Put(skVoltageProbe, in.x, in.y);
-    const std::string folder = JoinPath(dir, "Trapeze");
-    std::filesystem::create_directories(folder);
-    const std::string schematic = JoinPath(folder, "Trapeze.SCH");
-    WriteSchematicFile(schematic);
-    ClearSchematic();
-    return schematic;
+    return rc::SaveAndClear(dir, "Trapeze", "Trapeze.SCH");
 }
 
 class EmissionWindowRun : public SimulationRoadTest {
@@ -74,20 +69,6 @@ protected:
         RegisterSpectrumWindows();
     }
 };
-
-// Runs check once the window shows (inside its modal loop when it has one),
-// then closes it with its Close button (also when a check failed).
-void WhenOpen(QTimer& poll, plat::Form& w, std::function<void()> check, std::function<void()> close) {
-    poll.setInterval(20);
-    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&poll, &w, check, close] {
-        if (!w.Visible()) return;
-        poll.stop();
-        check();
-        close();
-    });
-    poll.start();
-}
 
 TEST_F(EmissionWindowRun, FundamentalOfTheTrapezoidThroughTheRcAndTheCispr25Limit) {
     Tmdiframe frame;
@@ -103,12 +84,7 @@ TEST_F(EmissionWindowRun, FundamentalOfTheTrapezoidThroughTheRcAndTheCispr25Limi
     frame.Show();
 
     const std::string schematic = SaveTrapezoidBench(Dir());
-    SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
-    ui.dialogs.AnswerFile(schematic);
-    testkit::ClickMenuItem(frame.Item("mnuread"));
-    ASSERT_EQ(Sch().CurrentFileName, schematic);
-    testkit::ClickMenuItem(frame.Item("mnuStartSpice"));
-    ASSERT_TRUE(testkit::WaitFor([] { return !SimulationRun().Running; }, 60000)) << "ngspice did not end";
+    ASSERT_TRUE(SimulateWithNgspice(frame, schematic)) << "ngspice did not end";
 
     const std::string result = JoinPath(JoinPath(Dir(), "Trapeze"), "Trapeze.txt");
     const SimResult table = ReadTranTxtSimuFile(result, SpectrumToolOptions());
@@ -130,7 +106,7 @@ TEST_F(EmissionWindowRun, FundamentalOfTheTrapezoidThroughTheRcAndTheCispr25Limi
     };
     QTimer poll;
     bool checked = false;
-    WhenOpen(
+    WhenShown(
         poll, fourier,
         [&] {
             checked = true;
@@ -175,7 +151,7 @@ TEST_F(EmissionWindowRun, FundamentalOfTheTrapezoidThroughTheRcAndTheCispr25Limi
     // The transient window's "FFT" closes it and shows the emission window on
     // the same result, not modally.
     ASSERT_TRUE(ddp.sbFFT->isEnabled());
-    WhenOpen(poll, ddp, [] {}, [&] { testkit::Click(ddp.sbFFT); });
+    WhenShown(poll, ddp, [] {}, [&] { testkit::Click(ddp.sbFFT); });
     testkit::ClickMenuItem(frame.Item("mnuVofT"));
     ASSERT_TRUE(testkit::WaitFor([&] { return fourier.Visible(); }));
     EXPECT_FALSE(ddp.Visible());

@@ -33,15 +33,7 @@ protected:
 // Runs check inside the modal loop of the window once it shows, then closes it
 // with its Close button (also when a check failed).
 void WhenOpen(QTimer& poll, TFormDDP& w, std::function<void()> check) {
-    poll.setInterval(20);
-    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&poll, &w, check] {
-        if (!w.Visible()) return;
-        poll.stop();
-        check();
-        testkit::Click(w.sbClose);
-    });
-    poll.start();
+    WhenShown(poll, w, std::move(check), [&w] { testkit::Click(w.sbClose); });
 }
 
 TEST_F(TransientWindowRun, VoltageVsTimeShowsTheCapacitorsCurveWithTheSamplesOfTheFile) {
@@ -57,12 +49,7 @@ TEST_F(TransientWindowRun, VoltageVsTimeShowsTheCapacitorsCurveWithTheSamplesOfT
 
     const std::string schematic = rc::SaveRcStepBench(Dir());
     const std::string folder = JoinPath(Dir(), "RcBench");
-    SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
-    ui.dialogs.AnswerFile(schematic);
-    testkit::ClickMenuItem(frame.Item("mnuread"));
-    ASSERT_EQ(Sch().CurrentFileName, schematic);
-    testkit::ClickMenuItem(frame.Item("mnuStartSpice"));
-    ASSERT_TRUE(testkit::WaitFor([] { return !SimulationRun().Running; }, 60000)) << "ngspice did not end";
+    ASSERT_TRUE(SimulateWithNgspice(frame, schematic)) << "ngspice did not end";
 
     const std::string result = JoinPath(folder, "RC_Filter.txt");
     const SimResult table = ReadTranTxtSimuFile(result);
