@@ -810,7 +810,6 @@ void TFormFourier::UpdateStringGridDisplay() {
 }
 
 void TFormFourier::UpdateStringSimuData() {
-    dataGridStale_ = false;
     plat::StringGrid& g = *StringSimuData;
     g.ClearCells();
     const int curves = static_cast<int>(simu_.size());
@@ -833,10 +832,7 @@ void TFormFourier::Redraw() {
     UpdateYAxisTitle();
     graph_->RedrawWithDefaultOptions();
     UpdateStringGridDisplay();
-    if (PageControl->ActivePage() == TabSimuData)
-        UpdateStringSimuData();
-    else
-        dataGridStale_ = true;
+    if (PageControl->ActivePage() == TabSimuData) UpdateStringSimuData();
     UpdateEditBounds();
     PaintBoxFourier->Invalidate();
 }

@@ -159,7 +159,6 @@ private:
     EmissionStore store_;
     EmissionCurves simu_, meas_, mem_;
     LimitChoice limit_{BuiltInLimits()};
-    bool dataGridStale_ = true;
 };
 
 // Refreshes the emission window and shows it (modally or not); nothing when the

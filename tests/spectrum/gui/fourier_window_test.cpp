@@ -99,6 +99,13 @@ TEST_F(FourierWindowTest, RefreshDrawsEverySignalAndTheUnitSwitchRedrawsTheLimit
     EXPECT_NEAR(Level("Simu", 1, 8), 120, 1e-6);
     EXPECT_NEAR(Level("Simu", 2, 8), 100, 1e-6);
     EXPECT_EQ(w.StatusFourier->PanelText(1), "FFT mode");
+    // The data grid, written when its page is shown.
+    testkit::SelectTab(w.PageControl, 3);
+    EXPECT_EQ(w.StringSimuData->RowCount(), 512);
+    EXPECT_EQ(w.StringSimuData->Cells(1, 0), "v(a)(dB\u00B5V)");
+    EXPECT_EQ(w.StringSimuData->Cells(2, 0), "x1 (dB\u00B5A)");
+    EXPECT_EQ(w.StringSimuData->Cells(0, 8), FormatEngValue(w.EmissionGraph().ReturnPointSource("Simu", 1, 8).x, 3));
+    EXPECT_EQ(w.StringSimuData->Cells(1, 8), FormatEngValue(Level("Simu", 1, 8), 3));
 
     // The CISPR 25 class 3 limit, then volts: spectra and limit change unit together.
     w.ComboLimit->UserSelect(5);
@@ -197,6 +204,12 @@ TEST_F(FourierWindowTest, BuffersHeldFromARefreshToTheCloseAndReleasedOnce) {
     EXPECT_EQ(w.Store().Spectrum().ResampledTime().data(), grid);
     EXPECT_EQ(w.SimuCurves().size(), 2u);
 
+    // A memorised curve, shown in volts when the window closes, survives the
+    // close and comes back in dBuV with the next refresh, like the new spectra.
+    testkit::Click(w.sbMemo1);
+    testkit::Click(w.sbdB);
+    const double dBuV = 120 + 20 * std::log10(0.42 * 2.51);
+    EXPECT_NEAR(Level("Mem", 1, 8), std::pow(10, dBuV / 20) * 1e-6, 1e-6);
     w.Close();
     EXPECT_TRUE(w.EmissionBuffersFreed);
     EXPECT_FALSE(w.Store().Held());
@@ -204,6 +217,10 @@ TEST_F(FourierWindowTest, BuffersHeldFromARefreshToTheCloseAndReleasedOnce) {
     w.Show();
     w.Close();
     EXPECT_TRUE(w.EmissionBuffersFreed);
+    w.UpdateOptions();
+    EXPECT_TRUE(w.DecibelMode);
+    EXPECT_NEAR(Level("Mem", 1, 8), dBuV, 0.01);
+    EXPECT_NEAR(Level("Simu", 1, 8), dBuV, 0.01);
 }
 
 }  // namespace
