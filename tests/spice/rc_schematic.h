@@ -94,18 +94,24 @@ inline void MakePwlSource(int source, const std::string& file) {
     for (const auto& [k, v] : props) Sch().Symbols[source].Props[k] = v;
 }
 
+// Saves the schematic drawn as <dir>/<folder>/<file> and clears the tables, so
+// that the test opens it as a user does. Returns the file.
+inline std::string SaveAndClear(const std::string& dir, const std::string& folderName, const std::string& file) {
+    const std::string folder = JoinPath(dir, folderName);
+    std::filesystem::create_directories(folder);
+    const std::string schematic = JoinPath(folder, file);
+    WriteSchematicFile(schematic);
+    ClearSchematic();
+    return schematic;
+}
+
 // The test bench a user simulates: R = 1k, C = 10p (a time constant of 10 ns)
 // after a 1 V step at 10 ns, saved as <dir>/RcBench/RC_Filter.SCH, and the tables
 // cleared again so that the test opens it as a user does. Returns the file.
 inline std::string SaveRcStepBench(const std::string& dir) {
     DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
     MakeStepSource(1);
-    const std::string folder = JoinPath(dir, "RcBench");
-    std::filesystem::create_directories(folder);
-    const std::string schematic = JoinPath(folder, "RC_Filter.SCH");
-    WriteSchematicFile(schematic);
-    ClearSchematic();
-    return schematic;
+    return SaveAndClear(dir, "RcBench", "RC_Filter.SCH");
 }
 
 }  // namespace rc

@@ -42,12 +42,8 @@ protected:
 
     // Opens the schematic with "Open" and simulates it with ngspice, as a user does.
     void OpenAndSimulate(const std::string& schematic) {
-        SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
-        ui.dialogs.AnswerFile(schematic);
-        testkit::ClickMenuItem(frame().Item("mnuread"));
+        ASSERT_TRUE(SimulateWithNgspice(frame(), schematic)) << "ngspice did not end";
         ASSERT_EQ(Sch().CurrentFileName, schematic);
-        testkit::ClickMenuItem(frame().Item("mnuStartSpice"));
-        ASSERT_TRUE(testkit::WaitFor([] { return !SimulationRun().Running; }, 60000)) << "ngspice did not end";
     }
 
     Tmdiframe& frame() { return *framePtr_; }
@@ -61,13 +57,5 @@ private:
 // Runs check inside the window's modal loop once it shows, then closes it with
 // its Close button (also when a check failed).
 inline void WhenOpen(QTimer& poll, plat::Form& w, plat::SpeedButton* close, std::function<void()> check) {
-    poll.setInterval(20);
-    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&poll, &w, close, check] {
-        if (!w.Visible()) return;
-        poll.stop();
-        check();
-        testkit::Click(close);
-    });
-    poll.start();
+    WhenShown(poll, w, std::move(check), [close] { testkit::Click(close); });
 }
