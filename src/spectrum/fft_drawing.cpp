@@ -328,9 +328,9 @@ void DrawTimeData(CanvasPort& c, const FftData& d, const FftView& v, int width, 
     const double t = v.timeMax;
     double ts = 5e-6;
     bool found = false;
-    for (double decade = 1e-11; !found && decade < 1e-4; decade *= 10)
+    for (int e = -11; !found && e <= -5; ++e)
         for (double m : {1.0, 2.0, 5.0}) {
-            const double limit = m * decade;
+            const double limit = m * std::pow(10.0, e);
             if (limit > 2.0001e-5) break;
             if (t < limit) {
                 ts = limit / 10;
@@ -345,10 +345,11 @@ void DrawTimeData(CanvasPort& c, const FftData& d, const FftView& v, int width, 
         const double time = i * ts;
         const int px = timeToPixel(time);
         if (px <= 0 || px > width) continue;
-        std::string label = ts >= 1e-8    ? FixedDot(time * 1e6, 4, 2) + "u"
-                            : ts >= 1e-9  ? FixedDot(time * 1e9, 4, 0) + "n"
-                            : ts >= 1e-11 ? FixedDot(time * 1e9, 4, 2) + "n"
-                                          : FixedDot(time * 1e12, 4, 0) + "p";
+        // The step is a power of ten times 1, 2 or 5: compared with a margin.
+        std::string label = ts >= 0.999e-8    ? FixedDot(time * 1e6, 4, 2) + "u"
+                            : ts >= 0.999e-9  ? FixedDot(time * 1e9, 4, 0) + "n"
+                            : ts >= 0.999e-11 ? FixedDot(time * 1e9, 4, 2) + "n"
+                                              : FixedDot(time * 1e12, 4, 0) + "p";
         p.Text(px - 8, b + 12, FftBlack, label);
         p.DottedLine(px, 0, px, b);
     }

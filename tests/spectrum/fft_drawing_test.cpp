@@ -178,3 +178,28 @@ TEST(Harmonics, MarkingStopsAtTheLastHarmonicNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The waveform mode: level labels with their unit letters, time labels, and the
+// simulated samples as blue lines from the second sample on.
+TEST(TimePlot, GridLabelsAndTrace) {
+    auto d = Data(modeVofT);
+    d->dTime = 1e-9;
+    for (int i = 0; i < 50; ++i) AddPointTemp(*d, 0), AddPoint(*d, 0.01 * i);
+    FftView v;
+    v.timeMax = 5e-8;
+    FftPlotScale s;
+    s.yMin = 0;
+    s.yMax = 0.4;
+    RecordingCanvas canvas;
+    DrawTimeData(canvas, *d, v, W, H, s);
+    const std::vector<std::string> texts = canvas.Texts();
+    for (const char* t : {"Voltage(V)", "Time(s)", "50.000m", "0.100", "0.01u", "0.04u"}) EXPECT_TRUE(Has(texts, t)) << t;
+    EXPECT_DOUBLE_EQ(s.yScale, 500 / 0.4);
+    int blue = 0;
+    for (const CanvasCall& c : canvas.Calls) blue += c.Op == "LineTo" && c.Pen == FftBlue;
+    EXPECT_EQ(blue, 49);
+}
+
+}  // namespace
