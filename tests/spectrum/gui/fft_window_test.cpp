@@ -65,6 +65,26 @@ TEST_F(FftWindowTest, ImpedanceCommandOpensTheWindowInTheZMode) {
     EXPECT_EQ(w.OpenMeasure.FilterIndex, 5);
 }
 
+// A missing simulation file is reported and leaves the planes empty; "Add Meas."
+// reads the file and kind the dialog gives into the measurement plane.
+TEST_F(FftWindowTest, MissingSimulationFileThenAMeasurementFromTheDialog) {
+    Sch().CurrentFileName = folder.Path() + "/rc.sch";
+    w.displayMode = modeFFT;
+    w.UpdateOptions(0);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back(), "Simulation file \"rc.txt\" not found.");
+    EXPECT_EQ(w.Data().pointNumber, 0);
+    bool statusShown = false;
+    for (const auto& [panel, text] : ui.status) statusShown |= text == "File \"" + folder.Path() + "/rc.txt\" not found...";
+    EXPECT_TRUE(statusShown);
+
+    ui.dialogs.AnswerFile(folder.Write("m.z", "h\nh\nh\n100e6 50\n"), 2);
+    testkit::Click(w.sbAddMeas);
+    EXPECT_TRUE(w.CheckMeasure->Checked());
+    EXPECT_EQ(w.Data().energy[1][82], 50);
+    EXPECT_EQ(w.Data().activePlane, 1);
+}
+
 // A 10 MHz pulse train of 1 V and 30 % duty on a logarithmic frequency axis, the
 // "(E5)" limit, its peaks above 10 mV and the harmonics of the first one marked.
 TEST_F(FftWindowTest, SpectrumWithLimitAndHarmonicsIsDrawnOnceAndReadOutOverIt) {
