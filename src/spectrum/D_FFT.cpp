@@ -391,7 +391,8 @@ void TFormFFT::UpdateFft(bool) {
     } else {
         const FftFreqDrawing out = DrawFreqData(port, d, ReadView(), w, h, axis_);
         scale_ = out.scale;
-        if (!out.status.empty()) ShowStatus(out.status);
+        // The status line dispatches window messages: never from inside a paint.
+        if (!out.status.empty() && !painting_) ShowStatus(out.status);
         DumpFreqData();
     }
     ShowPlot();
@@ -405,10 +406,13 @@ void TFormFFT::ShowPlot() {
 
 void TFormFFT::PaintFFTPaint() {
     // A new size needs a new drawing; otherwise the retained picture serves.
-    if (plot_.Width() != PaintFFT->width() || plot_.Height() != PaintFFT->height())
+    if (plot_.Width() != PaintFFT->width() || plot_.Height() != PaintFFT->height()) {
+        painting_ = true;
         UpdateFft(true);
-    else
+        painting_ = false;
+    } else {
         ShowPlot();
+    }
 }
 
 void TFormFFT::PaintFFTMouseMove(int x, int y) {

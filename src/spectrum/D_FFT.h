@@ -90,6 +90,7 @@ private:
     FftPlotScale scale_;  // the scales of the last drawing
     plat::Bitmap plot_;   // the retained picture
     int drawCount_ = 0;
+    bool painting_ = false;
     std::string readOut_;
 };
 
