@@ -178,13 +178,15 @@ void ComputeFFT(FftData& d, int plane, int pointOffset) {
     // Element k + 1 of the transform is X(k) 2/N; element 1 is the mean c of the
     // weighted samples instead, whose X(0) is N c.
     const complexe* out = d.spectrum->Pt.Data();
+    double* level = target.data();
+    double* phase = d.Phase[0].data();
     const double dc = out[0].Re;
-    target[0] = 2 * std::fabs(dc);
-    d.Phase[0][0] = BinPhase(0.0, dc);
+    level[0] = 2 * std::fabs(dc);
+    phase[0] = BinPhase(0.0, dc);
     for (int k = 1; k <= n / 2; ++k) {
         const double re = out[k].Re, im = out[k].Im;
-        target[k] = std::sqrt(re * re + im * im);
-        d.Phase[0][k] = BinPhase(im, re);
+        level[k] = std::sqrt(re * re + im * im);
+        phase[k] = BinPhase(im, re);
     }
     std::fill(target.begin() + n / 2 + 1, target.end(), NoBinValue);
 }
