@@ -21,14 +21,14 @@
 
 namespace {
 
-struct SheetSpec {
+struct PageSheet {
     plat::TabSheet** sheet;
     const char *name, *caption;
 };
 
 // The pages of a page control, in order.
-void AddSheets(plat::PageControl* owner, std::initializer_list<SheetSpec> sheets) {
-    for (const SheetSpec& s : sheets) *s.sheet = new plat::TabSheet(owner, s.name, s.caption);
+void AddSheets(plat::PageControl* owner, std::initializer_list<PageSheet> sheets) {
+    for (const PageSheet& s : sheets) *s.sheet = new plat::TabSheet(owner, s.name, s.caption);
 }
 
 void FillItems(plat::ComboBox* c, const std::vector<std::string>& items, int index) {
