@@ -2,6 +2,7 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "spectrum/D_FFT.h"
 #include "spectrum/D_Fourier.h"
 #include "viewers/D_DDP.h"
 
@@ -11,6 +12,7 @@ void ConnectFFTButton() {
 }
 
 void RegisterSpectrumWindows() {
+    RegisterFFTWindow();
     plat::WindowRegistry& r = plat::Registry();
     r.Register(plat::WindowEntry{"FormFourier",
                                  {plat::StartupPlace::Fourier},

@@ -513,3 +513,16 @@ bool IsAllDigits(const std::string& text) {
 bool IsNumberTextPlus(const std::string& text) { return IsNumberTextWithSign(text, '+'); }
 bool IsNumberTextMinus(const std::string& text) { return IsNumberTextWithSign(text, '-'); }
 bool IsNumberText(const std::string& text) { return IsNumberTextPlus(text) || IsNumberTextMinus(text); }
+
+std::string FixedDot(double x, int width, int decimals) {
+    std::string text;
+    if (std::isfinite(x)) {
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+        text.assign(buf, r.ptr);
+    } else {
+        text = std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
+    }
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}

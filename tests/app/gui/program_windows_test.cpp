@@ -80,7 +80,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
-                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq",
                                                "FormSchToSym", "FormConverter", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormParam"}));
