@@ -907,14 +907,19 @@ void UpDown::SetAssociate(Edit* e) {
     WritePosition();
 }
 
-void UpDown::ClickButton(UpDownButton b) {
-    // The user may have typed a number into the edit: start from it.
+int UpDown::PositionFromAssociate() {
     if (associate_) {
         const std::string t = associate_->Text();
         int v = 0;
         auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         if (r.ec == std::errc() && r.ptr == t.data() + t.size()) position_ = std::clamp(v, min_, std::max(min_, max_));
     }
+    return position_;
+}
+
+void UpDown::ClickButton(UpDownButton b) {
+    // The user may have typed a number into the edit: start from it.
+    PositionFromAssociate();
     const long long step = b == UpDownButton::Next ? Increment : -static_cast<long long>(Increment);
     long long next = position_ + step;
     if (next > max_) next = Wrap ? min_ : max_;

@@ -439,6 +439,9 @@ public:
     void SetMax(int v);
     int Position() const { return position_; }
     void SetPosition(int p);
+    // The position after taking a whole number typed into the edit (kept within
+    // Min..Max); the edit's text is left as typed.
+    int PositionFromAssociate();
     int Increment = 1;
     bool Wrap = false;
     Edit* Associate() const { return associate_; }

@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 #include "spectrum/D_FFT.h"
 #include "spectrum/D_Fourier.h"
+#include "spectrum/D_FreqPlan.h"
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
@@ -13,6 +14,7 @@ void ConnectFFTButton() {
 
 void RegisterSpectrumWindows() {
     RegisterFFTWindow();
+    RegisterFreqPlanWindow();
     plat::WindowRegistry& r = plat::Registry();
     r.Register(plat::WindowEntry{"FormFourier",
                                  {plat::StartupPlace::Fourier},
