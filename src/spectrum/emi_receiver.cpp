@@ -23,11 +23,6 @@ std::string ReceiverProgressText(int percent) {
     return "Receiver display computation = " + std::to_string(percent) + "%.";
 }
 
-std::string ReceiverFFTDoneMessage(int N, double fmin, double fmax, double step) {
-    return "FFT done on " + std::to_string(N) + " points. Fmin = " + FloatToStrDot(fmin) +
-           " Hz, Fmax = " + FloatToStrDot(fmax) + " Hz, freq step = " + FloatToStrDot(step) + " Hz.";
-}
-
 void AddThermalNoise(std::span<double> signal, int N, double B, double nf) {
     if (N < 0 || signal.size() < static_cast<std::size_t>(N) + 1) throw RangeError();
     const double A = std::sqrt(8.283888e-19 * B) * 6 * std::sqrt(3.0) * std::pow(10.0, 0.5) * nf;

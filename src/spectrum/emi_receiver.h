@@ -63,7 +63,8 @@ struct ReceiverSpectrum {
     ReceiverStatus Status = ReceiverStatus::TransformFailed;
     double T = 0;     // duration of the resampled record, s
     double Step = 0;  // between swept frequencies, Hz
-    // The status text after the run: the progress at 100 %, the UNCAL warning
+    // The status text after the run (FFTDoneMessage with the sweep's Fmin, Fmax
+    // and Step tells of the signal's transform before it): the progress at 100 %, the UNCAL warning
     // when the RBW is below 3 / T, or why nothing was computed.
     std::string Message;
     bool Uncal = false;
@@ -79,9 +80,6 @@ inline constexpr std::string_view UncalMessage = "UNCAL Receiver ! RBW is too sm
 
 // "Receiver display computation = " + percent + "%."
 std::string ReceiverProgressText(int percent);
-// "FFT done on " N " points. Fmin = " Fmin " Hz, Fmax = " Fmax " Hz, freq step = "
-// step " Hz.", the sweep's numbers with '.'.
-std::string ReceiverFFTDoneMessage(int N, double fmin, double fmax, double step);
 
 // The receiver spectrum of kept signal numSignal (from 1): resampled over its
 // whole duration (simulated) or at the measured step, weighted by the settings'

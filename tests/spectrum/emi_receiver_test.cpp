@@ -68,6 +68,8 @@ TEST(EmiReceiver, OneVoltToneReadsOneVolt) {
         for (int k = 1; k < 4; ++k) EXPECT_LT(out.Points[k].y, 1e-3) << out.Points[k].x;
         EXPECT_FALSE(out.Uncal);
         EXPECT_EQ(out.Message, "Receiver display computation = 100%.");
+        EXPECT_EQ(FFTDoneMessage(4096, 10e6, 100e6, out.Step),
+                  "FFT done on 4096 points. Fmin = 10000000 Hz, Fmax = 100000000 Hz, freq step = 30000000 Hz.");
 
         ASSERT_TRUE(ApplyReceiver(spectrum, kept, simulated, 1, Sweep(1, 10e6, 50e6, 8, 4096), true, out));
         ASSERT_EQ(out.Points.size(), 1u);  // one frequency: Fmin alone
