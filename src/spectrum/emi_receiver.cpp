@@ -1,5 +1,6 @@
 #include "spectrum/emi_receiver.h"
 
+#include "simresults/reader_text.h"
 #include "util/complex_math.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
@@ -18,6 +19,8 @@ double RBWValue(int itemIndex) {
     if (itemIndex < 0 || itemIndex >= static_cast<int>(RBWItems.size())) return 0.0;
     return Hz[itemIndex];
 }
+
+int SweptFrequencyCount(std::string_view text) { return simresults_detail::CountValue(text); }
 
 std::string ReceiverProgressText(int percent) {
     return "Receiver display computation = " + std::to_string(percent) + "%.";

@@ -30,6 +30,11 @@ double RBWValue(int itemIndex);
 inline constexpr int MinSweptFrequencies = 1;
 inline constexpr int MaxSweptFrequencies = 10000;
 
+// The number of swept frequencies typed in its field: a decimal integer (blanks
+// around it allowed); any other text throws ConversionError. The bounds are
+// checked by ApplyReceiver.
+int SweptFrequencyCount(std::string_view text);
+
 // What the detector reads, for the receiver controls' hint.
 inline constexpr std::string_view ReceiverDetectorHint =
     "Peak of the envelope of the filtered signal (not a CISPR quasi-peak or average detector)";

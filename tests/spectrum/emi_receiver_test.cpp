@@ -3,6 +3,7 @@
 #include "spectrum/emi_receiver.h"
 
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/random.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,14 @@ TEST(EmiReceiver, SweptFrequencyCountBounds) {
             EXPECT_EQ(spectrum.TransformSize, 0);  // nothing resampled
         }
     }
+}
+
+TEST(EmiReceiver, SweptFrequencyCountText) {
+    EXPECT_EQ(SweptFrequencyCount("100"), 100);
+    EXPECT_EQ(SweptFrequencyCount(" 20000 "), 20000);  // read; refused by the sweep
+    EXPECT_EQ(SweptFrequencyCount("-3"), -3);
+    for (const char* text : {"", "1.5", "1e3", "10k", "abc", "99999999999"})
+        EXPECT_THROW(SweptFrequencyCount(text), ConversionError) << text;
 }
 
 TEST(EmiReceiver, ProgressAndCancel) {
