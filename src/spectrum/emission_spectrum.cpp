@@ -11,7 +11,8 @@
 
 bool SkipInputData(const SimResult& data, double skipSeconds, KeptSignals& kept) {
     kept.Time.clear();
-    kept.Signals.resize(data.Signals.size());
+    // Buffers of signals beyond this record's stay (empty) for the next one.
+    if (kept.Signals.size() < data.Signals.size()) kept.Signals.resize(data.Signals.size());
     for (auto& s : kept.Signals) s.clear();
     const int n = data.NbPt();
     // The last sample is never a candidate: at least two are kept.
@@ -57,6 +58,18 @@ void FillHammingWeights(int N, std::span<double> w) {
 
 EmissionSpectrum::EmissionSpectrum() = default;
 EmissionSpectrum::~EmissionSpectrum() = default;
+
+void EmissionSpectrum::Reserve() {
+    for (std::vector<double>* v : {&resampledTime_, &resampledValue_, &weights_})
+        v->reserve(static_cast<std::size_t>(SignalCapacity) + 1);
+    if (!work_) work_ = std::make_unique<SignalComplexeRecord>();
+}
+
+void EmissionSpectrum::Release() {
+    for (std::vector<double>* v : {&resampledTime_, &resampledValue_, &weights_}) std::vector<double>().swap(*v);
+    work_.reset();
+    weightsN_ = 0;
+}
 
 void EmissionSpectrum::Resample(const KeptSignals& kept, int numSignal, int N, double step, bool presetZero) {
     if (N < 1 || N > SignalCapacity) throw RangeError();

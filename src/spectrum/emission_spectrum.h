@@ -30,7 +30,8 @@ struct KeptSignals {
 // Keeps the samples from the first one (the last excluded) whose time is not
 // below skipSeconds, shifted to start at 0 s. False, with kept emptied, when no
 // sample qualifies (a record of fewer than two samples among them). The vectors
-// of kept keep their capacity.
+// of kept keep their capacity; kept holds at least one vector per signal of the
+// record (those beyond are left empty).
 bool SkipInputData(const SimResult& data, double skipSeconds, KeptSignals& kept);
 
 // The FFT sizes offered for keptCount samples, smallest first (the last is the
@@ -77,6 +78,11 @@ public:
     // false, with out untouched, when the transform fails (N not a power of two).
     bool ApplyFFT(const KeptSignals& kept, bool simulated, int numSignal, int N, SpectrumWindow window,
                   bool decibel, Spectrum& out);
+
+    // Reserves the grid, the weights and the transform area at their full size
+    // (kept when already there); Release frees them all.
+    void Reserve();
+    void Release();
 
     std::span<const double> ResampledTime() const { return resampledTime_; }
     std::span<const double> ResampledValue() const { return resampledValue_; }

@@ -96,6 +96,22 @@ long double SinglePowerOfTen(int k) {
     return k < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(k)] : std::numeric_limits<float>::infinity();
 }
 
+// The weight of fraction digit d at place k, d / SinglePowerOfTen(k), computed
+// once with the same long-double division the digit loop would make, so that a
+// lookup gives the same bits. Places beyond the table weigh 0 (d / infinity).
+constexpr int kFractionPlaces = 48;
+long double FractionDigitWeight(int k, int d) {
+    static const auto table = [] {
+        std::array<std::array<long double, 10>, kFractionPlaces> t{};
+        for (int place = 0; place < kFractionPlaces; ++place)
+            for (int digit = 0; digit < 10; ++digit)
+                t[static_cast<std::size_t>(place)][static_cast<std::size_t>(digit)] =
+                    static_cast<long double>(digit) / SinglePowerOfTen(place);
+        return t;
+    }();
+    return k < kFractionPlaces ? table[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)] : 0.0L;
+}
+
 // A real as decimal digits: value = 0.d1d2d3... x 10^point, digits without
 // leading zeros; no digits means zero.
 struct DecimalDigits {
@@ -389,7 +405,7 @@ double ParseEngValue(std::string_view text) {
         for (; i < n && !exponentSeen && !scaleSeen; ++i) {
             const char c = text[i];
             if (c == '0') ++k;  // adds +0: the sum stays as it is
-            else if (IsDigit(c)) fraction += (c - '0') / SinglePowerOfTen(k++);
+            else if (IsDigit(c)) fraction += FractionDigitWeight(k++, c - '0');
             else if (c == 'e' || c == 'E') exponentSeen = true;
             else if (ScaleFactor(c, factor)) scaleSeen = true;
             else ThrowBadCharacter(text, i);
@@ -497,3 +513,16 @@ bool IsAllDigits(const std::string& text) {
 bool IsNumberTextPlus(const std::string& text) { return IsNumberTextWithSign(text, '+'); }
 bool IsNumberTextMinus(const std::string& text) { return IsNumberTextWithSign(text, '-'); }
 bool IsNumberText(const std::string& text) { return IsNumberTextPlus(text) || IsNumberTextMinus(text); }
+
+std::string FixedDot(double x, int width, int decimals) {
+    std::string text;
+    if (std::isfinite(x)) {
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+        text.assign(buf, r.ptr);
+    } else {
+        text = std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
+    }
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}

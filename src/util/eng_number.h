@@ -37,6 +37,11 @@ std::string FloatToStrDot(double value);
 // digits). Not-a-number and infinities give 'NAN', 'INF' and '-INF'.
 std::string FormatFixed(double value, int decimals);
 
+// x written with `decimals` decimals and '.', right-aligned in a field of at
+// least `width` characters (1.5, 4, 2 -> "1.50"; 5, 4, 1 -> " 5.0"); not-a-number
+// and infinities as 'NAN', 'INF' and '-INF'.
+std::string FixedDot(double x, int width, int decimals);
+
 // The value scaled into the band of a scale letter (T G M k, none from 0.1 to
 // below 1000, m u n p f) with `decimals` decimals, the locale's separator and the
 // letter: 4700 -> '4.700k', -0.05 -> '-50.000m'. Zero gives "0"; below 1e-15,

@@ -7,6 +7,7 @@
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
+#include "plot/ui/frequency_plot_kit.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -85,9 +86,7 @@ TFormAC::TFormAC() : Form(nullptr, "FormAC") {
         UpdateYAxisTitle();
         graph_->UpdateGraph();
     };
-    PaintBoxAC->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxACMouseDown(x, y); };
-    PaintBoxAC->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxACMouseMove(x, y); };
-    PaintBoxAC->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxACMouseUp(x, y); };
+    ConnectPlotMouse(PaintBoxAC, *graph_, [this] { UpdateEditBounds(); }, [this] { PaintBoxACMouseMove(); });
     OnClose = [this](plat::CloseAction&) {
         if (!buffersFreed_) CloseAC();
     };
@@ -235,16 +234,8 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
     for (const auto& e : bounds) {
         plat::Label* label = b.AddLabel(e.label, e.caption, {e.x, e.y});
         if (e.labelSlot) *e.labelSlot = label;
-        plat::Edit* edit = *e.edit = b.AddEdit(e.name, {e.x, e.y + 18, 150, 24});
-        edit->OnKeyDown = [this, edit, x = e.xAxis, min = e.min](int& key, unsigned) {
-            if (key != 13) return;
-            const char* axis = x ? "X" : "Y";
-            const char* which = min ? "Min" : "Max";
-            graph_->ChangeAxisBound(axis, which, ParseEngValue(edit->Text()));
-            const double now = graph_->ReturnAxisBound(axis, which);
-            edit->SetText(x ? FormatEngValue(now, 2) : FloatToStrDot(now));
-            PaintBoxAC->Invalidate();
-        };
+        *e.edit = b.AddEdit(e.name, {e.x, e.y + 18, 150, 24});
+        BindAxisBoundEdit(*e.edit, *graph_, e.xAxis, e.min ? "Min" : "Max", [this] { PaintBoxAC->Invalidate(); });
     }
 
     // The axis sizes: "+" steps the axis maximum up, "-" down.
@@ -269,11 +260,9 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
                  {"sbzoomout", "Zoom out", "Zoom Out (/2)", "ZoomOut", 88, &sbzoomout},
                  {"sbZoomCustom", "Zoom area", "Zoom in custom", "ZoomInCustom", 172, &sbZoomCustom}};
     for (const auto& z : zooms) {
-        plat::SpeedButton* button = *z.button = b.AddSpeedButton(z.name, z.caption, {z.x, 492, 80, 26}, nullptr);
-        button->SetHint(z.hint);
-        button->SetGroupIndex(1);
-        button->SetAllowAllUp(true);
-        button->OnClick = [this, button, op = z.operation] { ZoomButtonClick(button, op); };
+        *z.button = b.AddSpeedButton(z.name, z.caption, {z.x, 492, 80, 26}, nullptr);
+        (*z.button)->SetHint(z.hint);
+        BindZoomButton(*z.button, *graph_, z.operation);
     }
 
     // The cursor's read-out.
@@ -294,25 +283,7 @@ void TFormAC::ScaleAxis(bool x, bool enlarge) {
     PaintBoxAC->Invalidate();
 }
 
-void TFormAC::ZoomButtonClick(plat::SpeedButton* button, const char* operation) {
-    if (button->Down())
-        graph_->activate_zoom_action(operation);
-    else
-        graph_->inhib_zoom_action();
-}
-
-void TFormAC::PaintBoxACMouseDown(int x, int y) {
-    graph_->MouseDownScreen(x, y);
-    UpdateEditBounds();
-}
-
-void TFormAC::PaintBoxACMouseUp(int x, int y) {
-    graph_->MouseUpScreen(x, y);
-    UpdateEditBounds();
-}
-
-void TFormAC::PaintBoxACMouseMove(int x, int y) {
-    graph_->MouseMoveScreen(x, y);
+void TFormAC::PaintBoxACMouseMove() {
     EditCursorX->SetText(graph_->Curseur.PositionTextX);
     EditCursorY->SetText(graph_->Curseur.PositionTextY);
 }
@@ -390,74 +361,9 @@ void TFormAC::ShowFamily(const char* family, bool show) {
     PaintBoxAC->Invalidate();
 }
 
-void TFormAC::UpdateEditBounds() {
-    EditXstart->SetText(FormatEngValue(graph_->ReturnAxisBound("X", "Min"), 3));
-    EditXstop->SetText(FormatEngValue(graph_->ReturnAxisBound("X", "Max"), 3));
-    EditYStart->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Min"), 3));
-    EditYStop->SetText(FormatFixed(graph_->ReturnAxisBound("Y", "Max"), 3));
-}
+void TFormAC::UpdateEditBounds() { ShowAxisBounds(*graph_, EditXstart, EditXstop, EditYStart, EditYStop); }
 
-PoliceText Police(int size, const char* style, OrientationText orientation, const char* format = "") {
-    PoliceText p;
-    p.Size = size;
-    p.Style = style;
-    p.Orientation = orientation;
-    p.Visible = true;
-    p.Couleur = plat::clBlack;
-    p.FormatNb = format;
-    return p;
-}
-
-void TFormAC::SetDefaultGraphACParameters() {
-    Graph2D& g = *graph_;
-    g.ModeDisplay = "Freq";
-    g.BackgroundGraph = plat::clSilver;
-    g.BackGroundCurveArea = g.BackGroundLegend = plat::clWhite;
-    g.QuadColor = plat::clBlack;
-    g.QuadLabelXIn = g.QuadLabelYIn = false;
-    g.user_change_axis = false;
-    g.X_axis_Lin = false;
-    g.Y_axis_Lin = true;
-    g.ShowQuadrillage = true;
-    g.LabelXAxis = "Frequency (Hz)";
-    g.LabelYAxis = "Voltage (dBV)";
-    g.PoliceLabelXAxis = Police(11, "fsBold", Horizontal);
-    g.PoliceLabelYAxis = Police(11, "fsBold", Vertical);
-    g.PoliceXAxis = Police(10, "fsNormal", Horizontal, "suffix_2");
-    g.PoliceYAxis = Police(10, "fsNormal", Horizontal, "%.3f");
-    g.PoliceLegend = Police(10, "fsBold", Horizontal);
-    g.PositionCurveLegend = HautDroite;
-    g.ShowCurveLegend = true;
-    g.SetDefaultCurseurParam();
-    g.ActiveCurseur = true;
-    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
-    g.Curseur.PoliceCurseurY.FormatNb = "%.3f";
-    g.Curseur.ZoomModeMem = g.Curseur.ZoomMode = "ShiftY";
-    g.Window_min_default_Lin_Freq = {0, 0};
-    g.Window_max_default_Lin_Freq = {1e10, 10};
-    g.delta_X_default_Freq = 1e9;
-    g.delta_Y_default_Freq = 1;
-    g.Window_min_default_Log_Freq = {1e6, 0.1};
-    g.Window_max_default_Log_Freq = {1e10, 10};
-
-    const char* forms[5] = {"Ellipse", "Carre", "Triangle", "Plus", "Croix"};
-    const TColor simu[5] = {0x0000FF, 0x008000, 0xFF0000, 0x0080FF, 0xFF00FF};
-    const TColor meas[5] = {0x000080, 0x0FF000, 0xFF8000, 0x00FFFF, 0x400080};
-    const TColor limit[3] = {0x400000, TColor(0x0A0A0000), TColor(0x0AF0A808)};
-    const auto look = [&](CourbeProperties& c, TColor color, const char* line, bool lineVisible, const char* form) {
-        c.Color = color;
-        c.CurveForm = line;
-        c.CurveVisible = lineVisible;
-        c.PointVisible = false;
-        c.PointForm = form;
-        c.Name.clear();
-    };
-    for (int k = 1; k <= 5; ++k) {
-        look(g.CourbesSimuProperties(k), simu[k - 1], "psSolid", true, forms[k - 1]);
-        look(g.CourbesMeasProperties(k), meas[k - 1], "psSolid", true, forms[k - 1]);
-    }
-    for (int k = 1; k <= 3; ++k) look(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
-}
+void TFormAC::SetDefaultGraphACParameters() { SetFrequencyPlotDefaults(*graph_, "Voltage (dBV)", "%.3f"); }
 
 void TFormAC::UpdateOptions(const std::string& resultFile) {
     data_ = AcResult();
@@ -583,22 +489,15 @@ void TFormAC::sbAddTFClick() {
     AddCurve(r.Name, "Ratio", ratio, format, r);
 }
 
-// The plot moves the points of the later curves up one place; their names,
-// colours and forms move with them, and the removed curve's go to the end.
-template <class Properties>
-void RotateOut(Properties& properties, int k) {
-    for (int i = k; i < AcCurveFamily::Capacity; ++i) std::swap(properties(i), properties(i + 1));
-}
-
 void TFormAC::sbRemoveCurveClick() {
     const int r = SelectedRowAC;
     if (r >= 1 && r <= simu_.Count()) {
         graph_->RemoveCourbe(Simu, r);
-        RotateOut(graph_->CourbesSimuProperties, r);
+        MoveLooksDown(graph_->CourbesSimuProperties, r);
         simu_.Remove(r);
     } else if (r > simu_.Count() && r <= simu_.Count() + mem_.Count()) {
         graph_->RemoveCourbe(Mem, r - simu_.Count());
-        RotateOut(graph_->CourbesMemProperties, r - simu_.Count());
+        MoveLooksDown(graph_->CourbesMemProperties, r - simu_.Count());
         mem_.Remove(r - simu_.Count());
     } else {
         return;
@@ -624,10 +523,7 @@ void TFormAC::sbMemo1Click() {
     Redraw();
 }
 
-void TFormAC::StopZoom() {
-    graph_->inhib_zoom_action();
-    for (plat::SpeedButton* b : {sbzoomin, sbzoomout, sbZoomCustom}) b->SetDown(false);
-}
+void TFormAC::StopZoom() { ::StopZoom(*graph_, {sbzoomin, sbzoomout, sbZoomCustom}); }
 
 void TFormAC::ClearAC() {
     graph_->RemoveAllCourbe(Simu);

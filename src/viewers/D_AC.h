@@ -52,12 +52,8 @@ public:
     // "Larger/Smaller X Scale" and "Larger/Smaller Y Scale": the axis's size
     // enlarged or reduced.
     void ScaleAxis(bool x, bool enlarge);
-    // One of the three zoom buttons clicked: its action starts when it is down,
-    // else any zoom action stops.
-    void ZoomButtonClick(plat::SpeedButton* button, const char* operation);
-    void PaintBoxACMouseDown(int x, int y);
-    void PaintBoxACMouseMove(int x, int y);
-    void PaintBoxACMouseUp(int x, int y);
+    // The pointer moved over the plot: the cursor's read-out follows it.
+    void PaintBoxACMouseMove();
     // Clears the plot and releases the loaded data; Close runs it once.
     void CloseAC();
     void sbCloseClick();

@@ -69,10 +69,11 @@ void TFormDDP::BuildCommandPanel() {
     sbSave = b.AddSpeedButton("sbSave", "Save graph", {6, 6, 84, 28}, [this] { sbSaveClick(); });
     SpeedButtonClear =
         b.AddSpeedButton("SpeedButtonClear", "Clear graph", {94, 6, 84, 28}, [this] { SpeedButtonClearClick(); });
-    sbFFT = b.AddSpeedButton("sbFFT", "FFT", {182, 6, 50, 28});
+    sbFFT = b.AddSpeedButton("sbFFT", "FFT", {182, 6, 50, 28}, [this] { sbFFTClick(); });
     sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {236, 6, 70, 28});
     sbFFT->setToolTip("Fourier Transform");
-    // The emission and spectrogram windows do not exist yet.
+    // Enabled once the emission window connects itself; the spectrogram window
+    // does not exist yet.
     sbFFT->SetEnabled(false);
     sbSpecgram->SetEnabled(false);
     sbClose = b.AddSpeedButton("sbClose", "Close", {310, 6, 64, 28}, [this] { sbCloseClick(); });
@@ -426,6 +427,17 @@ void TFormDDP::sbDataMeasClick() {
 void TFormDDP::sbCloseClick() {
     model_.Release();
     Close();
+}
+
+void TFormDDP::ConnectEmissionWindow(std::function<void()> show) {
+    showEmission_ = std::move(show);
+    sbFFT->SetEnabled(static_cast<bool>(showEmission_));
+}
+
+void TFormDDP::sbFFTClick() {
+    if (!showEmission_) return;
+    sbCloseClick();
+    showEmission_();
 }
 
 void TFormDDP::UpdateGraph() {

@@ -13,6 +13,7 @@
 #include "viewers/transient_model.h"
 #include "viewers/transient_stats.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ public:
     plat::SpeedButton* sbAutoFit;
 
     void sbCloseClick();
+    // "FFT": closes this window and shows the emission window through the
+    // function its window connected (the button is enabled once connected).
+    void sbFFTClick();
+    void ConnectEmissionWindow(std::function<void()> show);
     void sbDataSimuClick();
     void sbDataMeasClick();
     void sbAddSimuClick();
@@ -149,6 +154,7 @@ private:
     Point2DType firstPoint_{};
     int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
     std::vector<std::string> measureLabels_;
+    std::function<void()> showEmission_;
 };
 
 // The result file the result windows open on: the schematic's name with the

@@ -21,7 +21,7 @@ inline void CopySymbolLibrary() {
     namespace fs = std::filesystem;
     const fs::path to = fs::path(Util().StartDir) / "IEEE";
     fs::create_directories(to);
-    for (const char* name : {"vsource.sym", "res.sym", "capa.sym", "vss.sym", "probe.sym"})
+    for (const char* name : {"vsource.sym", "res.sym", "capa.sym", "vss.sym", "probe.sym", "EyeDiag.sym"})
         fs::copy_file(fs::path(RUDEVI_SOURCE_DIR) / "data" / "IEEE" / name, to / name,
                       fs::copy_options::overwrite_existing);
 }
@@ -72,12 +72,37 @@ inline void DrawRcLowPass(const std::string& r, const std::string& c, const std:
     Sch().SchematicModified = true;
 }
 
+// Makes the voltage source a pulse from low to high after the delay; the times
+// are in ns, as the properties dialog takes them.
+struct Pulse {
+    const char *Low, *High, *Delay, *Rise, *Fall, *Width, *Period;
+};
+inline void MakePulseSource(int source, const Pulse& p) {
+    const std::pair<int, const char*> props[] = {{1, p.High}, {2, "0"},    {3, "0"},     {9, "1"},    {10, p.Low},
+                                                 {4, p.Delay}, {5, p.Rise}, {6, p.Fall}, {7, p.Width}, {8, p.Period}};
+    for (const auto& [k, v] : props) Sch().Symbols[source].Props[k] = v;
+}
+
 // Makes the voltage source a single 1 V step at 10 ns (a pulse rising and falling
 // in 0.1 ns, 1000 ns high, of period 2000 ns).
-inline void MakeStepSource(int source) {
-    const std::pair<int, const char*> pulse[] = {{1, "1"}, {2, "0"},   {3, "0"},   {9, "1"},    {10, "0"},
-                                                 {4, "10"}, {5, "0.1"}, {6, "0.1"}, {7, "1000"}, {8, "2000"}};
-    for (const auto& [k, v] : pulse) Sch().Symbols[source].Props[k] = v;
+inline void MakeStepSource(int source) { MakePulseSource(source, {"0", "1", "10", "0.1", "0.1", "1000", "2000"}); }
+
+// Makes the voltage source piecewise linear, its points read from the file
+// (looked for beside the schematic when the netlist is written).
+inline void MakePwlSource(int source, const std::string& file) {
+    const std::pair<int, std::string> props[] = {{1, "0"}, {2, "0"}, {3, "0"}, {9, "3"}, {4, file}};
+    for (const auto& [k, v] : props) Sch().Symbols[source].Props[k] = v;
+}
+
+// Saves the schematic drawn as <dir>/<folder>/<file> and clears the tables, so
+// that the test opens it as a user does. Returns the file.
+inline std::string SaveAndClear(const std::string& dir, const std::string& folderName, const std::string& file) {
+    const std::string folder = JoinPath(dir, folderName);
+    std::filesystem::create_directories(folder);
+    const std::string schematic = JoinPath(folder, file);
+    WriteSchematicFile(schematic);
+    ClearSchematic();
+    return schematic;
 }
 
 // The test bench a user simulates: R = 1k, C = 10p (a time constant of 10 ns)
@@ -86,12 +111,7 @@ inline void MakeStepSource(int source) {
 inline std::string SaveRcStepBench(const std::string& dir) {
     DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
     MakeStepSource(1);
-    const std::string folder = JoinPath(dir, "RcBench");
-    std::filesystem::create_directories(folder);
-    const std::string schematic = JoinPath(folder, "RC_Filter.SCH");
-    WriteSchematicFile(schematic);
-    ClearSchematic();
-    return schematic;
+    return SaveAndClear(dir, "RcBench", "RC_Filter.SCH");
 }
 
 }  // namespace rc

@@ -22,19 +22,6 @@ const char* const AnalysisItems[8] = {".TRAN 0.1ns 500ns", ".TRAN 1ns 1000ns ", 
                                       ".AC DEC 20 1MEG 10G", "(none)"};
 const char* const OptionItems[4] = {"(none)", ".OPTIONS DELMIN=0 RELTOL=1E-6", ".OPTIONS ABSTOL=1E-6", ""};
 
-std::string FixedDot(double x, int width, int decimals) {
-    std::string text;
-    if (std::isfinite(x)) {
-        char buf[400];
-        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-        text.assign(buf, r.ptr);
-    } else {
-        text = std::isnan(x) ? "NAN" : (x > 0 ? "INF" : "-INF");
-    }
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-    return text;
-}
-
 bool ReadSpiceNumberText(const std::string& text, double& value) {
     const std::string t = TrimBlanks(text);
     if (t.empty() || t.find_first_of(" \t();/") != std::string::npos) return false;

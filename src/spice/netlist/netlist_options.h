@@ -5,6 +5,8 @@
 // schematic set the matching option, so a schematic carries its own simulation
 // set-up. Plain logic: the window shows the record and fills it from its
 // controls; the simulation command refreshes it without the window.
+#include "util/eng_number.h"
+
 #include <string>
 
 // The window's controls as the writers read them.
@@ -35,9 +37,6 @@ struct SpiceRefreshView {
     bool ImpedanceView = false; // an impedance probe: the FFT window shows impedance
 };
 
-// x written with `decimals` decimals and '.', right-aligned in a field of at
-// least `width` characters (1.5, 4, 2 -> "1.50"; 5, 4, 1 -> " 5.0").
-std::string FixedDot(double x, int width, int decimals);
 
 // Reads the text as one number that the simulator takes whole: the tolerant
 // reader (ParseSpiceReal) reads all of it, blanks at its ends aside, and nothing

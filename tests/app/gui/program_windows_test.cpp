@@ -63,7 +63,7 @@ public:
 void RegisterConverterSubsystem() {
     plat::Registry().Register<TFormConverter>("FormConverter", {plat::StartupPlace::Converter});
     plat::Commands().BindWindow("mnuConverter", "FormConverter");
-    plat::Commands().BindWindow("sbSpectrum", "FormConverter");
+    plat::Commands().BindWindow("sbScan", "FormConverter");
 }
 
 TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpensIt) {
@@ -80,9 +80,9 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
-                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq",
                                                "FormSchToSym", "FormConverter", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC",
-                                               "FormInsertNetlist", "FormInsertAnalysis", "FormSimuConfig",
+                                               "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormParam"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
@@ -94,12 +94,12 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Caption(), "dB/Linear Unit Converter");
     EXPECT_TRUE(item->Enabled());
-    EXPECT_TRUE(main->Tool("sbSpectrum")->Enabled());
+    EXPECT_TRUE(main->Tool("sbScan")->Enabled());
     EXPECT_FALSE(main->Item("mnuFreqWave")->Enabled());
     item->Click();
     EXPECT_TRUE(testkit::WaitFor([&] { return converter->Visible(); }));
     converter->Hide();
-    testkit::Click(main->Tool("sbSpectrum"));
+    testkit::Click(main->Tool("sbScan"));
     EXPECT_TRUE(testkit::WaitFor([&] { return converter->Visible(); }));
 }
 

@@ -3,66 +3,23 @@
 // window on the table ngspice printed, and the capacitor's node is on the plot
 // with every sample of the file. The netlist window's "Time window" button opens
 // the same window.
-#include "../../mainwindow/ngspice/simulation_road_fixture.h"
+#include "result_window_run.h"
 
 #include "../../spice/rc_schematic.h"
-#include "mainwindow/Frame.h"
-#include "platform/window_registry.h"
-#include "schematic/schematic_file.h"
 #include "simresults/result_readers.h"
-#include "spice/D_Spice.h"
-#include "spice/run/simulation_command.h"
-#include "spice/run/spice_globals.h"
 #include "viewers/D_DDP.h"
-#include "viewers/D_Windows.h"
-
-#include <QTimer>
-
-#include <chrono>
 
 namespace {
 
-class TransientWindowRun : public SimulationRoadTest {
-protected:
-    void SetUp() override {
-        SimulationRoadTest::SetUp();
-        if (!IsSkipped()) RegisterViewerWindows();
-    }
-};
-
-// Runs check inside the modal loop of the window once it shows, then closes it
-// with its Close button (also when a check failed).
-void WhenOpen(QTimer& poll, TFormDDP& w, std::function<void()> check) {
-    poll.setInterval(20);
-    QObject::disconnect(&poll, nullptr, nullptr, nullptr);
-    QObject::connect(&poll, &QTimer::timeout, &w, [&poll, &w, check] {
-        if (!w.Visible()) return;
-        poll.stop();
-        check();
-        testkit::Click(w.sbClose);
-    });
-    poll.start();
-}
+using TransientWindowRun = ResultWindowRun;
 
 TEST_F(TransientWindowRun, VoltageVsTimeShowsTheCapacitorsCurveWithTheSamplesOfTheFile) {
-    Tmdiframe frame;
-    TFormSpice spice;
     TFormDDP ddp;
-    plat::Registry().Set("mdiframe", &frame);
-    plat::Registry().Set("FormSpice", &spice);
     plat::Registry().Set("FormDDP", &ddp);
     ConnectTimeWindowButton();
-    frame.resize(900, 650);
-    frame.Show();
 
-    const std::string schematic = rc::SaveRcStepBench(Dir());
+    ASSERT_NO_FATAL_FAILURE(OpenAndSimulate(rc::SaveRcStepBench(Dir())));
     const std::string folder = JoinPath(Dir(), "RcBench");
-    SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
-    ui.dialogs.AnswerFile(schematic);
-    testkit::ClickMenuItem(frame.Item("mnuread"));
-    ASSERT_EQ(Sch().CurrentFileName, schematic);
-    testkit::ClickMenuItem(frame.Item("mnuStartSpice"));
-    ASSERT_TRUE(testkit::WaitFor([] { return !SimulationRun().Running; }, 60000)) << "ngspice did not end";
 
     const std::string result = JoinPath(folder, "RC_Filter.txt");
     const SimResult table = ReadTranTxtSimuFile(result);
@@ -73,7 +30,7 @@ TEST_F(TransientWindowRun, VoltageVsTimeShowsTheCapacitorsCurveWithTheSamplesOfT
 
     QTimer poll;
     bool checked = false;
-    WhenOpen(poll, ddp, [&] {
+    WhenOpen(poll, ddp, ddp.sbClose, [&] {
         checked = true;
         EXPECT_EQ(ddp.EditDataSimu->Text(), result);
         EXPECT_EQ(ddp.StatusBarDDP->PanelText(1), "Store " + std::to_string(table.NbPt()) + " Points.");
@@ -94,17 +51,17 @@ TEST_F(TransientWindowRun, VoltageVsTimeShowsTheCapacitorsCurveWithTheSamplesOfT
         EXPECT_NEAR(m.GraphYmax, 1.0, 1e-12);
         EXPECT_FALSE(testkit::GrabToPng(&ddp, "transient_window_rc_ngspice").empty());
     });
-    testkit::ClickMenuItem(frame.Item("mnuVofT"));
+    testkit::ClickMenuItem(frame().Item("mnuVofT"));
     EXPECT_TRUE(checked);
     EXPECT_TRUE(ddp.Model().BuffersReleased);
 
     // The netlist window's "Time window" button opens it on the same file.
     checked = false;
-    WhenOpen(poll, ddp, [&] {
+    WhenOpen(poll, ddp, ddp.sbClose, [&] {
         checked = true;
         EXPECT_EQ(ddp.Model().Simu.NbPt, table.NbPt());
     });
-    testkit::Click(spice.sbTime);
+    testkit::Click(spice().sbTime);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
 }
