@@ -2,6 +2,7 @@
 
 #include "simresults/reader_text.h"
 #include "simresults/result_readers.h"
+#include "spectrum/emission_display.h"
 
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -192,8 +193,7 @@ MeasOpenResult OpenMeasurement(MeasuredData& data, const std::string& fileName, 
     r.RemoveMeasCurves = true;
     data.Loaded = SkipInputData(data.Waveforms, skip, data.Kept);
     r.Loaded = data.Loaded;
-    r.Message = data.Loaded ? fileName + " read: " + Str(data.Waveforms.NbSignals()) + " signals found, " +
-                                  Str(data.Kept.Count()) + " points found." + " " + skipNs + " ns skipped."
+    r.Message = data.Loaded ? EmissionReadText(fileName, data.Waveforms.NbSignals(), data.Kept.Count(), skipNs)
                             : "Error skipping measurement data. No input data loaded !";
     return r;
 }
