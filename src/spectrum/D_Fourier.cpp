@@ -962,6 +962,7 @@ void TFormFourier::ClearFourier() {
 void TFormFourier::CloseFourier() {
     ClearFourier();
     store_.Release();
+    measured_ = MeasuredData();
     EmissionBuffersFreed = true;
 }
 
