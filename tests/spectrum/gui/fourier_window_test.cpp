@@ -76,6 +76,9 @@ TEST_F(FourierWindowTest, CreatedAndRefreshedWithoutAResult) {
     EXPECT_TRUE(w.sbAddMeas->isEnabled());
     EXPECT_TRUE(w.sbReceiver->isEnabled());
     EXPECT_FALSE(w.sbCancelReceiver->isVisible());
+    // The receiver tells what its detector reads.
+    EXPECT_EQ(w.sbReceiver->Hint(),
+              "Peak of the envelope of the filtered signal (not a CISPR quasi-peak or average detector)");
     testkit::Click(w.sbAddSimu);
     EXPECT_EQ(w.StatusFourier->PanelText(0), "No simulation data have been loaded !");
 }
@@ -291,6 +294,9 @@ TEST_F(FourierWindowTest, ReceiverCurvesUncalAndCancel) {
     EXPECT_FALSE(w.Sweeping());
     EXPECT_TRUE(w.PageControl->isEnabled());
     EXPECT_FALSE(w.sbCancelReceiver->isVisible());
+    // The receiver tells what its detector reads.
+    EXPECT_EQ(w.sbReceiver->Hint(),
+              "Peak of the envelope of the filtered signal (not a CISPR quasi-peak or average detector)");
     EXPECT_EQ(ui.Messages().size(), 1u);
     testkit::Click(w.sbReceiver);
     EXPECT_EQ(Points("Simu", 1), 50);
