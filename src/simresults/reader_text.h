@@ -3,6 +3,7 @@
 #include "util/errors.h"
 #include "util/file_io.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -31,6 +32,14 @@ inline std::string_view TrimBlanksView(std::string_view s) {
     std::size_t e = s.size();
     while (e > b && IsBlankOrTab(s[e - 1])) --e;
     return s.substr(b, e - b);
+}
+
+// The text between the '(' at `open` and the next ')' (to the end when none);
+// `next` is set after the ')'. Units in headers are written this way: "t(ns)".
+inline std::string_view UnitText(std::string_view header, std::size_t open, std::size_t& next) {
+    const std::size_t close = std::min(header.find(')', open + 1), header.size());
+    next = std::min(close + 1, header.size());
+    return header.substr(open + 1, close - open - 1);
 }
 
 // A decimal integer of 32 bits with an optional sign, blanks around it allowed;

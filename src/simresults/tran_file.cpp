@@ -40,14 +40,6 @@ bool Factor(const Unit (&table)[N], std::string_view unit, double& factor) {
     return false;
 }
 
-// The text between the '(' at `open` and the next ')' (to the end when none);
-// `next` is set after the ')'.
-std::string_view UnitText(std::string_view header, std::size_t open, std::size_t& next) {
-    const std::size_t close = std::min(header.find(')', open + 1), header.size());
-    next = std::min(close + 1, header.size());
-    return header.substr(open + 1, close - open - 1);
-}
-
 }  // namespace
 
 SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits) {

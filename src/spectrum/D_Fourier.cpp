@@ -1,5 +1,6 @@
 #include "spectrum/D_Fourier.h"
 
+#include "platform/application.h"
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
@@ -7,6 +8,7 @@
 #include "plot/ui/frequency_plot_kit.h"
 #include "simresults/result_readers.h"
 #include "spice/run/simulator_config.h"
+#include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/ui_port.h"
@@ -68,7 +70,13 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
         EditCursorX->SetText(graph_->Curseur.PositionTextX);
         EditCursorY->SetText(graph_->Curseur.PositionTextY);
     });
-    OnClose = [this](plat::CloseAction&) {
+    OnClose = [this](plat::CloseAction& action) {
+        // A running sweep is asked to stop; the window closes on the next try.
+        if (sweeping_) {
+            receiverCancel_ = true;
+            action = plat::CloseAction::None;
+            return;
+        }
         if (!EmissionBuffersFreed) CloseFourier();
     };
 
@@ -87,6 +95,9 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
     EditCursorY = b.AddEdit("EditCursorY", {180, 40, 76, 24});
     LabelUnitCursorY = b.AddLabel("LabelUnitCursorY", "dB\u00B5V", {260, 44});
     for (plat::Edit* e : {EditCursorX, EditCursorY}) e->SetReadOnly(true);
+    // Shown over the cursor read-out while the receiver sweeps.
+    sbCancelReceiver = b.AddSpeedButton("sbCancelReceiver", "Cancel", {6, 40, 120, 26}, [this] { sbCancelReceiverClick(); });
+    sbCancelReceiver->SetVisible(false);
 
     PageControl = new plat::PageControl(control, "PageControl");
     PageControl->SetBounds(2, 72, 296, 560);
@@ -109,10 +120,13 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
     // The data grid of many thousand points is written when its page is shown.
     PageControl->OnChange = [this] {
         if (PageControl->ActivePage() == TabSimuData) UpdateStringSimuData();
+        if (PageControl->ActivePage() == TabMeasData) UpdateStringMeasData();
     };
     BuildLimitTab();
 
     OpenDialogDataFile.Filter = ".txt|*.txt|.raw|*.raw";
+    OpenDialogMeas.Filter = "Spectrum file (*.tab)|*.tab|Transient file (*.tran)|*.tran";
+    SaveDialogSpectrum.Filter = "Spectrum file (*.tab)|*.tab";
 
     // Creation: the plot's defaults, the "Show" boxes, the memorised curves'
     // looks and the limit table with "Show limit" unchecked.
@@ -142,17 +156,16 @@ void TFormFourier::BuildInputTab() {
         plat::SpeedButton **browse, **skipClick, **add, **save;
         plat::ComboBox** list;
         std::function<void()> onBrowse, onSkip, onAdd, onSave;
-        bool enabled;
     };
     const Group groups[] = {
         {"GroupBoxSimu", "Simulation input data", 4, &EditDataSimu, &EditSkip, "EditDataSimu", "sbDataSimu",
          "ComboBoxChooseSignal", "EditSkip", "sbSkip", "sbAddSimu", "Add Simu", "sbSaveSimu", "Save Simu", &sbDataSimu,
          &sbSkip, &sbAddSimu, &sbSaveSimu, &ComboBoxChooseSignal, [this] { sbDataSimuClick(); },
-         [this] { sbSkipClick(); }, [this] { AddSimu(); }, [this] { sbSaveSimuClick(); }, true},
+         [this] { sbSkipClick(); }, [this] { AddSimu(); }, [this] { sbSaveSimuClick(); }},
         {"GroupBoxMeas", "Measurement input data", 176, &EditDataMeas, &EditSkipMeas, "EditDataMeas", "sbDataMeas",
          "ComboBoxChooseSignalMeas", "EditSkipMeas", "sbSkipMeas", "sbAddMeas", "Add Meas", "sbSaveMeas", "Save Meas",
          &sbDataMeas, &sbSkipMeas, &sbAddMeas, &sbSaveMeas, &ComboBoxChooseSignalMeas, [this] { sbDataMeasClick(); },
-         [this] { sbSkipMeasClick(); }, [this] { btnAddMeasureClick(); }, [this] { sbSaveMeasClick(); }, false},
+         [this] { sbSkipMeasClick(); }, [this] { btnAddMeasureClick(); }, [this] { sbSaveMeasClick(); }},
     };
     for (const Group& g : groups) {
         b.On(TabInput);
@@ -166,13 +179,6 @@ void TFormFourier::BuildInputTab() {
         *g.skipClick = b.AddSpeedButton(g.skipButton, "Skip", {166, 90, 82, 24}, g.onSkip);
         *g.add = b.AddSpeedButton(g.addName, g.addCaption, {8, 124, 116, 28}, g.onAdd);
         *g.save = b.AddSpeedButton(g.saveName, g.saveCaption, {132, 124, 116, 28}, g.onSave);
-        // The spectrum tables and the measured data are not wired in yet.
-        (*g.save)->SetEnabled(false);
-        if (!g.enabled)
-            for (QWidget* w : {static_cast<QWidget*>(*g.file), static_cast<QWidget*>(*g.browse),
-                               static_cast<QWidget*>(*g.list), static_cast<QWidget*>(*g.skip),
-                               static_cast<QWidget*>(*g.skipClick), static_cast<QWidget*>(*g.add)})
-                w->setEnabled(false);
     }
     ComboBoxChooseSignal->OnChange = [] {};
 }
@@ -200,15 +206,15 @@ void TFormFourier::BuildFFTTab() {
     ComboBoxChooseResoMeas =
         new plat::ComboBox(GroupBoxFFTParamMeas, "ComboBoxChooseResoMeas", plat::ComboStyle::DropDownList);
     ComboBoxChooseResoMeas->SetBounds(8, 24, 150, 26);
+    ComboBoxChooseResoMeas->OnChange = [this] { ComboBoxChooseResoMeasChange(); };
     plat::Label* nf = b.AddLabel("LabelNF", "Noise figure :", {8, 224});
-    plat::Edit* editNF = b.AddEdit("EditNF", {100, 220, 60, 24}, "1");
+    EditNF = b.AddEdit("EditNF", {100, 220, 60, 24}, "1");
     nf->SetVisible(false);
-    editNF->SetVisible(false);
+    EditNF->SetVisible(false);
 
-    // The receiver: laid out, disabled until its computation is wired in.
     b.On(receiver);
     sbReceiver = b.AddSpeedButton("sbReceiver", "Receiver", {8, 8, 120, 28}, [this] { sbReceiverClick(); });
-    sbReceiver->SetEnabled(false);
+    sbReceiver->SetHint(std::string(ReceiverDetectorHint));
     struct Group {
         const char *name, *caption, *suffix;
         int top;
@@ -230,8 +236,13 @@ void TFormFourier::BuildFFTTab() {
         b.AddLabel("LabelRBW" + s, "RBW", {8, 28});
         *g.rbw = new plat::ComboBox(*g.box, "ComboBoxRBW" + s, plat::ComboStyle::DropDownList);
         (*g.rbw)->SetBounds(130, 24, 100, 26);
-        for (const char* r : {"10 kHz", "20 kHz", "30 kHz", "50 kHz", "100 kHz", "300 kHz", "1 MHz", "3 MHz", "10 MHz"})
-            (*g.rbw)->Items().Add(r);
+        for (std::string_view r : RBWItems) (*g.rbw)->Items().Add(std::string(r));
+        (*g.rbw)->OnChange = [this, simulated = s.empty()] {
+            if (simulated)
+                ComboBoxRBWChange();
+            else
+                ComboBoxRBWMeasChange();
+        };
         b.AddLabel("LabelNbFreq" + s, "Nb of swept points", {8, 62});
         *g.count = b.AddEdit(s.empty() ? "EditNbFreqEMI" : "EditNbFreqEMIMeas", {130, 58, 100, 24});
         b.AddLabel("LabelFmin" + s, "Fmin (MHz)", {8, 94});
@@ -239,12 +250,10 @@ void TFormFourier::BuildFFTTab() {
         b.AddLabel("LabelFmax" + s, "Fmax (MHz)", {8, 126});
         *g.fmax = b.AddEdit(s.empty() ? "EditRecFMax" : "EditRecFmaxMeas", {130, 122, 100, 24});
         *g.rbwMin = b.AddLabel(s.empty() ? "LabelRBWMin" : "LabelRBWminMeas", "Min. RBW = ", {8, 156});
-        (*g.box)->SetEnabled(false);
+        (*g.box)->SetHint(std::string(ReceiverDetectorHint));
     }
     b.On(GroupBoxReceiverParamSimu);
     CheckBoxThermalNoise = b.AddCheck("CheckBoxThermalNoise", "Add thermal noise (300\u00B0K)", {8, 184, 220, 22});
-    // The size list and the weighting stay usable on the receiver's page.
-    LabelRBWMin->setEnabled(true);
 }
 
 void TFormFourier::BuildDisplayTab() {
@@ -430,10 +439,27 @@ void TFormFourier::SetReceiverDefaults() {
     CheckBoxThermalNoise->SetChecked(true);
 }
 
-void TFormFourier::FillResoList(const std::vector<int>& sizes) {
-    ComboBoxChooseReso->Items().Clear();
-    for (int n : sizes) ComboBoxChooseReso->Items().Add(Str(n));
-    if (!sizes.empty()) ComboBoxChooseReso->SetItemIndex(static_cast<int>(sizes.size()) - 1);
+namespace {
+
+void FillSizes(plat::ComboBox& list, const std::vector<int>& sizes) {
+    list.Items().Clear();
+    for (int n : sizes) list.Items().Add(Str(n));
+    if (!sizes.empty()) list.SetItemIndex(static_cast<int>(sizes.size()) - 1);
+}
+
+}  // namespace
+
+void TFormFourier::FillResoList(const std::vector<int>& sizes) { FillSizes(*ComboBoxChooseReso, sizes); }
+void TFormFourier::FillResoListMeas(const std::vector<int>& sizes) { FillSizes(*ComboBoxChooseResoMeas, sizes); }
+
+void TFormFourier::ShowReceiverDefaults(bool simulated, const SimResult& record, double minRBWFactor) {
+    const ReceiverDefaults d = ReceiverDefaultsFor(record.Time.back(), record.NbPt(), minRBWFactor);
+    (simulated ? EditRecFMin : EditRecFminMeas)->SetText(d.Fmin);
+    (simulated ? EditRecFMax : EditRecFmaxMeas)->SetText(d.Fmax);
+    (simulated ? EditNbFreqEMI : EditNbFreqEMIMeas)->SetText(d.FrequencyCount);
+    plat::Label* label = simulated ? LabelRBWMin : LabelRBWminMeas;
+    label->SetCaption(d.MinRBW);
+    label->SetVisible(true);
 }
 
 bool TFormFourier::ReadSimuFile(const std::string& file, bool raw) {
@@ -470,6 +496,9 @@ void TFormFourier::UpdateOptions() {
     graph_->RemoveAllCourbe(Meas);
     simu_.clear();
     meas_.clear();
+    measured_ = MeasuredData();
+    ComboBoxChooseSignalMeas->Items().Clear();
+    ComboBoxChooseResoMeas->Items().Clear();
 
     FillResoList(FFTSizeList(SignalCapacity));
     EditSkip->SetText("0");
@@ -500,13 +529,7 @@ void TFormFourier::UpdateOptions() {
     if (!file.empty() && FileExists(file)) {
         EditDataSimu->SetText(file);
         if (ReadSimuFile(file, SimSettings().SimulatorName == SimLTSpice) && SkipSimu(file)) {
-            const SimResult& r = store_.Simu();
-            const double tLast = r.Time.back();
-            EditRecFMin->SetText(FloatToStrDot(1 / tLast / 1e6));
-            EditRecFMax->SetText(FloatToStrDot(1 / (2 * tLast / (r.NbPt() - 1)) / 1e6));
-            EditNbFreqEMI->SetText("100");
-            LabelRBWMin->SetCaption("Min. RBW = " + FormatEngValue(3 / tLast, 2) + "Hz");
-            LabelRBWMin->SetVisible(true);
+            ShowReceiverDefaults(true, store_.Simu(), 3);
             for (int s = 0; s < std::min(store_.SignalCount(), EmissionFamilyCapacity); ++s) {
                 ComboBoxChooseSignal->SetItemIndex(s);
                 AddSimu();
@@ -531,14 +554,7 @@ void TFormFourier::sbDataSimuClick() {
     if (!ReadSimuFile(file, OpenDialogDataFile.FilterIndex == 2)) return;
     graph_->RemoveAllCourbe(Simu);
     simu_.clear();
-    if (SkipSimu(file)) {
-        const SimResult& r = store_.Simu();
-        const double tLast = r.Time.back();
-        EditRecFMin->SetText(FloatToStrDot(1 / tLast / 1e6));
-        EditRecFMax->SetText(FloatToStrDot(1 / (2 * tLast / (r.NbPt() - 1)) / 1e6));
-        LabelRBWMin->SetCaption("Min. RBW = " + FormatEngValue(1 / tLast, 2) + "Hz");
-        LabelRBWMin->SetVisible(true);
-    }
+    if (SkipSimu(file)) ShowReceiverDefaults(true, store_.Simu(), 1);
     Redraw();
 }
 
@@ -550,24 +566,88 @@ void TFormFourier::sbSkipClick() {
     SkipSimu(EditDataSimu->Text());
 }
 
-bool TFormFourier::ApplyFFT(int signal, int indCourbe, bool newCurve) {
-    if (!store_.SimuLoaded) {
+bool TFormFourier::ApplyFFT(int signal, int indCourbe, bool newCurve) { return ApplyFFT(Simu, signal, indCourbe, newCurve); }
+
+bool TFormFourier::TimeDataLoaded(bool simulated) const {
+    return simulated ? store_.SimuLoaded : measured_.Loaded && measured_.FileKind == MeasFileKind::Tran;
+}
+
+const KeptSignals& TFormFourier::KeptOf(bool simulated) const { return simulated ? store_.Kept() : measured_.Kept; }
+
+void TFormFourier::DrawSpectrum(const char* family, int signal, int indCourbe, bool newCurve,
+                                const std::vector<Point2DType>& points) {
+    if (!newCurve) graph_->RemovePointSource(family, indCourbe);
+    for (const Point2DType& p : points) graph_->AddPointSource(p, family, indCourbe);
+    if (!newCurve) return;
+    EmissionCurves& records = Records(family);
+    if (static_cast<int>(records.size()) < indCourbe) records.resize(static_cast<std::size_t>(indCourbe));
+    const ResultSignal& rs = (family == Simu ? store_.Simu() : measured_.Waveforms).Signals.at(static_cast<std::size_t>(signal - 1));
+    records[static_cast<std::size_t>(indCourbe - 1)] = {rs.Name, signal, "Spectrum", true, SignalKindText(rs.Kind)};
+}
+
+bool TFormFourier::ApplyFFT(const std::string& familyName, int signal, int indCourbe, bool newCurve) {
+    const bool simulated = familyName == Simu;
+    if (!TimeDataLoaded(simulated)) {
         StatusFourier->SetPanelText(0, "No input data loaded !");
         return false;
     }
-    const int N = static_cast<int>(ParseEngValue(ComboBoxChooseReso->Text()));
+    const char* family = simulated ? Simu : Meas;
+    const int N = static_cast<int>(ParseEngValue((simulated ? ComboBoxChooseReso : ComboBoxChooseResoMeas)->Text()));
     const auto window = static_cast<SpectrumWindow>(std::clamp(ComboWindow->ItemIndex(), 0, 2));
     EmissionSpectrum::Spectrum& s = store_.Last;
-    if (!store_.Spectrum().ApplyFFT(store_.Kept(), true, signal, N, window, DecibelMode, s)) return false;
-    LabelRBWMin->SetCaption(MinRBWCaption(s));
+    if (!store_.Spectrum().ApplyFFT(KeptOf(simulated), simulated, signal, N, window, DecibelMode, s)) return false;
+    (simulated ? LabelRBWMin : LabelRBWminMeas)->SetCaption(MinRBWCaption(s));
     StatusFourier->SetPanelText(0, FFTDoneMessage(N, s));
-    if (!newCurve) graph_->RemovePointSource(Simu, indCourbe);
-    for (const Point2DType& p : s.Points) graph_->AddPointSource(p, Simu, indCourbe);
-    if (newCurve) {
-        if (static_cast<int>(simu_.size()) < indCourbe) simu_.resize(static_cast<std::size_t>(indCourbe));
-        const ResultSignal& rs = store_.Simu().Signals.at(static_cast<std::size_t>(signal - 1));
-        simu_[static_cast<std::size_t>(indCourbe - 1)] = {rs.Name, signal, "Spectrum", true, SignalKindText(rs.Kind)};
+    DrawSpectrum(family, signal, indCourbe, newCurve, s.Points);
+    return true;
+}
+
+bool TFormFourier::ApplyReceiver(const std::string& familyName, int signal, int indCourbe, bool newCurve) {
+    const bool simulated = familyName == Simu;
+    if (!TimeDataLoaded(simulated)) {
+        StatusFourier->SetPanelText(0, "No input data loaded !");
+        return false;
     }
+    const char* family = simulated ? Simu : Meas;
+    ReceiverSettings settings;
+    settings.FrequencyCount = SweptFrequencyCount((simulated ? EditNbFreqEMI : EditNbFreqEMIMeas)->Text());
+    settings.Fmin = ParseEngValue((simulated ? EditRecFMin : EditRecFminMeas)->Text()) * 1e6;
+    settings.Fmax = ParseEngValue((simulated ? EditRecFMax : EditRecFmaxMeas)->Text()) * 1e6;
+    settings.RBW = RBWValue((simulated ? ComboBoxRBW : ComboBoxRBWMeas)->ItemIndex());
+    settings.N = static_cast<int>(ParseEngValue((simulated ? ComboBoxChooseReso : ComboBoxChooseResoMeas)->Text()));
+    settings.Window = static_cast<SpectrumWindow>(std::clamp(ComboWindow->ItemIndex(), 0, 2));
+    settings.ThermalNoise = simulated && CheckBoxThermalNoise->Checked();
+    settings.NoiseFigure = ParseEngValue(EditNF->Text());
+
+    // While the sweep runs the events are served for the progress text and
+    // "Cancel"; every control that could change the data waits.
+    QWidget* const busy[] = {PageControl, sbClose, sbClear, sbVofT, PaintBoxFourier};
+    const auto setBusy = [&](bool on) {
+        sweeping_ = on;
+        for (QWidget* w : busy) w->setEnabled(!on);
+        sbCancelReceiver->SetVisible(on);
+        if (on) sbCancelReceiver->BringToFront();
+    };
+    receiverCancel_ = false;
+    setBusy(true);
+    ReceiverObserver observer;
+    observer.Progress = [this](int percent) {
+        StatusFourier->SetPanelText(0, ReceiverProgressText(percent));
+        plat::ProcessMessages();
+    };
+    observer.Cancelled = [this] { return receiverCancel_; };
+    bool done = false;
+    try {
+        done = ::ApplyReceiver(store_.Spectrum(), KeptOf(simulated), simulated, signal, settings, DecibelMode,
+                               receiverOut_, observer);
+    } catch (...) {
+        setBusy(false);
+        throw;
+    }
+    setBusy(false);
+    if (!receiverOut_.Message.empty()) StatusFourier->SetPanelText(0, receiverOut_.Message);
+    if (!done) return false;
+    DrawSpectrum(family, signal, indCourbe, newCurve, receiverOut_.Points);
     return true;
 }
 
@@ -579,21 +659,48 @@ void TFormFourier::AddSimu() {
     if (static_cast<int>(simu_.size()) >= EmissionFamilyCapacity) return;
     const int signal = ComboBoxChooseSignal->ItemIndex() + 1;
     if (signal < 1 || signal > store_.SignalCount()) return;
-    graph_->CreateCourbe(Simu);
-    const int k = graph_->ReturnNbCourbesSource(Simu);
-    // Until the receiver is wired in, both pages compute with the FFT.
-    const bool ok = ApplyFFT(signal, k, true);
-    StatusFourier->SetPanelText(1, "FFT mode");
-    if (!ok) {
-        graph_->RemoveCourbe(Simu, k);
-        if (static_cast<int>(simu_.size()) >= k) simu_.erase(simu_.begin() + (k - 1));
-        plat::MessageBox("Problem with FFT or EMI receiver calculation", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
-        return;
-    }
-    graph_->CourbesSimuProperties(k).Name = simu_[static_cast<std::size_t>(k - 1)].Name;
+    if (!AddCurve(Simu, signal)) return;
+    const int k = static_cast<int>(simu_.size());
     graph_->CourbesSimuProperties(k).TypeData = simu_[static_cast<std::size_t>(k - 1)].TypeData;
-    graph_->FillGraphVT(Simu, k);
     Redraw();
+}
+
+bool TFormFourier::AddCurve(const char* family, int signal) {
+    graph_->CreateCourbe(family);
+    const int k = graph_->ReturnNbCourbesSource(family);
+    const bool receiver = PageControlFFT->ActivePageIndex() == 1;
+    const bool ok = receiver ? ApplyReceiver(family, signal, k, true) : ApplyFFT(family, signal, k, true);
+    StatusFourier->SetPanelText(1, receiver ? "EMI receiver mode" : "FFT mode");
+    EmissionCurves& records = Records(family);
+    if (!ok) {
+        graph_->RemoveCourbe(family, k);
+        if (static_cast<int>(records.size()) >= k) records.erase(records.begin() + (k - 1));
+        // A cancelled sweep says so on the status bar.
+        if (!(receiver && receiverOut_.Status == ReceiverStatus::Cancelled))
+            plat::MessageBox("Problem with FFT or EMI receiver calculation", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
+        return false;
+    }
+    (family == Simu ? graph_->CourbesSimuProperties(k) : graph_->CourbesMeasProperties(k)).Name =
+        records[static_cast<std::size_t>(k - 1)].Name;
+    graph_->FillGraphVT(family, k);
+    return true;
+}
+
+bool TFormFourier::Recompute(const std::string& familyName, bool receiver) {
+    const char* family = familyName == Simu ? Simu : Meas;
+    const EmissionCurves& records = Records(family);
+    bool ok = false;
+    for (int i = 1; i <= static_cast<int>(records.size()); ++i) {
+        const int signal = records[static_cast<std::size_t>(i - 1)].Value;
+        ok = receiver ? ApplyReceiver(family, signal, i, false) : ApplyFFT(family, signal, i, false);
+        if (!ok && receiver && receiverOut_.Status == ReceiverStatus::Cancelled) break;
+        if (!ok) continue;
+        plat::ComboBox* list = family == Simu ? ComboBoxChooseSignal : ComboBoxChooseSignalMeas;
+        (family == Simu ? graph_->CourbesSimuProperties(i) : graph_->CourbesMeasProperties(i)).Name =
+            list->Items()[signal - 1];
+        graph_->FillGraphVT(family, i);
+    }
+    return ok;
 }
 
 void TFormFourier::sbComputeFFTClick() {
@@ -602,39 +709,170 @@ void TFormFourier::sbComputeFFTClick() {
     } else if (simu_.empty()) {
         StatusFourier->SetPanelText(0, NoCurveMessage);
     } else {
-        bool ok = false;
-        ok = RecomputeSimu();
+        const bool ok = Recompute(Simu, false);
         StatusFourier->SetPanelText(1, "FFT mode");
         if (ok) Redraw();
     }
-    // The measured part: without measured waveforms it reports so on panel 0.
-    StatusFourier->SetPanelText(0, "No measurement curves have been loaded !");
-}
-
-bool TFormFourier::RecomputeSimu() {
-    bool ok = false;
-    for (int i = 1; i <= static_cast<int>(simu_.size()); ++i) {
-        const int signal = simu_[static_cast<std::size_t>(i - 1)].Value;
-        ok = ApplyFFT(signal, i, false);
-        if (!ok) continue;
-        graph_->CourbesSimuProperties(i).Name = ComboBoxChooseSignal->Items()[signal - 1];
-        graph_->FillGraphVT(Simu, i);
+    if (!TimeDataLoaded(false)) {
+        StatusFourier->SetPanelText(0, "No measurement curves have been loaded !");
+    } else if (meas_.empty()) {
+        StatusFourier->SetPanelText(0, NoCurveMessage);
+    } else if (Recompute(Meas, false)) {
+        Redraw();
     }
-    return ok;
 }
 
 void TFormFourier::ComboBoxChooseResoChange() {
     if (!store_.SimuLoaded) return;
-    if (RecomputeSimu()) {
+    if (Recompute(Simu, false)) {
+        StatusFourier->SetPanelText(1, "FFT mode");
+        Redraw();
+    }
+}
+
+void TFormFourier::ComboBoxChooseResoMeasChange() {
+    if (!TimeDataLoaded(false)) return;
+    if (Recompute(Meas, false)) {
         StatusFourier->SetPanelText(1, "FFT mode");
         Redraw();
     }
 }
 
 void TFormFourier::ComboWindowChange() {
-    if (!store_.SimuLoaded) return;
-    ComboBoxChooseResoChange();
-    StatusFourier->SetPanelText(1, "FFT mode");
+    if (store_.SimuLoaded) {
+        ComboBoxChooseResoChange();
+        StatusFourier->SetPanelText(1, "FFT mode");
+    }
+    if (TimeDataLoaded(false)) {
+        ComboBoxChooseResoMeasChange();
+        StatusFourier->SetPanelText(1, "FFT mode");
+    }
+}
+
+void TFormFourier::ReceiverRecompute(bool simulated, bool noCurveMessage) {
+    if (!TimeDataLoaded(simulated)) return;
+    if (Records(simulated ? Simu : Meas).empty()) {
+        if (noCurveMessage) StatusFourier->SetPanelText(0, NoCurveMessage);
+        return;
+    }
+    if (Recompute(simulated ? Simu : Meas, true)) Redraw();
+}
+
+void TFormFourier::sbReceiverClick() {
+    ReceiverRecompute(true, true);
+    if (!(sweeping_ || receiverOut_.Status == ReceiverStatus::Cancelled)) ReceiverRecompute(false, true);
+}
+
+void TFormFourier::ComboBoxRBWChange() { ReceiverRecompute(true, false); }
+void TFormFourier::ComboBoxRBWMeasChange() { ReceiverRecompute(false, false); }
+
+// ---- the measured data
+
+void TFormFourier::sbDataMeasClick() {
+    if (!OpenDialogMeas.Execute()) return;
+    const std::string file = OpenDialogMeas.FileName;
+    EditDataMeas->SetText(file);
+    const MeasFileKind kind = OpenDialogMeas.FilterIndex == 2 ? MeasFileKind::Tran : MeasFileKind::Tab;
+    const MeasOpenResult r = OpenMeasurement(measured_, file, kind, EditSkipMeas->Text());
+    StatusFourier->SetPanelText(0, r.Message);
+    if (r.RemoveMeasCurves) {
+        graph_->RemoveAllCourbe(Meas);
+        meas_.clear();
+    }
+    if (r.Loaded) {
+        ComboBoxChooseSignalMeas->Items().Clear();
+        for (const std::string& name : measured_.SignalNames()) ComboBoxChooseSignalMeas->Items().Add(name);
+        ComboBoxChooseSignalMeas->SetItemIndex(0);
+        const bool tran = kind == MeasFileKind::Tran;
+        GroupBoxFFTParamMeas->SetVisible(tran);
+        GroupBoxReceiverParamMeas->SetVisible(tran);
+        if (tran) {
+            FillResoListMeas(FFTSizeList(measured_.Kept.Count()));
+            ShowReceiverDefaults(false, measured_.Waveforms, 1);
+        }
+    }
+    Redraw();
+}
+
+void TFormFourier::sbSkipMeasClick() {
+    const char* error = "Error skipping meas data. No input meas data loaded !";
+    if (!TimeDataLoaded(false)) {
+        StatusFourier->SetPanelText(0, error);
+        return;
+    }
+    measured_.Loaded = SkipInputData(measured_.Waveforms, ParseEngValue(EditSkipMeas->Text()) * 1e-9, measured_.Kept);
+    if (!measured_.Loaded) {
+        StatusFourier->SetPanelText(0, error);
+        return;
+    }
+    StatusFourier->SetPanelText(0, EmissionReadText(EditDataMeas->Text(), measured_.Waveforms.NbSignals(),
+                                                    measured_.Kept.Count(), EditSkipMeas->Text()));
+    ComboBoxChooseSignalMeas->SetItemIndex(0);
+    FillResoListMeas(FFTSizeList(measured_.Kept.Count()));
+}
+
+void TFormFourier::btnAddMeasureClick() {
+    if (!measured_.Loaded) {
+        StatusFourier->SetPanelText(0, "No measurement data have been loaded");
+        return;
+    }
+    if (static_cast<int>(meas_.size()) >= EmissionFamilyCapacity) return;
+    const int signal = ComboBoxChooseSignalMeas->ItemIndex() + 1;
+    const int count = static_cast<int>(measured_.SignalNames().size());
+    if (signal < 1 || signal > count) return;
+    if (measured_.FileKind == MeasFileKind::Tran) {
+        if (AddCurve(Meas, signal)) Redraw();
+        return;
+    }
+    // A measured spectrum is drawn as it is.
+    graph_->CreateCourbe(Meas);
+    const int m = graph_->ReturnNbCourbesSource(Meas);
+    for (Point2DType p : measured_.Spectra.Spectra[static_cast<std::size_t>(signal - 1)]) {
+        if (DecibelMode) p.y = 20 * std::log10(p.y) + 120;
+        graph_->AddPointSource(p, Meas, m);
+    }
+    const std::string& name = measured_.Spectra.Names[static_cast<std::size_t>(signal - 1)];
+    meas_.push_back({name, signal, "Spectrum", true, "Voltage"});
+    graph_->CourbesMeasProperties(m).Name = name;
+    graph_->FillGraphVT(Meas, m);
+    Redraw();
+}
+
+void TFormFourier::sbSaveSimuClick() { SaveFamily(Simu); }
+void TFormFourier::sbSaveMeasClick() { SaveFamily(Meas); }
+
+void TFormFourier::SaveFamily(const std::string& familyName) {
+    const bool simulated = familyName == Simu;
+    const char* family = simulated ? Simu : Meas;
+    if (!(simulated ? store_.SimuLoaded : measured_.Loaded)) {
+        StatusFourier->SetPanelText(0, std::string(simulated ? NoSimulationLoadedMessage : NoMeasurementLoadedMessage));
+        return;
+    }
+    if (!SaveDialogSpectrum.Execute()) return;
+    const std::string path = SpectrumTabFileName(SaveDialogSpectrum.FileName);
+    if (FileExists(path) &&
+        plat::MessageBox(std::string(OverwriteQuestion), "Warning", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        StatusFourier->SetPanelText(0, std::string(simulated ? SimulationNotSavedMessage : MeasurementNotSavedMessage));
+        return;
+    }
+    const bool receiver = PageControlFFT->ActivePageIndex() == 1;
+    SpectrumSource source = simulated ? (receiver ? SpectrumSource::SimuReceiver : SpectrumSource::SimuFFT)
+                                      : (measured_.FileKind == MeasFileKind::Tab
+                                             ? SpectrumSource::MeasTable
+                                             : (receiver ? SpectrumSource::MeasReceiver : SpectrumSource::MeasFFT));
+    SpectrumTabContent content;
+    content.Created = NowDateTimeText();
+    content.Source = SpectrumSourceLine(source, (simulated ? EditDataSimu : EditDataMeas)->Text());
+    content.Decibel = DecibelMode;
+    content.Measured = !simulated;
+    const EmissionCurves& records = Records(family);
+    std::vector<std::vector<Point2DType>> points(records.size());
+    for (int k = 1; k <= static_cast<int>(records.size()); ++k) {
+        std::vector<Point2DType>& p = points[static_cast<std::size_t>(k - 1)];
+        for (int i = 1; i <= graph_->ReturnNbPtCourbesSource(family, k); ++i) p.push_back(graph_->ReturnPointSource(family, k, i));
+        content.Curves.push_back({records[static_cast<std::size_t>(k - 1)].Name, p});
+    }
+    WriteSpectrumTabFile(path, content);
 }
 
 EmissionCurves& TFormFourier::Records(const char* family) {
@@ -724,6 +962,7 @@ void TFormFourier::ClearFourier() {
 void TFormFourier::CloseFourier() {
     ClearFourier();
     store_.Release();
+    measured_ = MeasuredData();
     EmissionBuffersFreed = true;
 }
 
@@ -810,18 +1049,24 @@ void TFormFourier::UpdateStringGridDisplay() {
 }
 
 void TFormFourier::UpdateStringSimuData() {
-    plat::StringGrid& g = *StringSimuData;
+    FillDataGrid(*StringSimuData, Simu);
+}
+
+void TFormFourier::UpdateStringMeasData() { FillDataGrid(*StringMeasData, Meas); }
+
+void TFormFourier::FillDataGrid(plat::StringGrid& g, const char* family) {
+    const EmissionCurves& records = Records(family);
     g.ClearCells();
-    const int curves = static_cast<int>(simu_.size());
-    const int n = curves > 0 ? graph_->ReturnNbPtCourbesSource(Simu, 1) : 0;
+    const int curves = static_cast<int>(records.size());
+    const int n = curves > 0 ? graph_->ReturnNbPtCourbesSource(family, 1) : 0;
     g.SetColCount(curves + 1);
     g.SetRowCount(n + 1);
     g.SetCells(0, 0, "Freq (Hz)");
     for (int k = 1; k <= curves; ++k) {
-        g.SetCells(k, 0, EmissionDataHeading(simu_[static_cast<std::size_t>(k - 1)], true, DecibelMode));
-        const int nk = std::min(n, graph_->ReturnNbPtCourbesSource(Simu, k));
+        g.SetCells(k, 0, EmissionDataHeading(records[static_cast<std::size_t>(k - 1)], family == Simu, DecibelMode));
+        const int nk = std::min(n, graph_->ReturnNbPtCourbesSource(family, k));
         for (int i = 1; i <= nk; ++i) {
-            const Point2DType p = graph_->ReturnPointSource(Simu, k, i);
+            const Point2DType p = graph_->ReturnPointSource(family, k, i);
             if (k == 1) g.SetCells(0, i, FormatEngValue(p.x, 3));
             g.SetCells(k, i, FormatEngValue(p.y, 3));
         }
@@ -833,6 +1078,7 @@ void TFormFourier::Redraw() {
     graph_->RedrawWithDefaultOptions();
     UpdateStringGridDisplay();
     if (PageControl->ActivePage() == TabSimuData) UpdateStringSimuData();
+    if (PageControl->ActivePage() == TabMeasData) UpdateStringMeasData();
     UpdateEditBounds();
     PaintBoxFourier->Invalidate();
 }

@@ -6,9 +6,9 @@
 // texts live in the plain logic (emission_display, emission_spectrum,
 // emission_limits); this window reads its controls and shows the results.
 //
-// The measurement and EMI receiver controls are laid out and disabled: each
-// button has its handler here, empty, for the measured data and the receiver
-// to be wired into.
+// Measured spectra and waveforms (spectrum_table) are drawn beside the
+// simulated ones; the EMI receiver (emi_receiver) sweeps on its page, showing
+// its progress on the status bar with a "Cancel" button beside it.
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -17,6 +17,8 @@
 #include "platform/paintbox.h"
 #include "spectrum/emission_display.h"
 #include "spectrum/emission_limits.h"
+#include "spectrum/emi_receiver.h"
+#include "spectrum/spectrum_table.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +37,10 @@ public:
 
     // Spectrum of simulated signal signal (1..5) into "Simu" curve indCourbe.
     bool ApplyFFT(int signal, int indCourbe, bool newCurve);
+    // The same for family "Simu" or "Meas" (measured waveforms), by FFT or by
+    // the receiver.
+    bool ApplyFFT(const std::string& family, int signal, int indCourbe, bool newCurve);
+    bool ApplyReceiver(const std::string& family, int signal, int indCourbe, bool newCurve);
     void AddSimu();
     void sbSkipClick();
     void sbDataSimuClick();
@@ -64,20 +70,33 @@ public:
     void ComboLimitChange();
     void ComboLimitCatChange();
 
-    // Handlers of the measured data, the receiver, the spectrogram and the
-    // envelope: their controls stay disabled until these are built.
-    void sbDataMeasClick() {}
-    void sbSkipMeasClick() {}
-    void btnAddMeasureClick() {}
-    void sbSaveSimuClick() {}
-    void sbSaveMeasClick() {}
-    void sbReceiverClick() {}
+    // The measured data.
+    void sbDataMeasClick();
+    void sbSkipMeasClick();
+    void btnAddMeasureClick();
+    void ComboBoxChooseResoMeasChange();
+    // Saving a family as a spectrum table.
+    void sbSaveSimuClick();
+    void sbSaveMeasClick();
+    // The receiver recomputes every curve of a family.
+    void sbReceiverClick();
+    void ComboBoxRBWChange();
+    void ComboBoxRBWMeasChange();
+    // Asks a running sweep to stop.
+    void sbCancelReceiverClick() { receiverCancel_ = true; }
+    bool Sweeping() const { return sweeping_; }
+    void UpdateStringMeasData();
+
+    // The spectrogram and the envelope: their controls stay disabled until
+    // these are built.
     void sbSpecgramClick() {}
     void sbSaveEnvelopClick() {}
 
     Graph2D& EmissionGraph() { return *graph_; }
     EmissionStore& Store() { return store_; }
     const EmissionCurves& SimuCurves() const { return simu_; }
+    const EmissionCurves& MeasCurves() const { return meas_; }
+    const MeasuredData& Measured() const { return measured_; }
     const EmissionCurves& MemCurves() const { return mem_; }
     const LimitChoice& Limit() const { return limit_; }
     bool DecibelMode = true;
@@ -107,6 +126,8 @@ public:
     plat::Edit *EditRecFMin, *EditRecFMax, *EditNbFreqEMI, *EditRecFminMeas, *EditRecFmaxMeas, *EditNbFreqEMIMeas;
     plat::ComboBox *ComboBoxRBW, *ComboBoxRBWMeas;
     plat::CheckBox* CheckBoxThermalNoise;
+    plat::Edit* EditNF;
+    plat::SpeedButton* sbCancelReceiver;
     // Display.
     plat::SpeedButton *sbRedrawS, *sbMemo1, *sbRemoveCurve, *sbPrintMode, *sbdB;
     plat::SpeedButton *sbLinX, *sbLogX, *sbLinY, *sbLogY, *sbzoomin, *sbzoomout, *sbZoomCustom;
@@ -126,6 +147,8 @@ public:
     plat::Label *LabelUnitLimit, *LabelReceiverLimit;
 
     plat::OpenDialog OpenDialogDataFile;
+    plat::OpenDialog OpenDialogMeas;
+    plat::SaveDialog SaveDialogSpectrum;
 
 private:
     void BuildInputTab();
@@ -135,10 +158,27 @@ private:
     void SetDefaultGraphFourierParameters();
     // The default windows of the Y axis for the unit on display.
     void SetDefaultWindows();
-    // Computes every simulated curve again from its signal; true when the last succeeded.
-    bool RecomputeSimu();
     void SetReceiverDefaults();
     void FillResoList(const std::vector<int>& sizes);
+    void FillResoListMeas(const std::vector<int>& sizes);
+    // Recomputes every curve of a family with the FFT or the receiver; false
+    // when the last computation failed.
+    bool Recompute(const std::string& family, bool receiver);
+    // The receiver fields of a record just read and skipped.
+    void ShowReceiverDefaults(bool simulated, const SimResult& record, double minRBWFactor);
+    void SaveFamily(const std::string& family);
+    // Simulated data, or measured waveforms, read and skipped.
+    bool TimeDataLoaded(bool simulated) const;
+    const KeptSignals& KeptOf(bool simulated) const;
+    // Puts a computed spectrum into a curve of the family ("Simu" or "Meas"),
+    // with its record when the curve is new.
+    void DrawSpectrum(const char* family, int signal, int indCourbe, bool newCurve,
+                      const std::vector<Point2DType>& points);
+    // Adds a curve of the signal by the FFT or the receiver (by the page shown);
+    // a failed one is taken off again with the warning box.
+    bool AddCurve(const char* family, int signal);
+    void ReceiverRecompute(bool simulated, bool noCurveMessage);
+    void FillDataGrid(plat::StringGrid& grid, const char* family);
     // Reads a file into the store and skips it; the status tells how it went.
     bool ReadSimuFile(const std::string& file, bool raw);
     bool SkipSimu(const std::string& file);
@@ -158,6 +198,9 @@ private:
     std::unique_ptr<Graph2D> graph_;
     EmissionStore store_;
     EmissionCurves simu_, meas_, mem_;
+    MeasuredData measured_;
+    ReceiverSpectrum receiverOut_;
+    bool sweeping_ = false, receiverCancel_ = false;
     LimitChoice limit_{BuiltInLimits()};
 };
 

@@ -175,10 +175,12 @@ bool EmissionSpectrum::ApplyFFT(const KeptSignals& kept, bool simulated, int num
     return true;
 }
 
-std::string FFTDoneMessage(int N, const EmissionSpectrum::Spectrum& s) {
-    return "FFT done on " + std::to_string(N) + " points. Fmin = " + FloatToStrDot(s.df) +
-           " Hz, Fmax = " + FloatToStrDot(s.Fmax) + " Hz, freq step = " + FloatToStrDot(s.df) + " Hz.";
+std::string FFTDoneMessage(int N, double fmin, double fmax, double step) {
+    return "FFT done on " + std::to_string(N) + " points. Fmin = " + FloatToStrDot(fmin) +
+           " Hz, Fmax = " + FloatToStrDot(fmax) + " Hz, freq step = " + FloatToStrDot(step) + " Hz.";
 }
+
+std::string FFTDoneMessage(int N, const EmissionSpectrum::Spectrum& s) { return FFTDoneMessage(N, s.df, s.Fmax, s.df); }
 
 std::string MinRBWCaption(const EmissionSpectrum::Spectrum& s) {
     return "Min. RBW = " + FormatEngValue(1.0 / s.T, 2) + "Hz";

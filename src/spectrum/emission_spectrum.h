@@ -99,8 +99,10 @@ private:
     std::unique_ptr<SignalComplexeRecord> work_;
 };
 
-// The status text of a done transform: "FFT done on " N " points. Fmin = " df
-// " Hz, Fmax = " Fmax " Hz, freq step = " df " Hz.", numbers with '.'.
+// The status text of a done transform: "FFT done on " N " points. Fmin = " fmin
+// " Hz, Fmax = " fmax " Hz, freq step = " step " Hz.", numbers with '.'; for a
+// spectrum fmin and step are its df.
+std::string FFTDoneMessage(int N, double fmin, double fmax, double step);
 std::string FFTDoneMessage(int N, const EmissionSpectrum::Spectrum& s);
 // "Min. RBW = " + 1/T with an engineering letter and 2 decimals + "Hz".
 std::string MinRBWCaption(const EmissionSpectrum::Spectrum& s);

@@ -1,7 +1,10 @@
 // The "Emission vs. Frequency" window on a print table written by the test: the
 // created window's limit lists, the refresh's spectra, the volts/dBuV switch with
 // the limit drawn again in the unit on display, memorised and removed curves,
-// the limit list typed into, and the buffers held from a refresh to the close.
+// the limit list typed into, and the buffers held from a refresh to the close;
+// receiver curves with the UNCAL warning and a cancelled sweep, spectra saved by
+// "Save Simu" read back through "Add Meas", and measured waveforms whose curve
+// records follow the plot after "Remove".
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -12,7 +15,12 @@
 #include "util/eng_number.h"
 #include "viewers/D_DDP.h"
 
+#include "util/file_io.h"
+
+#include <QMetaObject>
+
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -42,6 +50,8 @@ protected:
     double Level(const char* family, int curve, int point) {
         return w.EmissionGraph().ReturnPointSource(family, curve, point).y;
     }
+    int Points(const char* family, int curve) { return w.EmissionGraph().ReturnNbPtCourbesSource(family, curve); }
+    std::string Panel0() { return w.StatusFourier->PanelText(0); }
     TestFolder folder{"rudevi_fourier_window_"};
     TFormFourier w;
 };
@@ -62,9 +72,13 @@ TEST_F(FourierWindowTest, CreatedAndRefreshedWithoutAResult) {
     EXPECT_EQ(w.ComboBoxChooseReso->Items().Count(), 12);
     EXPECT_EQ(w.ComboBoxChooseReso->Text(), "262144");
     EXPECT_FALSE(w.Store().SimuLoaded);
-    EXPECT_FALSE(w.sbSaveSimu->isEnabled());
-    EXPECT_FALSE(w.sbAddMeas->isEnabled());
-    EXPECT_FALSE(w.sbReceiver->isEnabled());
+    EXPECT_TRUE(w.sbSaveSimu->isEnabled());
+    EXPECT_TRUE(w.sbAddMeas->isEnabled());
+    EXPECT_TRUE(w.sbReceiver->isEnabled());
+    EXPECT_FALSE(w.sbCancelReceiver->isVisible());
+    // The receiver tells what its detector reads.
+    EXPECT_EQ(w.sbReceiver->Hint(),
+              "Peak of the envelope of the filtered signal (not a CISPR quasi-peak or average detector)");
     testkit::Click(w.sbAddSimu);
     EXPECT_EQ(w.StatusFourier->PanelText(0), "No simulation data have been loaded !");
 }
@@ -221,6 +235,180 @@ TEST_F(FourierWindowTest, BuffersHeldFromARefreshToTheCloseAndReleasedOnce) {
     EXPECT_TRUE(w.DecibelMode);
     EXPECT_NEAR(Level("Mem", 1, 8), dBuV, 0.01);
     EXPECT_NEAR(Level("Simu", 1, 8), dBuV, 0.01);
+}
+
+TEST_F(FourierWindowTest, ReceiverCurvesUncalAndCancel) {
+    WriteResult();
+    w.UpdateOptions();
+    ASSERT_EQ(w.SimuCurves().size(), 2u);
+    EXPECT_EQ(w.EditNbFreqEMI->Text(), "100");
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::SelectTab(w.PageControlFFT, 1);
+    testkit::ReplaceText(w.EditNbFreqEMI, "2");
+    testkit::ReplaceText(w.EditRecFMin, "7.8125");
+    testkit::ReplaceText(w.EditRecFMax, "57.8125");
+
+    // The RBW item changes: both FFT curves become receiver curves.
+    testkit::SelectComboItem(w.ComboBoxRBW, 8);
+    for (int k = 1; k <= 2; ++k) ASSERT_EQ(Points("Simu", k), 2) << k;
+    EXPECT_EQ(w.EmissionGraph().ReturnPointSource("Simu", 1, 1).x, 7.8125e6);
+    // Eight periods only: the filter's edges take a little of the weighted tone.
+    EXPECT_NEAR(Level("Simu", 1, 1), 120, 0.2);
+    EXPECT_NEAR(Level("Simu", 2, 1), 100, 0.2);
+    EXPECT_LT(Level("Simu", 1, 2), 80);
+    EXPECT_EQ(Panel0(), "Receiver display computation = 100%.");
+    // Below 3 / T (T about 1 us): drawn, with the warning.
+    testkit::SelectComboItem(w.ComboBoxRBW, 5);
+    EXPECT_EQ(Panel0(), "UNCAL Receiver ! RBW is too smaller to ensure a validated result.");
+    EXPECT_EQ(Points("Simu", 1), 2);
+
+    // A count out of bounds draws nothing; "Add Simu" takes its curve off again.
+    testkit::ReplaceText(w.EditNbFreqEMI, "10001");
+    testkit::Click(w.sbReceiver);
+    EXPECT_EQ(Panel0(), "The number of swept frequencies must be between 1 and 10000.");
+    EXPECT_EQ(Points("Simu", 1), 2);
+    testkit::SelectTab(w.PageControl, 0);
+    testkit::Click(w.sbAddSimu);
+    EXPECT_EQ(w.SimuCurves().size(), 2u);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "Problem with FFT or EMI receiver calculation");
+    testkit::ReplaceText(w.EditNbFreqEMI, "ten");
+    EXPECT_THROW(w.sbReceiverClick(), ConversionError);
+
+    // "Cancel" pressed while the sweep runs: the curves keep their points and
+    // the window is usable again.
+    testkit::ReplaceText(w.EditNbFreqEMI, "50");
+    // Queued until the sweep serves the events.
+    std::function<void()> pressCancel = [&] {
+        if (w.Sweeping())
+            testkit::Click(w.sbCancelReceiver);
+        else
+            QMetaObject::invokeMethod(&w, pressCancel, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&w, pressCancel, Qt::QueuedConnection);
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::Click(w.sbReceiver);
+    EXPECT_EQ(Panel0(), "EMI receiver computation cancelled.");
+    EXPECT_EQ(Points("Simu", 1), 2);
+    EXPECT_EQ(Points("Simu", 2), 2);
+    EXPECT_FALSE(w.Sweeping());
+    EXPECT_TRUE(w.PageControl->isEnabled());
+    EXPECT_FALSE(w.sbCancelReceiver->isVisible());
+    // The receiver tells what its detector reads.
+    EXPECT_EQ(w.sbReceiver->Hint(),
+              "Peak of the envelope of the filtered signal (not a CISPR quasi-peak or average detector)");
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    testkit::Click(w.sbReceiver);
+    EXPECT_EQ(Points("Simu", 1), 50);
+    EXPECT_EQ(Points("Simu", 2), 50);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_receiver").empty());
+}
+
+TEST_F(FourierWindowTest, SavedSimulatedSpectraReadBackAsMeasured) {
+    WriteResult();
+    w.UpdateOptions();
+    testkit::Click(w.sbSaveMeas);
+    EXPECT_EQ(Panel0(), "No measurement data have been loaded !");
+    EXPECT_TRUE(ui.dialogs.shown.empty());
+
+    const std::string saved = JoinPath(folder.Path(), "saved.tab");
+    ui.dialogs.AnswerFile(saved, 1);
+    testkit::Click(w.sbSaveSimu);
+    const std::vector<std::string> lines = ReadTextLines(saved);
+    ASSERT_EQ(lines.size(), 3u + 511u);
+    EXPECT_EQ(lines[0].rfind("File created: ", 0), 0u);
+    EXPECT_EQ(lines[1], "FFT of simulation results from: " + JoinPath(folder.Path(), "bench.txt"));
+    EXPECT_EQ(lines[2], "|Frequency (Hz)\tv(a) (dBuV)\tx1 (dBuV)");
+
+    ui.dialogs.AnswerFile(saved, 1);
+    testkit::Click(w.sbDataMeas);
+    EXPECT_EQ(Panel0(), saved + " read: 2 signals found, 511 points found.");
+    EXPECT_TRUE(w.GroupBoxFFTParamMeas->isHidden());
+    for (int s = 0; s < 2; ++s) {
+        testkit::SelectComboItem(w.ComboBoxChooseSignalMeas, s);
+        testkit::Click(w.sbAddMeas);
+    }
+    ASSERT_EQ(w.MeasCurves().size(), 2u);
+    EXPECT_EQ(w.MeasCurves()[1].Name, "x1");
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_EQ(Points("Meas", k), 511);
+        for (int i = 1; i <= 511; ++i) {
+            const double f = w.EmissionGraph().ReturnPointSource("Simu", k, i).x;
+            ASSERT_NEAR(w.EmissionGraph().ReturnPointSource("Meas", k, i).x, f, f * 1e-14);
+            ASSERT_NEAR(Level("Meas", k, i), Level("Simu", k, i), 1e-9) << k << " " << i;
+        }
+    }
+    EXPECT_EQ(w.StringGridDisplay->Cells(1, 3), "Meas");
+
+    // Saving over the file asks first; "Cancel" keeps it.
+    testkit::SelectComboItem(w.ComboWindow, 2);
+    ui.dialogs.AnswerFile(saved, 1);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::Click(w.sbSaveSimu);
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+    EXPECT_EQ(Panel0(), "Warning: Simulation data cannot be saved !");
+    EXPECT_EQ(ReadTextLines(saved), lines);
+    ui.dialogs.AnswerFile(saved, 1);
+    ui.dialogs.AnswerMessage(IDOK);
+    testkit::Click(w.sbSaveSimu);
+    EXPECT_NE(ReadTextLines(saved)[4], lines[4]);
+}
+
+// A measured waveform: b is a tenth of a. After "Remove" of a's curve the
+// records follow the plot, so "Compute FFT" computes b again into curve 1.
+TEST_F(FourierWindowTest, MeasuredWaveformCurvesFollowRemove) {
+    std::string text = "scope\n|t(ns) a (V) b (mV)\n";
+    for (int i = 0; i < 1025; ++i) {
+        const double v = std::sin(2 * M_PI * 8 * i / 1024.0);
+        text += std::to_string(i) + " " + FloatToStrDot(v) + "\t" + FloatToStrDot(100 * v) + "\r\n";
+    }
+    const std::string tran = folder.Write("scope.tran", text);
+    w.UpdateOptions();
+    ui.dialogs.AnswerFile(tran, 2);
+    testkit::Click(w.sbDataMeas);
+    EXPECT_EQ(Panel0(), tran + " read: 2 signals found, 1025 points found. 0 ns skipped.");
+    EXPECT_FALSE(w.GroupBoxFFTParamMeas->isHidden());
+    EXPECT_EQ(w.ComboBoxChooseResoMeas->Text(), "1024");
+    EXPECT_EQ(w.EditRecFminMeas->Text(), "0.9765625");  // 1 / 1024 ns
+    EXPECT_EQ(w.LabelRBWminMeas->Caption(), "Min. RBW = 976.56kHz");
+    EXPECT_FALSE(w.LabelRBWminMeas->isHidden());
+    for (int s = 0; s < 2; ++s) {
+        testkit::SelectComboItem(w.ComboBoxChooseSignalMeas, s);
+        testkit::Click(w.sbAddMeas);
+    }
+    ASSERT_EQ(w.MeasCurves().size(), 2u);
+    EXPECT_EQ(w.StatusFourier->PanelText(1), "FFT mode");
+    const int peak = 8;
+    EXPECT_NEAR(Level("Meas", 1, peak) - Level("Meas", 2, peak), 20, 1e-6);
+    const double b = Level("Meas", 2, peak);
+
+    testkit::SelectTab(w.PageControl, 2);
+    testkit::ClickCell(w.StringGridDisplay, 1, 1);
+    testkit::Click(w.sbRemoveCurve);
+    ASSERT_EQ(w.MeasCurves().size(), 1u);
+    EXPECT_EQ(w.MeasCurves()[0].Name, "b");
+    EXPECT_EQ(w.MeasCurves()[0].Value, 2);
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::Click(w.sbComputeFFT);
+    EXPECT_NEAR(Level("Meas", 1, peak), b, 1e-9);
+
+    // On the receiver page "Add Meas" sweeps.
+    testkit::SelectTab(w.PageControlFFT, 1);
+    testkit::ReplaceText(w.EditNbFreqEMIMeas, "3");
+    testkit::SelectTab(w.PageControl, 0);
+    testkit::SelectComboItem(w.ComboBoxChooseSignalMeas, 0);
+    testkit::Click(w.sbAddMeas);
+    ASSERT_EQ(w.MeasCurves().size(), 2u);
+    EXPECT_EQ(Points("Meas", 2), 3);
+    EXPECT_EQ(w.StatusFourier->PanelText(1), "EMI receiver mode");
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_measured").empty());
+
+    // "Skip" of the measured group keeps from 500 ns on.
+    testkit::ReplaceText(w.EditSkipMeas, "500");
+    testkit::Click(w.sbSkipMeas);
+    EXPECT_EQ(Panel0(), tran + " read: 2 signals found, 525 points found. 500 ns skipped.");
+    EXPECT_EQ(w.ComboBoxChooseResoMeas->Text(), "512");
 }
 
 }  // namespace
