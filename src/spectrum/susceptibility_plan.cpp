@@ -3,6 +3,7 @@
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "schematic/technology.h"
 #include "spice/netlist/netlist_options.h"
 #include "spice/run/simulation_command.h"
 #include "spice/run/spice_globals.h"
@@ -26,13 +27,6 @@ SusceptibilityState& Susceptibility() {
 namespace {
 const GlobalStateReset susceptibilityReset([] { Susceptibility() = SusceptibilityState{}; });
 
-double SpiceValue(const std::string& text, double def, double maximum, double minimum) {
-    double value = 0;
-    bool ok = false;
-    ParseSpiceReal(text, value, ok, minimum, maximum, def);
-    return value;
-}
-
 bool AnyActiveOfKind(SymbolKindType kind) {
     for (const auto& [i, s] : ActiveRecords(Sch().Symbols, Sch().SymbolCount))
         if (s.Kind == kind) return true;
@@ -51,6 +45,14 @@ const T& Entry(const std::vector<T>& column, std::size_t k) {
 void FindCouplerSymbol() { Susceptibility().CouplerPresent = AnyActiveOfKind(skCoupler); }
 
 void FindRfiSymbol() { Susceptibility().RfiPresent = AnyActiveOfKind(skRfi); }
+
+double SpiceValue(const std::string& text, double def, double maximum, double minimum, bool* ok) {
+    double value = 0;
+    bool valid = false;
+    ParseSpiceReal(text, value, valid, minimum, maximum, def);
+    if (ok) *ok = valid;
+    return value;
+}
 
 std::string ValToStr(double value) { return FloatToStrDot(value); }
 
@@ -342,7 +344,7 @@ void ReadRfiListFile(const std::string& path) {
 
 void ApplyFailCommands() {
     SusceptibilityState& st = Susceptibility();
-    st.UpperVoltLimit = 0.3 * st.TechVdd;
+    st.UpperVoltLimit = 0.3 * Tech().SupplyVdd;
     for (const auto& [i, t] : ActiveRecords(Sch().Texts, Sch().TextCount)) {
         if (t.Command == 0 || t.Text.size() <= 5 || t.Text.compare(0, 5, ".fail") != 0) continue;
         SplitLineIntoWords(t.Text);

@@ -39,7 +39,6 @@ struct SusceptibilityState {
     std::vector<double> RfiListVoltLimit;     // list file column 5, per frequency
     double RfiFreqHz = 1e8;       // the frequency of a manual run
     double UpperVoltLimit = 0.5, LowerVoltLimit = -0.5;  // V
-    double TechVdd = 1.5;         // the technology's supply voltage
 
     // Threshold extraction.
     double RfiPowerLimit = 40;    // dBm
@@ -64,6 +63,10 @@ std::string ValToStr(double value);
 // negative, digits after the mark add d / 10^k. Any other character throws
 // ConversionError; an empty text gives 0.
 double StrToVal(const std::string& text);
+
+// ParseSpiceReal of a window's text with its default and bounds (the value
+// alone); ok, when given, tells whether the text was a number within them.
+double SpiceValue(const std::string& text, double def, double maximum, double minimum, bool* ok = nullptr);
 
 // A power in dBm as the RFI amplitude in volts: sqrt(200 * 10^(dBm/10) * 1 mW).
 double DbmToRfiAmplitude(double dbm);
@@ -157,7 +160,7 @@ bool SweepBaseName(const std::string& lastFile, std::size_t count, std::string& 
 void ReadRfiListFile(const std::string& path);
 
 // The ".fail" command texts of the schematic: the criterion and UpperVoltLimit
-// (0.3 x TechVdd when there is none).
+// (0.3 x the technology's supply voltage when there is none).
 void ApplyFailCommands();
 
 // The end of a sweep started from the set-up window.
