@@ -5,6 +5,7 @@
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "spice/netlist/netlist_writer.h"
 #include "spice/run/spice_globals.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
@@ -280,8 +281,20 @@ TEST_F(ControlFile, LinearPlanGivesItsExactText) {
 
 TEST_F(ControlFile, LogPlanOfAHundredFrequenciesInAnyLocale) {
     SetDecimalSeparator(',');
-    MakeLogPlan(1e6, 1e9, 50);
-    Spice().RfiSweepFileName = "sweep_RFI_amp100.txt";
+    AddRfi();
+    RfiSetupInputs in = Auto("1", "1000", "50", true);
+    PrepareSusceptibilityRun(in);
+    ASSERT_EQ(Spice().RfiFreqs.size(), 100u);
+    // The netlist writer runs all 100 and names their files.
+    const NetlistResult run =
+        WriteNetlist(folder + "amp.cir", Spice().Options, NetlistDialect::Spice, 1, RequestedSweep());
+    ASSERT_TRUE(run.Written) << run.Refusal;
+    std::size_t blocks = 0;
+    for (std::size_t at = 0; (at = run.Text.find("destroy all", at)) != std::string::npos; ++at) ++blocks;
+    EXPECT_EQ(blocks, 100u);
+    EXPECT_NE(run.Text.find("echo Freq = 1000000000 [100/100]"), std::string::npos);
+    EXPECT_NE(run.Text.find(">" + folder + "sweep_RFI_amp100.txt"), std::string::npos);
+    EXPECT_EQ(Spice().RfiSweepFileName, "sweep_RFI_amp100.txt");
     const RfiSweepOutcome out = WriteRfiControlFile(true, true);
     ASSERT_EQ(out.ControlFile, folder + "RFIcontrol_amp.ctl") << out.Message;
     const std::vector<std::string> lines = ReadTextLines(out.ControlFile);
