@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 SusceptibilityState& Susceptibility() {
     static SusceptibilityState state;
@@ -365,14 +366,17 @@ void ApplyFailCommands() {
     }
 }
 
-RfiSweepOutcome WriteRfiControlFile(bool started, bool logHeader) {
+RfiSweepOutcome WriteRfiControlFile(bool written, bool started, bool logHeader) {
     const SpiceGlobals& g = Spice();
     RfiSweepOutcome out;
     out.Started = started;
     const std::string& last = g.RfiSweepFileName;
+    if (!written) {
+        out.Message = "The simulation stopped before its netlist was written: no control file written.";
+        return out;
+    }
     if (last.empty()) {
-        out.Message = started ? "The simulator writes no sweep result files: no control file written."
-                              : "No sweep netlist was written: no control file written.";
+        out.Message = "The netlist names no sweep result files: no control file written.";
         return out;
     }
     if (!started) {
@@ -402,7 +406,65 @@ RfiSweepOutcome WriteRfiControlFile(bool started, bool logHeader) {
 RfiSweepOutcome RunSusceptibilitySweep(const RfiSetupInputs& in) {
     PrepareSusceptibilityRun(in);
     Spice().RfiSweepFileName.clear();
+    // Whether the road got as far as a written netlist: the window hook it
+    // calls with the run is watched, and put back however the road ends.
+    SimulationCommandHooks& hooks = SimulationHooks();
+    const auto shown = hooks.ShowSpiceWindow;
+    struct PutBack {
+        SimulationCommandHooks& hooks;
+        std::function<void(const NetlistResult*)> shown;
+        ~PutBack() { hooks.ShowSpiceWindow = shown; }
+    } putBack{hooks, shown};
+    bool written = false;
+    hooks.ShowSpiceWindow = [&written, shown](const NetlistResult* run) {
+        written = run != nullptr;
+        if (shown) shown(run);
+    };
     const bool started = RunSimulationCommand();
     if (in.Mode == "Manual") return {started, {}, {}};
-    return WriteRfiControlFile(started, in.LogStep);
+    return WriteRfiControlFile(written, started, in.LogStep);
+}
+
+RfiRefreshView RefreshSusceptibility(bool logStep) {
+    SusceptibilityState& st = Susceptibility();
+    SpiceGlobals& g = Spice();
+    RfiRefreshView v;
+    st.RfiSymbolIndex = 0;
+    ApplyFailCommands();
+    v.Vrfi = FixedDot(st.UpperVoltLimit, 4, 3);
+    v.AfterTime = FixedDot(st.RfiAfterTime * 1e9, 4, 3);
+    st.RfiPresent = false;
+    FindCouplerSymbol();
+    for (const auto& [i, s] : ActiveRecords(Sch().Symbols, Sch().SymbolCount)) {
+        if (s.Kind != skRfi) continue;
+        st.RfiFreqHz = SpiceValue(s.Props[1], 100, 100000, 0.1) * 1e6;
+        st.RfiPresent = true;
+        st.RfiSymbolIndex = i;
+        if (g.RfiSweepMode == "Manual") {
+            v.V0 = s.Props[2];
+            v.V1 = s.Props[3];
+        }
+        v.Duration = s.Props[4];
+    }
+    v.FreqRfi = FixedDot(st.RfiFreqHz * 1e-6, 4, 2);
+    v.FreqMin = ValToStr(g.RfiFreqMin / 1e6);
+    v.FreqMax = ValToStr(g.RfiFreqMax / 1e6);
+    v.FreqStep = std::to_string(g.RfiFreqs.empty() ? 10 : g.RfiFreqs.size());
+    v.AmplMin = ValToStr(st.RfiAmplMin);
+    v.AmplMax = ValToStr(st.RfiAmplMax);
+    v.LogStep = logStep;
+    g.RfiSweepMode = "Auto";
+    const std::string ctl = ControlFileNameFor(Sch().CurrentFileName);
+    if (FileExists(ctl)) {
+        v.ControlFile = ctl;
+        const RfiControlPlan plan = LoadRfiControlFile(ctl);
+        if (plan.LogHeader) v.LogStep = true;
+        if (plan.Freqs.size() > 1) {
+            v.FreqMin = ValToStr(plan.Freqs.front() * 1e-6);
+            v.FreqMax = ValToStr(plan.Freqs.back() * 1e-6);
+            v.LogStep = plan.PtsPerDecade != 0;
+            v.FreqStep = std::to_string(v.LogStep ? plan.PtsPerDecade : static_cast<int>(plan.Freqs.size()));
+        }
+    }
+    return v;
 }

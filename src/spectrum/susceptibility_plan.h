@@ -163,6 +163,19 @@ void ReadRfiListFile(const std::string& path);
 // (0.3 x the technology's supply voltage when there is none).
 void ApplyFailCommands();
 
+// What the set-up window shows after its refresh.
+struct RfiRefreshView {
+    std::string Vrfi, AfterTime;  // the upper limit (V) and the after-time (ns)
+    std::string FreqRfi, V0 = "0.0", V1 = "1.0", Duration = "1.0", Periods = "100";
+    std::string FreqMin, FreqMax, FreqStep, AmplMin, AmplMax;
+    bool LogStep = false;
+    std::string ControlFile;  // the schematic's control file when it exists
+};
+// The refresh: the ".fail" commands, the RFI and coupler symbols, the plan of
+// the schematic's control file when there is one; the mode becomes "Auto".
+// logStep is the step choice the window shows before the refresh.
+RfiRefreshView RefreshSusceptibility(bool logStep);
+
 // The end of a sweep started from the set-up window.
 struct RfiSweepOutcome {
     bool Started = false;      // the simulator was started
@@ -173,7 +186,8 @@ struct RfiSweepOutcome {
 // and "List", writes the control file when this run's netlist named the sweep's
 // result files.
 RfiSweepOutcome RunSusceptibilitySweep(const RfiSetupInputs& in);
-// The control file after a run: written only when the netlist writer named the
-// result files in this run (Spice().RfiSweepFileName, cleared before the run);
-// the message says why not otherwise.
-RfiSweepOutcome WriteRfiControlFile(bool started, bool logHeader);
+// The control file after a run: written only when this run wrote its netlist,
+// the netlist writer named the result files in it (Spice().RfiSweepFileName,
+// cleared before the run) and the simulator started; the message says why not
+// otherwise.
+RfiSweepOutcome WriteRfiControlFile(bool written, bool started, bool logHeader);

@@ -116,6 +116,22 @@ private:
 
 }  // namespace
 
+std::string StepVoltLimit(const std::string& text, double step, double& limit) {
+    limit = SpiceValue(text, 0.5, 100, -100) + step;
+    return Fixed(limit, 3, 2);
+}
+
+std::string FailCriterionStatus(FailCriterionType criterion) {
+    switch (criterion) {
+    case fcUpperLimit: return "Power will be extracted at the time when the voltage passes over the defined limit";
+    case fcLowerLimit: return "Power will be extracted at the time when the voltage passes under the defined limit";
+    case fcBothLimits:
+        return "Power will be extracted at the time when the voltage passes over or under the defined limits";
+    case fcMaskFile: return "Power will be extracted at the time when the voltage goes outside a predefined mask";
+    }
+    return {};
+}
+
 void LoadMaskFile(const std::string& path) {
     SusceptibilityState& st = Susceptibility();
     st.MaskLoaded = false;

@@ -29,6 +29,14 @@ void LoadMaskFile(const std::string& path);
 // the samples through the mask points.
 bool MaskFailTest(double v, double t, int& maskIndex);
 
+// The arrows of a voltage-limit edit: the edit's value (ParseSpiceReal,
+// default 0.5, -100..100) moved by step; returns its new text (2 decimals, at
+// least 3 characters) and sets limit.
+std::string StepVoltLimit(const std::string& text, double step, double& limit);
+
+// The status text that explains a failure criterion.
+std::string FailCriterionStatus(FailCriterionType criterion);
+
 // The first failure in a result file.
 struct FailureScan {
     bool Failed = false;

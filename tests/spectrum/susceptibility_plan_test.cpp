@@ -264,7 +264,7 @@ protected:
 TEST_F(ControlFile, LinearPlanGivesItsExactText) {
     MakeLinearPlan(1e6, 1e8, 3);
     Spice().RfiSweepFileName = "sweep_RFI_amp3.txt";
-    const RfiSweepOutcome out = WriteRfiControlFile(true, false);
+    const RfiSweepOutcome out = WriteRfiControlFile(true, true, false);
     EXPECT_EQ(out.Message, "");
     ASSERT_EQ(out.ControlFile, folder + "RFIcontrol_amp.ctl");
     EXPECT_EQ(out.ControlFile, ControlFileNameFor(Sch().CurrentFileName));
@@ -295,7 +295,7 @@ TEST_F(ControlFile, LogPlanOfAHundredFrequenciesInAnyLocale) {
     EXPECT_NE(run.Text.find("echo Freq = 1000000000 [100/100]"), std::string::npos);
     EXPECT_NE(run.Text.find(">" + folder + "sweep_RFI_amp100.txt"), std::string::npos);
     EXPECT_EQ(Spice().RfiSweepFileName, "sweep_RFI_amp100.txt");
-    const RfiSweepOutcome out = WriteRfiControlFile(true, true);
+    const RfiSweepOutcome out = WriteRfiControlFile(true, true, true);
     ASSERT_EQ(out.ControlFile, folder + "RFIcontrol_amp.ctl") << out.Message;
     const std::vector<std::string> lines = ReadTextLines(out.ControlFile);
     ASSERT_EQ(lines.size(), 101u);
@@ -316,26 +316,28 @@ TEST_F(ControlFile, LogPlanOfAHundredFrequenciesInAnyLocale) {
 TEST_F(ControlFile, WrittenOnlyWhenThisRunNamedTheResultFiles) {
     MakeLinearPlan(1e6, 1e8, 3);
     const struct {
-        bool started;
+        bool written, started;
         const char* lastFile;
         const char* message;
     } cases[] = {
-        // The road stopped before a netlist (floating node, refused netlist).
-        {false, "", "No sweep netlist was written: no control file written."},
+        // The road stopped before a netlist (floating node, refused netlist); a
+        // name left by an earlier run does not count.
+        {false, false, "sweep_RFI_amp3.txt",
+         "The simulation stopped before its netlist was written: no control file written."},
         // LTspice: no sweep script, no result file named.
-        {true, "", "The simulator writes no sweep result files: no control file written."},
-        {false, "sweep_RFI_amp3.txt", "The simulator did not start: no control file written."},
+        {true, true, "", "The netlist names no sweep result files: no control file written."},
+        {true, false, "sweep_RFI_amp3.txt", "The simulator did not start: no control file written."},
         // Names the bounds checks refuse.
-        {true, "a.txt",
+        {true, true, "a.txt",
          "The sweep result file \"a.txt\" does not match the frequency plan: no control file written."},
-        {true, "sweep_RFI_3.tx",
+        {true, true, "sweep_RFI_3.tx",
          "The sweep result file \"sweep_RFI_3.tx\" does not match the frequency plan: no control file written."},
-        {true, "sweep_RFI_amp2.txt",
+        {true, true, "sweep_RFI_amp2.txt",
          "The sweep result file \"sweep_RFI_amp2.txt\" does not match the frequency plan: no control file written."},
     };
     for (const auto& c : cases) {
         Spice().RfiSweepFileName = c.lastFile;
-        const RfiSweepOutcome out = WriteRfiControlFile(c.started, false);
+        const RfiSweepOutcome out = WriteRfiControlFile(c.written, c.started, false);
         EXPECT_EQ(out.Message, c.message);
         EXPECT_EQ(out.ControlFile, "");
         EXPECT_FALSE(FileExists(folder + "RFIcontrol_amp.ctl"));

@@ -9,7 +9,7 @@
 #include "spectrum/susceptibility_plan.h"
 #include "spectrum/threshold_extraction.h"
 
-#include "../../spice/rc_schematic.h"
+#include "../rfi_bench.h"
 #include "common/ngspice_run.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
@@ -58,40 +58,8 @@ protected:
         return !SimulationRun().Running;
     }
 
-    // RFI source -> coupler -> node "in" (50 ohm to ground) -> 1 kohm -> "out"
-    // (10 pF to ground, probed); a ".tran 0.05n 0.5u" text gives the time step.
     void DrawBench() {
-        namespace fs = std::filesystem;
-        rc::CopySymbolLibrary();
-        for (const char* name : {"rfi.sym", "coupler.sym"})
-            fs::copy_file(fs::path(RUDEVI_SOURCE_DIR) / "data" / "IEEE" / name, fs::path(dir.Path()) / "IEEE" / name,
-                          fs::copy_options::overwrite_existing);
-        const int rfi = rc::Put(skRfi, 0, 0);
-        const int gRfi = rc::Put(skGround, 0, 60);
-        const int coupler = rc::Put(skCoupler, 60, -40);
-        const int r1 = rc::Put(skResistor, 130, -35);
-        const int c1 = rc::Put(skCapacitor, 190, -40);
-        const int gC = rc::Put(skGround, 190, 20);
-        const int term = rc::Put(skResistor, 110, 35);
-        const int gTerm = rc::Put(skGround, 150, 70);
-        Sch().Symbols[r1].Props[1] = "1k";
-        Sch().Symbols[c1].Props[1] = "10p";
-        Sch().Symbols[term].Props[1] = "50";
-        rc::Wire(rc::PinAt(rfi, 2), rc::PinAt(gRfi, 1));
-        rc::Wire(rc::PinAt(rfi, 1), rc::PinAt(coupler, 1));
-        rc::Wire(rc::PinAt(coupler, 2), rc::PinAt(r1, 1));
-        rc::Wire(rc::PinAt(coupler, 2), rc::PinAt(term, 1));
-        rc::Wire(rc::PinAt(term, 2), rc::PinAt(gTerm, 1));
-        rc::Wire(rc::PinAt(r1, 2), rc::PinAt(c1, 1));
-        rc::Wire(rc::PinAt(c1, 2), rc::PinAt(gC, 1));
-        const IntPoint top = rc::PinAt(c1, 1);
-        rc::Put(skVoltageProbe, top.x, top.y);
-        std::int32_t err = 0;
-        AddText(0, 120, ".tran 0.05n 0.5u", err);
-        const std::string schematic = JoinPath(bench, "amp.sch");
-        WriteSchematicFile(schematic);
-        ClearSchematic();
-        ASSERT_TRUE(OpenSchematicFile(schematic));
+        DrawRfiBench(JoinPath(bench, "amp.sch"), ".tran 0.05n 0.5u");
         Spice().Options.Plot = false;  // no plot window in batch mode
     }
 
