@@ -1,15 +1,22 @@
 #include "spectrum/D_RFI.h"
 
+#include "platform/application.h"
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 #include "schematic/messages.h"
 #include "spectrum/D_Mask.h"
+#include "spice/D_EditNetlist.h"
 #include "spice/D_Spice.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulation_outcome.h"
+#include "spice/run/simulator.h"
+#include "spice/run/simulator_config.h"
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 
 #include <QWidget>
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -107,6 +114,9 @@ TFormRFI::TFormRFI() : Form(nullptr, "FormRFI") {
     sbPlot->SetAllowAllUp(true);
     sbPlot->SetDown(true);
     sbGetPower = b.AddSpeedButton("sbGetPower", "Get Power", {128, 368, 60, 26}, [this] { sbGetPowerClick(); });
+    // In the place of "Get Power" while a sweep runs.
+    sbCancel = b.AddSpeedButton("sbCancel", "Cancel", {128, 368, 60, 26}, [this] { cancelRequested_ = true; });
+    sbCancel->SetVisible(false);
     LabelSimuFile = b.AddLabel("LabelSimuFile", "Simulation Control File", {2, 398});
     std::tie(EditSimuFile, SpeedButtonChooseSimuFile) =
         b.AddBrowseRow("EditSimuFile", {2, 414, 154, 22}, "SpeedButtonChooseSimuFile", {160, 414, 28, 22},
@@ -277,9 +287,66 @@ void TFormRFI::sbSpiceRfiClick() {
     if (in.Mode == "Manual") EditFreqRfi->SetText(ChangeFreqRfi(in.FreqRfi, 0));
     HideFftWindow();
     if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice")) spice->CheckPlot->SetEnabled(sbPlot->Down());
-    const RfiSweepOutcome out = RunSusceptibilitySweep(in);
+    if (in.Mode == "Manual") {
+        RunSusceptibilitySweep(in);
+        return;
+    }
+    // The sweep keeps the simulator's process to follow its result files.
+    plat::ProcessHandle process;
+    std::string log;
+    std::vector<ExpectedResult> printed;
+    std::vector<std::string> files;
+    const RfiSweepOutcome out =
+        RunSusceptibilitySweepWith(in, [&](const SimulatorProcessRequest& request, const SimulatorEndEvent&) {
+            // Result files of an earlier sweep go, so that the progress counts this run's only.
+            files = SweepResultFilesOfPlan();
+            for (const std::string& f : files) std::remove(f.c_str());
+            log = request.LogFile;
+            printed =
+                ExpectedResultsOf(request.Netlist, request.WorkingDir, IsLTspiceName(SimSettings().SimulatorName));
+            process = StartSimulatorProcess(request, 0, {});
+            return process.State() != plat::ProcessState::FailedToStart;
+        });
     if (!out.ControlFile.empty()) EditSimuFile->SetText(out.ControlFile);
     if (!out.Message.empty()) ShowStatus(out.Message);
+    if (out.Started) FollowSweep(process, files, log, printed);
+}
+
+void TFormRFI::FollowSweep(plat::ProcessHandle& process, const std::vector<std::string>& files, const std::string& log,
+                           const std::vector<ExpectedResult>& printed) {
+    cancelRequested_ = false;
+    sbCancel->SetVisible(true);
+    sbSpiceRfi->SetEnabled(false);
+    const auto written = [&files] {
+        int n = 0;
+        for (const std::string& f : files) n += FileExists(f) ? 1 : 0;
+        return n;
+    };
+    const auto progress = [&](int n) {
+        return std::to_string(n) + " of " + std::to_string(files.size()) + " result files written";
+    };
+    int shown = -1;
+    bool cancelled = false;
+    while (process.State() == plat::ProcessState::Running) {
+        const int n = written();
+        if (n != shown) ShowStatus("Susceptibility simulation running: " + progress(shown = n));
+        plat::ProcessMessages();
+        if (cancelRequested_) {
+            process.Terminate();
+            process.Wait(2000);
+            cancelled = true;
+            break;
+        }
+        process.Wait(100);
+    }
+    sbCancel->SetVisible(false);
+    sbSpiceRfi->SetEnabled(true);
+    const std::string summary = progress(written());
+    if (cancelled) {
+        ShowStatus("Susceptibility simulation cancelled: " + summary + ".");
+        return;
+    }
+    ReportSimulationOutcome(JudgeSimulation(log, printed), "Susceptibility simulation completed: " + summary + ".");
 }
 
 void TFormRFI::sbChooseListFileClick() {

@@ -8,11 +8,14 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/process.h"
+#include "spice/run/simulation_outcome.h"
 #include "spectrum/susceptibility_plan.h"
 #include "spectrum/threshold_extraction.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TFormRFI : public plat::Form {
 public:
@@ -80,6 +83,7 @@ public:
     plat::SpeedButton* sbSpiceRfi;
     plat::SpeedButton* sbPlot;
     plat::SpeedButton* sbGetPower;
+    plat::SpeedButton* sbCancel;
     plat::SpeedButton* sbOk;
     plat::Label* LabelSimuFile;
     plat::Edit* EditSimuFile;
@@ -114,6 +118,12 @@ public:
     plat::OpenDialog OpenDialogPattern;
 
 private:
+    // Follows a started sweep to its end: the result files written so far in
+    // the status line, "Cancel" in the place of "Get Power", and at the end the
+    // judgement of the run.
+    void FollowSweep(plat::ProcessHandle& process, const std::vector<std::string>& files, const std::string& log,
+                     const std::vector<ExpectedResult>& printed);
+    bool cancelRequested_ = false;
     void ShowLabels(const ThresholdLabels& labels);
     void ShowCriterionRows(FailCriterionType criterion);
 };

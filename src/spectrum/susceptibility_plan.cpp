@@ -389,21 +389,34 @@ RfiSweepOutcome WriteRfiControlFile(bool written, bool started, bool logHeader) 
         return out;
     }
     const std::string folder = ExtractDirPart(Sch().CurrentFileName);
-    // The sweep files lie where the writer printed them: beside its output file.
-    std::string resultFolder = ExtractDirPart(g.Options.OutFile);
-    if (resultFolder.empty()) resultFolder = folder;
     RfiControlPlan plan;
     plan.LogHeader = logHeader;
     plan.PtsPerDecade = Susceptibility().RfiPtsPerDecade;
     plan.Freqs = g.RfiFreqs;
-    for (std::size_t k = 1; k <= plan.Freqs.size(); ++k)
-        plan.ResultFiles.push_back(resultFolder + "sweep_RFI_" + base + std::to_string(k) + ".txt");
+    plan.ResultFiles = SweepResultFilesOfPlan();
     out.ControlFile = folder + "RFIcontrol_" + base + ".ctl";
     WriteTextFileAtomic(out.ControlFile, RfiControlText(plan));
     return out;
 }
 
-RfiSweepOutcome RunSusceptibilitySweep(const RfiSetupInputs& in) {
+std::vector<std::string> SweepResultFilesOfPlan() {
+    const SpiceGlobals& g = Spice();
+    std::string base;
+    if (!SweepBaseName(g.RfiSweepFileName, g.RfiFreqs.size(), base)) return {};
+    // The sweep files lie where the writer printed them: beside its output file.
+    std::string folder = ExtractDirPart(g.Options.OutFile);
+    if (folder.empty()) folder = ExtractDirPart(Sch().CurrentFileName);
+    std::vector<std::string> files;
+    for (std::size_t k = 1; k <= g.RfiFreqs.size(); ++k)
+        files.push_back(folder + "sweep_RFI_" + base + std::to_string(k) + ".txt");
+    return files;
+}
+
+RfiSweepOutcome RunSusceptibilitySweep(const RfiSetupInputs& in) { return RunSusceptibilitySweepWith(in, {}); }
+
+RfiSweepOutcome RunSusceptibilitySweepWith(const RfiSetupInputs& in,
+                                           const std::function<bool(const SimulatorProcessRequest&,
+                                                                    const SimulatorEndEvent&)>& start) {
     PrepareSusceptibilityRun(in);
     Spice().RfiSweepFileName.clear();
     // Whether the road got as far as a written netlist: the window hook it
@@ -420,7 +433,7 @@ RfiSweepOutcome RunSusceptibilitySweep(const RfiSetupInputs& in) {
         written = run != nullptr;
         if (shown) shown(run);
     };
-    const bool started = RunSimulationCommand();
+    const bool started = start ? RunSimulationCommandWith(start) : RunSimulationCommand();
     if (in.Mode == "Manual") return {started, {}, {}};
     return WriteRfiControlFile(written, started, in.LogStep);
 }

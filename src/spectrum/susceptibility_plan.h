@@ -14,7 +14,10 @@
 // Susceptibility().
 //
 // Numbers written into files use '.' whatever the locale. Plain C++.
+#include "spice/run/simulator_run.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +189,14 @@ struct RfiSweepOutcome {
 // and "List", writes the control file when this run's netlist named the sweep's
 // result files.
 RfiSweepOutcome RunSusceptibilitySweep(const RfiSetupInputs& in);
+// The same with a caller's start of the simulator, for a caller that follows
+// the process itself (RunSimulationCommandWith).
+RfiSweepOutcome RunSusceptibilitySweepWith(const RfiSetupInputs& in,
+                                           const std::function<bool(const SimulatorProcessRequest&,
+                                                                    const SimulatorEndEvent&)>& start);
+// The result files the last netlist names for the present plan (folder of the
+// writer's output file), empty when it named none of the plan's form.
+std::vector<std::string> SweepResultFilesOfPlan();
 // The control file after a run: written only when this run wrote its netlist,
 // the netlist writer named the result files in it (Spice().RfiSweepFileName,
 // cleared before the run) and the simulator started; the message says why not

@@ -5,6 +5,7 @@
 // ngspice as the main window does. The thresholds come from the result files
 // that ngspice wrote, against a voltage limit and against a mask built around
 // the reference.
+#include "spectrum/D_RFI.h"
 #include "spectrum/mask_generation.h"
 #include "spectrum/susceptibility_plan.h"
 #include "spectrum/threshold_extraction.h"
@@ -23,6 +24,9 @@
 #include "util/file_io.h"
 #include "util/globals.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -88,6 +92,19 @@ protected:
             energy += emf * emf / 200 * period / steps;
         }
         EXPECT_NEAR(WattToDbm(power), WattToDbm(energy / period), 0.05);
+    }
+
+    // The set-up window refreshed and shown with the plan of 10 to 210 MHz in 5
+    // steps, the EMF ramping from 0 to 2 V over durationUs.
+    static void TypePlan(TFormRFI& form, const std::string& durationUs) {
+        form.UpdateOptions();
+        form.Show();
+        testkit::ReplaceText(form.EditFreqMin, "10");
+        testkit::ReplaceText(form.EditFreqMax, "210");
+        testkit::ReplaceText(form.EditFreqStep, "5");
+        testkit::ReplaceText(form.EditAmplMin, "0");
+        testkit::ReplaceText(form.EditAmplMax, "2");
+        testkit::ReplaceText(form.EditDurationRfi, durationUs);
     }
 
     std::string Netlist() const { return TestFolder::Read(JoinPath(bench, "amp.cir")); }
@@ -182,6 +199,60 @@ TEST_F(SusceptibilitySweep, FiveFrequenciesGiveTheirResultFilesAndThresholds) {
     const std::vector<double> fwdMask = Susceptibility().RfiFwdPower;
     for (std::size_t k = 0; k < 3; ++k) ExpectThreshold(byMask[k], fwdMask[k], 10e6 + 50e6 * k, 0.12);
     for (std::size_t k = 0; k < 2; ++k) EXPECT_LT(fwdMask[k], fwd[k]) << k;
+}
+
+// The same sweep from the set-up window: the window follows the run, counting
+// the result files in the status line, and says how it ended; the thresholds
+// then go to the spectrum through the FFT window's service.
+TEST_F(SusceptibilitySweep, WindowFollowsTheSweepAndPlotsTheThresholds) {
+    DrawBench();
+    TFormRFI form;
+    TypePlan(form, "0.5");
+    testkit::Click(form.sbSpiceRfi);  // returns at the end of the run
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+    const std::string ctl = JoinPath(bench, "RFIcontrol_amp.ctl");
+    EXPECT_EQ(form.EditSimuFile->Text(), ctl);
+    std::vector<std::string> texts;
+    for (const auto& [panel, text] : ui.status) texts.push_back(text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Susceptibility simulation running: 0 of 5 result files written"),
+              texts.end());
+    EXPECT_EQ(texts.back(), "Susceptibility simulation completed: 5 of 5 result files written.");
+    EXPECT_FALSE(form.sbCancel->isVisible());
+
+    testkit::ReplaceText(form.EditVrfi, "0.2");
+    testkit::Click(form.sbGetPower);
+    EXPECT_EQ(ui.status.back().second, "5 frequency points found for immunity threshold extraction.");
+    EXPECT_EQ(form.LabelFreq->Caption(), "Frfi=210 MHz");
+    EXPECT_EQ(form.LabelTime->Caption(), "Limit not reached");
+    ForwardPowerPlot plotted;
+    form.FreqBaseMHz = [] { return 1.0; };
+    form.AddForwardPower = [&plotted](const ForwardPowerPlot& p) { plotted = p; };
+    testkit::Click(form.sbAddPower);
+    ASSERT_EQ(plotted.Bins.size(), 5u);
+    EXPECT_LT(plotted.Bins[0].second, 0.01);
+    EXPECT_EQ(plotted.Bins[4], (std::pair<int, double>{210, 10.0}));
+    EXPECT_EQ(ui.status.back().second, plotted.Status);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "rfi_window_after_sweep").empty());
+}
+
+TEST_F(SusceptibilitySweep, WindowCancelsARunningSweep) {
+    DrawBench();
+    TFormRFI form;
+    TypePlan(form, "20");  // long enough to be stopped on the way
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&form] {
+        if (form.sbCancel->isVisible()) testkit::Click(form.sbCancel);
+    });
+    cancel.start(20);
+    testkit::Click(form.sbSpiceRfi);
+    cancel.stop();
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+    const std::string last = ui.status.back().second;
+    EXPECT_EQ(last.rfind("Susceptibility simulation cancelled: ", 0), 0u) << last;
+    EXPECT_NE(last.find(" of 5 result files written."), std::string::npos) << last;
+    EXPECT_NE(last, "Susceptibility simulation cancelled: 5 of 5 result files written.");
+    EXPECT_FALSE(form.sbCancel->isVisible());
+    EXPECT_TRUE(form.sbSpiceRfi->isEnabled());
 }
 
 }  // namespace
