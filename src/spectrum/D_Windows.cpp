@@ -5,6 +5,8 @@
 #include "spectrum/D_FFT.h"
 #include "spectrum/D_Fourier.h"
 #include "spectrum/D_FreqPlan.h"
+#include "spectrum/D_Mask.h"
+#include "spectrum/D_RFI.h"
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
@@ -27,4 +29,19 @@ void RegisterSpectrumWindows() {
     // "Emission vs. frequency" and the tool button "Emission vs. Frequency".
     plat::Commands().BindWindow("mnuEmission", "FormFourier");
     plat::Commands().BindWindow("sbSpectrum", "FormFourier");
+    // "RFI Control": refreshed and shown, not modally.
+    r.Register<TFormRFI>("FormRFI", {plat::StartupPlace::RFI}, [](TFormRFI& w) {
+        w.UpdateOptions();
+        w.Show();
+    });
+    plat::Commands().BindWindow("mnuViewRfi", "FormRFI");
+    // "Susceptibility analysis": the set-up window only when the schematic holds an RFI source.
+    plat::Commands().Bind("mnuSusceptibility", [] {
+        auto* w = plat::Registry().Get<TFormRFI>("FormRFI");
+        if (!w) return;
+        w->UpdateOptions();
+        w->SetVisible(Susceptibility().RfiPresent);
+    });
+    r.Register<TFormMask>("FormMask", {plat::StartupPlace::Mask}, plat::RefreshAndShowModal<TFormMask>);
+    plat::Commands().BindWindow("mnuMask", "FormMask");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the spectrum tools' windows and binds the main window's items that
+// Registers the spectrum and conducted-immunity tools' windows and binds the main window's items that
 // open them.
 void RegisterSpectrumWindows();
 // Makes the transient window's "FFT" button open the emission window (not
