@@ -13,8 +13,6 @@
 #include <charconv>
 #include <cmath>
 
-double WattToDbm(double watts) { return watts > 0 ? TenLog10(watts) + 30 : -200; }
-
 double DbmToWatt(double dbm) { return std::pow(10.0, dbm / 10) * 0.001; }
 
 namespace {

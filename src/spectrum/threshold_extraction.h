@@ -8,14 +8,13 @@
 //
 // The state (criterion, limits, mask, powers per frequency) is Susceptibility().
 // Plain C++.
+#include "spectrum/fft_engine.h"
 #include "spectrum/susceptibility_plan.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-// 10 log10(P / 1 mW); -200 for a power that is not positive.
-double WattToDbm(double watts);
 // 10^(dBm / 10) x 1 mW.
 double DbmToWatt(double dbm);
 
