@@ -4,6 +4,7 @@
 #include "schematic/D_Windows.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
+#include "spectrum/D_SignalWindows.h"
 #include "spice/D_Windows.h"
 #include "util/file_io.h"
 #include "util/globals.h"
@@ -23,6 +24,7 @@ void RegisterProgramWindows() {
     RegisterSchematicWindows();
     RegisterSpiceWindows();
     RegisterViewerWindows();
+    RegisterSignalWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {

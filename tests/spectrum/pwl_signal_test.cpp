@@ -4,6 +4,8 @@
 
 #include "util/random.h"
 
+#include "triangle_pwl.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,12 +87,7 @@ TEST(PwlSignal, FileOfSeventeenPoints) {
     GeneratorState st;
     RunGenerator(10, f, st, s);
     EXPECT_EQ(PwlFileText(*GeneratorEquationText(10, f), s),
-              "* PWL description for 1.0000*triangle(100.0000*1e6*t)\n"
-              "+(0.0NS -1.0000 1.0NS -0.6000 2.0NS -0.2000 3.0NS 0.2000 4.0NS 0.6000 5.0NS 1.0000 6.0NS 0.6000 "
-              "7.0NS 0.2000 8.0NS -0.2000 \n"
-              "+9.0NS -0.6000 10.0NS -1.0000 11.0NS -0.6000 12.0NS -0.2000 13.0NS 0.2000 14.0NS 0.6000 "
-              "15.0NS 1.0000 16.0NS 0.6000 \n"
-              "+)\n");
+              TrianglePwlFile);
     // Times keep one decimal, halves rounded up.
     s.SampleCount = 3;
     s.SampleRate = 4e9;

@@ -102,7 +102,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
                                                "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormSchToSym",
-                                               "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC", "FormInsertNetlist", "FormInsertAnalysis",
+                                               "FormGenerator", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC", "FormInsertNetlist", "FormInsertAnalysis",
                                                "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormParam"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
