@@ -2,6 +2,7 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "spectrum/D_EnvSpectr.h"
 #include "spectrum/D_Generator.h"
 
 void RegisterSignalWindows() {
@@ -9,4 +10,7 @@ void RegisterSignalWindows() {
     r.Register<TFormGenerator>("FormGenerator", {plat::StartupPlace::Generator},
                                plat::RefreshAndShowModal<TFormGenerator>);
     plat::Commands().BindWindow("mnuPwl", "FormGenerator");
+    r.Register<TFormEnvSpectr>("FormEnvSpectr", {plat::StartupPlace::EnvSpectr},
+                               plat::RefreshAndShowModal<TFormEnvSpectr>);
+    plat::Commands().BindWindow("mnuSpectrEnvelop", "FormEnvSpectr");
 }

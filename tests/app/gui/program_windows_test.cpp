@@ -81,7 +81,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
                                                "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq",
-                                               "FormSchToSym", "FormConverter", "FormGenerator", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC",
+                                               "FormEnvSpectr", "FormSchToSym", "FormConverter", "FormGenerator", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormParam"}));
 

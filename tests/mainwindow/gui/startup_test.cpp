@@ -101,7 +101,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
-                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormSchToSym",
+                                               "FormSymProps", "FormSpice", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr", "FormSchToSym",
                                                "FormGenerator", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormInsertIC", "FormInsertNetlist", "FormInsertAnalysis",
                                                "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormParam"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
