@@ -68,6 +68,25 @@ TEST_F(EnvSpectrWindowTest, UnitChangeThereAndBack) {
     for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], dbuv[i], 1e-9) << i;
 }
 
+TEST_F(EnvSpectrWindowTest, TrackBarsAndMemory) {
+    w.sbMemo1Click();
+    EXPECT_EQ(w.MemoSpectrumCount, 100);
+    EXPECT_EQ(w.EnvGraphFreq().CourbesMemProperties(1).Name, "Mem-Trapez.");
+    w.TrackBarAmplTrapez->SetPosition(10);  // a width of half the period
+    EXPECT_EQ(w.EditWidthTrapez->Text(), "50.00n");
+    EXPECT_DOUBLE_EQ(w.Params().PW, 5e-8);
+    w.TrackBarAmplTrapez->SetPosition(20);  // the whole period leaves no room for the edges
+    EXPECT_EQ(w.EditWidthTrapez->Text(), "50.00n");
+    EXPECT_EQ(w.RichEditErrorMessage->Text(), "Wrong trapezoidal waveform definition (verify PW, Tr, Tf).");
+    // The memorised spectrum follows a unit change.
+    const double memo = w.EnvGraphFreq().ReturnPointSource("Mem", 1, 1).y;
+    w.RadioGroupUnitSpectrum->SetItemIndex(1);
+    EXPECT_NEAR(w.EnvGraphFreq().ReturnPointSource("Mem", 1, 1).y, memo - 120, 1e-9);
+    EXPECT_EQ(w.EditUnitMem->Text(), "dBV");
+    w.sbClearClick();
+    EXPECT_EQ(w.EnvGraphFreq().ReturnNbCourbesSource("Mem"), 0);
+}
+
 TEST_F(EnvSpectrWindowTest, ExtremeMaximumFrequencyIsCapped) {
     Enter(w.EditFmax, "10000G");
     EXPECT_EQ(w.SpectrumPointCount, 200000);
