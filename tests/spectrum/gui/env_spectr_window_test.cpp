@@ -102,10 +102,10 @@ TEST_F(EnvSpectrWindowTest, ExtremeMaximumFrequencyIsCapped) {
 }
 
 TEST_F(EnvSpectrWindowTest, SavedSpectrum) {
-    const std::string chosen = JoinPath(folder.Path(), "spec.out.dat");
+    const std::string chosen = JoinPath(folder.Path(), "spectrum.out.dat");
     ui.dialogs.AnswerFile(chosen);
     w.sbSaveSpectrumClick();
-    const std::vector<std::string> lines = SplitTextLines(ReadTextFile(JoinPath(folder.Path(), "spec.txt")));
+    const std::vector<std::string> lines = SplitTextLines(ReadTextFile(JoinPath(folder.Path(), "spectrum.txt")));
     ASSERT_EQ(lines.size(), 105u);
     EXPECT_EQ(lines[0], "|Spectrum of a trapezoidal signal");
     EXPECT_EQ(lines[1], "|Amplitude (V)=1 - Offset (V)=0");
