@@ -7,6 +7,7 @@
 #include "spectrum/D_FreqPlan.h"
 #include "spectrum/D_Mask.h"
 #include "spectrum/D_RFI.h"
+#include "spectrum/D_SignalWindows.h"
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
@@ -17,6 +18,7 @@ void ConnectFFTButton() {
 void RegisterSpectrumWindows() {
     RegisterFFTWindow();
     RegisterFreqPlanWindow();
+    RegisterSignalWindows();
     plat::WindowRegistry& r = plat::Registry();
     r.Register(plat::WindowEntry{"FormFourier",
                                  {plat::StartupPlace::Fourier},
