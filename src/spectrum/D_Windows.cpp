@@ -2,6 +2,7 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "spectrum/D_Converter.h"
 #include "spectrum/D_FFT.h"
 #include "spectrum/D_Fourier.h"
 #include "spectrum/D_FreqPlan.h"
@@ -18,6 +19,7 @@ void ConnectFFTButton() {
 void RegisterSpectrumWindows() {
     RegisterFFTWindow();
     RegisterFreqPlanWindow();
+    RegisterConverterWindow();
     RegisterSignalWindows();
     plat::WindowRegistry& r = plat::Registry();
     r.Register(plat::WindowEntry{"FormFourier",

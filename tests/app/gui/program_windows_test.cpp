@@ -55,22 +55,22 @@ TEST_F(ProgramWindowsTest, EveryEnabledCommandOpensARegisteredWindowOrRunsAnActi
 
 // A window of a later subsystem: it registers itself and binds a menu item and a
 // tool button laid out disabled until now.
-class TFormConverter : public plat::Form {
+class TFormWavelength : public plat::Form {
 public:
-    TFormConverter() : Form(nullptr, "FormConverter") {}
+    TFormWavelength() : Form(nullptr, "FormWavelength") {}
 };
 
-void RegisterConverterSubsystem() {
-    plat::Registry().Register<TFormConverter>("FormConverter", {plat::StartupPlace::Converter});
-    plat::Commands().BindWindow("mnuConverter", "FormConverter");
-    plat::Commands().BindWindow("sbScan", "FormConverter");
+void RegisterWavelengthSubsystem() {
+    plat::Registry().Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength});
+    plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
+    plat::Commands().BindWindow("sbScan", "FormWavelength");
 }
 
 TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpensIt) {
-    RegisterConverterSubsystem();
+    RegisterWavelengthSubsystem();
     struct Unregister {
         ~Unregister() {
-            plat::Registry().Unregister("FormConverter");
+            plat::Registry().Unregister("FormWavelength");
             plat::Commands().Clear();
         }
     } unregister;
@@ -81,26 +81,26 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr",
-                                               "FormSchToSym", "FormConverter", "FormGenerator", "FormRFI", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
+                                               "FormSchToSym", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormParam"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
-    auto* converter = plat::Registry().Get<TFormConverter>("FormConverter");
+    auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(converter, nullptr);
+    ASSERT_NE(wavelength, nullptr);
     // The menu keeps its caption and place; the item and the tool button now open the window.
-    plat::MenuItem* item = main->Item("mnuConverter");
+    plat::MenuItem* item = main->Item("mnuFreqWave");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->Caption(), "dB/Linear Unit Converter");
+    EXPECT_EQ(item->Caption(), "Freq./Wavelength converter");
     EXPECT_TRUE(item->Enabled());
     EXPECT_TRUE(main->Tool("sbScan")->Enabled());
-    EXPECT_FALSE(main->Item("mnuFreqWave")->Enabled());
+    EXPECT_FALSE(main->Item("mnuScan")->Enabled());
     item->Click();
-    EXPECT_TRUE(testkit::WaitFor([&] { return converter->Visible(); }));
-    converter->Hide();
+    EXPECT_TRUE(testkit::WaitFor([&] { return wavelength->Visible(); }));
+    wavelength->Hide();
     testkit::Click(main->Tool("sbScan"));
-    EXPECT_TRUE(testkit::WaitFor([&] { return converter->Visible(); }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return wavelength->Visible(); }));
 }
 
 }  // namespace
