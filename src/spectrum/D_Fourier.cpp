@@ -7,6 +7,7 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "simresults/result_readers.h"
+#include "spectrum/D_Sonagram.h"
 #include "spice/run/simulator_config.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
@@ -86,7 +87,6 @@ TFormFourier::TFormFourier() : Form(nullptr, "FormFourier") {
     sbClear->SetHint("Clear Spectral Data");
     sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {78, 6, 72, 28}, [this] { sbSpecgramClick(); });
     sbSpecgram->SetHint(" (time domain evolution of the spectrum)");
-    sbSpecgram->SetEnabled(false);  // the spectrogram window does not exist yet
     sbVofT = b.AddSpeedButton("sbVofT", "V(t)", {154, 6, 68, 28}, [this] { sbVofTClick(); });
     sbVofT->SetHint("Fourier Transform");
     b.AddLabel("LabelCursor", "Cursor :", {6, 44});
@@ -979,6 +979,12 @@ void TFormFourier::sbVofTClick() {
         ddp->UpdateOptions(file);
         ddp->Show();
     }
+}
+
+void TFormFourier::sbSpecgramClick() {
+    if (!EmissionBuffersFreed) CloseFourier();
+    Close();
+    OpenSpectrogramWindow();
 }
 
 void TFormFourier::StringGridDisplaySelectCell(int col, int row) {

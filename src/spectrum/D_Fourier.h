@@ -89,7 +89,8 @@ public:
 
     // The spectrogram and the envelope: their controls stay disabled until
     // these are built.
-    void sbSpecgramClick() {}
+    // Closes this window and opens the spectrogram.
+    void sbSpecgramClick();
     void sbSaveEnvelopClick() {}
 
     Graph2D& EmissionGraph() { return *graph_; }

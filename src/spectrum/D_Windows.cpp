@@ -8,18 +8,23 @@
 #include "spectrum/D_FreqPlan.h"
 #include "spectrum/D_Mask.h"
 #include "spectrum/D_RFI.h"
+#include "spectrum/D_Sonagram.h"
 #include "spectrum/D_SignalWindows.h"
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
-    if (auto* ddp = plat::Registry().Get<TFormDDP>("FormDDP"))
+    if (auto* ddp = plat::Registry().Get<TFormDDP>("FormDDP")) {
         ddp->ConnectEmissionWindow([] { OpenEmissionWindow(false); });
+        ddp->ConnectSpectrogramWindow(OpenSpectrogramWindow);
+    }
+    if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) fft->sbSpecgram->OnClick = OpenSpectrogramWindow;
 }
 
 void RegisterSpectrumWindows() {
     RegisterFFTWindow();
     RegisterFreqPlanWindow();
     RegisterConverterWindow();
+    RegisterSonagramWindow();
     RegisterSignalWindows();
     plat::WindowRegistry& r = plat::Registry();
     r.Register(plat::WindowEntry{"FormFourier",

@@ -3,5 +3,6 @@
 // open them.
 void RegisterSpectrumWindows();
 // Makes the transient window's "FFT" button open the emission window (not
-// modally), once both windows exist (run when the emission window is created).
+// modally) and the "Specgram" buttons of the transient and FFT windows open the
+// spectrogram, once the windows exist (run when the emission window is created).
 void ConnectFFTButton();

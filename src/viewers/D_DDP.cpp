@@ -70,10 +70,9 @@ void TFormDDP::BuildCommandPanel() {
     SpeedButtonClear =
         b.AddSpeedButton("SpeedButtonClear", "Clear graph", {94, 6, 84, 28}, [this] { SpeedButtonClearClick(); });
     sbFFT = b.AddSpeedButton("sbFFT", "FFT", {182, 6, 50, 28}, [this] { sbFFTClick(); });
-    sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {236, 6, 70, 28});
+    sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {236, 6, 70, 28}, [this] { sbSpecgramClick(); });
     sbFFT->setToolTip("Fourier Transform");
-    // Enabled once the emission window connects itself; the spectrogram window
-    // does not exist yet.
+    // Enabled once the emission window and the spectrogram connect themselves.
     sbFFT->SetEnabled(false);
     sbSpecgram->SetEnabled(false);
     sbClose = b.AddSpeedButton("sbClose", "Close", {310, 6, 64, 28}, [this] { sbCloseClick(); });
@@ -438,6 +437,17 @@ void TFormDDP::sbFFTClick() {
     if (!showEmission_) return;
     sbCloseClick();
     showEmission_();
+}
+
+void TFormDDP::ConnectSpectrogramWindow(std::function<void()> show) {
+    showSpectrogram_ = std::move(show);
+    sbSpecgram->SetEnabled(static_cast<bool>(showSpectrogram_));
+}
+
+void TFormDDP::sbSpecgramClick() {
+    if (!showSpectrogram_) return;
+    sbCloseClick();
+    showSpectrogram_();
 }
 
 void TFormDDP::UpdateGraph() {

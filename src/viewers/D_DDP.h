@@ -102,6 +102,9 @@ public:
     // function its window connected (the button is enabled once connected).
     void sbFFTClick();
     void ConnectEmissionWindow(std::function<void()> show);
+    // Enables "Specgram": it closes this window and runs show (the spectrogram).
+    void ConnectSpectrogramWindow(std::function<void()> show);
+    void sbSpecgramClick();
     void sbDataSimuClick();
     void sbDataMeasClick();
     void sbAddSimuClick();
@@ -155,6 +158,7 @@ private:
     int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
     std::vector<std::string> measureLabels_;
     std::function<void()> showEmission_;
+    std::function<void()> showSpectrogram_;
 };
 
 // The result file the result windows open on: the schematic's name with the
