@@ -144,27 +144,6 @@ double ImpedanceOfReflection(double re, double im) {
 
 }  // namespace
 
-TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
-    TouchstoneOptions o;
-    std::vector<std::string> w = Words(line.substr(std::min(line.size(), line.find('#') + 1)));
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const std::string u = AsciiUpperCase(w[i]);
-        if (u == "HZ") o.freqFactor = 1;
-        else if (u == "KHZ") o.freqFactor = 1e3;
-        else if (u == "MHZ") o.freqFactor = 1e6;
-        else if (u == "GHZ") o.freqFactor = 1e9;
-        else if (u == "MA") o.format = TouchstoneOptions::MA;
-        else if (u == "DB") o.format = TouchstoneOptions::DB;
-        else if (u == "RI") o.format = TouchstoneOptions::RI;
-        else if (u.size() == 1 && std::string("SYZHG").find(u[0]) != std::string::npos) o.parameter = u[0];
-        else if (u == "R" && i + 1 < w.size()) {
-            const Number r = Read(w[++i], 0, 1e12, 50);
-            if (r.ok) o.reference = r.value;
-        }
-    }
-    return o;
-}
-
 MeasurementOutcome ReadMeasurementFile(FftData& d, const std::string& fileName, int kind) {
     MeasurementOutcome out;
     ClearEnergy(d, 1);
