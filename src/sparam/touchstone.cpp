@@ -81,6 +81,25 @@ TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
     return o;
 }
 
+TouchstoneLines SplitTouchstone(const TextLines& lines) {
+    TouchstoneLines t;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        std::string_view line = lines[l];
+        line = line.substr(0, line.find('!'));
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        if (line[first] == '[') {
+            t.Keywords = true;
+        } else if (line[first] == '#') {
+            if (!t.OptionLine) t.Options = ReadTouchstoneOptions(std::string(line.substr(first)));
+            t.OptionLine = true;
+        } else {
+            t.Rows.push_back({Fields(line), t.OptionLine});
+        }
+    }
+    return t;
+}
+
 int TouchstonePortCount(const std::string& path) {
     if (path.size() < 2) throw ConversionError(path);
     const char c = path[path.size() - 2];
@@ -91,30 +110,22 @@ int TouchstonePortCount(const std::string& path) {
 TouchstoneData ReadTouchstone(const std::string& path, int ports, char defaultParameter) {
     if (ports < 1 || ports > MaxSParamPorts) throw RangeError();
     const TextLines lines = ReadTextFileLines(path);
+    const TouchstoneLines split = SplitTouchstone(lines);
+    if (split.Keywords) throw TouchstoneError(TouchstoneVersion2Message);
     TouchstoneData d;
-    d.Options.parameter = defaultParameter;
-    bool optionsSeen = false;
+    d.Options = split.Options;
+    if (!split.OptionLine) d.Options.parameter = defaultParameter;
     const std::size_t perPoint = 1 + 2 * static_cast<std::size_t>(ports * ports);
     std::vector<double> numbers;  // of every point read, frequency first
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        std::string_view line = lines[l];
-        line = line.substr(0, line.find('!'));
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos) continue;
-        if (line[first] == '[') throw TouchstoneError(TouchstoneVersion2Message);
-        if (line[first] == '#') {
-            if (!optionsSeen) d.Options = ReadTouchstoneOptions(std::string(line.substr(first)));
-            optionsSeen = true;
-            continue;
-        }
-        if (d.Truncated) continue;
-        for (std::string_view w : Fields(line)) {
+    for (const TouchstoneLines::Row& row : split.Rows) {
+        for (std::string_view w : row.Fields) {
             if (numbers.size() == perPoint * MaxSParamPoints) {
                 d.Truncated = true;
                 break;
             }
             numbers.push_back(ParseEngValue(w));
         }
+        if (d.Truncated) break;
     }
     if (numbers.size() % perPoint != 0) throw TouchstoneError(TouchstoneIncompleteMessage);
     const char p = AsciiUpper(d.Options.parameter);

@@ -14,8 +14,10 @@
 #include "sparam/sparam_convert.h"
 #include "sparam/sparam_data.h"
 #include "util/errors.h"
+#include "util/file_io.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The option line's settings.
@@ -26,6 +28,22 @@ struct TouchstoneOptions {
     double reference = 50;
 };
 TouchstoneOptions ReadTouchstoneOptions(const std::string& line);
+
+// The lines of a Touchstone file as every reader of it takes them: the first
+// option line's settings, and the fields of each data line (what follows '!'
+// removed, blank lines skipped) with whether the option line came before it.
+// Keyword lines ("[...]") are not data lines; they are noted.
+struct TouchstoneLines {
+    TouchstoneOptions Options;
+    bool OptionLine = false;
+    bool Keywords = false;
+    struct Row {
+        std::vector<std::string_view> Fields;  // views into the text read
+        bool AfterOptions = false;
+    };
+    std::vector<Row> Rows;
+};
+TouchstoneLines SplitTouchstone(const TextLines& lines);
 
 // A file the reader refuses, with the text the user sees.
 class TouchstoneError : public RudeviError {

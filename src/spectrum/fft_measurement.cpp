@@ -96,24 +96,13 @@ int ReadSpectrumTable(FftData& d, const std::string& fileName, MeasurementOutcom
 // into its bin; of rows sharing a bin the one nearest to the bin's centre stays.
 int ReadTouchstone(FftData& d, const TextLines& lines) {
     std::vector<double> distance(FftBinLast + 1, 1e12);
-    TouchstoneOptions o;
-    std::size_t i = 0;
-    for (; i < lines.size(); ++i) {
-        const std::string_view l = lines[i];
-        const std::size_t at = l.find_first_not_of(" \t");
-        if (at != std::string_view::npos && l[at] == '#') {
-            o = ReadTouchstoneOptions(std::string(l.substr(at)));
-            ++i;
-            break;
-        }
-    }
+    const TouchstoneLines t = SplitTouchstone(lines);
+    const TouchstoneOptions& o = t.Options;
     int last = 0;
-    for (; i < lines.size(); ++i) {
-        std::string_view l = lines[i];
-        l = l.substr(0, l.find('!'));
-        const std::vector<std::string> w = Words(l);
-        if (w.size() < 3) continue;
-        const Number f = Read(w[0], 0, 1e12, 1e7), a = Read(w[1], -1e20, 1e20, 1), b = Read(w[2], -1e20, 1e20, 0);
+    for (const TouchstoneLines::Row& row : t.Rows) {
+        if (!row.AfterOptions || row.Fields.size() < 3) continue;
+        const auto w = [&](std::size_t i) { return std::string(row.Fields[i]); };
+        const Number f = Read(w(0), 0, 1e12, 1e7), a = Read(w(1), -1e20, 1e20, 1), b = Read(w(2), -1e20, 1e20, 0);
         if (!f.ok || !a.ok || !b.ok) continue;
         double value;
         if (o.format == TouchstoneOptions::RI) {
