@@ -65,15 +65,6 @@ void SParamSet::Resize(int ports, int points) {
     data_.assign(static_cast<std::size_t>(ports * ports) * static_cast<std::size_t>(points), SType{});
 }
 
-SType& SParamSet::At(int k, int f) {
-    return const_cast<SType&>(static_cast<const SParamSet&>(*this).At(k, f));
-}
-
-const SType& SParamSet::At(int k, int f) const {
-    if (k < 1 || k > ParamCount() || f < 1 || f > points_) throw RangeError();
-    return data_[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(points_) + static_cast<std::size_t>(f - 1)];
-}
-
 SpcDescription ReadSpcDescription(const std::string& path) {
     const std::vector<std::string> lines = ReadTextLines(path);
     SpcDescription d;

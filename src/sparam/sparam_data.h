@@ -9,6 +9,7 @@
 // parameter holds the same frequencies, at most 5001 of them. Sets are sized to
 // what they hold.
 #include "util/complex_math.h"
+#include "util/errors.h"
 
 #include <string>
 #include <vector>
@@ -39,13 +40,17 @@ public:
     int ParamCount() const { return ports_ * ports_; }
     int PointCount() const { return points_; }
     // Parameter k (1 .. n * n) at frequency point f (1 .. PointCount); RangeError outside.
-    SType& At(int k, int f);
-    const SType& At(int k, int f) const;
+    SType& At(int k, int f) { return data_[Offset(k, f)]; }
+    const SType& At(int k, int f) const { return data_[Offset(k, f)]; }
     // The element of row i, column j at point f.
     SType& Element(int i, int j, int f) { return At((i - 1) * ports_ + j, f); }
     const SType& Element(int i, int j, int f) const { return At((i - 1) * ports_ + j, f); }
 
 private:
+    std::size_t Offset(int k, int f) const {
+        if (k < 1 || k > ParamCount() || f < 1 || f > points_) throw RangeError();
+        return static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(points_) + static_cast<std::size_t>(f - 1);
+    }
     int ports_ = 0, points_ = 0;
     std::vector<SType> data_;  // parameter by parameter
 };
