@@ -48,9 +48,12 @@ struct Column {
     bool dB = false;
 };
 
-Column HeaderColumn(std::string_view w) {
+Column HeaderColumn(std::string_view w, bool oneWord) {
     Column c;
-    if (w.size() > 3 && (Begins(w, "dB(") || Begins(w, "db("))) {
+    if (oneWord) {
+        c.Module = true;
+        c.Name = std::string(w);
+    } else if (w.size() > 3 && (Begins(w, "dB(") || Begins(w, "db("))) {
         c.Module = c.dB = true;
         c.Name = std::string(WithoutTrailingParen(w.substr(3)));
     } else if (w.size() > 4 && Begins(w, "mag(")) {
@@ -87,7 +90,7 @@ AcResult ReadACTxtSimuFile(const std::string& fileName, const AcLimits& limits) 
     std::vector<Column> columns;
     std::size_t valueWords = 0;
     for (std::size_t i = 2; i < header.size(); ++i) {
-        columns.push_back(HeaderColumn(header[i]));
+        columns.push_back(HeaderColumn(header[i], limits.OneWordColumns));
         valueWords += columns.back().Module ? 1 : 2;
     }
 

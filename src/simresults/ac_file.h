@@ -25,6 +25,10 @@ inline constexpr std::string_view TooManyAcSignalsMessage =
 struct AcLimits {
     int MaxSignals = 5;
     int MaxPoints = 5000;
+    // Every column of the print table is one real word, whatever its header
+    // (the magnitude and phase columns of the S-parameter script); the value's
+    // real part holds it.
+    bool OneWordColumns = false;
 };
 
 struct AcSignal {

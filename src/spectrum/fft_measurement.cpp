@@ -96,24 +96,13 @@ int ReadSpectrumTable(FftData& d, const std::string& fileName, MeasurementOutcom
 // into its bin; of rows sharing a bin the one nearest to the bin's centre stays.
 int ReadTouchstone(FftData& d, const TextLines& lines) {
     std::vector<double> distance(FftBinLast + 1, 1e12);
-    TouchstoneOptions o;
-    std::size_t i = 0;
-    for (; i < lines.size(); ++i) {
-        const std::string_view l = lines[i];
-        const std::size_t at = l.find_first_not_of(" \t");
-        if (at != std::string_view::npos && l[at] == '#') {
-            o = ReadTouchstoneOptions(std::string(l.substr(at)));
-            ++i;
-            break;
-        }
-    }
+    const TouchstoneLines t = SplitTouchstone(lines);
+    const TouchstoneOptions& o = t.Options;
     int last = 0;
-    for (; i < lines.size(); ++i) {
-        std::string_view l = lines[i];
-        l = l.substr(0, l.find('!'));
-        const std::vector<std::string> w = Words(l);
-        if (w.size() < 3) continue;
-        const Number f = Read(w[0], 0, 1e12, 1e7), a = Read(w[1], -1e20, 1e20, 1), b = Read(w[2], -1e20, 1e20, 0);
+    for (const TouchstoneLines::Row& row : t.Rows) {
+        if (!row.AfterOptions || row.Fields.size() < 3) continue;
+        const auto w = [&](std::size_t i) { return std::string(row.Fields[i]); };
+        const Number f = Read(w(0), 0, 1e12, 1e7), a = Read(w(1), -1e20, 1e20, 1), b = Read(w(2), -1e20, 1e20, 0);
         if (!f.ok || !a.ok || !b.ok) continue;
         double value;
         if (o.format == TouchstoneOptions::RI) {
@@ -143,27 +132,6 @@ double ImpedanceOfReflection(double re, double im) {
 }
 
 }  // namespace
-
-TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
-    TouchstoneOptions o;
-    std::vector<std::string> w = Words(line.substr(std::min(line.size(), line.find('#') + 1)));
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const std::string u = AsciiUpperCase(w[i]);
-        if (u == "HZ") o.freqFactor = 1;
-        else if (u == "KHZ") o.freqFactor = 1e3;
-        else if (u == "MHZ") o.freqFactor = 1e6;
-        else if (u == "GHZ") o.freqFactor = 1e9;
-        else if (u == "MA") o.format = TouchstoneOptions::MA;
-        else if (u == "DB") o.format = TouchstoneOptions::DB;
-        else if (u == "RI") o.format = TouchstoneOptions::RI;
-        else if (u.size() == 1 && std::string("SYZHG").find(u[0]) != std::string::npos) o.parameter = u[0];
-        else if (u == "R" && i + 1 < w.size()) {
-            const Number r = Read(w[++i], 0, 1e12, 50);
-            if (r.ok) o.reference = r.value;
-        }
-    }
-    return o;
-}
 
 MeasurementOutcome ReadMeasurementFile(FftData& d, const std::string& fileName, int kind) {
     MeasurementOutcome out;

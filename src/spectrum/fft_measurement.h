@@ -5,6 +5,7 @@
 // measured waveform (".tran"), read into the measurement plane (plane 1; a
 // second ".tab" column into plane 2) or, for a waveform, into points2 resampled
 // on 0.1 ns.
+#include "sparam/touchstone.h"
 #include "spectrum/fft_engine.h"
 
 #include <string>
@@ -18,16 +19,6 @@ enum MeasurementKind : int {
 inline constexpr const char* MeasurementFilter =
     "Tab file (*.tab)|*.tab|Impedance file (*.z)|*.z|s-parameter file (*.s)|*.s|[S] One port (*.s1p)|*.s1p|"
     "[S] One port 50 ohm  (*.s50)|*.s50|[S] Two ports (*.s2p)|*.s2p|Volt vs Time (*.tran)|*.tran|All files (*.*)|*.*";
-
-// The option line of a Touchstone file ("#" and its words, in any order and case;
-// absent words keep the defaults GHz, S, MA, R 50).
-struct TouchstoneOptions {
-    double freqFactor = 1e9;  // Hz per unit of the frequency column
-    char parameter = 'S';     // S, Y, Z, H or G
-    enum Format { MA, DB, RI } format = MA;
-    double reference = 50;
-};
-TouchstoneOptions ReadTouchstoneOptions(const std::string& line);
 
 // What the window does after a reading.
 struct MeasurementOutcome {

@@ -60,15 +60,7 @@ protected:
     // ngspice in batch mode. Its exit status says nothing (1 after a good run of a
     // netlist with a control block): the tests judge by the files it wrote.
     void Run(NetlistRun& run, const std::vector<std::string>& elements) {
-        std::string text = "* test circuit\n";
-        for (const auto& l : elements) text += l + "\n";
-        WriteAnalyses(run);
-        CollectSignalLists(run);
-        WriteControlBlock(run);
-        WriteOptionsLine(run);
-        for (const auto& l : run.Lines) text += l + "\n";
-        text += ".END\n";
-        WriteFile("net.cir", text);
+        WriteFile("net.cir", ControlNetlistText(run, elements));
         log = RunNgspiceBatch(Dir(), "net.cir");
     }
     std::string log;
@@ -122,15 +114,8 @@ TEST_F(ControlNgspice, SParametersOfAResistiveTwoPort) {
     const int p1 = Place({skSParamPort, "In", {1, 0}, {{1, "50"}, {3, "1"}, {4, "1"}}});
     const int p2 = Place({skSParamPort, "Out", {2, 0}, {{1, "50"}, {3, "1"}, {4, "2"}}});
     std::filesystem::create_directories(JoinPath(Dir(), "res dir"));
-    NetlistOptions o;
-    o.Analysis = ".AC DEC 10 10MEG 1G";
-    o.OutFile = "res dir/amp.txt";
-    o.Plot = false;
-    NetlistRun run = MakeControlRun(NetlistDialect::Spice, o);
-    run.Tables.SPorts = {{p1, "1", "1", "0"}, {p2, "2", "2", "0"}};
-    run.Scan.SPortImpedance = "50";
-    Run(run, {"VPORT1 0 3 DC 0 AC 0", "RPORT1 3 1 50", "VPORT2 0 4 DC 0 AC 0", "RPORT2 4 2 50", "R1 1 0 50",
-              "R2 1 2 100", "R3 2 0 1k"});
+    NetlistRun run = ResistiveTwoPortRun(p1, p2, ".AC DEC 10 10MEG 1G");
+    Run(run, ResistiveTwoPortElements);
     const std::string res = JoinPath(Dir(), "res dir");
     const Printed s11 = ReadPrinted(JoinPath(res, "S11_amp.txt"));
     ASSERT_EQ(s11.rows.size(), 21u) << log;

@@ -1,0 +1,70 @@
+// The S-parameter run of a resistive two-port, written by the netlist writer and
+// run by ngspice, read back through its port file and converted to Z.
+#include "common/ngspice_run.h"
+#include "spice/control_run.h"
+#include "spice/netlist_fixture.h"
+
+#include "sparam/sparam_convert.h"
+#include "sparam/sparam_data.h"
+#include "spice/tools/sparam_port_file.h"
+
+#include <filesystem>
+
+namespace {
+
+class SParamNgspice : public NetlistTest {};
+
+TEST_F(SParamNgspice, ResistiveTwoPortThroughItsPortFile) {
+    if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
+    const int p1 = Place({skSParamPort, "In", {1, 0}, {{1, "50"}, {3, "1"}, {4, "1"}}});
+    const int p2 = Place({skSParamPort, "Out", {2, 0}, {{1, "50"}, {3, "1"}, {4, "2"}}});
+    std::filesystem::create_directories(JoinPath(Dir(), "res dir"));
+    NetlistRun run = ResistiveTwoPortRun(p1, p2, ".AC DEC 100 10MEG 1G");
+    WriteFile("net.cir", ControlNetlistText(run, ResistiveTwoPortElements));
+    const std::string log = RunNgspiceBatch(Dir(), "net.cir");
+
+    const SimulatedSParams sim = ReadSpcFile(JoinPath(Dir(), "res dir/amp.spc"));
+    ASSERT_EQ(sim.Names, (std::vector<std::string>{"S11", "S12", "S21", "S22"})) << log;
+    ASSERT_EQ(sim.S.PointCount(), 201) << log;
+    EXPECT_DOUBLE_EQ(sim.ReferenceImpedance, 50);
+    EXPECT_NEAR(sim.S.At(1, 1).freq, 1e7, 1);
+    EXPECT_NEAR(sim.S.At(1, 201).freq, 1e9, 1e3);
+    for (int f = 1; f <= sim.S.PointCount(); ++f) {
+        EXPECT_NEAR(sim.S.At(1, f).mag, 0.1448, 1e-3);
+        EXPECT_NEAR(std::fabs(sim.S.At(1, f).phase), 180, 1e-3);
+        EXPECT_NEAR(sim.S.At(3, f).mag, 0.2759, 1e-3);  // S21
+    }
+    // The resistors' own Z matrix: R1 || (R2 + R3), R3 || (R1 + R2), R1 R3 / (R1 + R2 + R3).
+    SParamSet z;
+    EXPECT_EQ(ConvertSToZ(sim.S, sim.ReferenceImpedance, z).SingularPoints, 0);
+    const double want[] = {50.0 * 1100 / 1150, 50000.0 / 1150, 50000.0 / 1150, 1000.0 * 150 / 1150};
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_NEAR(z.At(k, 100).mag, want[k - 1], 0.05) << k;
+        EXPECT_NEAR(ComplexOfPoint(z.At(k, 100)).Im, 0, 0.05) << k;
+    }
+}
+
+// The LTspice form lists every port's name and impedance while its count says 2.
+TEST_F(SParamNgspice, LtspicePortFileOfThreePorts) {
+    std::vector<SPortEntry> ports;
+    const char* z[] = {"50", "50", "75"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const int p = Place({skSParamPort, "P" + n, {i + 1, 0}, {{1, z[i]}, {3, "1"}, {4, n}}});
+        ports.push_back({p, n, n, "0"});
+    }
+    NetlistOptions o;
+    o.OutFile = JoinPath(Dir(), "lt.txt");
+    NetlistRun run = MakeControlRun(NetlistDialect::LTspice, o);
+    run.Tables.SPorts = ports;
+    WriteFile("lt.spc", SParamConfigText(run, "LTSPICE"));
+    const SpcDescription d = ReadSpcDescription(JoinPath(Dir(), "lt.spc"));
+    EXPECT_EQ(d.Ports, 2);
+    EXPECT_EQ(d.Simulator, "LTSPICE");
+    EXPECT_DOUBLE_EQ(d.ReferenceImpedance, 75);
+    ASSERT_EQ(d.Entries.size(), 1u);
+    EXPECT_EQ(d.Entries[0].Name, "S11");
+    EXPECT_EQ(ExtractFileNamePart(d.Entries[0].File), "lt.raw");
+}
+
+}  // namespace
