@@ -45,6 +45,8 @@ public:
     void StringPeaksClick(int row);
     void PageModeUnivible();
     void UpdateScaleInfo();
+    // In the waveform mode, a red dotted vertical line at a time (s) over the plot.
+    void ShowLimit(double myTime);
 
     // The mouse read-out at a point of the plot: frequency and level, drawn over
     // the retained picture.
