@@ -344,7 +344,8 @@ void TFormFFT::UpdateOptions(int option) {
         FftLoadRequest request;
         request.fileName = EditFile->Text();
         request.skipText = EditSkip->Text();
-        request.probeCount = last.PrintItemCount;
+        request.probeCount = last.ProbeCount;
+        request.couplerPresent = Susceptibility().CouplerPresent;
         d.comboFFT = ComboFFT->ItemIndex();
         const FftLoadOutcome out = LoadDataFromFile(d, request);
         if (!out.found) {

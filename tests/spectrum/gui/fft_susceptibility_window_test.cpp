@@ -15,6 +15,7 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spectrum/D_Windows.h"
+#include "spice/netlist/netlist_writer.h"
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
@@ -165,6 +166,41 @@ TEST_F(FftSusceptibilityTest, NetlistRefreshChoosesTheImpedanceModeForAnImpedanc
         EXPECT_EQ(fft.displayMode, probe ? modeZ : modeFFT) << probe;
         EXPECT_EQ(fft.DrawCount(), draws);
     }
+}
+
+// The signals the FFT mode stores: the voltage probes the last netlist printed
+// (at most two), one more with a coupler in the schematic.
+TEST_F(FftSusceptibilityTest, SignalCountFollowsTheNetlistsProbesAndTheCoupler) {
+    Sch().CurrentFileName = JoinPath(dir.Path(), "two.sch");
+    std::string listing = "  * two\n  Transient Analysis\n-----\nIndex   time   v(1)   v(2)\n-----\n";
+    for (int i = 0; i <= 400; ++i) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%d\t%.6e\t%.6e\t%.6e\t\n", i, i * 1e-10, 0.25, 0.75);
+        listing += line;
+    }
+    dir.Write("two.txt", listing);
+    struct Case {
+        int probes;
+        bool coupler;
+        bool second;
+    } cases[] = {{0, false, false}, {1, false, false}, {2, false, true}, {3, false, true}, {1, true, true}};
+    const NetlistResult kept = LastNetlistResult();
+    for (const Case& c : cases) {
+        NetlistResult r;
+        r.ProbeCount = c.probes;
+        KeepLastNetlistResult(r);
+        Susceptibility().CouplerPresent = c.coupler;
+        fft.CheckMemo->SetChecked(false);
+        fft.displayMode = modeFFT;
+        fft.UpdateOptions(0);
+        EXPECT_GT(fft.Data().pointNumber, 0);
+        EXPECT_EQ(fft.Data().point2Number > 0, c.second) << c.probes << c.coupler;
+        EXPECT_EQ(fft.CheckMemo->Checked(), c.second) << c.probes << c.coupler;
+        if (c.second) {
+            EXPECT_EQ(fft.Data().points2[1], 0.75);
+        }
+    }
+    KeepLastNetlistResult(kept);
 }
 
 }  // namespace
