@@ -515,6 +515,18 @@ void TFormFFT::ShowLimit(double myTime) {
     ShowPlot();
 }
 
+void TFormFFT::AddPowerAtFreq(double myFreq, double myData) {
+    ::AddPowerAtFreq(Data(), myFreq, myData);
+    UpdateFft(true);
+}
+
+void TFormFFT::DumpTimeData() {
+    const std::vector<std::array<std::string, 3>> rows = TimeTableRows(Data(), StringTime->RowCount() - 1);
+    StringTime->SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < 3; ++c) StringTime->SetCells(c, static_cast<int>(i) + 1, rows[i][c]);
+}
+
 void TFormFFT::UpdateScaleInfo() {
     EditYStart->SetText(FixedDot(scale_.yMin, 5, 3));
     EditYStop->SetText(FixedDot(scale_.yMax, 5, 3));

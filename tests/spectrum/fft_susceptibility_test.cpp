@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -25,6 +26,39 @@ TEST(FftSusceptibility, ThresholdsGoToTheirBinsOfTheSimulationPlane) {
     EXPECT_EQ(d->energy[0][100], 0.5);
     EXPECT_EQ(d->energy[0][FftBinLast], 2.0);
     EXPECT_EQ(d->energy[1][100], NoBinValue);
+}
+
+// The larger of the new and the old value stays; a bin of 0 or beyond the plane is left out.
+TEST(FftSusceptibility, PowerAtAFrequencyKeepsTheLarger) {
+    auto d = std::make_unique<FftData>();
+    d->freqBase = 1.0;
+    for (auto [freq, value, bin, expected] :
+         {std::tuple{100e6, 0.5, 100, 0.5}, std::tuple{100e6, 0.25, 100, 0.5}, std::tuple{100e6, 0.75, 100, 0.75},
+          std::tuple{16384e6, 2.0, 16384, 2.0}}) {
+        AddPowerAtFreq(*d, freq, value);
+        EXPECT_EQ(d->energy[0][bin], expected) << freq << " " << value;
+    }
+    const std::vector<double> before = d->energy[0];
+    AddPowerAtFreq(*d, 0.2e6, 1.0);
+    AddPowerAtFreq(*d, 16385e6, 1.0);
+    EXPECT_EQ(d->energy[0], before);
+}
+
+TEST(FftSusceptibility, TimeTableRows) {
+    auto d = std::make_unique<FftData>();
+    d->dTime = 0.5e-9;
+    AddPointTemp(*d, 0.0);
+    AddPointTemp(*d, 0.0125);
+    AddPoint2(*d, 0.0);
+    AddPoint2(*d, -0.002);
+    AddPoint2(*d, 1.5);
+    auto rows = TimeTableRows(*d, 1);
+    // Rows up to the larger count (3); index 0 of the buffers is not shown.
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::array<std::string, 3>{"0.50", "12.500", "-2.000"}));
+    EXPECT_EQ(rows[1], (std::array<std::string, 3>{"1.00", "0.000", "1500.000"}));
+    EXPECT_EQ(rows[2], (std::array<std::string, 3>{"1.50", "0.000", "0.000"}));
+    EXPECT_EQ(TimeTableRows(*d, 5).size(), 5u);
 }
 
 // The limits drawn are those the criterion uses; the mask only when one is loaded.
