@@ -9,7 +9,9 @@
 #include "schematic/tables.h"
 #include "schematic/technology.h"
 #include "spectrum/fft_loading.h"
+#include "spectrum/D_FFTSusceptibility.h"
 #include "spectrum/fft_measurement.h"
+#include "spectrum/fft_susceptibility.h"
 #include "spice/D_Spice.h"
 #include "spice/netlist/netlist_writer.h"
 #include "util/eng_number.h"
@@ -216,10 +218,12 @@ TFormFFT::TFormFFT() : Form(nullptr, "FormFFT") {
 
     // The netlist window's "Impedance window" button, once both windows exist.
     OnCreate = [] {
-        if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+        if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice")) {
             spice->ShowImpedanceWindow = [] {
                 if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) OpenImpedanceWindow(*fft);
             };
+            ConnectSpiceToFFT(*spice);
+        }
     };
     OpenMeasure.Filter = MeasurementFilter;
     OpenMeasure.DefaultExt = "*.tab";
@@ -340,7 +344,8 @@ void TFormFFT::UpdateOptions(int option) {
         FftLoadRequest request;
         request.fileName = EditFile->Text();
         request.skipText = EditSkip->Text();
-        request.probeCount = last.PrintItemCount;
+        request.probeCount = last.ProbeCount;
+        request.couplerPresent = Susceptibility().CouplerPresent;
         d.comboFFT = ComboFFT->ItemIndex();
         const FftLoadOutcome out = LoadDataFromFile(d, request);
         if (!out.found) {
@@ -371,6 +376,7 @@ FftView TFormFFT::ReadView() const {
     v.limitText = ComboLimit->Text();
     v.checkShowPeaks = CheckShowPeaks->Checked();
     v.techVdd = Tech().SupplyVdd;
+    v.criterion = TimeCriterionOf(Susceptibility());
     for (int i = 0; i < 4 && i < ComboEnvelop->Items().Count(); ++i) v.curveNames[i] = ComboEnvelop->Items()[i];
     return v;
 }
@@ -495,6 +501,30 @@ void TFormFFT::ExtractPeaks() {
 void TFormFFT::StringPeaksClick(int row) {
     MarkHarmonics(Data(), TrimBlanks(StringPeaks->Cells(0, row)), EditLimit->Text());
     Redraw();
+}
+
+void TFormFFT::ShowLimit(double myTime) {
+    if (displayMode != modeVofT || plot_.Width() == 0 || view_.timeMax <= 0) return;
+    const int x = static_cast<int>(std::lround((myTime - view_.timeMin) * plot_.Width() / view_.timeMax));
+    if (x < 0 || x > plot_.Width()) return;
+    plat::CanvasPortAdapter port(plot_.Canvas());
+    port.SetPenColor(FftRed);
+    port.SetPenStyle(PortPenStyle::Dot);
+    port.MoveTo(x, 0);
+    port.LineTo(x, plot_.Height());
+    ShowPlot();
+}
+
+void TFormFFT::AddPowerAtFreq(double myFreq, double myData) {
+    ::AddPowerAtFreq(Data(), myFreq, myData);
+    UpdateFft(true);
+}
+
+void TFormFFT::DumpTimeData() {
+    const std::vector<std::array<std::string, 3>> rows = TimeTableRows(Data(), StringTime->RowCount() - 1);
+    StringTime->SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < 3; ++c) StringTime->SetCells(c, static_cast<int>(i) + 1, rows[i][c]);
 }
 
 void TFormFFT::UpdateScaleInfo() {

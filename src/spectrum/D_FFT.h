@@ -45,6 +45,13 @@ public:
     void StringPeaksClick(int row);
     void PageModeUnivible();
     void UpdateScaleInfo();
+    // In the waveform mode, a red dotted vertical line at a time (s) over the plot.
+    void ShowLimit(double myTime);
+    // A power at a frequency (Hz) into the simulation plane (the larger is
+    // kept), then the frequency plot drawn afresh.
+    void AddPowerAtFreq(double myFreq, double myData);
+    // The waveform samples into the table of the page "Data".
+    void DumpTimeData();
 
     // The mouse read-out at a point of the plot: frequency and level, drawn over
     // the retained picture.

@@ -428,7 +428,7 @@ void TFormRFI::sbGetPowerClick() {
     }
     const ManualThreshold out = ManualPowerExtraction(in);
     ShowLabels(out.Labels);
-    if (out.Examined && ShowTimeDisplay) ShowTimeDisplay(out);
+    if (ShowTimeDisplay) ShowTimeDisplay(out);
 }
 
 void TFormRFI::sbAddPowerClick() {

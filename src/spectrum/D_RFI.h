@@ -45,7 +45,7 @@ public:
     RfiExtractionInputs ExtractionInputs() const;
 
     // Services of the FFT window, set when it exists: the time display of a
-    // manual extraction, and the forward powers put into its spectrum (its MHz
+    // manual extraction (shown whether or not the result was examined), and the forward powers put into its spectrum (its MHz
     // per bin is asked first). Unset: nothing is shown there.
     std::function<void(const ManualThreshold&)> ShowTimeDisplay;
     std::function<double()> FreqBaseMHz;

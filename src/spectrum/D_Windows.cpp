@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 #include "spectrum/D_Converter.h"
 #include "spectrum/D_FFT.h"
+#include "spectrum/D_FFTSusceptibility.h"
 #include "spectrum/D_Fourier.h"
 #include "spectrum/D_FreqPlan.h"
 #include "spectrum/D_Mask.h"
@@ -39,18 +40,22 @@ void RegisterSpectrumWindows() {
     plat::Commands().BindWindow("mnuEmission", "FormFourier");
     plat::Commands().BindWindow("sbSpectrum", "FormFourier");
     // "RFI Control": refreshed and shown, not modally.
-    r.Register<TFormRFI>("FormRFI", {plat::StartupPlace::RFI}, [](TFormRFI& w) {
-        w.UpdateOptions();
-        w.Show();
-    });
+    r.Register(plat::WindowEntry{"FormRFI",
+                                 {plat::StartupPlace::RFI},
+                                 [] {
+                                     auto* w = new TFormRFI();
+                                     ConnectRfiToFFT(*w);
+                                     return static_cast<plat::Form*>(w);
+                                 },
+                                 [](plat::Form& f) {
+                                     auto& w = static_cast<TFormRFI&>(f);
+                                     w.UpdateOptions();
+                                     w.Show();
+                                 }});
     plat::Commands().BindWindow("mnuViewRfi", "FormRFI");
-    // "Susceptibility analysis": the set-up window only when the schematic holds an RFI source.
-    plat::Commands().Bind("mnuSusceptibility", [] {
-        auto* w = plat::Registry().Get<TFormRFI>("FormRFI");
-        if (!w) return;
-        w->UpdateOptions();
-        w->SetVisible(Susceptibility().RfiPresent);
-    });
+    // "Susceptibility analysis": the FFT window's power display, and the set-up
+    // window only when the schematic holds an RFI source.
+    plat::Commands().Bind("mnuSusceptibility", SusceptibilityAnalysis);
     r.Register<TFormMask>("FormMask", {plat::StartupPlace::Mask}, plat::RefreshAndShowModal<TFormMask>);
     plat::Commands().BindWindow("mnuMask", "FormMask");
 }

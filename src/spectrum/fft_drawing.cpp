@@ -296,6 +296,39 @@ FftFreqDrawing DrawFreqData(CanvasPort& c, FftData& d, const FftView& v, int wid
     return out;
 }
 
+namespace {
+
+// A voltage of the criterion: its value in red at the left and a dotted line
+// across, when it lies within the plot.
+void DrawVoltLevel(Painter& p, const FftPlotScale& s, double volt, int width) {
+    const int py = s.YToPixel(volt);
+    if (py < 0 || py > s.Bottom()) return;
+    p.Text(100, py - 15, FftRed, FixedDot(volt, 5, 3));
+    p.DottedLine(0, py, width, py);
+}
+
+template <typename TimeToPixel>
+void DrawTimeCriterion(Painter& p, const FftPlotScale& s, const FftView& v, double lastSampleTime, int width,
+                       TimeToPixel timeToPixel) {
+    const FftTimeCriterion& c = v.criterion;
+    if (c.upperLimit) DrawVoltLevel(p, s, c.upperVolt, width);
+    if (c.lowerLimit) DrawVoltLevel(p, s, c.lowerVolt, width);
+    if (!c.mask) return;
+    const std::size_t n = std::min({c.maskTime.size(), c.maskLower.size(), c.maskUpper.size()});
+    for (std::size_t i = 1; i < n; ++i) {
+        const int x0 = timeToPixel(c.maskTime[i - 1]), x1 = timeToPixel(c.maskTime[i]);
+        p.Color(FftMaskGreen);
+        p.DashedLine(PortPenStyle::Dash, x0, s.YToPixel(c.maskLower[i - 1]), x1, s.YToPixel(c.maskLower[i]));
+        p.Color(FftRed);
+        p.DashedLine(PortPenStyle::DashDot, x0, s.YToPixel(c.maskUpper[i - 1]), x1, s.YToPixel(c.maskUpper[i]));
+    }
+    DrawVoltLevel(p, s, c.maskFailVoltage, width);
+    const int x = timeToPixel(lastSampleTime);
+    if (x >= 0 && x <= width) p.DottedLine(x, 0, x, s.height);
+}
+
+}  // namespace
+
 void DrawTimeData(CanvasPort& c, const FftData& d, const FftView& v, int width, int height, FftPlotScale& s) {
     Painter p(c, v.gridColor);
     s.height = height;
@@ -365,6 +398,7 @@ void DrawTimeData(CanvasPort& c, const FftData& d, const FftView& v, int width, 
     };
     if (v.checkSimu) trace(d.points, d.pointsTempNumber, FftBlue, d.dTime, 0);
     if (v.checkMeasure) trace(d.points2, d.point2Number, FftRed, 1e-10, v.measTimeShift);
+    if (d.displayMode == modeVofT) DrawTimeCriterion(p, s, v, d.lastSampleTime, width, timeToPixel);
 }
 
 bool ExtractPeaks(FftData& d, const std::string& thresholdText, int plane,

@@ -8,12 +8,26 @@
 #include "util/canvas_port.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 inline constexpr TColor FftBlack = 0x000000, FftWhite = 0xFFFFFF, FftRed = 0x0000FF, FftBlue = 0xFF0000,
                         FftGreen = 0x008000, FftSilver = 0xC0C0C0;
+
+// The failure criterion of a susceptibility run, drawn over the time plot of
+// the waveform mode: the voltage limits, or a loaded mask (times in seconds,
+// lower and upper edges in volts) with the voltage at its failure and the time
+// just after the last sample read.
+struct FftTimeCriterion {
+    bool upperLimit = true, lowerLimit = false;
+    double upperVolt = 0.5, lowerVolt = -0.5;
+    bool mask = false;
+    std::span<const double> maskTime, maskLower, maskUpper;
+    double maskFailVoltage = 0;
+};
+inline constexpr TColor FftMaskGreen = 0x00AA00;
 
 // The controls and settings the drawing reads.
 struct FftView {
@@ -30,6 +44,7 @@ struct FftView {
     std::string signalName = "V(1)";
     // The time plot.
     double timeMin = 0, timeMax = 5e-7, measTimeShift = 0;
+    FftTimeCriterion criterion;
 };
 
 // What a frequency drawing leaves: the scales it used, the label unit, and the

@@ -238,6 +238,7 @@ ManualThreshold ManualPowerExtraction(const RfiExtractionInputs& in) {
     double forward = e.Power.Forward, reflected = e.Power.Reflected;
     if (WattToDbm(forward) > st.RfiPowerLimit) forward = reflected = DbmToWatt(st.RfiPowerLimit);
     SetPowers(out.Labels, forward, reflected);
+    out.FailTime = e.Scan.Time;
     out.TimeMax = 1.2 * e.Scan.Time;
     out.YMin = -1.2 * std::fabs(st.LowerVoltLimit);
     out.YMax = 1.2 * std::fabs(st.UpperVoltLimit);

@@ -72,6 +72,7 @@ struct ManualThreshold {
     bool Examined = false;  // the result file exists and a coupler is present
     ThresholdLabels Labels;
     double TimeMax = 0, YMin = 0, YMax = 0;  // display bounds after a failure
+    double FailTime = 0;                     // s, after a failure
 };
 // "Get Power" in manual mode on the schematic's own result file.
 ManualThreshold ManualPowerExtraction(const RfiExtractionInputs& in);

@@ -202,4 +202,77 @@ TEST(TimePlot, GridLabelsAndTrace) {
     EXPECT_EQ(blue, 49);
 }
 
+// The waveform mode draws the failure criterion: each voltage limit as its value
+// in red at x 100 over a dotted line; a loaded mask as green dashed lower and red
+// dash-dot upper segments, its failure voltage like a limit, and a dotted line
+// at the time after the last sample. Levels outside the plot are not drawn.
+TEST(TimePlot, FailureCriterion) {
+    auto d = Data(modeVofT);
+    d->lastSampleTime = 2e-8;
+    const std::vector<double> times{0, 1e-8, 3e-8}, lower{-0.2, -0.1, -0.2}, upper{0.2, 0.3, 0.2};
+    struct Case {
+        bool upper, lower, mask;
+        std::vector<std::string> texts;  // red texts at x 100
+    } cases[] = {
+        {true, false, false, {"0.400"}},
+        {false, true, false, {"-0.300"}},
+        {true, true, false, {"0.400", "-0.300"}},
+        {false, false, true, {"0.250"}},
+    };
+    for (const Case& c : cases) {
+        FftView v;
+        v.checkSimu = false;
+        v.timeMax = 5e-8;
+        v.criterion.upperLimit = c.upper;
+        v.criterion.lowerLimit = c.lower;
+        v.criterion.upperVolt = 0.4;
+        v.criterion.lowerVolt = -0.3;
+        v.criterion.mask = c.mask;
+        v.criterion.maskTime = times;
+        v.criterion.maskLower = lower;
+        v.criterion.maskUpper = upper;
+        v.criterion.maskFailVoltage = 0.25;
+        FftPlotScale s;
+        s.yMin = -0.5;
+        s.yMax = 0.5;
+        RecordingCanvas canvas;
+        DrawTimeData(canvas, *d, v, W, H, s);
+        std::vector<std::string> red;
+        for (const CanvasCall& t : canvas.Only("TextOut"))
+            if (t.X1 == 100 && t.FontColor == FftRed) red.push_back(t.Text);
+        EXPECT_EQ(red, c.texts) << c.upper << c.lower << c.mask;
+        int green = 0, dashDot = 0, marker = 0;
+        const std::vector<CanvasCall>& calls = canvas.Calls;
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            if (calls[i].Op != "LineTo" || calls[i - 1].Op != "MoveTo") continue;
+            const CanvasCall &from = calls[i - 1], &to = calls[i];
+            if (to.Style == PortPenStyle::Dash && to.Pen == FftMaskGreen) {
+                ++green;
+                if (green == 1) {
+                    EXPECT_EQ((std::array{from.X1, from.Y1, to.X1, to.Y1}),
+                              (std::array{0, s.YToPixel(-0.2), W / 5, s.YToPixel(-0.1)}));
+                }
+            }
+            dashDot += to.Style == PortPenStyle::DashDot && to.Pen == FftRed;
+            marker += to.Style == PortPenStyle::Dot && from.X1 == 2 * W / 5 && to.X1 == from.X1 && to.Y1 == H;
+        }
+        EXPECT_EQ(green, c.mask ? 2 : 0);
+        EXPECT_EQ(dashDot, c.mask ? 2 : 0);
+        EXPECT_EQ(marker, c.mask ? 1 : 0);
+    }
+    // A limit outside the level range, and any criterion outside the waveform mode, draw nothing.
+    for (FFTdisplayType mode : {modeVofT, modeFFT}) {
+        d->displayMode = mode;
+        FftView v;
+        v.criterion.upperLimit = true;
+        v.criterion.upperVolt = mode == modeVofT ? 2.0 : 0.4;
+        FftPlotScale s;
+        s.yMin = -0.5;
+        s.yMax = 0.5;
+        RecordingCanvas canvas;
+        DrawTimeData(canvas, *d, v, W, H, s);
+        for (const CanvasCall& t : canvas.Only("TextOut")) EXPECT_NE(t.X1, 100) << t.Text;
+    }
+}
+
 }  // namespace

@@ -197,6 +197,7 @@ TEST(ThresholdExtraction, ManualRunExaminesTheSchematicsOwnResult) {
     EXPECT_EQ(out.Labels.Time, "T=11.00 ns");
     EXPECT_EQ(out.Labels.Power, "Pforw=30.000 dBm (1000.000 mW)");
     EXPECT_NEAR(out.TimeMax, 13.2e-9, 1e-18);
+    EXPECT_NEAR(out.FailTime, 11e-9, 1e-18);
     EXPECT_DOUBLE_EQ(out.YMax, 1.2 * 1.05);
     EXPECT_DOUBLE_EQ(out.YMin, -1.2);
     // A power limit of 20 dBm shows 100 mW; a limit never reached gives the power limit.

@@ -477,6 +477,7 @@ NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& 
     r.ButtonList = run.ButtonList;
     r.ScanCurrentList = run.ScanCurrentList;
     r.PrintItemCount = run.PrintItemCount;
+    r.ProbeCount = run.ProbeSignalCount;
     r.LibraryStatus = run.LibraryStatus;
     r.HasImpedanceProbe = run.HasImpedanceProbe;
     r.LastProbeNodeLabel = run.LastProbeNodeLabel;

@@ -43,6 +43,7 @@ struct NetlistResult {
     std::string ButtonList;
     std::string ScanCurrentList;
     int PrintItemCount = 0;
+    int ProbeCount = 0;            // voltage probe signals printed
     int LibraryStatus = 0;         // -1 needed and not copied, 0 not needed, 1 copied
     bool HasImpedanceProbe = false;
     std::string LastProbeNodeLabel;

@@ -5,6 +5,7 @@
 // ngspice as the main window does. The thresholds come from the result files
 // that ngspice wrote, against a voltage limit and against a mask built around
 // the reference.
+#include "spectrum/D_FFTSusceptibility.h"
 #include "spectrum/D_RFI.h"
 #include "spectrum/mask_generation.h"
 #include "spectrum/susceptibility_plan.h"
@@ -21,6 +22,8 @@
 #include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "spice/run/spice_globals.h"
+#include "platform/window_registry.h"
+#include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 
@@ -233,6 +236,31 @@ TEST_F(SusceptibilitySweep, WindowFollowsTheSweepAndPlotsTheThresholds) {
     EXPECT_EQ(plotted.Bins[4], (std::pair<int, double>{210, 10.0}));
     EXPECT_EQ(ui.status.back().second, plotted.Status);
     EXPECT_FALSE(testkit::GrabToPng(&form, "rfi_window_after_sweep").empty());
+
+    // Through the FFT window itself: each threshold in the bin of its frequency
+    // at the window's own bin width, in watts; the failing frequencies below the
+    // 40 dBm limit.
+    TFormFFT fft;
+    fft.resize(1200, 720);
+    plat::Registry().Set("FormFFT", &fft);
+    ConnectRfiToFFT(form);
+    testkit::Click(form.sbAddPower);
+    plat::Registry().Set("FormFFT", nullptr);
+    EXPECT_EQ(fft.displayMode, modeDbm);
+    EXPECT_TRUE(fft.isVisible());
+    const double base = fft.Data().freqBase;
+    const std::vector<double> fwd = Susceptibility().RfiFwdPower;
+    ASSERT_EQ(Spice().RfiFreqs.size(), 5u);
+    int failing = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const int bin = static_cast<int>(std::lround(Spice().RfiFreqs[k] * 1e-6 / base));
+        EXPECT_EQ(fft.Data().energy[0][bin], fwd[k]) << k;
+        EXPECT_EQ(fft.StringFFT->Cells(1, bin), FixedDot(fwd[k], 5, 3)) << k;
+        failing += fwd[k] < 10.0;
+    }
+    EXPECT_GE(failing, 1);
+    EXPECT_LT(fft.Data().energy[0][static_cast<int>(std::lround(10 / base))], 0.01);
+    EXPECT_FALSE(testkit::GrabToPng(&fft, "fft_window_forward_power").empty());
 }
 
 TEST_F(SusceptibilitySweep, WindowCancelsARunningSweep) {
