@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+class FftToolControls;
+
 class TFormFFT : public plat::Form {
 public:
     TFormFFT();
@@ -77,6 +79,8 @@ public:
     plat::Memo* MemoMisc;
     plat::GroupBox *GroupShiftTime, *GroupEnvelop;
     plat::OpenDialog OpenMeasure;
+    // The tool controls and their handlers.
+    FftToolControls& Tools() { return *tools_; }
 
 private:
     FftView ReadView() const;
@@ -92,6 +96,7 @@ private:
     int drawCount_ = 0;
     bool painting_ = false;
     std::string readOut_;
+    std::unique_ptr<FftToolControls> tools_;
 };
 
 // Opens the window in the impedance mode (the main window's "Impedance vs .
