@@ -15,9 +15,9 @@
 
 FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
     plat::FormBuilder b(w.PanelCommand);
-    sbSaveMeas = b.AddSpeedButton("sbSaveMeas", "Save", {4, 676, 76, 28}, [this] { sbSaveMeasClick(); });
-    sbClear = b.AddSpeedButton("sbClear", "Clear", {84, 676, 76, 28}, [this] { sbClearClick(); });
-    sbUpdateFFT = b.AddSpeedButton("sbUpdateFFT", "Update FFT", {164, 676, 76, 28}, [this] {
+    sbSaveMeas = b.AddSpeedButton("sbSaveMeas", "Save", {4, 640, 76, 28}, [this] { sbSaveMeasClick(); });
+    sbClear = b.AddSpeedButton("sbClear", "Clear", {84, 640, 76, 28}, [this] { sbClearClick(); });
+    sbUpdateFFT = b.AddSpeedButton("sbUpdateFFT", "Update FFT", {164, 640, 76, 28}, [this] {
         w_.UpdateOptions(1);
     });
     w.sbMemo->OnClick = [this] { sbMemoClick(2); };

@@ -119,6 +119,15 @@ TEST_F(FftToolsWindowTest, ImpedanceOfTenPicofaradsPlottedSavedAndInserted) {
     w.MemoMisc->OnKeyPress(key);
     EXPECT_EQ(clipboard.Text(), w.MemoMisc->Lines()[0]);
 
+    // The picture: the listing, its memory and Z(f) of 10 pF on a logarithmic
+    // frequency axis, falling 20 dB a decade.
+    w.sbLinX->SetDown(false);
+    w.AxisSettings().linearX = false;
+    w.AxisSettings().freqStart = 1;
+    w.AxisSettings().freqStop = 5000;
+    w.CheckMemo2->SetChecked(true);
+    t.EditValue->SetText("10p");
+    testkit::Click(t.sbGenerate);
     const std::string png = testkit::GrabToPng(&w, "fft_tools_impedance");
     EXPECT_FALSE(png.empty());
 }
