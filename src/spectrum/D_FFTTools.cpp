@@ -11,6 +11,7 @@
 
 #include <QTextCursor>
 
+#include <array>
 #include <ctime>
 
 FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
@@ -65,6 +66,16 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
     };
     w.PaintFFT->OnMouseDown = [this](auto, auto, int x, int y) { PaintFFTMouseDown(x, y); };
     w.PaintFFT->OnMouseUp = [this](auto, auto, int x, int y) { PaintFFTMouseUp(x, y); };
+    // The curve boxes: the active plane and its item of the curve list, then a redraw.
+    const std::array<plat::CheckBox*, 4> boxes{w.CheckSimu, w.CheckMeasure, w.CheckMemo, w.CheckMemo2};
+    for (int i = 0; i < 4; ++i)
+        boxes[static_cast<std::size_t>(i)]->OnClick = [this, boxes, i] {
+            FftData& d = w_.Data();
+            d.activePlane = ActivePlaneAfterCheck(
+                i, {boxes[0]->Checked(), boxes[1]->Checked(), boxes[2]->Checked(), boxes[3]->Checked()}, d.activePlane);
+            w_.ComboEnvelop->SetItemIndex(d.activePlane);
+            w_.Redraw();
+        };
     w.MemoMisc->OnKeyPress = [this](char&) { MemoMiscCopy(); };
 }
 

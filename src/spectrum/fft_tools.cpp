@@ -79,6 +79,23 @@ std::string MemoStoreStatus(int activePlane, int memo) {
     return (memo == 2 ? toMemo1 : toMemo2)[from];
 }
 
+int ActivePlaneAfterCheck(int box, const std::array<bool, 4>& checked, int current) {
+    auto first = [&](std::initializer_list<int> order) {
+        for (int p : order)
+            if (checked[static_cast<std::size_t>(p)]) return p;
+        return current;
+    };
+    switch (box) {
+    case 0: return first({0, 1, 2, 3});
+    case 1: {
+        const int p = checked[1] ? 1 : checked[0] ? 0 : checked[2] ? 2 : current;
+        return checked[3] ? 3 : p;
+    }
+    case 2: return first({2, 0, 1, 3});
+    default: return first({3, 0, 1, 2});
+    }
+}
+
 int EnvelopePoints(const std::string& text) { return static_cast<int>(std::lround(SpiceRealOr(text, 1, 5000, 10))); }
 
 void ComputeEnvelope(FftData& d, int plane, int pointsPerDecade, bool linearX, double freqStart) {

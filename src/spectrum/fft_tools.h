@@ -7,6 +7,7 @@
 #include "spectrum/fft_engine.h"
 #include "spectrum/spectrum_table.h"
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -31,6 +32,10 @@ void PlaneToPlane(FftData& d, int from, int to);
 // from the active plane (one above 4 counts as 0), or empty when the memory is
 // the active plane itself and nothing is to be done.
 std::string MemoStoreStatus(int activePlane, int memo);
+
+// The active plane after a click on one of the curve boxes (0 simulation,
+// 1 measure, 2 memo 1, 3 memo 2), from the boxes' states after the click.
+int ActivePlaneAfterCheck(int box, const std::array<bool, 4>& checked, int current);
 
 // Keeps the highest bin of each window of `plane` and clears all others; the
 // windows are 8192 / pointsPerDecade bins on a linear axis and about one

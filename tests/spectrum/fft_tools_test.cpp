@@ -81,6 +81,21 @@ TEST(Memories, CopyTheActivePlaneWithItsAxisAndSayWhat) {
     for (const auto& c : cases) EXPECT_EQ(MemoStoreStatus(c.active, c.memo), c.status) << c.active << " " << c.memo;
 }
 
+TEST(Memories, TheClickedBoxDecidesTheActivePlane) {
+    const struct {
+        int box;
+        std::array<bool, 4> checked;
+        int current, active;
+    } cases[] = {
+        {0, {true, true, false, false}, 2, 0},   {0, {false, false, true, true}, 0, 2},
+        {0, {false, false, false, false}, 3, 3}, {2, {true, false, true, false}, 0, 2},
+        {2, {true, true, false, true}, 2, 0},    {3, {false, true, true, false}, 3, 1},
+        {1, {true, true, false, true}, 0, 3},    {1, {true, false, true, false}, 1, 0},
+        {1, {false, false, true, false}, 1, 2},  {1, {false, false, false, false}, 2, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ActivePlaneAfterCheck(c.box, c.checked, c.current), c.active) << c.box;
+}
+
 TEST(Envelope, KeepsOneMaximumPerWindowAndClearsTheRest) {
     // Linear axis, 8192 / 1024 = 8 bins a window; a rising curve keeps the last
     // bin of each window (ties: the first).

@@ -66,7 +66,11 @@ TEST_F(FftToolsWindowTest, ImpedanceOfTenPicofaradsPlottedSavedAndInserted) {
     }
     EXPECT_EQ(w.ComboEnvelop->Items()[3], "Z(f) of C 10p");
 
-    // Memory "1" takes the simulated impedance.
+    // Memory "1" takes the simulated impedance (the simulation box made it the
+    // active curve).
+    testkit::Click(w.CheckSimu);
+    testkit::Click(w.CheckSimu);
+    ASSERT_EQ(d.activePlane, 0);
     testkit::Click(w.sbMemo);
     EXPECT_EQ(d.energy[2][1], 1000);
     EXPECT_TRUE(w.CheckMemo->Checked());
