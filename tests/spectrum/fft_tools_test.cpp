@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 #include <memory>
 #include <numbers>
 #include <regex>
@@ -191,10 +192,19 @@ TEST(ReadOuts, TimeFrequencyAndImpedance) {
     EXPECT_EQ(value, "0.1");
 }
 
-// A simulated FFT spectrum saved with the simulation and memo 1 checked, and
-// the file read back as a measurement.
+// A decimal comma in the program's locale.
+struct CommaDecimals : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+// A simulated FFT spectrum saved with the simulation and memo 1 checked, under
+// a locale with a decimal comma, and the file read back as a measurement.
 TEST(SaveTable, SimulatedSpectrumReloadsAsAMeasurementWithTheSameLevels) {
     TestFolder folder("rudevi_fft_save_");
+    struct Restore {
+        std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+        ~Restore() { std::locale::global(previous); }
+    } comma;
     auto d = MhzBins();
     d->displayMode = modeFFT;
     d->fftHalfSize = 64;
