@@ -90,7 +90,13 @@ void FftToolControls::sbSaveMeasClick() {
                              w_.CheckMemo2->Checked()};
     FftData& d = w_.Data();
     d.displayMode = w_.displayMode;
-    const SpectrumTabContent content = FftSaveContent(d, planes, SaveDateText(std::time(nullptr)), storage);
+    const std::string created = SaveDateText(std::time(nullptr));
+    std::vector<std::string> memo;
+    for (int i = 0; i < w_.MemoMisc->Lines().Count(); ++i) memo.push_back(w_.MemoMisc->Lines()[i]);
+    // The page "Misc" saves the read-outs of its memo instead of the curves.
+    const SpectrumTabContent content = w_.PageControl->ActivePage() == w_.TabMisc && !memo.empty()
+                                           ? FftMemoContent(w_.displayMode, created, memo)
+                                           : FftSaveContent(d, planes, created, storage);
     SaveFftTable(path, content, [] {
         return plat::MessageBox(std::string(OverwriteQuestion), "Warning", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     });

@@ -253,6 +253,25 @@ std::string SaveUnitText(FFTdisplayType mode) {
     }
 }
 
+namespace {
+
+SpectrumTabContent SaveHead(FFTdisplayType mode, const std::string& created) {
+    SpectrumTabContent content;
+    content.Created = created;
+    content.Source = "Freq (Hz)  " + SaveUnitText(mode) + "  Measurement";
+    content.Unit = SaveUnitText(mode);
+    content.Measured = true;
+    return content;
+}
+
+}  // namespace
+
+SpectrumTabContent FftMemoContent(FFTdisplayType mode, const std::string& created, std::vector<std::string> lines) {
+    SpectrumTabContent content = SaveHead(mode, created);
+    content.FreeLines = std::move(lines);
+    return content;
+}
+
 SpectrumTabContent FftSaveContent(const FftData& d, const SavedPlanes& planes, const std::string& created,
                                   std::vector<std::vector<Point2DType>>& storage) {
     static const char* const names[] = {"Simulation", "Measure", "Memo1", "Memo2"};
@@ -278,11 +297,7 @@ SpectrumTabContent FftSaveContent(const FftData& d, const SavedPlanes& planes, c
             storage[c].push_back({f, has ? level(shown[c], i) : -100.0});
         }
     }
-    SpectrumTabContent content;
-    content.Created = created;
-    content.Source = "Freq (Hz)  " + SaveUnitText(d.displayMode) + "  Measurement";
-    content.Unit = SaveUnitText(d.displayMode);
-    content.Measured = true;
+    SpectrumTabContent content = SaveHead(d.displayMode, created);
     for (std::size_t c = 0; c < shown.size(); ++c)
         content.Curves.push_back({names[shown[c]], std::span<const Point2DType>(storage[c])});
     return content;

@@ -86,6 +86,8 @@ struct SavedPlanes {
 // dBm (power mode) or as stored.
 SpectrumTabContent FftSaveContent(const FftData& d, const SavedPlanes& planes, const std::string& created,
                                   std::vector<std::vector<Point2DType>>& storage);
+// The lines of the text memo in place of the curves, after the same first lines.
+SpectrumTabContent FftMemoContent(FFTdisplayType mode, const std::string& created, std::vector<std::string> lines);
 // Writes the table; an existing file only when confirmOverwrite says yes.
 // False when nothing was written.
 bool SaveFftTable(const std::string& path, const SpectrumTabContent& content,

@@ -253,6 +253,8 @@ TEST(SaveTable, OnlyTheCheckedCurvesAndTheirBins) {
     EXPECT_EQ(c.Curves[0].Points[0].x, 6e6);
     EXPECT_EQ(c.Curves[0].Points[0].y, 20);
     EXPECT_EQ(c.Unit, "Impedance(Ohm)");
+    EXPECT_EQ(SpectrumTabText(FftMemoContent(modeVofT, "x", {"At 1.000ns, 2.000 V", "3.000ns"})),
+              "File created: x\nFreq (Hz)  Voltage(V)  Measurement\nAt 1.000ns, 2.000 V\n3.000ns\n");
     EXPECT_TRUE(std::regex_match(SaveDateText(86400 * 365), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
 }
 

@@ -97,6 +97,14 @@ TEST_F(FftToolsWindowTest, ImpedanceOfTenPicofaradsPlottedSavedAndInserted) {
     EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
     EXPECT_EQ(TestFolder::Read(tab), saved);
 
+    // On the page "Misc" the memo's read-outs are saved instead.
+    testkit::SelectTab(w.PageControl, w.TabMisc->PageIndex());
+    ui.dialogs.AnswerFile(folder.Path() + "/readouts.tab", 3);
+    testkit::Click(t.sbSaveMeas);
+    const std::string readouts = TestFolder::Read(folder.Path() + "/readouts.tab");
+    EXPECT_NE(readouts.find("Measurement\n" + w.MemoMisc->Lines()[0] + "\n"), std::string::npos) << readouts;
+    testkit::SelectTab(w.PageControl, w.TabParameters->PageIndex());
+
     // The capacitor enters the schematic with its value and a unique name.
     rc::CopySymbolLibrary();
     t.EditValue->SetText("10p");
