@@ -105,6 +105,13 @@ void ParseSpiceReal(const std::string& text, double& value, bool& ok, double min
     }
 }
 
+double SpiceRealOr(const std::string& text, double minimum, double maximum, double def) {
+    double v = def;
+    bool ok = false;
+    ParseSpiceReal(text, v, ok, minimum, maximum, def);
+    return v;
+}
+
 void MakeSpiceName(std::string& name) {
     std::string result = (!name.empty() && IsDigit(name[0])) ? "n" : "";
     for (size_t i = 0; i < name.size(); ++i) {

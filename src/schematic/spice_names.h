@@ -8,6 +8,8 @@
 // mega). Never fails: a text that is not a number gives `def` with ok false, and
 // the value is clamped to [minimum, maximum] (ok false when clamped).
 void ParseSpiceReal(const std::string& text, double& value, bool& ok, double minimum, double maximum, double def);
+// The value ParseSpiceReal gives, when the caller needs no validity flag.
+double SpiceRealOr(const std::string& text, double minimum, double maximum, double def);
 // b to the power a: exp(a ln b) for b > 0, else 0.
 double RealPower(double a, double b);
 // Rewrites the name in place into a SPICE identifier, one that a simulator's

@@ -8,6 +8,7 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
+#include "spectrum/D_FFTTools.h"
 #include "spectrum/fft_loading.h"
 #include "spectrum/D_FFTSusceptibility.h"
 #include "spectrum/fft_measurement.h"
@@ -228,6 +229,7 @@ TFormFFT::TFormFFT() : Form(nullptr, "FormFFT") {
     OpenMeasure.Filter = MeasurementFilter;
     OpenMeasure.DefaultExt = "*.tab";
     axis_.freqStop = 5000;
+    tools_ = std::make_unique<FftToolControls>(*this);
 }
 
 TFormFFT::~TFormFFT() = default;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+class FftToolControls;
+
 class TFormFFT : public plat::Form {
 public:
     TFormFFT();
@@ -84,6 +86,8 @@ public:
     plat::Memo* MemoMisc;
     plat::GroupBox *GroupShiftTime, *GroupEnvelop;
     plat::OpenDialog OpenMeasure;
+    // The tool controls and their handlers.
+    FftToolControls& Tools() { return *tools_; }
 
 private:
     FftView ReadView() const;
@@ -99,6 +103,7 @@ private:
     int drawCount_ = 0;
     bool painting_ = false;
     std::string readOut_;
+    std::unique_ptr<FftToolControls> tools_;
 };
 
 // Opens the window in the impedance mode (the main window's "Impedance vs .

@@ -39,12 +39,7 @@ const char* const GeneratorEquationPresets[10] = {
 
 namespace {
 
-double SpiceValue(const std::string& text, double def, double lo, double hi) {
-    double v = def;
-    bool ok = false;
-    ParseSpiceReal(text, v, ok, lo, hi, def);
-    return v;
-}
+double SpiceValue(const std::string& text, double def, double lo, double hi) { return SpiceRealOr(text, lo, hi, def); }
 
 // x with `decimals` decimals and '.', right-aligned in `width` characters, halves
 // rounded away from zero (a time of 0.25 ns is written 0.3) and no "-0".

@@ -131,8 +131,13 @@ std::string SpectrumSourceLine(SpectrumSource source, const std::string& dataFil
 }
 
 std::string SpectrumTabText(const SpectrumTabContent& content) {
-    std::string text = "File created: " + content.Created + "\n" + content.Source + "\n|Frequency (Hz)";
-    for (const SavedCurve& c : content.Curves) text += "\t" + c.Name + (content.Decibel ? " (dBuV)" : " (V)");
+    std::string text = "File created: " + content.Created + "\n" + content.Source + "\n";
+    if (!content.FreeLines.empty()) {
+        for (const std::string& line : content.FreeLines) text += line + "\n";
+        return text;
+    }
+    text += "|Frequency (Hz)";
+    for (const SavedCurve& c : content.Curves) text += "\t" + c.Name + " (" + (!content.Unit.empty() ? content.Unit : content.Decibel ? "dBuV" : "V") + ")";
     text += '\n';
     if (content.Curves.empty()) return text;
     const std::span<const Point2DType> first = content.Curves.front().Points;

@@ -70,6 +70,10 @@ struct SpectrumTabContent {
     std::string Created;  // date and time in the user's short formats
     std::string Source;   // the line naming where the curves came from
     bool Decibel = true;  // levels in dBuV, else in V
+    std::string Unit;     // the level unit written in the header instead, when set
+    // Free text lines written after the source line in place of the header and
+    // the rows, when there are any.
+    std::vector<std::string> FreeLines;
     // Between the frequency and the first level: a TAB for measured curves, a
     // blank for simulated ones.
     bool Measured = false;

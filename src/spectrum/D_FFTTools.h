@@ -1,0 +1,65 @@
+#pragma once
+// The tool controls of the "Fast Fourier Transform" window and their handlers:
+// saving the shown curves, the memories, clearing, the envelope, the ideal R, L
+// or C of the page "Z(f)" and its insertion, the fits of the time plot, the
+// mouse read-outs, the page "Parametric" and copying from the text memo. The
+// work is done by the spectrum tools; these handlers read the controls.
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "spectrum/fft_tools.h"
+
+#include <string>
+#include <vector>
+
+class TFormFFT;
+
+class FftToolControls {
+public:
+    explicit FftToolControls(TFormFFT& w);
+
+    // Below the pages.
+    plat::SpeedButton *sbSaveMeas, *sbClear, *sbUpdateFFT;
+    plat::SaveDialog SaveMeas;
+    // Page "FFT", group "Envelop parameters".
+    plat::Edit* EditPoints;
+    plat::SpeedButton* sbEnvelop;
+    // Page "Z(f)".
+    plat::CheckBox* CheckRLC;
+    plat::ComboBox* ComboRLC;
+    plat::Label* LabelValue;
+    plat::Edit* EditValue;
+    plat::SpeedButton *sbGenerate, *sbInsert;
+    // Page "Time".
+    plat::SpeedButton *sbAutoFit, *sbManualFit;
+    // Page "Parametric".
+    plat::ComboBox* ComboParam;
+    plat::Edit* EditParamVal;
+    plat::SpeedButton *sbParamUp, *sbParamDown, *sbSpice;
+
+    void sbSaveMeasClick();
+    void sbMemoClick(int memo);  // 2: button "1", 3: button "2"
+    void sbClearClick();
+    void sbEnvelopClick();
+    void CheckRLCClick();
+    void ComboRLCChange();
+    void sbGenerateClick();
+    void sbInsertClick();
+    void sbAutoFitClick();
+    void sbManualFitClick();
+    void PaintFFTMouseDown(int x, int y);
+    void PaintFFTMouseUp(int x, int y);
+    void FillParamList();
+    void ComboParamChange();
+    void ChangeParam(double coef);
+    void sbSpiceClick();
+    void MemoMiscCopy();
+
+private:
+    IdealPart Part() const;
+    int ParamSymbol() const;
+    void ShowReadOut(const ReadOut& r, plat::TColor color);
+
+    TFormFFT& w_;
+    int mouseDownX_ = 0, mouseDownY_ = 0;
+    std::vector<ParamEntry> params_;
+};

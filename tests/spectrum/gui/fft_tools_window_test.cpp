@@ -1,0 +1,147 @@
+// The tools of the "Fast Fourier Transform" window through its controls, in the
+// impedance mode of an AC listing: "Plot Z(f)" of 10 pF, a memory, a read-out
+// that sets the value, saving with the overwrite question, inserting the
+// capacitor into the schematic, the page "Parametric" and copying the memo;
+// the plot grabbed to a PNG.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "../../spice/rc_schematic.h"
+#include "platform/clipboard.h"
+#include "platform/window_registry.h"
+#include "schematic/schematic_lifecycle.h"
+#include "schematic/tables.h"
+#include "spectrum/D_FFT.h"
+#include "spectrum/D_FFTTools.h"
+#include "util/globals.h"
+
+#include <QTextCursor>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+const std::string ZListing =
+    "fft tools test\nAC Analysis  Sun Dec 13 22:00:00  2026\n"
+    "--------------------------------------------------------------------------------\n"
+    "Index   frequency       mag(v(1)/i(vz))\n"
+    "--------------------------------------------------------------------------------\n"
+    "0\t1.220703e+06\t1.000000e+03\t\n1\t2.441406e+06\t5.000000e+02\t\n2\t1.000000e+07\t2.500000e+01\t\n";
+
+class FftToolsWindowTest : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        Util().StartDir = folder.Path();
+        InitSchematicUnit();
+        plat::SetClipboardBackend(&clipboard);
+        w.resize(1200, 760);
+        w.Show();
+    }
+    void TearDown() override { plat::SetClipboardBackend(nullptr); }
+    TestFolder folder{"rudevi_fft_tools_"};
+    plat::RecordingClipboardBackend clipboard;
+    TFormFFT w;
+};
+
+TEST_F(FftToolsWindowTest, ImpedanceOfTenPicofaradsPlottedSavedAndInserted) {
+    folder.Write("rc.txt", ZListing);
+    Sch().CurrentFileName = folder.Path() + "/rc.sch";
+    w.displayMode = modeZ;
+    w.UpdateOptions(0);
+    FftToolControls& t = w.Tools();
+    testkit::SelectTab(w.PageMode, w.TabZ->PageIndex());
+
+    EXPECT_FALSE(t.sbGenerate->Enabled());
+    testkit::Click(t.CheckRLC);
+    ASSERT_TRUE(t.sbGenerate->Enabled());
+    EXPECT_TRUE(w.CheckMemo2->Checked());
+    testkit::SelectComboItem(t.ComboRLC, 2);
+    EXPECT_EQ(t.EditValue->Text(), "10p");
+    testkit::Click(t.sbGenerate);
+    const FftData& d = w.Data();
+    for (int i = 1; i <= FftBinLast; i *= 2) {
+        const double f = i * d.freqBase * 1e6;
+        EXPECT_NEAR(d.energy[3][i], 1 / (2 * std::numbers::pi * f * 10e-12), 1e-9 * d.energy[3][i]) << i;
+    }
+    EXPECT_EQ(w.ComboEnvelop->Items()[3], "Z(f) of C 10p");
+
+    // Memory "1" takes the simulated impedance (the simulation box made it the
+    // active curve).
+    testkit::Click(w.CheckSimu);
+    testkit::Click(w.CheckSimu);
+    ASSERT_EQ(d.activePlane, 0);
+    testkit::Click(w.sbMemo);
+    EXPECT_EQ(d.energy[2][1], 1000);
+    EXPECT_TRUE(w.CheckMemo->Checked());
+    EXPECT_EQ(w.ComboEnvelop->Items()[2], w.ComboEnvelop->Items()[0]);
+
+    // A click on the plot reads the impedance and makes it the capacitor's value.
+    t.PaintFFTMouseDown(300, 200);
+    t.PaintFFTMouseUp(300, 200);
+    ASSERT_EQ(w.MemoMisc->Lines().Count(), 1);
+    EXPECT_NE(w.MemoMisc->Lines()[0].find(" ohm, f="), std::string::npos);
+    EXPECT_EQ(t.EditValue->Text().back(), 'p');
+
+    // Save, then save again over the file: asked, and cancelled.
+    const std::string tab = folder.Path() + "/z.tab";
+    ui.dialogs.AnswerFile(tab, 3);
+    testkit::Click(t.sbSaveMeas);
+    const std::string saved = TestFolder::Read(tab);
+    EXPECT_NE(saved.find("Freq (Hz)  Impedance(Ohm)  Measurement"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n1220703.125\t1000\t1000\t"), std::string::npos) << saved;
+    ui.dialogs.AnswerFile(tab, 3);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    w.CheckMemo2->SetChecked(false);
+    testkit::Click(t.sbSaveMeas);
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+    EXPECT_EQ(TestFolder::Read(tab), saved);
+
+    // On the page "Misc" the memo's read-outs are saved instead.
+    testkit::SelectTab(w.PageControl, w.TabMisc->PageIndex());
+    ui.dialogs.AnswerFile(folder.Path() + "/readouts.tab", 3);
+    testkit::Click(t.sbSaveMeas);
+    const std::string readouts = TestFolder::Read(folder.Path() + "/readouts.tab");
+    EXPECT_NE(readouts.find("Measurement\n" + w.MemoMisc->Lines()[0] + "\n"), std::string::npos) << readouts;
+    testkit::SelectTab(w.PageControl, w.TabParameters->PageIndex());
+
+    // The capacitor enters the schematic with its value and a unique name.
+    rc::CopySymbolLibrary();
+    t.EditValue->SetText("10p");
+    Sch().SchematicModified = false;
+    testkit::Click(t.sbInsert);
+    ASSERT_GE(Sch().SymbolCount, 1);
+    const PlacedSymbol& c = Sch().Symbols[Sch().SymbolCount];
+    EXPECT_EQ(c.Kind, skCapacitor);
+    EXPECT_EQ(c.Props[1], "10p");
+    EXPECT_EQ(c.SymbolName, "C1");
+    EXPECT_TRUE(Sch().SchematicModified);
+
+    // The page "Parametric" lists it; "x 2" doubles the value.
+    t.FillParamList();
+    ASSERT_EQ(t.ComboParam->Items().Count(), 2);
+    EXPECT_EQ(t.ComboParam->Items()[1], "C1");
+    EXPECT_EQ(t.EditParamVal->Text(), "10p");
+    testkit::Click(t.sbParamUp);
+    EXPECT_EQ(t.EditParamVal->Text(), "2.0000E-11");
+
+    // A key in the memo copies its selection.
+    w.MemoMisc->selectAll();
+    char key = 'c';
+    w.MemoMisc->OnKeyPress(key);
+    EXPECT_EQ(clipboard.Text(), w.MemoMisc->Lines()[0]);
+
+    // The picture: the listing, its memory and Z(f) of 10 pF on a logarithmic
+    // frequency axis, falling 20 dB a decade.
+    w.sbLinX->SetDown(false);
+    w.AxisSettings().linearX = false;
+    w.AxisSettings().freqStart = 1;
+    w.AxisSettings().freqStop = 5000;
+    w.CheckMemo2->SetChecked(true);
+    t.EditValue->SetText("10p");
+    testkit::Click(t.sbGenerate);
+    const std::string png = testkit::GrabToPng(&w, "fft_tools_impedance");
+    EXPECT_FALSE(png.empty());
+}
+
+}  // namespace
