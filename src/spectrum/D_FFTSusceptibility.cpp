@@ -3,6 +3,7 @@
 #include "platform/window_registry.h"
 #include "schematic/selection_edit.h"
 #include "schematic/tables.h"
+#include "spectrum/D_FFTTools.h"
 #include "spectrum/fft_susceptibility.h"
 
 namespace {
@@ -16,7 +17,9 @@ void ShowThresholdWaveform(TFormFFT& fft, const ManualThreshold& t) {
     fft.CheckSimu->SetChecked(true);
     fft.UpdateOptions(0);
     fft.Show();
-    if (!t.Examined || !t.Labels.Failed) return;
+    if (!t.Examined) return;
+    // Without a failure the waveform is shown whole: the window's automatic fit.
+    if (!t.Labels.Failed) return fft.Tools().sbAutoFitClick();
     fft.View().timeMin = 0;
     fft.View().timeMax = t.TimeMax;
     fft.AxisSettings().yMin = t.YMin;
@@ -34,6 +37,7 @@ void PlotForwardPower(TFormFFT& fft, const ForwardPowerPlot& plot) {
     fft.PageControl->SetActivePage(fft.TabFreq);
     fft.Redraw();
     fft.UpdateScaleInfo();
+    fft.Tools().sbAutoFitClick();
 }
 
 void ConnectRfiToFFT(TFormRFI& rfi) {

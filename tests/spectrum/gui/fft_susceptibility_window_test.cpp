@@ -120,6 +120,14 @@ TEST_F(FftSusceptibilityTest, ManualExtractionShowsTheWaveformWithTheFailureMark
     EXPECT_GT(red, image.height() / 4);
     EXPECT_FALSE(testkit::GrabToPng(&fft, "fft_susceptibility_waveform").empty());
 
+    // A limit the waveform never reaches: the whole waveform, 0 to 0.6 V, with
+    // the automatic fit's tenth of margin.
+    testkit::ReplaceText(rfi.EditVrfi, "0.7");
+    testkit::Click(rfi.sbGetPower);
+    EXPECT_EQ(rfi.LabelTime->Caption(), "Limit not reached");
+    EXPECT_NEAR(fft.Scale().yMin, -0.06, 1e-12);
+    EXPECT_NEAR(fft.Scale().yMax, 0.66, 1e-12);
+
     std::filesystem::remove(JoinPath(dir.Path(), "amp.txt"));
     fft.displayMode = modeFFT;
     fft.Hide();
