@@ -386,15 +386,11 @@ private:
         };
         int slot = 1;
         size_t start = c.Pos;
-        while (slot <= PropSlotCount) {
-            const size_t blank = c.Text.find(' ', c.Pos);
-            if (blank == std::string_view::npos) {
-                c.Pos = c.Text.size();
-                break;
+        for (; c.Pos < c.Text.size() && slot <= PropSlotCount; ++c.Pos) {
+            if (c.Text[c.Pos] == ' ') {
+                put(slot++, start);
+                start = c.Pos + 1;
             }
-            c.Pos = blank;
-            put(slot++, start);
-            start = c.Pos = blank + 1;
         }
         if (slot <= PropSlotCount) put(slot, start);
         if (mode_ == rmInsertAtClick) {
