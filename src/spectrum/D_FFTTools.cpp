@@ -2,9 +2,11 @@
 
 #include "platform/clipboard.h"
 #include "platform/form_builder.h"
+#include "platform/window_registry.h"
 #include "schematic/messages.h"
 #include "schematic/tables.h"
 #include "spectrum/D_FFT.h"
+#include "spectrum/D_RFI.h"
 #include "spice/run/simulation_command.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
@@ -12,6 +14,7 @@
 #include <QTextCursor>
 
 #include <array>
+#include <cstdlib>
 #include <ctime>
 
 FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
@@ -203,6 +206,16 @@ void FftToolControls::PaintFFTMouseUp(int x, int y) {
         const double span = w_.View().timeMax;
         const double timeScale = span > 0 ? w_.PaintFFT->width() / span : 1;
         ShowReadOut(TimeReadOut(s, timeScale, w_.View().timeMin, mouseDownX_, mouseDownY_, x, y), plat::clBlue);
+        // A horizontal drag with a coupler: the incident wave at its end in the
+        // susceptibility window's labels.
+        const bool horizontal = std::abs(y - mouseDownY_) < std::abs(x - mouseDownX_);
+        auto* rfi = plat::Registry().Get<TFormRFI>("FormRFI");
+        if (horizontal && rfi && Susceptibility().CouplerPresent)
+            if (const auto labels = CouplerDragLabels(w_.Data(), timeScale, x)) {
+                rfi->LabelTime->SetCaption(labels->time);
+                rfi->LabelVrfi->SetCaption(labels->voltage);
+                rfi->LabelPower->SetCaption(labels->power);
+            }
     } else if (w_.displayMode == modeZ) {
         std::string value;
         ShowReadOut(ImpedanceReadOut(s, Part(), x, y, value), plat::clRed);

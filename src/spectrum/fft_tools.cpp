@@ -196,6 +196,18 @@ ReadOut TimeReadOut(const FftPlotScale& s, double timeScale, double timeMin, int
     return r;
 }
 
+std::optional<CouplerLabels> CouplerDragLabels(const FftData& d, double timeScale, int x) {
+    if (!(timeScale > 0)) return std::nullopt;
+    const double t = std::abs(x) / timeScale;
+    const long long n = std::llround(t / 1e-10);
+    if (n <= 0 || n > d.pointNumber || n >= static_cast<long long>(d.points.size()) ||
+        n >= static_cast<long long>(d.points2.size()))
+        return std::nullopt;
+    const auto i = static_cast<std::size_t>(n);
+    return CouplerLabels{"T=" + FixedDot(t * 1e9, 4, 2) + "ns", "V=" + FixedDot(d.points[i], 4, 3) + " V",
+                         "Pinc=" + FixedDot(WattToDbm(d.points2[i]) - 6, 4, 3) + " dBm"};
+}
+
 ReadOut FrequencyReadOut(const FftPlotScale& s, bool linearY, int x0, int y0, int x1, int y1) {
     ReadOut r;
     double f = 0, level = 0;

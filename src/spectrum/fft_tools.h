@@ -10,6 +10,7 @@
 #include <array>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ struct ReadOut {
 // and the level, a horizontal drag the time difference and its frequency, a
 // vertical drag the voltage difference.
 ReadOut TimeReadOut(const FftPlotScale& s, double timeScale, double timeMin, int x0, int y0, int x1, int y1);
+// With a coupler in the circuit, a horizontal drag on the time plot ending at
+// pixel x reads the incident wave there for the susceptibility window: the time
+// "T=..ns", the RFI voltage "V=.. V" of the first buffer and the incident power
+// "Pinc=.. dBm" (6 dB under the forward power of the second buffer). Empty
+// when the sample at that time lies outside 1 .. pointNumber.
+struct CouplerLabels {
+    std::string time, voltage, power;
+};
+std::optional<CouplerLabels> CouplerDragLabels(const FftData& d, double timeScale, int x);
 // On the frequency plot: a click reads the frequency and the level, a drag
 // their differences; power modes read in dBm (W when linear).
 ReadOut FrequencyReadOut(const FftPlotScale& s, bool linearY, int x0, int y0, int x1, int y1);

@@ -174,6 +174,20 @@ TEST(ReadOuts, TimeFrequencyAndImpedance) {
     ReadOut vertical = TimeReadOut(s, timeScale, 0, 300, 100, 301, 350);
     EXPECT_EQ(vertical.text, "2.500V");
 
+    // A drag ending at pixel 25 (25 ns, sample 250 of the 0.1 ns buffers) reads
+    // the incident wave for the susceptibility window; past the samples, nothing.
+    FftData d;
+    d.pointNumber = 300;
+    d.points[250] = 1.5;
+    d.points2[250] = 0.004;  // 6.021 dBm forward, 6 dB more than the incident wave
+    const auto labels = CouplerDragLabels(d, timeScale, 25);
+    ASSERT_TRUE(labels.has_value());
+    EXPECT_EQ(labels->time, "T=25.00ns");
+    EXPECT_EQ(labels->voltage, "V=1.500 V");
+    EXPECT_EQ(labels->power, "Pinc=0.021 dBm");
+    EXPECT_FALSE(CouplerDragLabels(d, timeScale, 31).has_value());
+    EXPECT_FALSE(CouplerDragLabels(d, timeScale, 0).has_value());
+
     s.freqScale = 1;  // a megahertz a pixel
     s.yScale = 1;
     s.yMin = -20;

@@ -6,6 +6,9 @@
 #include "spectrum/D_FFTSusceptibility.h"
 
 #include "../rfi_bench.h"
+
+#include "spectrum/D_FFTTools.h"
+#include "util/eng_number.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -155,6 +158,33 @@ TEST_F(FftSusceptibilityTest, ForwardPowerIsPlottedInTheSimulationPlane) {
     for (plat::TabSheet* t : {fft.TabFFT, fft.TabDbm, fft.TabPeaks}) EXPECT_FALSE(t->TabVisible());
     EXPECT_EQ(fft.StringFFT->Cells(1, bin), "0.500");
     EXPECT_EQ(fft.StringFFT->Cells(2, bin), "26.990");
+}
+
+// With a coupler, a horizontal drag on the waveform reads the incident wave at
+// its end into the susceptibility window's labels; without one they stay.
+TEST_F(FftSusceptibilityTest, TimeDragWithACouplerReadsTheIncidentWave) {
+    fft.displayMode = modeVofT;
+    fft.Show();
+    FftData& d = fft.Data();
+    d.pointNumber = 1000;
+    for (std::size_t i = 0; i <= 1000; ++i) {
+        d.points[i] = 1e-3 * static_cast<double>(i);
+        d.points2[i] = 0.004;
+    }
+    fft.View().timeMin = 0;
+    fft.View().timeMax = 100e-9;
+    const int x = fft.PaintFFT->width() / 2;  // 50 ns: sample 500
+    Susceptibility().CouplerPresent = false;
+    rfi.LabelTime->SetCaption("before");
+    fft.Tools().PaintFFTMouseDown(10, 100);
+    fft.Tools().PaintFFTMouseUp(x, 102);
+    EXPECT_EQ(rfi.LabelTime->Caption(), "before");
+    Susceptibility().CouplerPresent = true;
+    fft.Tools().PaintFFTMouseDown(10, 100);
+    fft.Tools().PaintFFTMouseUp(x, 102);
+    EXPECT_EQ(rfi.LabelTime->Caption(), "T=" + FixedDot(x * 100.0 / fft.PaintFFT->width(), 4, 2) + "ns");
+    EXPECT_EQ(rfi.LabelVrfi->Caption(), "V=0.500 V");
+    EXPECT_EQ(rfi.LabelPower->Caption(), "Pinc=0.021 dBm");
 }
 
 // The netlist window's refresh sets the impedance mode, without refreshing the
