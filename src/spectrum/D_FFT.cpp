@@ -482,8 +482,35 @@ void TFormFFT::ReadMeasurement(const std::string& fileName, int kind) {
 }
 
 void TFormFFT::sbAddMeasClick() {
-    if (!OpenMeasure.Execute()) return;
-    ReadMeasurement(OpenMeasure.FileName, OpenMeasure.FilterIndex);
+    FftData& d = Data();
+    ShowStatus("Add measure");
+    measureIsWaveform = false;
+    ClearEnergy(d, 1);
+    if (OpenMeasure.Execute()) {
+        ComboPeaks->SetItemIndex(1);
+        ShowStatus("Load Measurement");
+        const std::string name = ExtractFileNamePart(OpenMeasure.FileName);
+        plat::StringList& items = ComboEnvelop->Items();
+        // The power modes load a forward and a reflected power.
+        const bool power = displayMode == modeDbm || displayMode == modedBmAC;
+        if (items.Count() > 1) items.Put(1, (power ? "Meas. Fwd. " : "Meas. ") + name);
+        if (power && items.Count() > 2) items.Put(2, "Meas. Refl. " + name);
+        ComboEnvelop->SetItemIndex(1);
+        ReadMeasurement(OpenMeasure.FileName, OpenMeasure.FilterIndex);
+        if (displayMode == modeVofT) {
+            // A measured waveform: shown whole, and its spectrum in plane 1.
+            tools_->sbAutoFitClick();
+            measureIsWaveform = true;
+            UpdateComboFFT(d, d.point2Number);
+            ComboFFT->SetItemIndex(d.comboFFT);
+            ComputeFFT(2, 0);
+        } else {
+            DumpFreqData();
+        }
+    }
+    StatusFFT->SetPanelText(1, "Loaded " + std::to_string(d.measureNumber) + " points from \"" +
+                                   OpenMeasure.FileName + "\"");
+    ExtractPeaks();
 }
 
 void TFormFFT::ExtractPeaks() {

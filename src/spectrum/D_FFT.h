@@ -29,6 +29,7 @@ public:
     // The window's data, made on first use (not at start-up).
     FftData& Data();
     FFTdisplayType displayMode = modeFFT;
+    bool measureIsWaveform = false;  // the measurement loaded last is a time waveform
 
     // Refreshes the window for displayMode: option 0 reloads everything, 1 keeps
     // the second sample buffer.

@@ -78,11 +78,25 @@ TEST_F(FftWindowTest, MissingSimulationFileThenAMeasurementFromTheDialog) {
     for (const auto& [panel, text] : ui.status) statusShown |= text == "File \"" + folder.Path() + "/rc.txt\" not found...";
     EXPECT_TRUE(statusShown);
 
-    ui.dialogs.AnswerFile(folder.Write("m.z", "h\nh\nh\n100e6 50\n"), 2);
+    const std::string measured = folder.Write("m.z", "h\nh\nh\n100e6 50\n");
+    ui.dialogs.AnswerFile(measured, 2);
     testkit::Click(w.sbAddMeas);
     EXPECT_TRUE(w.CheckMeasure->Checked());
     EXPECT_EQ(w.Data().energy[1][82], 50);
     EXPECT_EQ(w.Data().activePlane, 1);
+    EXPECT_EQ(w.ComboEnvelop->Items()[1], "Meas. m.z");
+    EXPECT_EQ(w.ComboEnvelop->ItemIndex(), 1);
+    EXPECT_EQ(w.StatusFFT->PanelText(1),
+              "Loaded " + std::to_string(w.Data().measureNumber) + " points from \"" + measured + "\"");
+
+    // In a power mode the file holds a forward and a reflected power; a new
+    // measurement first clears the old one from its plane.
+    w.displayMode = modeDbm;
+    ui.dialogs.AnswerFile(folder.Write("p.z", "h\nh\nh\n200e6 7\n"), 2);
+    testkit::Click(w.sbAddMeas);
+    EXPECT_EQ(w.ComboEnvelop->Items()[1], "Meas. Fwd. p.z");
+    EXPECT_EQ(w.ComboEnvelop->Items()[2], "Meas. Refl. p.z");
+    EXPECT_EQ(w.Data().energy[1][82], NoBinValue);
 }
 
 // A 10 MHz pulse train of 1 V and 30 % duty on a logarithmic frequency axis, the
