@@ -53,6 +53,44 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
     sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {6, 130, 90, 28}, [this] { sbAutoFitClick(); });
     sbManualFit = b.AddSpeedButton("sbManualFit", "Manual Fit", {100, 130, 90, 28}, [this] { sbManualFitClick(); });
 
+    const auto scaleButton = [this, &b](const char* name, const char* caption, const char* hint,
+                                        plat::Bounds at, ScaleButton kind) {
+        plat::SpeedButton* s = b.AddSpeedButton(name, caption, at, [this, kind] { ScaleClick(kind); });
+        s->SetHint(hint);
+        return s;
+    };
+    sbVoltUp = scaleButton("sbVoltUp", "V x1.5", "Larger Y Scale", {6, 166, 70, 28}, ScaleButton::VoltUp);
+    sbVoltDown = scaleButton("sbVoltDown", "V /1.5", "Smaller Y Scale", {80, 166, 70, 28}, ScaleButton::VoltDown);
+    sbTimeLarge =
+        scaleButton("sbTimeLarge", "T x1.5", "Smaller X scale", {154, 166, 70, 28}, ScaleButton::TimeLarge);
+    sbTimeSmall =
+        scaleButton("sbTimeSmall", "T /1.5", "Larger X Scale", {228, 166, 70, 28}, ScaleButton::TimeSmall);
+    sbShiftUp = scaleButton("sbShiftUp", "Up", "Shift up", {6, 198, 70, 28}, ScaleButton::ShiftUp);
+    sbShiftDown = scaleButton("sbShiftDown", "Down", "Shift down", {80, 198, 70, 28}, ScaleButton::ShiftDown);
+    sbShiftLeft = scaleButton("sbShiftLeft", "Left", "Shift left", {154, 198, 70, 28}, ScaleButton::ShiftLeft);
+    sbShiftRight = scaleButton("sbShiftRight", "Right", "Shift right", {228, 198, 70, 28}, ScaleButton::ShiftRight);
+
+    b.On(w.GroupShiftTime);
+    EditShiftTime = b.AddLabelledEdit("LabelShiftTime", "ns :", 6, "EditShiftTime", {40, 24, 60, 24}, "1");
+    sbShiftTimeLeft = scaleButton("sbShiftTimeLeft", "<<", "Shift measure left", {110, 22, 50, 28},
+                                  ScaleButton::ShiftTimeLeft);
+    sbShiftTimeRight = scaleButton("sbShiftTimeRight", ">>", "Shift measure right", {164, 22, 50, 28},
+                                   ScaleButton::ShiftTimeRight);
+
+    b.On(w.TabDisplay);
+    sbScaleUp = scaleButton("sbScaleUp", "Y x1.4", "Larger Y Scale", {6, 270, 70, 26}, ScaleButton::ScaleUp);
+    sbScaleDown = scaleButton("sbScaleDown", "Y /1.4", "Smaller Y Scale", {80, 270, 70, 26}, ScaleButton::ScaleDown);
+    sbFScaleSmall =
+        scaleButton("sbFScaleSmall", "X /1.5", "Smaller X scale", {154, 270, 70, 26}, ScaleButton::FScaleSmall);
+    sbFScaleLarge =
+        scaleButton("sbFScaleLarge", "X x1.5", "Larger X Scale", {228, 270, 70, 26}, ScaleButton::FScaleLarge);
+    // "Y Axis Lin" down is the linear level axis, up the logarithmic one.
+    w.sbLinY->OnClick = [this] {
+        w_.AxisSettings().linearX = w_.sbLinX->Down();
+        ScaleClick(w_.sbLinY->Down() ? ScaleButton::LinY : ScaleButton::LogY);
+    };
+    w.EditVStartLog->OnChange = [this] { EditVStartLogChange(); };
+
     b.On(w.TabParametric);
     ComboParam = new plat::ComboBox(w.TabParametric, "ComboParam", plat::ComboStyle::DropDownList);
     ComboParam->SetBounds(6, 8, 200, 24);
@@ -183,6 +221,31 @@ void FftToolControls::sbManualFitClick() {
     w_.View().timeMin = f.timeMin;
     w_.View().timeMax = f.timeMax;
     if (draw) w_.Redraw();
+}
+
+void FftToolControls::ScaleClick(ScaleButton button) {
+    FftData& d = w_.Data();
+    FftPlotScale& axis = w_.AxisSettings();
+    FftView& view = w_.View();
+    PlotRanges r{d.scaleEnergy,  axis.freqStop,  axis.yMin,         axis.yMax, view.yStartLog,
+                 view.timeMin,   view.timeMax,   view.measTimeShift, d.planeLinearY[0]};
+    ApplyScaleButton(button, r, EditShiftTime->Text());
+    d.scaleEnergy = r.scaleEnergy;
+    axis.freqStop = r.freqStop;
+    axis.yMin = r.yMin;
+    axis.yMax = r.yMax;
+    view.timeMin = r.timeMin;
+    view.timeMax = r.timeMax;
+    view.measTimeShift = r.measTimeShift;
+    d.planeLinearY[0] = r.linearY;
+    w_.Redraw();
+}
+
+void FftToolControls::EditVStartLogChange() {
+    if (const auto v = LevelStartValue(w_.EditVStartLog->Text())) {
+        w_.View().yStartLog = *v;
+        w_.Redraw();
+    }
 }
 
 void FftToolControls::PaintFFTMouseDown(int x, int y) {

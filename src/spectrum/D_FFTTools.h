@@ -31,6 +31,13 @@ public:
     plat::SpeedButton *sbGenerate, *sbInsert;
     // Page "Time".
     plat::SpeedButton *sbAutoFit, *sbManualFit;
+    plat::SpeedButton *sbVoltDown, *sbVoltUp, *sbTimeLarge, *sbTimeSmall, *sbShiftUp, *sbShiftDown, *sbShiftLeft,
+        *sbShiftRight;
+    // Page "FFT", group "Shift Time".
+    plat::Edit* EditShiftTime;
+    plat::SpeedButton *sbShiftTimeRight, *sbShiftTimeLeft;
+    // Page "Display": the scales of the frequency plot and the level axis kind.
+    plat::SpeedButton *sbScaleUp, *sbScaleDown, *sbFScaleSmall, *sbFScaleLarge;
     // Page "Parametric".
     plat::ComboBox* ComboParam;
     plat::Edit* EditParamVal;
@@ -46,6 +53,9 @@ public:
     void sbInsertClick();
     void sbAutoFitClick();
     void sbManualFitClick();
+    // The scale and shift buttons and the level axis kind, then a redraw.
+    void ScaleClick(ScaleButton b);
+    void EditVStartLogChange();
     void PaintFFTMouseDown(int x, int y);
     void PaintFFTMouseUp(int x, int y);
     void FillParamList();

@@ -96,6 +96,36 @@ int ActivePlaneAfterCheck(int box, const std::array<bool, 4>& checked, int curre
     }
 }
 
+void ApplyScaleButton(ScaleButton b, PlotRanges& r, const std::string& shiftTimeText) {
+    const double fifth = (r.yMax - r.yMin) / 5;
+    switch (b) {
+    case ScaleButton::ScaleUp: r.scaleEnergy *= 1.4; break;
+    case ScaleButton::ScaleDown: r.scaleEnergy /= 1.4; break;
+    case ScaleButton::FScaleSmall: r.freqStop /= 1.5; break;
+    case ScaleButton::FScaleLarge: r.freqStop *= 1.5; break;
+    case ScaleButton::VoltDown: r.yMin /= 1.5, r.yMax /= 1.5; break;
+    case ScaleButton::VoltUp: r.yMin *= 1.5, r.yMax *= 1.5; break;
+    case ScaleButton::TimeLarge: r.timeMax *= 1.5; break;
+    case ScaleButton::TimeSmall: r.timeMax /= 1.5; break;
+    case ScaleButton::ShiftUp: r.yMin += fifth, r.yMax += fifth; break;
+    case ScaleButton::ShiftDown: r.yMin -= fifth, r.yMax -= fifth; break;
+    case ScaleButton::ShiftLeft: r.timeMin -= r.timeMax / 5; break;
+    case ScaleButton::ShiftRight: r.timeMin += r.timeMax / 5; break;
+    case ScaleButton::ShiftTimeRight: r.measTimeShift -= SpiceRealOr(shiftTimeText, -1e6, 1e6, 1) * 1e-9; break;
+    case ScaleButton::ShiftTimeLeft: r.measTimeShift += SpiceRealOr(shiftTimeText, -1e6, 1e6, 1) * 1e-9; break;
+    case ScaleButton::LogY: r.linearY = false, r.yMin = r.yStartLog, r.yMax = 100; break;
+    case ScaleButton::LinY: r.linearY = true, r.yMin = -0.1, r.yMax = 0.1; break;
+    }
+}
+
+std::optional<double> LevelStartValue(const std::string& text) {
+    double v = 0;
+    bool ok = false;
+    ParseSpiceReal(text, v, ok, -100, 200, 0);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
 int EnvelopePoints(const std::string& text) { return static_cast<int>(std::lround(SpiceRealOr(text, 1, 5000, 10))); }
 
 void ComputeEnvelope(FftData& d, int plane, int pointsPerDecade, bool linearX, double freqStart) {

@@ -57,6 +57,29 @@ TimeFit AutoFit(const FftData& d);
 bool ManualFit(const std::string& xStart, const std::string& xStop, const std::string& yStart,
                const std::string& yStop, TimeFit& fit);
 
+// The ranges that the scale and shift buttons of the plots change.
+struct PlotRanges {
+    double scaleEnergy = 0.25, freqStop = 10000;                   // frequency plot
+    double yMin = 0, yMax = 0, yStartLog = -20;                    // level axis
+    double timeMin = 0, timeMax = 5e-7, measTimeShift = 0;         // time plot, seconds
+    bool linearY = true;                                           // simulation's level axis
+};
+enum class ScaleButton {
+    ScaleUp, ScaleDown,            // level scale x 1.4 or / 1.4
+    FScaleSmall, FScaleLarge,      // frequency stop / 1.5 or x 1.5
+    VoltDown, VoltUp,              // level range / 1.5 or x 1.5
+    TimeLarge, TimeSmall,          // time span x 1.5 or / 1.5
+    ShiftUp, ShiftDown,            // level range by a fifth of itself
+    ShiftLeft, ShiftRight,         // time start by a fifth of the span
+    ShiftTimeRight, ShiftTimeLeft, // measured waveform by the "Shift Time" field
+    LogY, LinY                     // level axis kind
+};
+// Applies one button; shiftTimeText is the "Shift Time" field in ns (default 1,
+// bounds -1e6 .. 1e6), read by the two time-shift buttons only.
+void ApplyScaleButton(ScaleButton b, PlotRanges& r, const std::string& shiftTimeText = "");
+// The "Level start" field (-100 .. 200 dB); empty when it is not a number in range.
+std::optional<double> LevelStartValue(const std::string& text);
+
 // The read-outs of a mouse press at (x0, y0) released at (x1, y1).
 struct ReadOut {
     std::vector<std::string> memoLines;  // the lines for the text memo

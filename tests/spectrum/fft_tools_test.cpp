@@ -330,3 +330,53 @@ TEST(ParamStep, ScalesTheValueInScientificNotation) {
 }
 
 }  // namespace
+
+TEST(ScaleButtons, EachButtonMovesItsOwnRange) {
+    // Start: level -1 .. 4, time 0 .. 1 us, frequency stop 1000 MHz.
+    const PlotRanges start{1.0, 1000, -1, 4, -20, 0, 1e-6, 0, true};
+    struct Case {
+        ScaleButton button;
+        const char* shift;
+        PlotRanges want;
+    };
+    const Case cases[] = {
+        {ScaleButton::ScaleUp, "", {1.4, 1000, -1, 4, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::ScaleDown, "", {1 / 1.4, 1000, -1, 4, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::FScaleSmall, "", {1.0, 1000 / 1.5, -1, 4, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::FScaleLarge, "", {1.0, 1500, -1, 4, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::VoltDown, "", {1.0, 1000, -1 / 1.5, 4 / 1.5, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::VoltUp, "", {1.0, 1000, -1.5, 6, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::TimeLarge, "", {1.0, 1000, -1, 4, -20, 0, 1.5e-6, 0, true}},
+        {ScaleButton::TimeSmall, "", {1.0, 1000, -1, 4, -20, 0, 1e-6 / 1.5, 0, true}},
+        {ScaleButton::ShiftUp, "", {1.0, 1000, 0, 5, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::ShiftDown, "", {1.0, 1000, -2, 3, -20, 0, 1e-6, 0, true}},
+        {ScaleButton::ShiftLeft, "", {1.0, 1000, -1, 4, -20, -2e-7, 1e-6, 0, true}},
+        {ScaleButton::ShiftRight, "", {1.0, 1000, -1, 4, -20, 2e-7, 1e-6, 0, true}},
+        // The time shift in ns: right moves the measure earlier; default 1 ns, bounds 1e6 ns.
+        {ScaleButton::ShiftTimeRight, "5", {1.0, 1000, -1, 4, -20, 0, 1e-6, -5e-9, true}},
+        {ScaleButton::ShiftTimeLeft, "2.5", {1.0, 1000, -1, 4, -20, 0, 1e-6, 2.5e-9, true}},
+        {ScaleButton::ShiftTimeLeft, "x", {1.0, 1000, -1, 4, -20, 0, 1e-6, 1e-9, true}},
+        {ScaleButton::ShiftTimeRight, "1e9", {1.0, 1000, -1, 4, -20, 0, 1e-6, -1e-3, true}},
+        {ScaleButton::LogY, "", {1.0, 1000, -20, 100, -20, 0, 1e-6, 0, false}},
+        {ScaleButton::LinY, "", {1.0, 1000, -0.1, 0.1, -20, 0, 1e-6, 0, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        PlotRanges r = start;
+        ApplyScaleButton(c.button, r, c.shift);
+        const double got[] = {r.scaleEnergy, r.freqStop, r.yMin, r.yMax, r.yStartLog, r.timeMin, r.timeMax,
+                              r.measTimeShift};
+        const double want[] = {c.want.scaleEnergy, c.want.freqStop, c.want.yMin, c.want.yMax,
+                               c.want.yStartLog, c.want.timeMin, c.want.timeMax, c.want.measTimeShift};
+        for (int i = 0; i < 8; ++i) EXPECT_NEAR(got[i], want[i], std::abs(want[i]) * 1e-12 + 1e-18) << i;
+        EXPECT_EQ(r.linearY, c.want.linearY);
+    }
+}
+
+TEST(ScaleButtons, LevelStartTakesOnlyANumberInRange) {
+    EXPECT_EQ(LevelStartValue("-40"), -40.0);
+    EXPECT_EQ(LevelStartValue("200"), 200.0);
+    EXPECT_EQ(LevelStartValue("201"), std::nullopt);
+    EXPECT_EQ(LevelStartValue("-100.5"), std::nullopt);
+    EXPECT_EQ(LevelStartValue("abc"), std::nullopt);
+}
