@@ -90,6 +90,9 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
         ScaleClick(w_.sbLinY->Down() ? ScaleButton::LinY : ScaleButton::LogY);
     };
     w.EditVStartLog->OnChange = [this] { EditVStartLogChange(); };
+    w.StringFFT->OnSelectCell = [this](int, int row, bool&) {
+        if (const std::string text = FreqGridClickText(w_.Data(), row); !text.empty()) ShowStatus(text);
+    };
 
     b.On(w.TabParametric);
     ComboParam = new plat::ComboBox(w.TabParametric, "ComboParam", plat::ComboStyle::DropDownList);

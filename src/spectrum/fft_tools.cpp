@@ -126,6 +126,13 @@ std::optional<double> LevelStartValue(const std::string& text) {
     return v;
 }
 
+std::string FreqGridClickText(const FftData& d, int row) {
+    if (row <= 0 || row >= FftBinLast) return {};
+    const double e0 = d.energy[0][static_cast<std::size_t>(row)];
+    return "Click at " + FixedDot(row * d.freqBase, 4, 1) + " MHz, V=" + FixedDot(e0 * 1000, 5, 3) + " mV (" +
+           FixedDot(VoltToDbuV(e0), 3, 1) + " dBuV)";
+}
+
 int EnvelopePoints(const std::string& text) { return static_cast<int>(std::lround(SpiceRealOr(text, 1, 5000, 10))); }
 
 void ComputeEnvelope(FftData& d, int plane, int pointsPerDecade, bool linearX, double freqStart) {

@@ -80,6 +80,10 @@ void ApplyScaleButton(ScaleButton b, PlotRanges& r, const std::string& shiftTime
 // The "Level start" field (-100 .. 200 dB); empty when it is not a number in range.
 std::optional<double> LevelStartValue(const std::string& text);
 
+// The status text of a click on row r of the page "Freq": the bin's frequency,
+// its simulated voltage in mV and dBuV. Empty for r outside 1 .. 16383.
+std::string FreqGridClickText(const FftData& d, int row);
+
 // The read-outs of a mouse press at (x0, y0) released at (x1, y1).
 struct ReadOut {
     std::vector<std::string> memoLines;  // the lines for the text memo

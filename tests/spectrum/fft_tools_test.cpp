@@ -380,3 +380,16 @@ TEST(ScaleButtons, LevelStartTakesOnlyANumberInRange) {
     EXPECT_EQ(LevelStartValue("-100.5"), std::nullopt);
     EXPECT_EQ(LevelStartValue("abc"), std::nullopt);
 }
+
+TEST(FreqGrid, AClickOnARowReadsItsBin) {
+    auto d = MhzBins();
+    d->energy[0][3] = 0.001;
+    d->energy[0][16383] = 0.1;
+    const std::pair<int, const char*> cases[] = {
+        {3, "Click at  3.0 MHz, V=1.000 mV (60.0 dBuV)"},
+        {16383, "Click at 16383.0 MHz, V=100.000 mV (100.0 dBuV)"},
+        {0, ""},      // the header row
+        {16384, ""},  // past the grid's bins
+    };
+    for (const auto& [row, want] : cases) EXPECT_EQ(FreqGridClickText(*d, row), want) << row;
+}
