@@ -7,6 +7,7 @@
 #include "schematic/tables.h"
 #include "spectrum/D_FFT.h"
 #include "spectrum/D_RFI.h"
+#include "viewers/D_DDP.h"
 #include "spice/run/simulation_command.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
@@ -25,6 +26,8 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
         w_.UpdateOptions(1);
     });
     w.sbMemo->OnClick = [this] { sbMemoClick(2); };
+    sbDDP = b.AddSpeedButton("sbDDP", "Signal Analysis", {4, 676, 156, 28}, [this] { sbDDPClick(); });
+    w.sbVofT->OnClick = [this] { sbVofTClick(); };
     w.sbMemo2->OnClick = [this] { sbMemoClick(3); };
     SaveMeas.Filter =
         "Text file (*.txt)|*.txt|Text file - MHz coma (*.txt)|*.txt|Tab file (*.tab)|*.tab|All files (*.*)|*.*";
@@ -90,6 +93,18 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
         ScaleClick(w_.sbLinY->Down() ? ScaleButton::LinY : ScaleButton::LogY);
     };
     w.EditVStartLog->OnChange = [this] { EditVStartLogChange(); };
+    for (int i = 0; i < 4; ++i)
+        sbColor[static_cast<std::size_t>(i)] = b.AddSpeedButton("sbColor" + std::to_string(i + 1), "Color",
+                                                                {250, 6 + 26 * i, 50, 22}, [this, i] { sbColorClick(i); });
+    const auto toMemo = [this, &b](const char* name, const char* caption, plat::Bounds at, int from, int memo) {
+        plat::SpeedButton* s = b.AddSpeedButton(name, caption, at, [this, from, memo] { CopyToMemo(from, memo); });
+        s->SetHint("Memorize Spectrum");
+        return s;
+    };
+    sbSimuToMemo1 = toMemo("sbSimuToMemo1", "M1", {170, 6, 36, 22}, 0, 2);
+    sbSimuToMemo2 = toMemo("sbSimuToMemo2", "M2", {210, 6, 36, 22}, 0, 3);
+    sbMeasureToMemo1 = toMemo("sbMeasureToMemo1", "M1", {170, 32, 36, 22}, 1, 2);
+    sbMeasureToMemo2 = toMemo("sbMeasureToMemo2", "M2", {210, 32, 36, 22}, 1, 3);
     w.StringFFT->OnSelectCell = [this](int, int row, bool&) {
         if (const std::string text = FreqGridClickText(w_.Data(), row); !text.empty()) ShowStatus(text);
     };
@@ -150,14 +165,33 @@ void FftToolControls::sbMemoClick(int memo) {
     FftData& d = w_.Data();
     const std::string status = MemoStoreStatus(d.activePlane, memo);
     if (status.empty()) return;
-    const int from = d.activePlane > 4 ? 0 : d.activePlane;
-    PlaneToPlane(d, from, memo);
+    CopyToMemo(d.activePlane > 4 ? 0 : d.activePlane, memo);
+    ShowStatus(status);
+    w_.Redraw();
+}
+
+void FftToolControls::CopyToMemo(int from, int memo) {
+    PlaneToPlane(w_.Data(), from, memo);
     plat::StringList& items = w_.ComboEnvelop->Items();
     if (from < items.Count() && memo < items.Count()) items.Put(memo, items[from]);
     w_.ComboEnvelop->SetItemIndex(memo);
     (memo == 2 ? w_.CheckMemo : w_.CheckMemo2)->SetChecked(true);
-    ShowStatus(status);
+}
+
+void FftToolControls::sbColorClick(int curve) {
+    plat::ColorDialog dialog;
+    TColor& color = w_.View().curveColors[static_cast<std::size_t>(curve)];
+    dialog.Color = color;
+    if (dialog.Execute()) color = dialog.Color;
     w_.Redraw();
+}
+
+void FftToolControls::sbDDPClick() { OpenTransientWindow(w_.EditFile->Text()); }
+
+void FftToolControls::sbVofTClick() {
+    const std::string file = TransientResultFile();
+    w_.Close();
+    OpenTransientWindow(file);
 }
 
 void FftToolControls::sbClearClick() {

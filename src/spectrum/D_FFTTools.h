@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "spectrum/fft_tools.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     plat::SpeedButton *sbShiftTimeRight, *sbShiftTimeLeft;
     // Page "Display": the scales of the frequency plot and the level axis kind.
     plat::SpeedButton *sbScaleUp, *sbScaleDown, *sbFScaleSmall, *sbFScaleLarge;
+    // Page "Display": the curves' colours and the copies into the memories.
+    std::array<plat::SpeedButton*, 4> sbColor{};
+    plat::SpeedButton *sbSimuToMemo1, *sbSimuToMemo2, *sbMeasureToMemo1, *sbMeasureToMemo2;
+    // Below the pages: the transient window on the simulation file.
+    plat::SpeedButton* sbDDP;
     // Page "Parametric".
     plat::ComboBox* ComboParam;
     plat::Edit* EditParamVal;
@@ -56,6 +62,9 @@ public:
     // The scale and shift buttons and the level axis kind, then a redraw.
     void ScaleClick(ScaleButton b);
     void EditVStartLogChange();
+    void sbColorClick(int curve);  // 0 .. 3
+    void sbDDPClick();
+    void sbVofTClick();
     void PaintFFTMouseDown(int x, int y);
     void PaintFFTMouseUp(int x, int y);
     void FillParamList();
@@ -67,6 +76,8 @@ public:
 private:
     IdealPart Part() const;
     int ParamSymbol() const;
+    // Copies a curve into a memory (2 or 3), names it and checks its box.
+    void CopyToMemo(int from, int memo);
     void ShowReadOut(const ReadOut& r, plat::TColor color);
 
     TFormFFT& w_;

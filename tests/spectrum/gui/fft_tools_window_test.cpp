@@ -144,4 +144,44 @@ TEST_F(FftToolsWindowTest, ImpedanceOfTenPicofaradsPlottedSavedAndInserted) {
     EXPECT_FALSE(png.empty());
 }
 
+TEST_F(FftToolsWindowTest, ScaleColourAndMemoryButtonsActOnTheWindow) {
+    FftToolControls& t = w.Tools();
+    FftData& d = w.Data();
+    const double energy = d.scaleEnergy;
+    testkit::Click(t.sbScaleUp);
+    EXPECT_DOUBLE_EQ(d.scaleEnergy, energy * 1.4);
+    // "Y Axis Lin" up: the logarithmic level axis from the level start to 100.
+    w.sbLinY->SetDown(true);
+    testkit::Click(w.sbLinY);
+    EXPECT_FALSE(d.planeLinearY[0]);
+    EXPECT_EQ(w.AxisSettings().yMax, 100);
+
+    // A colour chosen replaces the curve's; a cancelled dialog keeps it.
+    ui.dialogs.AnswerColor(0x123456);
+    testkit::Click(t.sbColor[2]);
+    EXPECT_EQ(w.View().curveColors[2], 0x123456u);
+    const TColor before = w.View().curveColors[1];
+    testkit::Click(t.sbColor[1]);
+    EXPECT_EQ(w.View().curveColors[1], before);
+
+    // The measure into memory 2, with its name and box.
+    d.energy[1][5] = 0.5;
+    w.ComboEnvelop->Items().Put(1, "Meas. x.tab");
+    testkit::Click(t.sbMeasureToMemo2);
+    EXPECT_EQ(d.energy[3][5], 0.5);
+    EXPECT_EQ(w.ComboEnvelop->Items()[3], "Meas. x.tab");
+    EXPECT_TRUE(w.CheckMemo2->Checked());
+    EXPECT_EQ(d.activePlane, 3);
+    EXPECT_EQ(t.sbSimuToMemo1->Hint(), "Memorize Spectrum");
+
+    // A click on the page "Freq" reads the row's bin into the status line.
+    d.energy[0][2] = 0.001;
+    w.StringFFT->SetRowCount(4);
+    bool select = true;
+    w.StringFFT->OnSelectCell(0, 2, select);
+    ASSERT_FALSE(ui.status.empty());
+    EXPECT_EQ(ui.status.back().second.rfind("Click at ", 0), 0u) << ui.status.back().second;
+    EXPECT_NE(ui.status.back().second.find(" MHz, V=1.000 mV (60.0 dBuV)"), std::string::npos);
+}
+
 }  // namespace
