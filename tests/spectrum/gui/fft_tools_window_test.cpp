@@ -13,9 +13,12 @@
 #include "schematic/tables.h"
 #include "spectrum/D_FFT.h"
 #include "spectrum/D_FFTTools.h"
+#include "spice/run/simulator_config.h"
+#include "viewers/D_DDP.h"
 #include "util/globals.h"
 
 #include <QTextCursor>
+#include <QTimer>
 
 #include <cmath>
 #include <numbers>
@@ -182,6 +185,45 @@ TEST_F(FftToolsWindowTest, ScaleColourAndMemoryButtonsActOnTheWindow) {
     ASSERT_FALSE(ui.status.empty());
     EXPECT_EQ(ui.status.back().second.rfind("Click at ", 0), 0u) << ui.status.back().second;
     EXPECT_NE(ui.status.back().second.find(" MHz, V=1.000 mV (60.0 dBuV)"), std::string::npos);
+}
+
+// "Signal Analysis" opens the transient window on the simulation file; "V(t)"
+// closes this window first and takes the schematic's result file.
+TEST_F(FftToolsWindowTest, JumpsOpenTheTransientWindowOnTheirFile) {
+    TFormDDP ddp;
+    plat::Registry().Set("FormDDP", &ddp);
+    SimSettings().SimulatorName = SimNgspice;
+    Sch().CurrentFileName = folder.Path() + "/rc.sch";
+    w.EditFile->SetText(folder.Path() + "/other.txt");
+    std::string listing = "  rc\n  Transient Analysis\n----\nIndex   time            v(1)            \n----\n";
+    for (int i = 0; i <= 10; ++i) listing += std::to_string(i) + "\t" + std::to_string(i) + "e-9\t1\t\n";
+    for (const std::string& f : {folder.Path() + "/other.txt", TransientResultFile()})
+        if (!f.empty()) folder.Write(f.substr(f.rfind('/') + 1), listing);
+    ASSERT_FALSE(TransientResultFile().empty());
+    const std::pair<plat::SpeedButton*, std::string> cases[] = {
+        {w.Tools().sbDDP, folder.Path() + "/other.txt"},
+        {w.sbVofT, TransientResultFile()},
+    };
+    for (const auto& [button, file] : cases) {
+        w.Show();
+        std::string shown;
+        bool fftVisible = true;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &ddp, [&] {
+            if (!ddp.Visible()) return;
+            poll.stop();
+            shown = ddp.EditDataSimu->Text();
+            fftVisible = w.Visible();
+            testkit::Click(ddp.sbClose);
+        });
+        poll.start();
+        button->SetEnabled(true);
+        testkit::Click(button);
+        EXPECT_EQ(shown, file) << button->Caption();
+        EXPECT_EQ(fftVisible, button == w.Tools().sbDDP) << button->Caption();
+    }
+    plat::Registry().Set("FormDDP", nullptr);
 }
 
 }  // namespace
