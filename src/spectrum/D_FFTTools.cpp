@@ -35,7 +35,8 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
     SaveMeas.FileName = "out.tab";
 
     b.On(w.GroupEnvelop);
-    EditPoints = b.AddLabelledEdit("LabelEnvPoints", "Points per decade :", 6, "EditPoints", {130, 24, 50, 24}, "10");
+    LabelPtperDecade = b.AddLabel("LabelPtperDecade", "Points per decade :", {6, 24 + b.LabelDrop, 0, 0});
+    EditPoints = b.AddEdit("EditPoints", {130, 24, 50, 24}, "10");
     sbEnvelop = b.AddSpeedButton("sbEnvelop", "Envelop", {190, 22, 90, 28}, [this] { sbEnvelopClick(); });
 
     b.On(w.TabZ);
@@ -87,6 +88,14 @@ FftToolControls::FftToolControls(TFormFFT& w) : w_(w) {
         scaleButton("sbFScaleSmall", "X /1.5", "Smaller X scale", {154, 270, 70, 26}, ScaleButton::FScaleSmall);
     sbFScaleLarge =
         scaleButton("sbFScaleLarge", "X x1.5", "Larger X Scale", {228, 270, 70, 26}, ScaleButton::FScaleLarge);
+    // "X Axis Lin": the envelope counts its points per decade on a logarithmic
+    // axis and in all on a linear one.
+    w.sbLinX->OnClick = [this] {
+        w_.AxisSettings().linearX = w_.sbLinX->Down();
+        w_.Data().planeLinearY[0] = w_.sbLinY->Down();
+        LabelPtperDecade->SetCaption(w_.sbLinX->Down() ? "Number of points :" : "Points per decade :");
+        w_.Redraw();
+    };
     // "Y Axis Lin" down is the linear level axis, up the logarithmic one.
     w.sbLinY->OnClick = [this] {
         w_.AxisSettings().linearX = w_.sbLinX->Down();

@@ -28,6 +28,7 @@ public:
     plat::CheckBox* CheckRLC;
     plat::ComboBox* ComboRLC;
     plat::Label* LabelValue;
+    plat::Label* LabelPtperDecade;
     plat::Edit* EditValue;
     plat::SpeedButton *sbGenerate, *sbInsert;
     // Page "Time".

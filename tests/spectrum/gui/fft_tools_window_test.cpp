@@ -158,6 +158,14 @@ TEST_F(FftToolsWindowTest, ScaleColourAndMemoryButtonsActOnTheWindow) {
     testkit::Click(w.sbLinY);
     EXPECT_FALSE(d.planeLinearY[0]);
     EXPECT_EQ(w.AxisSettings().yMax, 100);
+    // "X Axis Lin" up: a logarithmic frequency axis, the envelope's points per decade.
+    ASSERT_TRUE(w.sbLinX->Down());
+    testkit::Click(w.sbLinX);
+    EXPECT_FALSE(w.AxisSettings().linearX);
+    EXPECT_EQ(t.LabelPtperDecade->Caption(), "Points per decade :");
+    testkit::Click(w.sbLinX);
+    EXPECT_TRUE(w.AxisSettings().linearX);
+    EXPECT_EQ(t.LabelPtperDecade->Caption(), "Number of points :");
 
     // A colour chosen replaces the curve's; a cancelled dialog keeps it.
     ui.dialogs.AnswerColor(0x123456);
