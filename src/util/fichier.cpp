@@ -324,9 +324,15 @@ void Fichier::CheckReadable() const {
 }
 
 std::string Fichier::ReadLine() {
+    std::string line;
+    ReadLineInto(line);
+    return line;
+}
+
+void Fichier::ReadLineInto(std::string& line) {
     CheckReadable();
-    if (MyFileText.next >= Lines().size()) return {};
-    return std::string(Lines()[MyFileText.next++]);
+    if (MyFileText.next >= Lines().size()) return line.clear();
+    line.assign(Lines()[MyFileText.next++]);
 }
 
 // The writer of the file open for writing; writing to a file open for reading
@@ -529,8 +535,9 @@ void Fichier::PlaceReadCursorAtBeginTab() { PlaceReadCursorAtLine(NbLineHeader +
 
 std::string Fichier::ReadDataNextLine() { return FileOpen ? ReadLine() : std::string(); }
 
-std::string Fichier::ReadDataNextLineColTab() {
-    std::string line = ReadDataNextLine();
-    SplitIntoColumns(line);
-    return line;
+const std::string& Fichier::ReadDataNextLineColTab() {
+    if (FileOpen) ReadLineInto(nextLine_);
+    else nextLine_.clear();
+    SplitIntoColumns(nextLine_);
+    return nextLine_;
 }

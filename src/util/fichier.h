@@ -110,7 +110,9 @@ public:
     void PlaceReadCursorAtLine(int numLine);  // reopens and skips numLine lines
     void PlaceReadCursorAtBeginTab();
     std::string ReadDataNextLine();  // empty at the end or when no file is open
-    std::string ReadDataNextLineColTab();  // ReadDataNextLine, split into DataColumnTab
+    // ReadDataNextLine, split into DataColumnTab. The line is kept in the
+    // object (its storage reused from row to row) until the next call.
+    const std::string& ReadDataNextLineColTab();
 
     SupportedFileType FileType;
     std::string FileName;
@@ -147,6 +149,8 @@ private:
     void Reopen();
     void CheckReadable() const;
     std::string ReadLine();
+    // The next line into `line` (empty at the end), reusing its storage.
+    void ReadLineInto(std::string& line);
     AtomicTextWriter& Writer();
     void WriteLine(const std::string& line);
     bool CheckWritable();
@@ -166,6 +170,7 @@ private:
     std::shared_ptr<const TextLines> LoadLines(const std::string& path);
     ReadCache cache_;
     bool reopening_ = false;
+    std::string nextLine_;  // the line ReadDataNextLineColTab read last
 };
 
 // The text of a value under a "%" format of the platform's formatting routine
