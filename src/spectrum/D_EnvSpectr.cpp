@@ -17,8 +17,8 @@ constexpr const char* ShapeMessage = "Wrong trapezoidal waveform definition (ver
 constexpr const char* LevelHint =
     "Levels |c_k| of the two-sided Fourier series: 6 dB under the one-sided amplitudes the FFT windows plot";
 
-LevelUnit UnitOfText(const std::string& text) {
-    return text == "dBV" ? LevelUnit::DBV : text == "dBuV" ? LevelUnit::DBUV : LevelUnit::V;
+EnvelopeUnit UnitOfText(const std::string& text) {
+    return text == "dBV" ? EnvelopeUnit::DBV : text == "dBuV" ? EnvelopeUnit::DBUV : EnvelopeUnit::V;
 }
 
 void SetDefaultGraph(Graph2D& g, bool freq) {
@@ -326,7 +326,7 @@ void TFormEnvSpectr::UpdateOptions() {
     LabelErrorStatus->SetCaption("OK");
     RichEditErrorMessage->SetText("");
     RichEditErrorMessage->setEnabled(false);
-    SpectrumUnit = LevelUnitText(LevelUnitOf(RadioGroupUnitSpectrum->ItemIndex()));
+    SpectrumUnit = EnvelopeUnitText(EnvelopeUnitOf(RadioGroupUnitSpectrum->ItemIndex()));
     MemoUnit = EditUnitMem->Text().empty() ? SpectrumUnit : EditUnitMem->Text();
     for (plat::Edit* e : {EditCursorTime, EditCursorVT, EditCursorFreq, EditCursorVF}) e->SetText("");
     TimeParamsValid = true;
@@ -364,11 +364,11 @@ void TFormEnvSpectr::UpdateTimeProfile() {
 void TFormEnvSpectr::UpdateSpectrum() {
     if (!TimeParamsValid) return;
     const double vmin = ParseEngValue(EditVmin->Text());
-    const LevelUnit unit = LevelUnitOf(RadioGroupUnitSpectrum->ItemIndex());
+    const EnvelopeUnit unit = EnvelopeUnitOf(RadioGroupUnitSpectrum->ItemIndex());
     const TrapezSpectrum s = ComputeTrapezSpectrum(params_, vmin, unit);
     PutCurve(*freq_, Simu, s.Points, CurveName);
     SpectrumPointCount = static_cast<int>(s.Points.size());
-    if (SpectrumPointCount > 0) SpectrumUnit = LevelUnitText(unit);
+    if (SpectrumPointCount > 0) SpectrumUnit = EnvelopeUnitText(unit);
     PaintBoxFreq->Invalidate();
     std::vector<double> wave;
     for (const Point2DType& p : TrapezPeriodPoints(params_)) wave.push_back(p.y);
@@ -377,12 +377,12 @@ void TFormEnvSpectr::UpdateSpectrum() {
 }
 
 void TFormEnvSpectr::ApplyUnitLook() {
-    const LevelUnit u = UnitOfText(SpectrumUnit);
+    const EnvelopeUnit u = UnitOfText(SpectrumUnit);
     freq_->LabelYAxis = "Voltage (" + SpectrumUnit + ")";
-    freq_->PoliceYAxis.FormatNb = u == LevelUnit::V ? "suffix_2" : "%.2f";
-    freq_->Curseur.PoliceCurseurY.FormatNb = u == LevelUnit::V ? "suffix_3" : "%.3f";
+    freq_->PoliceYAxis.FormatNb = u == EnvelopeUnit::V ? "suffix_2" : "%.2f";
+    freq_->Curseur.PoliceCurseurY.FormatNb = u == EnvelopeUnit::V ? "suffix_3" : "%.3f";
     LabelVF->SetCaption("Voltage (" + SpectrumUnit + ") =");
-    LabelVF->move(u == LevelUnit::V ? 499 : u == LevelUnit::DBV ? 489 : 484, LabelVF->y());
+    LabelVF->move(u == EnvelopeUnit::V ? 499 : u == EnvelopeUnit::DBV ? 489 : 484, LabelVF->y());
     PaintBoxFreq->Invalidate();
 }
 
@@ -399,18 +399,18 @@ void TFormEnvSpectr::SwitchLevelAxis(bool linear) {
 }
 
 void TFormEnvSpectr::RadioGroupUnitSpectrumClick() {
-    const LevelUnit to = LevelUnitOf(RadioGroupUnitSpectrum->ItemIndex());
-    const LevelUnit from = UnitOfText(SpectrumUnit);
+    const EnvelopeUnit to = EnvelopeUnitOf(RadioGroupUnitSpectrum->ItemIndex());
+    const EnvelopeUnit from = UnitOfText(SpectrumUnit);
     for (int i = 1; i <= SpectrumPointCount; ++i) {
         Point2DType p = freq_->ReturnPointSource(Simu, 1, i);
         p.y = ConvertLevel(p.y, from, to);
         freq_->ChangePointSource(p, Simu, 1, i);
     }
-    SpectrumUnit = LevelUnitText(to);
-    if (from == LevelUnit::V && to != LevelUnit::V) SwitchLevelAxis(true);
+    SpectrumUnit = EnvelopeUnitText(to);
+    if (from == EnvelopeUnit::V && to != EnvelopeUnit::V) SwitchLevelAxis(true);
     freq_->SetWindowBornes();
     freq_->FillGraphVTSimu(1);
-    const LevelUnit memoFrom = UnitOfText(MemoUnit);
+    const EnvelopeUnit memoFrom = UnitOfText(MemoUnit);
     for (int i = 1; i <= MemoSpectrumCount; ++i) {
         Point2DType p = freq_->ReturnPointSource(Mem, 1, i);
         p.y = ConvertLevel(p.y, memoFrom, to);

@@ -91,18 +91,18 @@ double TrapezHarmonic(const TrapezParams& p, int k) {
     return std::abs(factor * (rise - fall));
 }
 
-LevelUnit LevelUnitOf(int item) { return item == 1 ? LevelUnit::DBV : item == 2 ? LevelUnit::DBUV : LevelUnit::V; }
+EnvelopeUnit EnvelopeUnitOf(int item) { return item == 1 ? EnvelopeUnit::DBV : item == 2 ? EnvelopeUnit::DBUV : EnvelopeUnit::V; }
 
-const char* LevelUnitText(LevelUnit u) { return u == LevelUnit::V ? "V" : u == LevelUnit::DBV ? "dBV" : "dBuV"; }
+const char* EnvelopeUnitText(EnvelopeUnit u) { return u == EnvelopeUnit::V ? "V" : u == EnvelopeUnit::DBV ? "dBV" : "dBuV"; }
 
-double ConvertLevel(double y, LevelUnit from, LevelUnit to) {
+double ConvertLevel(double y, EnvelopeUnit from, EnvelopeUnit to) {
     if (from == to) return y;
-    if (to == LevelUnit::V) return from == LevelUnit::DBV ? std::pow(10, y / 20) : std::pow(10, y / 20) * 1e-6;
-    const double dbv = from == LevelUnit::V ? 20 * std::log10(y) : from == LevelUnit::DBV ? y : y - 120;
-    return to == LevelUnit::DBV ? dbv : dbv + 120;
+    if (to == EnvelopeUnit::V) return from == EnvelopeUnit::DBV ? std::pow(10, y / 20) : std::pow(10, y / 20) * 1e-6;
+    const double dbv = from == EnvelopeUnit::V ? 20 * std::log10(y) : from == EnvelopeUnit::DBV ? y : y - 120;
+    return to == EnvelopeUnit::DBV ? dbv : dbv + 120;
 }
 
-TrapezSpectrum ComputeTrapezSpectrum(const TrapezParams& p, double vmin, LevelUnit unit) {
+TrapezSpectrum ComputeTrapezSpectrum(const TrapezParams& p, double vmin, EnvelopeUnit unit) {
     TrapezSpectrum s;
     const double f0 = 1 / p.T;
     std::int64_t kmin = Round(p.Fmin / f0);
@@ -120,8 +120,8 @@ TrapezSpectrum ComputeTrapezSpectrum(const TrapezParams& p, double vmin, LevelUn
         double y = TrapezHarmonic(p, static_cast<int>(k));
         if (!(y > vmin)) y = vmin;
         if (y == 0) continue;
-        if (unit == LevelUnit::DBV) y = 20 * std::log10(y);
-        if (unit == LevelUnit::DBUV) y = 20 * std::log10(y * 1e6);
+        if (unit == EnvelopeUnit::DBV) y = 20 * std::log10(y);
+        if (unit == EnvelopeUnit::DBUV) y = 20 * std::log10(y * 1e6);
         s.Points.push_back({static_cast<double>(k) * f0, y});
     }
     return s;

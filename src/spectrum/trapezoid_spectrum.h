@@ -40,11 +40,11 @@ std::vector<Point2DType> TrapezPeriodPoints(const TrapezParams& p);
 // |c_k|: the mean level for k = 0, else the modulus of the k-th complex Fourier coefficient.
 double TrapezHarmonic(const TrapezParams& p, int k);
 
-enum class LevelUnit { V, DBV, DBUV };
-LevelUnit LevelUnitOf(int item);  // 0 V, 1 dBV, 2 dBuV
-const char* LevelUnitText(LevelUnit u);  // "V", "dBV", "dBuV"
+enum class EnvelopeUnit { V, DBV, DBUV };
+EnvelopeUnit EnvelopeUnitOf(int item);  // 0 V, 1 dBV, 2 dBuV
+const char* EnvelopeUnitText(EnvelopeUnit u);  // "V", "dBV", "dBuV"
 // A level converted from one unit to another.
-double ConvertLevel(double y, LevelUnit from, LevelUnit to);
+double ConvertLevel(double y, EnvelopeUnit from, EnvelopeUnit to);
 
 struct TrapezSpectrum {
     std::vector<Point2DType> Points;  // (k f0, level)
@@ -54,7 +54,7 @@ struct TrapezSpectrum {
     bool Capped = false;
 };
 // The harmonics between the stored frequencies, each at least vmin, in a unit.
-TrapezSpectrum ComputeTrapezSpectrum(const TrapezParams& p, double vmin, LevelUnit unit);
+TrapezSpectrum ComputeTrapezSpectrum(const TrapezParams& p, double vmin, EnvelopeUnit unit);
 // The message shown when a spectrum was capped.
 std::string CappedSpectrumMessage(const TrapezSpectrum& s, const TrapezParams& p);
 

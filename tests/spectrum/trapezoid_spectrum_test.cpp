@@ -93,7 +93,7 @@ TEST(TrapezoidSpectrum, CoefficientsAreTheTwoSidedFourierModuli) {
 
 TEST(TrapezoidSpectrum, RangesFloorAndUnits) {
     TrapezParams p;
-    TrapezSpectrum s = ComputeTrapezSpectrum(p, 1e-6, LevelUnit::DBUV);
+    TrapezSpectrum s = ComputeTrapezSpectrum(p, 1e-6, EnvelopeUnit::DBUV);
     ASSERT_EQ(s.Points.size(), 100u);  // harmonics 1 .. 100 of 10 MHz
     EXPECT_DOUBLE_EQ(s.Points[0].x, 1e7);
     EXPECT_NEAR(s.Points[0].y, 20 * std::log10(TrapezHarmonic(p, 1) * 1e6), 1e-9);
@@ -105,30 +105,30 @@ TEST(TrapezoidSpectrum, RangesFloorAndUnits) {
     for (const auto& r : ranges) {
         p.Fmin = r.fmin;
         p.Fmax = r.fmax;
-        s = ComputeTrapezSpectrum(p, 1e-6, LevelUnit::V);
+        s = ComputeTrapezSpectrum(p, 1e-6, EnvelopeUnit::V);
         EXPECT_EQ(s.FirstHarmonic, r.first);
         EXPECT_EQ(s.LastHarmonic, r.last);
     }
-    for (LevelUnit from : {LevelUnit::V, LevelUnit::DBV, LevelUnit::DBUV})
-        for (LevelUnit to : {LevelUnit::V, LevelUnit::DBV, LevelUnit::DBUV}) {
-            const double y = ConvertLevel(0.25, LevelUnit::V, from);
+    for (EnvelopeUnit from : {EnvelopeUnit::V, EnvelopeUnit::DBV, EnvelopeUnit::DBUV})
+        for (EnvelopeUnit to : {EnvelopeUnit::V, EnvelopeUnit::DBV, EnvelopeUnit::DBUV}) {
+            const double y = ConvertLevel(0.25, EnvelopeUnit::V, from);
             EXPECT_NEAR(ConvertLevel(ConvertLevel(y, from, to), to, from), y, 1e-12);
         }
-    EXPECT_DOUBLE_EQ(ConvertLevel(1e-6, LevelUnit::V, LevelUnit::DBUV), 0);
-    EXPECT_DOUBLE_EQ(ConvertLevel(-6, LevelUnit::DBV, LevelUnit::DBUV), 114);
+    EXPECT_DOUBLE_EQ(ConvertLevel(1e-6, EnvelopeUnit::V, EnvelopeUnit::DBUV), 0);
+    EXPECT_DOUBLE_EQ(ConvertLevel(-6, EnvelopeUnit::DBV, EnvelopeUnit::DBUV), 114);
 }
 
 TEST(TrapezoidSpectrum, HarmonicCountIsCapped) {
     TrapezParams p;
     p.Fmax = 1e13;  // a million harmonics of 10 MHz
-    const TrapezSpectrum s = ComputeTrapezSpectrum(p, 1e-6, LevelUnit::V);
+    const TrapezSpectrum s = ComputeTrapezSpectrum(p, 1e-6, EnvelopeUnit::V);
     EXPECT_TRUE(s.Capped);
     EXPECT_EQ(s.Points.size(), static_cast<std::size_t>(TrapezMaxPoints));
     EXPECT_EQ(s.LastHarmonic, TrapezMaxPoints);
     EXPECT_EQ(CappedSpectrumMessage(s, p),
               "The frequency range holds more than 200000 harmonics: the spectrum stops at f = 2.00THz.");
     p.Fmax = 1e9;
-    EXPECT_FALSE(ComputeTrapezSpectrum(p, 1e-6, LevelUnit::V).Capped);
+    EXPECT_FALSE(ComputeTrapezSpectrum(p, 1e-6, EnvelopeUnit::V).Capped);
 }
 
 TEST(TrapezoidSpectrum, ReportOfTheStartValues) {
