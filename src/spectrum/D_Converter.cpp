@@ -138,9 +138,3 @@ void TFormConverter::DoComputePower() {
 }
 
 void TFormConverter::DoPaintLinLog() { PaintLinLog->Repaint(); }
-
-void RegisterConverterWindow() {
-    plat::Registry().Register<TFormConverter>("FormConverter", {plat::StartupPlace::Converter},
-                                              plat::RefreshAndShowModal<TFormConverter>);
-    plat::Commands().BindWindow("mnuConverter", "FormConverter");
-}

@@ -57,5 +57,3 @@ private:
     std::unique_ptr<plat::CanvasPortAdapter> port_;
 };
 
-// Registers the window and binds the main window's "dB/Linear Unit Converter" to it.
-void RegisterConverterWindow();

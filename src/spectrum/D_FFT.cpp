@@ -569,10 +569,3 @@ void OpenImpedanceWindow(TFormFFT& w) {
     w.UpdateOptions(0);
     w.Show();
 }
-
-void RegisterFFTWindow() {
-    plat::Registry().Register<TFormFFT>("FormFFT", {plat::StartupPlace::FFT}, OpenImpedanceWindow);
-    // "Impedance vs . frequency" and its tool button.
-    plat::Commands().BindWindow("mnuImpedance", "FormFFT");
-    plat::Commands().BindWindow("sbImpedance", "FormFFT");
-}

@@ -110,5 +110,3 @@ private:
 // Opens the window in the impedance mode (the main window's "Impedance vs .
 // frequency" and its tool button).
 void OpenImpedanceWindow(TFormFFT& w);
-// Registers the window and binds the main window's items that open it.
-void RegisterFFTWindow();

@@ -125,9 +125,3 @@ void TFormFreqPlan::sbCloseClick() {
     ClearFreqPlanGrids(FreqPlanOrder, FreqPlanCount);
     Close();
 }
-
-void RegisterFreqPlanWindow() {
-    plat::Registry().Register<TFormFreqPlan>("FormFreqPlan", {plat::StartupPlace::FreqPlan},
-                                             plat::RefreshAndShowModal<TFormFreqPlan>);
-    plat::Commands().BindWindow("mnuFreqPlan", "FormFreqPlan");
-}

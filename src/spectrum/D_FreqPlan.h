@@ -53,5 +53,3 @@ private:
     std::optional<FreqPlan> plan_;
 };
 
-// Registers the window and binds the main window's "Intermodulation products" to it.
-void RegisterFreqPlanWindow();

@@ -342,9 +342,3 @@ void OpenSpectrogramWindow() {
     w->UpdateOptions();
     w->ShowModal();
 }
-
-void RegisterSonagramWindow() {
-    plat::Registry().Register<TFormSonagram>("FormSonagram", {plat::StartupPlace::Sonagram},
-                                             plat::RefreshAndShowModal<TFormSonagram>);
-    plat::Commands().BindWindow("mnuSonagram", "FormSonagram");
-}

@@ -91,5 +91,3 @@ private:
 
 // Refreshes the spectrogram and shows it modally; nothing when it does not exist.
 void OpenSpectrogramWindow();
-// Registers the window and binds the main window's "Spectrogram" to it.
-void RegisterSonagramWindow();

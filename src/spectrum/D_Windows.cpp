@@ -3,14 +3,15 @@
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "spectrum/D_Converter.h"
+#include "spectrum/D_EnvSpectr.h"
 #include "spectrum/D_FFT.h"
 #include "spectrum/D_FFTSusceptibility.h"
 #include "spectrum/D_Fourier.h"
 #include "spectrum/D_FreqPlan.h"
+#include "spectrum/D_Generator.h"
 #include "spectrum/D_Mask.h"
 #include "spectrum/D_RFI.h"
 #include "spectrum/D_Sonagram.h"
-#include "spectrum/D_SignalWindows.h"
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
@@ -22,12 +23,25 @@ void ConnectFFTButton() {
 }
 
 void RegisterSpectrumWindows() {
-    RegisterFFTWindow();
-    RegisterFreqPlanWindow();
-    RegisterConverterWindow();
-    RegisterSonagramWindow();
-    RegisterSignalWindows();
     plat::WindowRegistry& r = plat::Registry();
+    // "Impedance vs . frequency" and its tool button.
+    r.Register<TFormFFT>("FormFFT", {plat::StartupPlace::FFT}, OpenImpedanceWindow);
+    plat::Commands().BindWindow("mnuImpedance", "FormFFT");
+    plat::Commands().BindWindow("sbImpedance", "FormFFT");
+    // The tool windows, each refreshed and shown modally by its menu item.
+    r.Register<TFormFreqPlan>("FormFreqPlan", {plat::StartupPlace::FreqPlan}, plat::RefreshAndShowModal<TFormFreqPlan>);
+    plat::Commands().BindWindow("mnuFreqPlan", "FormFreqPlan");
+    r.Register<TFormConverter>("FormConverter", {plat::StartupPlace::Converter},
+                               plat::RefreshAndShowModal<TFormConverter>);
+    plat::Commands().BindWindow("mnuConverter", "FormConverter");
+    r.Register<TFormSonagram>("FormSonagram", {plat::StartupPlace::Sonagram}, plat::RefreshAndShowModal<TFormSonagram>);
+    plat::Commands().BindWindow("mnuSonagram", "FormSonagram");
+    r.Register<TFormGenerator>("FormGenerator", {plat::StartupPlace::Generator},
+                               plat::RefreshAndShowModal<TFormGenerator>);
+    plat::Commands().BindWindow("mnuPwl", "FormGenerator");
+    r.Register<TFormEnvSpectr>("FormEnvSpectr", {plat::StartupPlace::EnvSpectr},
+                               plat::RefreshAndShowModal<TFormEnvSpectr>);
+    plat::Commands().BindWindow("mnuSpectrEnvelop", "FormEnvSpectr");
     r.Register(plat::WindowEntry{"FormFourier",
                                  {plat::StartupPlace::Fourier},
                                  [] {

@@ -9,6 +9,7 @@
 #include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "spectrum/D_FFT.h"
+#include "spectrum/D_Windows.h"
 
 #include <QImage>
 
@@ -42,7 +43,7 @@ protected:
 TEST_F(FftWindowTest, ImpedanceCommandOpensTheWindowInTheZMode) {
     folder.Write("rc.txt", ZListing);
     Sch().CurrentFileName = folder.Path() + "/rc.sch";
-    RegisterFFTWindow();
+    RegisterSpectrumWindows();
     plat::Registry().Set("FormFFT", &w);
     const plat::Command* item = plat::Commands().Find("mnuImpedance");
     ASSERT_NE(item, nullptr);

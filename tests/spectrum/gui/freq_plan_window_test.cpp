@@ -7,6 +7,7 @@
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "spectrum/D_FreqPlan.h"
+#include "spectrum/D_Windows.h"
 #include "util/file_io.h"
 
 #include <QTimer>
@@ -107,7 +108,7 @@ TEST_F(FreqPlanWindowTest, SaveAsksAboutTheChosenNameAndWritesTheTxtFile) {
 }
 
 TEST_F(FreqPlanWindowTest, MenuItemRefreshesAndShowsTheWindowModally) {
-    RegisterFreqPlanWindow();
+    RegisterSpectrumWindows();
     const plat::Command* item = plat::Commands().Find("mnuFreqPlan");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->window, "FormFreqPlan");
