@@ -150,6 +150,10 @@ TEST_F(FftToolsWindowTest, ImpedanceOfTenPicofaradsPlottedSavedAndInserted) {
 TEST_F(FftToolsWindowTest, ScaleColourAndMemoryButtonsActOnTheWindow) {
     FftToolControls& t = w.Tools();
     FftData& d = w.Data();
+    for (plat::TabSheet* page : {w.TabDisplay, w.TabTime}) {
+        w.PageControl->SetActivePage(page);
+        EXPECT_FALSE(testkit::GrabToPng(&w, "fft_tools_page_" + page->Caption()).empty());
+    }
     const double energy = d.scaleEnergy;
     testkit::Click(t.sbScaleUp);
     EXPECT_DOUBLE_EQ(d.scaleEnergy, energy * 1.4);
