@@ -4,6 +4,9 @@
 #include "schematic/D_Windows.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
+#include "interconnect/D_Windows.h"
+#include "passives/D_Windows.h"
+#include "sparam/D_Windows.h"
 #include "spectrum/D_Windows.h"
 #include "spice/D_Windows.h"
 #include "util/file_io.h"
@@ -25,6 +28,9 @@ void RegisterProgramWindows() {
     RegisterSpiceWindows();
     RegisterViewerWindows();
     RegisterSpectrumWindows();
+    RegisterSParamWindows();
+    RegisterInterconnectWindows();
+    RegisterPassiveWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {
