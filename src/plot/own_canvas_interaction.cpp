@@ -74,10 +74,12 @@ std::string OwnCanvasDxText(double dx, bool diagonal) {
     return "(dx = )";
 }
 
-std::string OwnCanvasDyText(double dy) {
-    if (dy == 0 || !std::isfinite(dy)) return "(dy = " + FormatRealWithPattern("%.2f", dy) + "E+0)";
-    int e = static_cast<int>(std::floor(std::log10(std::fabs(dy))));
-    double m = dy / std::pow(10.0, e);
+std::string ScientificText(double v) {
+    if (v == 0 || !std::isfinite(v)) return FormatRealWithPattern("%.2f", v) + "E+0";
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    double m = v / std::pow(10.0, e);
     if (std::fabs(std::round(m * 100) / 100) >= 10) m /= 10, ++e;
-    return "(dy = " + FormatRealWithPattern("%.2f", m) + "E" + (e < 0 ? "-" : "+") + std::to_string(std::abs(e)) + ")";
+    return FormatRealWithPattern("%.2f", m) + "E" + (e < 0 ? "-" : "+") + std::to_string(std::abs(e));
 }
+
+std::string OwnCanvasDyText(double dy) { return "(dy = " + ScientificText(dy) + ")"; }

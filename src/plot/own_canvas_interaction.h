@@ -30,6 +30,9 @@ std::string OwnCanvasPointText(Point2DType p);
 std::string OwnCanvasDxText(double dx, bool diagonal);
 // "(dy = ...)" with the pattern "0.00E+0".
 std::string OwnCanvasDyText(double dy);
+// A number with the pattern "0.00E+0": two decimals, 'E', the exponent's sign
+// and its digits ("1.50E+6", "2.00E-3"); the system's decimal separator.
+std::string ScientificText(double v);
 // A number with at most `decimals` decimals and no trailing zeros ("0.###" for
 // 3), the system's decimal separator.
 std::string FormatTrimmedDecimals(double v, int decimals);
