@@ -2,6 +2,11 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "sparam/D_deembed.h"
 
 void RegisterSParamWindows() {
+    plat::WindowRegistry& r = plat::Registry();
+    // "S Parameter Deembedding": refreshed and shown modally.
+    r.Register<TFormDeembed>("FormDeembed", {plat::StartupPlace::Deembed}, plat::RefreshAndShowModal<TFormDeembed>);
+    plat::Commands().BindWindow("SParameterDeembedding1", "FormDeembed");
 }

@@ -85,7 +85,10 @@ void DrawGrid(CanvasPort& c, const DeembedGraphView& v) {
         Line(c, v, {x, a.Ymin}, {x, a.Ymax});
         if (!major) return;
         const Point2DType p = DeembedToScreen(v, {x, a.Ymin});
-        if (IsFinitePoint(p)) c.TextOut(Pixel(p.x) - (v.XLog ? 5 : 0), v.Height - 25, ScientificText(x));
+        if (!IsFinitePoint(p)) return;
+        // The last label is moved left so that it stays whole inside the box.
+        const std::string label = ScientificText(x);
+        c.TextOut(std::min(Pixel(p.x) - (v.XLog ? 5 : 0), v.Width - c.TextWidth(label) - 2), v.Height - 25, label);
     });
     AxisLines(c, a.Ymin, a.Ymax, v.YLog, false, [&](double y, bool major) {
         Line(c, v, {a.Xmin, y}, {a.Xmax, y});

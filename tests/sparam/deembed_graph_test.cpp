@@ -161,6 +161,8 @@ TEST(DeembedGraph, GridLinesAndLabels) {
     for (const char* label : {"1.00E+5", "1.00E+6", "1.00E+7", "1.00E+8", "1.00E+9"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
     EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 590);
+    // Every label stays whole inside the box, the one of the right end too.
+    for (const CanvasCall& t : c.Only("TextOut")) EXPECT_LE(t.X1 + c.TextWidth(t.Text), 600) << t.Text;
     // Linear Y: five lines above Ymin labelled "0.###".
     for (const char* label : {"20.8", "40.6", "60.4", "80.2", "100"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
