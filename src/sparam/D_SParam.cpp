@@ -1,6 +1,7 @@
 #include "sparam/D_SParam.h"
 
 #include "platform/form_builder.h"
+#include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "sparam/touchstone.h"
 #include "util/eng_number.h"
@@ -159,6 +160,9 @@ TFormParamS::TFormParamS() : Form(nullptr, "FormParamS") {
     sbClose = b.AddSpeedButton("sbClose", "Close", {4, 652, 200, 24}, [this] { sbCloseClick(); });
     sbClose->SetHint("Close window");
 
+    ComboBoxChooseParam->OnChange = [this] { ComboBoxChooseParamChange(); };
+    ComboBoxPortDiffA->OnChange = [this] { ComboBoxPortDiffAChange(); };
+    EditCoupledVoltage->OnKeyDown = [this](int& key, plat::ShiftState) { EditCoupledVoltageKeyDown(key); };
     const auto redrawOnDb = [this](plat::ComboBox* c) {
         c->OnChange = [this, c] {
             if (c->Text() == "Mag (dB)") Redraw();
@@ -188,6 +192,7 @@ int TFormParamS::Conversion() const { return std::max(0, RadioGroupConversion->I
 void TFormParamS::UpdateOptions() {
     ReleaseBuffers();
     ReferenceImpedance = 50;
+    CoupledVoltage = 1;
     EditCoupledVoltage->SetText("1");
     EditCoupledVoltage->hide();
     LabelCoupledVoltage->hide();
@@ -231,6 +236,9 @@ void TFormParamS::ReleaseBuffers() {
     MeasCurves.clear();
     MeasCurves.shrink_to_fit();
     simuNames_.clear();
+    Immunity = {};
+    DiffPairReflection.clear();
+    DiffPairImpedance.clear();
 }
 
 void TFormParamS::ShowMixedItems() {
@@ -260,6 +268,10 @@ void TFormParamS::readSPCFile(const std::string& fileName) {
     SimuMixedZ = SParamSet();
     ConvertSToZWithMixedMode(SimuS, ReferenceImpedance, SimuZ, SimuMixedS, SimuMixedZ);
     const int n = PortsOf(SimuS);
+    if (n > 1) {
+        CoupledVoltage = ParseEngValue(EditCoupledVoltage->Text());
+        Immunity = ComputeImmunity(SimuS, SimuZ, CoupledVoltage);
+    }
     SimuMixedAvailable = !simuNames_.empty() && (n == 2 || n == 4);
     ShowMixedItems();
     LabelParameterLists();
@@ -277,15 +289,17 @@ void TFormParamS::LabelParameterLists() {
         combo->SetItemIndex(count == 0 ? -1 : std::max(0, std::min(chosen, count - 1)));
     };
     // The simulated list names the parameters read (a missing result leaves
-    // its name out); relabelled only where every parameter was read.
+    // its name out), relabelled where every parameter was read; then, in hidden
+    // mode, "S diff" and the immunity items.
     const int n = PortsOf(SimuS);
-    if (static_cast<int>(simuNames_.size()) == n * n)
-        relabel(ComboBoxChooseParam, n, n * n);
-    else {
-        const int chosen = ComboBoxChooseParam->ItemIndex();
-        ComboBoxChooseParam->Items().Assign(simuNames_);
-        ComboBoxChooseParam->SetItemIndex(simuNames_.empty() ? -1 : std::max(0, chosen));
+    std::vector<std::string> items = SimuParamCount() == n * n && n > 0 ? ParameterLabels(n, conversion) : simuNames_;
+    if (n > 1 && !simuNames_.empty()) {
+        if (Lifecycle().HiddenSDiff) items.push_back(SDiffItem);
+        if (Lifecycle().HiddenImmunity) items.insert(items.end(), std::begin(ImmunityItems), std::end(ImmunityItems));
     }
+    const int chosen = ComboBoxChooseParam->ItemIndex();
+    ComboBoxChooseParam->Items().Assign(items);
+    ComboBoxChooseParam->SetItemIndex(items.empty() ? -1 : std::max(0, std::min(chosen, static_cast<int>(items.size()) - 1)));
     relabel(ComboBoxChooseParamMeas, PortsOf(MeasS), MeasS.ParamCount());
 }
 
@@ -342,9 +356,73 @@ void TFormParamS::sbAddSimuClick() {
     const int p = ComboBoxChooseParam->ItemIndex() + 1;
     if (p == 0) return;
     const int form = ComboBoxChooseValue->ItemIndex();
-    SParamCurve c{MakeCurveName(ComboBoxChooseParam->Text(), ComboBoxChooseValue->Text(), Conversion()), p, form,
-                  SParamCurvePoints(SimuSets(), p, form, Conversion(), DisplayMode, ReferenceImpedance)};
+    SParamCurve c = p > SimuParamCount()
+                        ? HiddenCurve(p, form)
+                        : SParamCurve{MakeCurveName(ComboBoxChooseParam->Text(), ComboBoxChooseValue->Text(), Conversion()),
+                                      p, form, SParamCurvePoints(SimuSets(), p, form, Conversion(), DisplayMode, ReferenceImpedance)};
     if (AddCurve(SimuCurves, std::move(c))) Redraw();
+}
+
+SParamCurve TFormParamS::HiddenCurve(int p, int form) {
+    SParamCurve c{{}, p, form, {}};
+    const int count = SimuParamCount();
+    if (p == count + 1) {
+        // "S diff" of ports a and b: the reflection (S) or the impedance (Z).
+        const int a = ComboBoxPortDiffA->ItemIndex() + 1;
+        const int ib = ComboBoxPortDiffB->ItemIndex();
+        const int b = ib + 1 < a ? ib + 1 : ib + 2;
+        c.Name = MakeCurveName(ComboBoxChooseParam->Text(), ComboBoxPortDiffA->Text() + " " + ComboBoxPortDiffB->Text(),
+                               Conversion());
+        const int n = PortsOf(SimuS);
+        if (a < 1 || b < 1 || a > n || b > n) return c;
+        DiffPairReflection.assign(static_cast<std::size_t>(SimuS.PointCount()), {});
+        DiffPairImpedance.assign(static_cast<std::size_t>(SimuS.PointCount()), {});
+        const bool impedance = Conversion() == ConvZ || Conversion() == ConvMixedZ;
+        for (int f = 1; f <= SimuS.PointCount(); ++f) {
+            SType& g = DiffPairReflection[static_cast<std::size_t>(f - 1)];
+            SType& z = DiffPairImpedance[static_cast<std::size_t>(f - 1)];
+            g.freq = z.freq = SimuS.At(a, f).freq;
+            ComputeDiffPair(SimuS, f, a, b, g, z);
+            c.Points.push_back({g.freq, ConvertValue(impedance ? z : g, form)});
+        }
+        return c;
+    }
+    const int item = p - count - 2;
+    c.Name = MakeCurveName(ComboBoxChooseParam->Text(), ComboBoxChooseValue->Text(), Conversion());
+    if (item < 0 || item > 3) return c;
+    for (const SType& v : ImmunityCurve(Immunity, item)) c.Points.push_back({v.freq, ConvertValue(v, form, item == 2)});
+    return c;
+}
+
+void TFormParamS::ComboBoxChooseParamChange() {
+    const int i = ComboBoxChooseParam->ItemIndex(), count = SimuParamCount();
+    const bool diff = i == count && Lifecycle().HiddenSDiff, immunity = i > count;
+    ComboBoxPortDiffA->setVisible(diff);
+    ComboBoxPortDiffB->setVisible(diff);
+    EditCoupledVoltage->setVisible(immunity);
+    LabelCoupledVoltage->setVisible(immunity);
+    if (diff) {
+        const int n = PortsOf(SimuS);
+        ComboBoxPortDiffA->Items().Clear();
+        for (int port = 1; port <= n; ++port) ComboBoxPortDiffA->Items().Add(Str(port));
+        ComboBoxPortDiffA->SetItemIndex(0);
+        ComboBoxPortDiffAChange();
+    }
+    if (immunity) CoupledVoltage = ParseEngValue(EditCoupledVoltage->Text());
+}
+
+void TFormParamS::ComboBoxPortDiffAChange() {
+    const int a = ComboBoxPortDiffA->ItemIndex() + 1;
+    ComboBoxPortDiffB->Items().Clear();
+    for (int port = 1; port <= PortsOf(SimuS); ++port)
+        if (port != a) ComboBoxPortDiffB->Items().Add(Str(port));
+    ComboBoxPortDiffB->SetItemIndex(0);
+}
+
+void TFormParamS::EditCoupledVoltageKeyDown(int key) {
+    if (key != plat::VK_RETURN || PortsOf(SimuS) < 2) return;
+    CoupledVoltage = ParseEngValue(EditCoupledVoltage->Text());
+    Immunity = ComputeImmunity(SimuS, SimuZ, CoupledVoltage);
 }
 
 void TFormParamS::SpeedButtonAddMeasClick() {
@@ -361,7 +439,9 @@ void TFormParamS::RadioGroupConversionClick() {
     const int conversion = Conversion();
     const auto recompute = [&](std::vector<SParamCurve>& curves, const SParamSets& sets, double reference) {
         for (SParamCurve& c : curves) {
-            c.Points = SParamCurvePoints(sets, c.Value, c.Form, conversion, DisplayMode, reference);
+            // "S diff" and immunity curves keep their values.
+            if (c.Value <= sets.S->ParamCount())
+                c.Points = SParamCurvePoints(sets, c.Value, c.Form, conversion, DisplayMode, reference);
             c.Name = RenameCurve(c.Name, conversion);
         }
     };
@@ -398,7 +478,29 @@ void TFormParamS::WriteTouchstoneOf(bool simulated) {
                     simulated ? ReferenceImpedance : MeasReferenceImpedance, comments);
 }
 
-void TFormParamS::sbSaveSimuClick() { WriteTouchstoneOf(true); }
+void TFormParamS::sbSaveSimuClick() {
+    const int item = ComboBoxChooseParam->ItemIndex() - SimuParamCount() - 1;
+    if (Lifecycle().HiddenImmunity && PortsOf(SimuS) > 1 && item >= 0 && item <= 3)
+        WriteImmunity(item);
+    else
+        WriteTouchstoneOf(true);
+}
+
+void TFormParamS::WriteImmunity(int item) {
+    SaveDialogTouchstone.Filter = "Text .txt|*.txt";
+    if (!SaveDialogTouchstone.Execute()) return;
+    const std::string name = SaveDialogTouchstone.FileName;
+    if (FileExists(name) &&
+        plat::MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) !=
+            IDOK)
+        return;
+    std::string text = "!Extracted from simulation file : " + EditDataSimu->Text() +
+                       "\n# Immunity extraction from S parameter simulation\n";
+    const int form = ComboBoxChooseValue->ItemIndex();
+    for (const SType& v : ImmunityCurve(Immunity, item))
+        text += FloatToStrDot(v.freq) + " " + FloatToStrDot(ConvertValue(v, form, item == 2)) + "\n";
+    WriteTextFileAtomic(name, text);
+}
 
 void TFormParamS::sbSaveMeasureClick() { WriteTouchstoneOf(false); }
 

@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/paintbox.h"
 #include "sparam/sparam_chart.h"
+#include "sparam/sparam_hidden.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ public:
     void sbPrintModeClick();
     void sbCloseClick();
     void PaintBoxParamSMouseDown(int x, int y);
+    // Hidden mode: the port lists of "S diff" or the voltage of the immunity items.
+    void ComboBoxChooseParamChange();
+    void ComboBoxPortDiffAChange();
+    void EditCoupledVoltageKeyDown(int key);
 
     // What the window holds.
     SParamSet SimuS, SimuZ, SimuMixedS, SimuMixedZ;
@@ -58,6 +63,12 @@ public:
     bool ManualBounds = false;
     bool PrintMode = false;
     bool SimuMixedAvailable = false, MeasMixedAvailable = false;
+    // Hidden mode: the immunity curves for the coupled voltage, and the pair of
+    // the last "S diff" curve.
+    ImmunityCurves Immunity;
+    double CoupledVoltage = 1;
+    std::vector<SType> DiffPairReflection, DiffPairImpedance;
+    int SimuParamCount() const { return static_cast<int>(simuNames_.size()); }
     const SParamChart& Chart() const { return chart_; }
     // The text of the last cursor read-out.
     std::string LastReadOut;
@@ -114,6 +125,8 @@ private:
     // A curve of a kind, refused with a message when 36 are shown.
     bool AddCurve(std::vector<SParamCurve>& curves, SParamCurve curve);
     void WriteTouchstoneOf(bool simulated);
+    void WriteImmunity(int item);
+    SParamCurve HiddenCurve(int p, int form);
     void Report(const std::string& problem);
     // A choice of the program, not of the user: the controls' handlers stay quiet.
     bool quiet_ = false;

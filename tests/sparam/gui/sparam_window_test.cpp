@@ -6,6 +6,8 @@
 #include "sparam/D_SParam.h"
 
 #include "common/test_folder.h"
+#include "schematic/schematic_lifecycle.h"
+#include "sparam/sparam_hidden.h"
 #include "sparam/touchstone.h"
 #include "testkit/testkit.h"
 #include "util/eng_number.h"
@@ -168,6 +170,97 @@ TEST_F(SParamWindow, ChartProblemReportedOnceAfterThePaint) {
     testkit::Click(form.sbRedrawS);
     EXPECT_FALSE(form.ManualBounds);
     EXPECT_TRUE(form.ReportedProblem().empty());
+}
+
+// An ngspice print table of one parameter.
+std::string PrintTable(const SParamSet& s, int k) {
+    std::string t = "  * circuit\n  AC Analysis  Sun Dec 13 2026\n-----\n"
+                    "Index   frequency       mag((v(1)-50*i( 180/pi*phase(1e \n-----\n";
+    for (int f = 1; f <= s.PointCount(); ++f)
+        t += Str(f - 1) + "\t" + FloatToStrDot(s.At(k, f).freq) + "\t" + FloatToStrDot(s.At(k, f).mag) + "\t" +
+             FloatToStrDot(s.At(k, f).phase) + "\t\n";
+    return t;
+}
+
+// Hidden mode with a simulated resistive two-port of Z = [[60, 40], [40, 70]]
+// found beside the schematic: "S diff" of a port pair, an immunity curve for a
+// coupled voltage of 2 V and its export, curves kept by a conversion, and the
+// export of every curve.
+TEST_F(SParamWindow, HiddenModeQuantities) {
+    SParamSet z, s;
+    z.Resize(2, 3);
+    const double values[] = {60, 40, 40, 70};
+    for (int k = 1; k <= 4; ++k)
+        for (int f = 1; f <= 3; ++f) z.At(k, f) = {f * 1e6, values[k - 1], 0};
+    ConvertZToS(z, 50, s);
+    std::string spc = "PortNumber(2)\nSimulator(Ngspice)\nPortName(In)\nPortName(Out)\nImpedance(50)\nImpedance(50)\n";
+    const char* names[] = {"S11", "S12", "S21", "S22"};
+    for (int k = 1; k <= 4; ++k) {
+        dir.Write(std::string(names[k - 1]) + ".txt", PrintTable(s, k));
+        spc += std::string(names[k - 1]) + "(" + names[k - 1] + ".txt)\n";
+    }
+    dir.Write("example.spc", spc);
+    Lifecycle().HiddenSDiff = Lifecycle().HiddenImmunity = true;
+    form.UpdateOptions();
+    EXPECT_EQ(form.ComboBoxChooseParam->Items().ToVector(),
+              (std::vector<std::string>{"S11", "S12", "S21", "S22", "S diff", "Vinj (V)", "Vinc (V)", "Pinc rms (mW)",
+                                        "EMI Tranf Funct (V/W)"}));
+
+    form.ComboBoxChooseParam->UserSelect(4);
+    EXPECT_TRUE(form.ComboBoxPortDiffA->Visible());
+    EXPECT_FALSE(form.EditCoupledVoltage->Visible());
+    form.ComboBoxPortDiffA->UserSelect(1);
+    EXPECT_EQ(form.ComboBoxPortDiffB->Items().ToVector(), (std::vector<std::string>{"1"}));
+    testkit::Click(form.sbAddSimu);
+    ASSERT_EQ(form.SimuCurves.size(), 1u);
+    EXPECT_EQ(form.SimuCurves[0].Name, "S diff 2 1");
+    ASSERT_EQ(form.SimuS.PointCount(), 3);
+    ASSERT_EQ(form.SimuCurves[0].Points.size(), 3u);
+    SType g, zd;
+    ComputeDiffPair(form.SimuS, 2, 2, 1, g, zd);
+    EXPECT_NEAR(form.SimuCurves[0].Points[1].y, g.mag, 1e-12);
+    // The impedance between the terminals: Z11 - Z12 - Z21 + Z22.
+    EXPECT_NEAR(zd.mag, 50, 1e-3);
+
+    form.ComboBoxChooseParam->UserSelect(7);
+    EXPECT_TRUE(form.EditCoupledVoltage->Visible());
+    testkit::ReplaceText(form.EditCoupledVoltage, "2");
+    testkit::PressKey(form.EditCoupledVoltage, plat::VK_RETURN);
+    EXPECT_DOUBLE_EQ(form.CoupledVoltage, 2);
+    form.ComboBoxChooseValue->SetItemIndex(1);
+    testkit::Click(form.sbAddSimu);
+    ASSERT_EQ(form.SimuCurves.size(), 2u);
+    EXPECT_EQ(form.SimuCurves[1].Name, "Pinc rms (mW) Mag (dB)");
+    EXPECT_NEAR(form.SimuCurves[1].Points[0].y, 10 * std::log10(4 * 22.5 + 1e-9), 1e-4);
+
+    const std::string out = JoinPath(dir.Path(), "pinc.txt");
+    ui.dialogs.AnswerFile(out);
+    testkit::Click(form.SpeedButton2);
+    const std::string text = TestFolder::Read(out);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+              "!Extracted from simulation file : " + form.EditDataSimu->Text() +
+                  "\n# Immunity extraction from S parameter simulation\n");
+    EXPECT_EQ(text.substr(text.find("\n1000000 ") + 1, 10), "1000000 19");
+
+    // A conversion renames but keeps these curves' values.
+    const double before = form.SimuCurves[0].Points[1].y;
+    form.RadioGroupConversion->SetItemIndex(1);
+    EXPECT_EQ(form.SimuCurves[0].Name, "Z diff 2 1");
+    EXPECT_DOUBLE_EQ(form.SimuCurves[0].Points[1].y, before);
+
+    // "Save all curves": each curve's points, then nothing after "Clear".
+    const std::string all = JoinPath(dir.Path(), "all.txt");
+    ui.dialogs.AnswerFile(all);
+    testkit::Click(form.sbSaveScreen);
+    const std::string curves = TestFolder::Read(all);
+    EXPECT_EQ(curves.substr(0, 20), "!!\n\nCurve simu n\xC2\xB0" "1\n");
+    EXPECT_NE(curves.find("\nCurve simu n\xC2\xB0" "2\n\n1000000 19."), std::string::npos);
+    testkit::Click(form.SpeedButtonClear);
+    ui.dialogs.AnswerFile(all);
+    ui.dialogs.AnswerMessage(IDOK);
+    testkit::Click(form.sbSaveScreen);
+    EXPECT_EQ(TestFolder::Read(all), "!!\n");
+    Lifecycle().HiddenSDiff = Lifecycle().HiddenImmunity = false;
 }
 
 }  // namespace
