@@ -47,6 +47,15 @@ void AppendCurves(std::string& text, const std::vector<SParamCurve>& curves, con
     }
 }
 
+// The save dialog, then for an existing file the overwrite question; false when
+// either is declined.
+bool ChooseSaveFile(plat::SaveDialog& dialog, std::string& name) {
+    if (!dialog.Execute()) return false;
+    name = dialog.FileName;
+    return !FileExists(name) || plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
+                                                 MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
 }  // namespace
 
 TFormParamS::TFormParamS() : Form(nullptr, "FormParamS") {
@@ -463,12 +472,8 @@ void TFormParamS::WriteTouchstoneOf(bool simulated) {
     const SParamSet& set = *sets.Of(conversion);
     const int n = set.Ports();
     SaveDialogTouchstone.Filter = "Touchstone .s" + Str(n) + "p|*.s" + Str(n) + "p";
-    if (!SaveDialogTouchstone.Execute()) return;
-    const std::string chosen = SaveDialogTouchstone.FileName;
-    if (FileExists(chosen) &&
-        plat::MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) !=
-            IDOK)
-        return;
+    std::string chosen;
+    if (!ChooseSaveFile(SaveDialogTouchstone, chosen)) return;
     std::vector<std::string> comments{
         (simulated ? "!Extracted from simulation file : " + EditDataSimu->Text()
                    : "!Extracted from measurement file : " + EditDataMeas->Text())};
@@ -488,12 +493,8 @@ void TFormParamS::sbSaveSimuClick() {
 
 void TFormParamS::WriteImmunity(int item) {
     SaveDialogTouchstone.Filter = "Text .txt|*.txt";
-    if (!SaveDialogTouchstone.Execute()) return;
-    const std::string name = SaveDialogTouchstone.FileName;
-    if (FileExists(name) &&
-        plat::MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) !=
-            IDOK)
-        return;
+    std::string name;
+    if (!ChooseSaveFile(SaveDialogTouchstone, name)) return;
     std::string text = "!Extracted from simulation file : " + EditDataSimu->Text() +
                        "\n# Immunity extraction from S parameter simulation\n";
     const int form = ComboBoxChooseValue->ItemIndex();
@@ -505,12 +506,8 @@ void TFormParamS::WriteImmunity(int item) {
 void TFormParamS::sbSaveMeasureClick() { WriteTouchstoneOf(false); }
 
 void TFormParamS::sbSaveScreenClick() {
-    if (!SaveScreen.Execute()) return;
-    const std::string name = SaveScreen.FileName;
-    if (FileExists(name) &&
-        plat::MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) !=
-            IDOK)
-        return;
+    std::string name;
+    if (!ChooseSaveFile(SaveScreen, name)) return;
     std::string text = "!!\n";
     AppendCurves(text, SimuCurves, "Curve simu n\xC2\xB0");
     AppendCurves(text, MeasCurves, "Curve meas n\xC2\xB0");
