@@ -7,7 +7,10 @@
 
 #include "common/test_folder.h"
 #include "schematic/schematic_lifecycle.h"
+#include "platform/window_registry.h"
+#include "sparam/D_Windows.h"
 #include "sparam/sparam_hidden.h"
+#include "spice/D_Spice.h"
 #include "sparam/touchstone.h"
 #include "testkit/testkit.h"
 #include "util/eng_number.h"
@@ -261,6 +264,27 @@ TEST_F(SParamWindow, HiddenModeQuantities) {
     testkit::Click(form.sbSaveScreen);
     EXPECT_EQ(TestFolder::Read(all), "!!\n");
     Lifecycle().HiddenSDiff = Lifecycle().HiddenImmunity = false;
+}
+
+// The netlist window's "S Parameters" button opens the window as its
+// registration says (refreshed, then shown modally: recorded here).
+TEST_F(SParamWindow, NetlistWindowButtonOpensIt) {
+    TFormSpice spice;
+    plat::Registry().Set("FormSpice", &spice);
+    int opened = 0;
+    plat::Registry().Register(plat::WindowEntry{"FormParamS", {plat::StartupPlace::ParamS}, {}, [&](plat::Form& f) {
+                                                    EXPECT_EQ(&f, &form);
+                                                    ++opened;
+                                                }});
+    plat::Registry().Set("FormParamS", &form);
+    ConnectSParamButton();
+    spice.Show();
+    ASSERT_TRUE(spice.sbSParam->isEnabled());
+    testkit::Click(spice.sbSParam);
+    EXPECT_EQ(opened, 1);
+    plat::Registry().Set("FormSpice", nullptr);
+    plat::Registry().Set("FormParamS", nullptr);
+    plat::Registry().Unregister("FormParamS");
 }
 
 }  // namespace
