@@ -471,6 +471,7 @@ void TFormParamS::WriteTouchstoneOf(bool simulated) {
     const SParamSets sets = simulated ? SimuSets() : MeasSets();
     const SParamSet& set = *sets.Of(conversion);
     const int n = set.Ports();
+    if (n == 0) return;  // nothing loaded in this form (mixed mode of a 3-port)
     SaveDialogTouchstone.Filter = "Touchstone .s" + Str(n) + "p|*.s" + Str(n) + "p";
     std::string chosen;
     if (!ChooseSaveFile(SaveDialogTouchstone, chosen)) return;
@@ -557,6 +558,7 @@ void TFormParamS::Report(const std::string& problem) {
 }
 
 void TFormParamS::UpdateGraph() {
+    AdjustPaintBoxParamS();  // the box's size as laid out now
     SParamChartInput in;
     in.Display = DisplayMode;
     in.Simu = &SimuCurves;

@@ -58,6 +58,10 @@ protected:
 
 TEST_F(SParamWindow, MeasuredTwoPortCurvesConversionAndSave) {
     EXPECT_EQ(form.RadioGroupConversion->Items().ToVector(), (std::vector<std::string>{"S", "Z"}));
+    // Nothing loaded: nothing to save, no dialog.
+    testkit::Click(form.SpeedButton2);
+    testkit::Click(form.sbSaveMeasure);
+    EXPECT_TRUE(ui.dialogs.shown.empty());
     const std::string path = dir.Write("amp.s2p", TwoPortFile());
     Load(path);
     EXPECT_EQ(form.StatusParamS->SimpleText(), path + " read: 4 S parameters, 31 frequency points loaded.");
