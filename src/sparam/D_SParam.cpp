@@ -373,7 +373,7 @@ void TFormParamS::sbAddSimuClick() {
 }
 
 SParamCurve TFormParamS::HiddenCurve(int p, int form) {
-    SParamCurve c{{}, p, form, {}};
+    SParamCurve c{{}, p, form, {}, true};
     const int count = SimuParamCount();
     if (p == count + 1) {
         // "S diff" of ports a and b: the reflection (S) or the impedance (Z).

@@ -417,6 +417,7 @@ void SParamChart::DrawSmith(CanvasPort& c, const SParamChartInput& in) const {
         if (!kind) continue;
         for (const SParamCurve& curve : *kind) {
             c.SetPenColor(SParamCurveColor(++color));
+            if (curve.FrequencyPairs) continue;
             bool started = false;  // a point without a pixel breaks the chain
             for (const Point2DType& p : curve.Points) {
                 const std::optional<PortPoint> px = SmithToScreen(p);
@@ -478,6 +479,7 @@ std::optional<SParamChart::Nearest> SParamChart::NearestSmithPoint(const std::ve
     for (int kind = 0; kind < 2; ++kind) {
         const std::vector<SParamCurve>& curves = kind == 0 ? simu : meas;
         for (std::size_t c = 0; c < curves.size(); ++c) {
+            if (curves[c].FrequencyPairs) continue;
             for (std::size_t f = 0; f < curves[c].Points.size(); ++f) {
                 const std::optional<PortPoint> px = SmithToScreen(curves[c].Points[f]);
                 if (!px) continue;

@@ -46,6 +46,9 @@ struct SParamCurve {
     int Value = 0;  // the parameter (slot) shown, from 1
     int Form = 0;   // the value option 0 .. 5
     std::vector<Point2DType> Points;
+    // The points are (frequency, value) on both displays ("S diff" and the
+    // immunity curves): the Smith chart leaves them out.
+    bool FrequencyPairs = false;
 };
 
 // The four sets a kind of curves (simulated or measured) reads.

@@ -211,7 +211,9 @@ TEST(SParamChart, SmithChartGeometryGridAndCurves) {
     EXPECT_EQ(chart.SmithRadius, 239);
     // Matched, open and short.
     std::vector<SParamCurve> simu{Curve({SmithPoint({1, 50, 0}, 50), SmithPoint({2, 1e12, 0}, 50), SmithPoint({3, 0, 0}, 50),
-                                         SmithPoint({4, 50, 90}, 50)})};
+                                         SmithPoint({4, 50, 90}, 50)}),
+                                  Curve({{1e6, 0.5}, {2e6, 0.6}}, "Vinj (V) Mag (linear)")};
+    simu[1].FrequencyPairs = true;
     RecordingCanvas c;
     SParamChartInput in;
     in.Display = SParamDisplay::Smith;
@@ -222,6 +224,7 @@ TEST(SParamChart, SmithChartGeometryGridAndCurves) {
         if (call.Op == "Ellipse" && call.X2 - call.X1 == 4 && call.Pen == SParamCurveColor(1) && call.Y1 != 28)
             centres.push_back({call.X1 + 2, call.Y1 + 2});
     ASSERT_EQ(centres.size(), 4u);
+    for (const CanvasCall& call : c.Calls) EXPECT_LT(std::abs(call.X1), 1000) << call.Op;  // nothing far off
     EXPECT_EQ(centres[0].x, 403);
     EXPECT_EQ(centres[0].y, 339);
     EXPECT_EQ(centres[1].x, 403 + 239);
@@ -272,6 +275,9 @@ TEST(SParamChart, ReadOuts) {
     const auto far = chart.NearestSmithPoint(simu, {}, 600, 250);
     ASSERT_TRUE(far);
     EXPECT_EQ(far->Point, 2);
+    // Curves of (frequency, value) pairs have no Smith points.
+    meas[0].FrequencyPairs = true;
+    EXPECT_FALSE(chart.NearestSmithPoint({}, meas, 301, 250));
     EXPECT_FALSE(chart.NearestSmithPoint({}, {}, 1, 1));
 }
 
