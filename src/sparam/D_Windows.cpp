@@ -2,11 +2,27 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "sparam/D_SParam.h"
 #include "sparam/D_deembed.h"
+#include "spice/D_Spice.h"
+
+// The netlist window's "S Parameters" button opens the S-parameter window.
+void ConnectSParamButton() {
+    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+        spice->ShowSParameters = [] { plat::Registry().Open("FormParamS"); };
+}
 
 void RegisterSParamWindows() {
     plat::WindowRegistry& r = plat::Registry();
     // "S Parameter Deembedding": refreshed and shown modally.
     r.Register<TFormDeembed>("FormDeembed", {plat::StartupPlace::Deembed}, plat::RefreshAndShowModal<TFormDeembed>);
     plat::Commands().BindWindow("SParameterDeembedding1", "FormDeembed");
+    r.Register(plat::WindowEntry{"FormParamS",
+                                 {plat::StartupPlace::ParamS},
+                                 [] {
+                                     auto* w = new TFormParamS();
+                                     w->OnCreate = ConnectSParamButton;
+                                     return static_cast<plat::Form*>(w);
+                                 },
+                                 [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormParamS&>(f)); }});
 }

@@ -8,20 +8,31 @@
 #include "sparam/sparam_data.h"
 #include "spice/tools/sparam_port_file.h"
 
+#include "sparam/D_SParam.h"
+#include "testkit/testkit.h"
+
+#include <cmath>
 #include <filesystem>
 
 namespace {
 
-class SParamNgspice : public NetlistTest {};
+class SParamNgspice : public NetlistTest {
+protected:
+    // Runs the S-parameter analysis of the resistive two-port; returns ngspice's
+    // log. The port file is "res dir/amp.spc".
+    std::string RunResistiveTwoPort() {
+        const int p1 = Place({skSParamPort, "In", {1, 0}, {{1, "50"}, {3, "1"}, {4, "1"}}});
+        const int p2 = Place({skSParamPort, "Out", {2, 0}, {{1, "50"}, {3, "1"}, {4, "2"}}});
+        std::filesystem::create_directories(JoinPath(Dir(), "res dir"));
+        NetlistRun run = ResistiveTwoPortRun(p1, p2, ".AC DEC 100 10MEG 1G");
+        WriteFile("net.cir", ControlNetlistText(run, ResistiveTwoPortElements));
+        return RunNgspiceBatch(Dir(), "net.cir");
+    }
+};
 
 TEST_F(SParamNgspice, ResistiveTwoPortThroughItsPortFile) {
     if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
-    const int p1 = Place({skSParamPort, "In", {1, 0}, {{1, "50"}, {3, "1"}, {4, "1"}}});
-    const int p2 = Place({skSParamPort, "Out", {2, 0}, {{1, "50"}, {3, "1"}, {4, "2"}}});
-    std::filesystem::create_directories(JoinPath(Dir(), "res dir"));
-    NetlistRun run = ResistiveTwoPortRun(p1, p2, ".AC DEC 100 10MEG 1G");
-    WriteFile("net.cir", ControlNetlistText(run, ResistiveTwoPortElements));
-    const std::string log = RunNgspiceBatch(Dir(), "net.cir");
+    const std::string log = RunResistiveTwoPort();
 
     const SimulatedSParams sim = ReadSpcFile(JoinPath(Dir(), "res dir/amp.spc"));
     ASSERT_EQ(sim.Names, (std::vector<std::string>{"S11", "S12", "S21", "S22"})) << log;
@@ -42,6 +53,43 @@ TEST_F(SParamNgspice, ResistiveTwoPortThroughItsPortFile) {
         EXPECT_NEAR(z.At(k, 100).mag, want[k - 1], 0.05) << k;
         EXPECT_NEAR(ComplexOfPoint(z.At(k, 100)).Im, 0, 0.05) << k;
     }
+}
+
+// The same run loaded into the S-parameter window through its "..." button:
+// |S11| and S21 as curves, the Z conversion of the resistors, mixed mode offered.
+TEST_F(SParamNgspice, ResistiveTwoPortInTheWindow) {
+    if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
+    const std::string log = RunResistiveTwoPort();
+    testkit::ScriptedUi ui;
+    TFormParamS form;
+    form.resize(1016, 700);
+    form.UpdateOptions();
+    form.Show();
+    const std::string spc = JoinPath(Dir(), "res dir/amp.spc");
+    ui.dialogs.AnswerFile(spc);
+    testkit::Click(form.sbDataSimu);
+    ASSERT_EQ(form.StatusParamS->SimpleText(), spc + " read: 4 S parameters, 201 frequency points loaded.") << log;
+    EXPECT_EQ(form.ComboBoxChooseParam->Items().ToVector(), (std::vector<std::string>{"S11", "S12", "S21", "S22"}));
+    EXPECT_EQ(form.RadioGroupConversion->Items().Count(), 4);
+    for (const auto& [param, value] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{2, 1}}) {
+        form.ComboBoxChooseParam->SetItemIndex(param);
+        form.ComboBoxChooseValue->SetItemIndex(value);
+        testkit::Click(form.sbAddSimu);
+    }
+    ASSERT_EQ(form.SimuCurves.size(), 3u);
+    EXPECT_EQ(form.SimuCurves[2].Name, "S21 Mag (dB)");
+    for (int f = 0; f < 201; f += 50) {
+        EXPECT_NEAR(form.SimuCurves[0].Points[static_cast<std::size_t>(f)].y, 0.1448, 1e-3);
+        EXPECT_NEAR(form.SimuCurves[1].Points[static_cast<std::size_t>(f)].y, 0.2759, 1e-3);
+        EXPECT_NEAR(form.SimuCurves[2].Points[static_cast<std::size_t>(f)].y, 20 * std::log10(0.2759), 0.05);
+    }
+    form.RadioGroupConversion->SetItemIndex(1);
+    EXPECT_EQ(form.SimuCurves[0].Name, "Z11 Mag (linear)");
+    EXPECT_NEAR(form.SimuCurves[0].Points[100].y, 50.0 * 1100 / 1150, 0.05);
+    EXPECT_NEAR(form.SimuCurves[1].Points[100].y, 50000.0 / 1150, 0.05);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "sparam_window_ngspice").empty());
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 // The LTspice form lists every port's name and impedance while its count says 2.
