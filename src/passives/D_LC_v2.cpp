@@ -419,10 +419,10 @@ void TFormLCv2::SetDefaults() {
 }
 
 void TFormLCv2::UpdateOptions() {
-    FillSchematicValues();
     // The plot of an earlier showing goes with it (Close releases it too).
     side_->Attach(nullptr);
     plot_.reset();
+    FillSchematicValues();
     SetDefaults();
     lc_.SetDefaultParameter();
     SetParametersLC();

@@ -164,6 +164,16 @@ TEST_F(LCWindowTest, StructureAndFilterControls) {
     EXPECT_FALSE(w.ImageFilter2_LC->isVisibleTo(&w));
     EXPECT_EQ(w.EditF3dB->Text(), "252.643k");
     EXPECT_EQ(w.LabelCursorUnitY->Caption(), "");
+
+    // Closing drops the plot; the next opening starts from the defaults.
+    testkit::Click(w.sbClose);
+    EXPECT_EQ(w.Plot(), nullptr);
+    w.UpdateOptions();
+    EXPECT_FALSE(w.FilterShown());
+    EXPECT_EQ(w.PageControlLC->ActivePageIndex(), 0);
+    EXPECT_EQ(w.Model().StructFiltreLC, TypeFiltreLC::Ordre2_LC);
+    EXPECT_EQ(w.ComboBoxLCfilter->Text(), "2nd order - LC");
+    EXPECT_EQ(Points(1), 500);
 }
 
 TEST_F(LCWindowTest, DecibelsKeepALinearAxis) {
