@@ -3,6 +3,8 @@
 // nodes and properties, the clock fixed, the technology at its start values.
 #include "spice_fixture.h"
 
+#include "common/ngspice_run.h"
+
 #include "schematic/symbol_kinds.h"
 #include "schematic/technology.h"
 #include "spice/netlist/netlist_options.h"
@@ -85,6 +87,22 @@ protected:
             if (l == "* Voltage and current sources") in = true;
         }
         return out;
+    }
+
+    // A batch run of ngspice (no plot window) on the schematic in the tables: the
+    // netlist written as run.cir beside run.sch in the test folder, an earlier
+    // run.txt removed, ngspice run when the netlist was written. Returns the
+    // writer's result; ngspice's log goes to `log`.
+    NetlistResult WriteAndRunNgspice(std::string* log = nullptr) {
+        Sch().CurrentFileName = JoinPath(Dir(), "run.sch");
+        RefreshSpiceOptions(0);
+        Spice().Options.Plot = false;
+        const NetlistResult r = WriteSpiceNetlist(1);
+        if (!r.Written) return r;
+        std::remove(JoinPath(Dir(), "run.txt").c_str());
+        const std::string text = RunNgspiceBatch(Dir(), "run.cir");
+        if (log) *log = text;
+        return r;
     }
 
     // A run with the window's options after a full refresh, for the dialect.

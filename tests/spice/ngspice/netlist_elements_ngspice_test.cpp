@@ -67,13 +67,9 @@ TEST_F(NetlistElementsNgspice, MendedFormsRunWithoutErrors) {
         }
         Sch().NodeCount = 8;
         PutText(0, 0, c.analysis);
-        Sch().CurrentFileName = JoinPath(Dir(), "run.sch");
-        RefreshSpiceOptions(0);
-        Spice().Options.Plot = false;  // a batch run has no plot window
-        const NetlistResult r = WriteSpiceNetlist(1);
+        std::string log;
+        const NetlistResult r = WriteAndRunNgspice(&log);
         ASSERT_TRUE(r.Written) << r.Refusal;
-        std::remove(JoinPath(Dir(), "run.txt").c_str());
-        const std::string log = RunNgspiceBatch(Dir(), "run.cir");
         EXPECT_EQ(Lower(log).find("error"), std::string::npos) << log << "\n" << r.Text;
         const std::string result = Lower(ReadBytes(JoinPath(Dir(), "run.txt")));
         for (const std::string& column : c.columns)

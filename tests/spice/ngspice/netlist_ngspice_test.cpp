@@ -23,13 +23,9 @@ TEST_F(NetlistNgspice, SourcesRunAndPrintIntoTheResultFile) {
     Sch().NodeCount = 4;
     PutText(0, 0, ".tran 1n 100n");
     PutText(0, 10, ".plot V(1) V(3) V(4)");
-    Sch().CurrentFileName = JoinPath(Dir(), "run.sch");
-    RefreshSpiceOptions(0);
-    Spice().Options.Plot = false;  // a batch run has no plot window
-    const NetlistResult r = WriteSpiceNetlist(1);
+    const NetlistResult r = WriteAndRunNgspice();
     ASSERT_TRUE(r.Written) << r.Refusal;
     // What counts is what ngspice wrote, not its exit status.
-    RunNgspiceBatch(Dir(), "run.cir");
     const SimResult table = ReadNgspiceTable(JoinPath(Dir(), "run.txt"));
     // Columns v(1) v(3) v(4); from 61 to 81 ns the pulse is high (its second
     // period), and the ramp is at 2 from 50 ns on.
