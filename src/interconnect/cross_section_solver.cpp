@@ -15,38 +15,55 @@ constexpr double kFourPi = 12.566370614359172;
 constexpr double kInductanceScale = 0.10000000306883219;  // 1.2566371 / (4 pi), to nH
 constexpr double kPanelEps0 = 8.85e-12;
 
-// Sum over p of a and q of b of wa[p] wb[q] g(p, q), b's points shifted by
-// (ox, oy): g = 1/R, minus 1/R' to the image in z = 0 with a ground plane; a
-// pair at distance 0 adds nothing. The inner loop runs over contiguous arrays
-// with a select instead of a branch, so it vectorises.
+// Most points one line's mesh holds: 100 segments of 20 filaments.
+constexpr int kMaxPoints = 100 * FilamentsPerSegment;
+constexpr int kLanes = 8;
+
+// One point p against the points q of b: the sum of wb[q] g(p, q), with g = 1/R,
+// minus 1/R' to the image in z = 0 with a ground plane; a pair at distance 0
+// adds nothing. The terms are computed first, as a map without branches, which
+// vectorises; they are then added in kLanes partial sums (a
+// single running sum would not vectorise: its additions cannot be reordered).
+template <bool Ground>
+inline double PointAgainstPoints(double px, double py, double pz, const double* __restrict bx,
+                                 const double* __restrict by, const double* __restrict bz,
+                                 const double* __restrict bw, int nb, double* __restrict terms) {
+    for (int q = 0; q < nb; ++q) {
+        const double dx = bx[q] - px, dy = by[q] - py, dz = bz[q] - pz;
+        const double h2 = dx * dx + dy * dy;
+        const double r2 = h2 + dz * dz;
+        // 1 for a pair apart, 0 for a pair at distance 0, whose distances are
+        // then raised by 1 so that nothing divides by zero.
+        const double apart = static_cast<double>(r2 > 0);
+        double g = 1.0 / std::sqrt(r2 + (1.0 - apart));
+        if constexpr (Ground) {
+            const double sz = bz[q] + pz;
+            g -= 1.0 / std::sqrt(h2 + sz * sz + (1.0 - apart));
+        }
+        terms[q] = apart * bw[q] * g;
+    }
+    double lanes[kLanes] = {};
+    int q = 0;
+    for (; q + kLanes <= nb; q += kLanes)
+        for (int l = 0; l < kLanes; ++l) lanes[l] += terms[q + l];
+    double sum = 0;
+    for (; q < nb; ++q) sum += terms[q];
+    for (int l = 0; l < kLanes; ++l) sum += lanes[l];
+    return sum;
+}
+
+// Sum over p of a and q of b of wa[p] wb[q] g(p, q), b's points shifted by (ox, oy).
 RUDEVI_VECTOR_KERNEL double WeightedPairSum(const double* __restrict ax, const double* __restrict ay,
                                             const double* __restrict az, const double* __restrict aw, int na,
                                             const double* __restrict bx, const double* __restrict by,
                                             const double* __restrict bz, const double* __restrict bw, int nb,
                                             double ox, double oy, bool ground) {
+    double terms[kMaxPoints];
     double total = 0;
     for (int p = 0; p < na; ++p) {
         const double px = ax[p] - ox, py = ay[p] - oy, pz = az[p];
-        double row = 0;
-        if (ground) {
-            for (int q = 0; q < nb; ++q) {
-                const double dx = bx[q] - px, dy = by[q] - py, dz = bz[q] - pz, sz = bz[q] + pz;
-                const double h2 = dx * dx + dy * dy;
-                const double r2 = h2 + dz * dz;
-                const bool apart = r2 > 0;
-                const double g = 1.0 / std::sqrt(apart ? r2 : 1.0) - 1.0 / std::sqrt(apart ? h2 + sz * sz : 1.0);
-                row += apart ? bw[q] * g : 0.0;
-            }
-        } else {
-            for (int q = 0; q < nb; ++q) {
-                const double dx = bx[q] - px, dy = by[q] - py, dz = bz[q] - pz;
-                const double r2 = dx * dx + dy * dy + dz * dz;
-                const bool apart = r2 > 0;
-                const double g = 1.0 / std::sqrt(apart ? r2 : 1.0);
-                row += apart ? bw[q] * g : 0.0;
-            }
-        }
-        total += aw[p] * row;
+        total += aw[p] * (ground ? PointAgainstPoints<true>(px, py, pz, bx, by, bz, bw, nb, terms)
+                                 : PointAgainstPoints<false>(px, py, pz, bx, by, bz, bw, nb, terms));
     }
     return total;
 }
