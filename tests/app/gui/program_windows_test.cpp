@@ -4,6 +4,8 @@
 #include "mainwindow/gui/startup_fixture.h"
 
 #include "app/program.h"
+#include "interconnect/D_Wavelength.h"
+#include "interconnect/D_Windows.h"
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
@@ -53,16 +55,11 @@ TEST_F(ProgramWindowsTest, EveryEnabledCommandOpensARegisteredWindowOrRunsAnActi
     EXPECT_GT(opensWindow, 0);
 }
 
-// A window of a later subsystem: it registers itself and binds a menu item and a
-// tool button laid out disabled until now.
-class TFormWavelength : public plat::Form {
-public:
-    TFormWavelength() : Form(nullptr, "FormWavelength") {}
-};
-
+// A window of a later subsystem: the interconnect subsystem registers the
+// wavelength converter and binds its menu item; the test binds a tool button laid
+// out disabled until now as well.
 void RegisterWavelengthSubsystem() {
-    plat::Registry().Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength});
-    plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
+    RegisterInterconnectWindows();
     plat::Commands().BindWindow("sbScan", "FormWavelength");
 }
 
@@ -81,7 +78,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr",
-                                               "FormSchToSym", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
+                                               "FormSchToSym", "FormPatch", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormParam"}));
 
