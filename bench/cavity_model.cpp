@@ -1,12 +1,16 @@
 // The cavity model of the default plane (100 mm x 100 mm, 51 x 51 modes, 100
 // frequencies) seen from two ports, beside numpy's evaluation of the same modal
-// sum (bench/cavity_model_numpy.py, timed by itself over 20 runs and read once).
+// sum (bench/cavity_model_numpy.py, timed by itself over 20 runs and read once);
+// and the load of a measured two-port of 10010 points with its kind conversions.
+#include "interconnect/cavity_files.h"
 #include "interconnect/cavity_model.h"
+#include "util/file_io.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -43,5 +47,20 @@ void BM_CavityDefaultTwoPorts(benchmark::State& state) {
     state.counters["numpy_over_ours"] = ours > 0 ? numpy / ours : 0;
 }
 BENCHMARK(BM_CavityDefaultTwoPorts)->Unit(benchmark::kMillisecond);
+
+void BM_CavityMeasurementLoad(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_cavity_meas.s2p").string();
+    std::string text = "# HZ S RI R 50\n";
+    for (int h = 1; h <= CavityMaxPoints; ++h)
+        text += std::to_string(1e6 * h) + " 0.5 -0.1 0.01 0.2 0.01 0.2 0.4 -0.3\n";
+    WriteTextFileAtomic(path, text);
+    CavityMeasurement m;
+    for (auto _ : state) {
+        ReadCavityMeasFile(path, m);
+        benchmark::DoNotOptimize(m.Z.At(4, CavityMaxPoints).Mag);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_CavityMeasurementLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "interconnect/D_Windows.h"
 
+#include "interconnect/D_Cavity.h"
 #include "interconnect/D_Patch.h"
 #include "interconnect/D_Wavelength.h"
 #include "platform/command_table.h"
@@ -13,4 +14,6 @@ void RegisterInterconnectWindows() {
     r.Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength},
                                 plat::RefreshAndShowModal<TFormWavelength>);
     plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
+    // The cavity model window is created with the others; no command shows it.
+    r.Register<TFormCavity>("FormCavity", {plat::StartupPlace::Cavity});
 }

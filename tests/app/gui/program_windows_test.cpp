@@ -10,6 +10,9 @@
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <string>
 #include <vector>
 
@@ -80,7 +83,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr",
                                                "FormSchToSym", "FormPatch", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
-                                               "FormEditNetlist", "FormIVt", "FormParam"}));
+                                               "FormEditNetlist", "FormIVt", "FormParam", "FormCavity"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");
@@ -93,11 +96,26 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_TRUE(item->Enabled());
     EXPECT_TRUE(main->Tool("sbScan")->Enabled());
     EXPECT_FALSE(main->Item("mnuScan")->Enabled());
+    // The converter opens modally: it is closed from inside its modal loop once it shows.
+    int shown = 0;
+    const auto closeWhenShown = [&] {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&shown, poll, wavelength] {
+            if (!wavelength->Visible() || QApplication::activeModalWidget() != wavelength) return;
+            poll->stop();
+            poll->deleteLater();
+            ++shown;
+            testkit::Click(wavelength->sbOk);
+        });
+        poll->start(10);
+    };
+    closeWhenShown();
     item->Click();
-    EXPECT_TRUE(testkit::WaitFor([&] { return wavelength->Visible(); }));
-    wavelength->Hide();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(wavelength->Visible());
+    closeWhenShown();
     testkit::Click(main->Tool("sbScan"));
-    EXPECT_TRUE(testkit::WaitFor([&] { return wavelength->Visible(); }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return shown == 2; }));
 }
 
 }  // namespace
