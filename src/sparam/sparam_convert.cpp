@@ -138,17 +138,25 @@ void MixedModePoint(const MixedModeMatrices& mm, int n, SmallMatrixComplexRecord
     Store(s, Z, f, zmm);
 }
 
+// a := (Z - R I) (Z + R I)^-1 at one point; false when Z + R I is singular.
+template <typename Matrix>
+bool SOfPoint(const Matrix& z, double r, int n, Matrix& a) {
+    Matrix b;
+    ShiftedBy(z, -r, 1, n, a);  // Z - R I
+    ShiftedBy(z, r, 1, n, b);   // Z + R I
+    const bool inverted = Invert(b, n);
+    Multiply(a, b, a, n);
+    return inverted;
+}
+
 template <typename Matrix>
 ConversionReport ZToS(const SParamSet& z, double r, SParamSet& s) {
     const int n = z.Ports();
     ConversionReport report;
-    Matrix Z, A, B;
+    Matrix Z, A;
     for (int f = 1; f <= z.PointCount(); ++f) {
         Load(z, f, Z);
-        ShiftedBy(Z, -r, 1, n, A);  // Z - R I
-        ShiftedBy(Z, r, 1, n, B);   // Z + R I
-        Note(report, Invert(B, n), z.At(1, f).freq);
-        Multiply(A, B, A, n);
+        Note(report, SOfPoint(Z, r, n, A), z.At(1, f).freq);
         Store(z, A, f, s);
     }
     return report;
@@ -221,4 +229,12 @@ std::vector<std::string> MixedModeNames(int ports) {
     if (ports != 4) return {};
     return {"Sdd11", "Sdd12", "Sdc11", "Sdc12", "Sdd21", "Sdd22", "Sdc21", "Sdc22",
             "Scd11", "Scd12", "Scc11", "Scc12", "Scd21", "Scd22", "Scc21", "Scc22"};
+}
+
+bool ZFromSPoint(const SmallMatrixComplexRecord& s, double r, int n, SmallMatrixComplexRecord& z) {
+    return ZOfPoint(s, r, n, z);
+}
+
+bool SFromZPoint(const SmallMatrixComplexRecord& z, double r, int n, SmallMatrixComplexRecord& s) {
+    return SOfPoint(z, r, n, s);
 }

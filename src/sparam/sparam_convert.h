@@ -6,6 +6,7 @@
 // point where the matrix to invert is singular is counted, its result the
 // inverse's fixed fill (every element 1).
 #include "sparam/sparam_data.h"
+#include "util/matrices.h"
 #include "util/points.h"
 
 // The value options of the "Format" lists, in their order.
@@ -30,6 +31,13 @@ struct ConversionReport {
 ConversionReport ConvertSToZ(const SParamSet& s, double r, SParamSet& z);
 // s := (Z - R I) (Z + R I)^-1 at every point of z.
 ConversionReport ConvertZToS(const SParamSet& z, double r, SParamSet& s);
+
+// The conversions of one point's matrices of n <= 4 ports, for callers that keep
+// their own tables: z := R (I - S)^-1 (I + S), s := (Z - R I) (Z + R I)^-1 (the
+// output may not be the input). False when the matrix to invert is singular; the
+// result is then built from the inverse's fixed fill.
+bool ZFromSPoint(const SmallMatrixComplexRecord& s, double r, int n, SmallMatrixComplexRecord& z);
+bool SFromZPoint(const SmallMatrixComplexRecord& z, double r, int n, SmallMatrixComplexRecord& s);
 
 // out := a^-1 at every point of a (an admittance set to its impedances).
 ConversionReport InvertEach(const SParamSet& a, SParamSet& out);

@@ -189,11 +189,18 @@ template <typename M>
 bool Inverse(const M& A, M& Ainv, int r, int n, int maxOrder) {
     using T = typename M::Element;
     if (!InverseOrder<M>(r, n, maxOrder)) return true;
-    std::vector<int> pivotRow = WorkArea<int>(size_t(n));
     T* a = Ainv.Data();
     if (&A != &Ainv)
         for (size_t i = 0; i < size_t(n); ++i) std::copy_n(A.Data() + i * Stride<M>, n, a + i * Stride<M>);
-    if (InvertInPlace(a, Stride<M>, n, pivotRow.data())) return true;
+    // The medium and small records keep their pivot rows on the stack: a loop of
+    // small inverses (one per frequency) then takes nothing from the heap.
+    if constexpr (M::Capacity <= 32) {
+        int pivotRow[M::Capacity];
+        if (InvertInPlace(a, Stride<M>, n, pivotRow)) return true;
+    } else {
+        std::vector<int> pivotRow = WorkArea<int>(size_t(n));
+        if (InvertInPlace(a, Stride<M>, n, pivotRow.data())) return true;
+    }
     return Singular(Ainv, n);
 }
 

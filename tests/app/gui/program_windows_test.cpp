@@ -4,9 +4,14 @@
 #include "mainwindow/gui/startup_fixture.h"
 
 #include "app/program.h"
+#include "interconnect/D_Wavelength.h"
+#include "interconnect/D_Windows.h"
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -53,16 +58,11 @@ TEST_F(ProgramWindowsTest, EveryEnabledCommandOpensARegisteredWindowOrRunsAnActi
     EXPECT_GT(opensWindow, 0);
 }
 
-// A window of a later subsystem: it registers itself and binds a menu item and a
-// tool button laid out disabled until now.
-class TFormWavelength : public plat::Form {
-public:
-    TFormWavelength() : Form(nullptr, "FormWavelength") {}
-};
-
+// A window of a later subsystem: the interconnect subsystem registers the
+// wavelength converter and binds its menu item; the test binds a tool button laid
+// out disabled until now as well.
 void RegisterWavelengthSubsystem() {
-    plat::Registry().Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength});
-    plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
+    RegisterInterconnectWindows();
     plat::Commands().BindWindow("sbScan", "FormWavelength");
 }
 
@@ -81,9 +81,9 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr",
-                                               "FormSchToSym", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
+                                               "FormSchToSym", "FormPatch", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
-                                               "FormEditNetlist", "FormIVt", "FormLCv2", "FormDeembed", "FormParam", "FormParamS"}));
+                                               "FormEditNetlist", "FormIVt", "FormLCv2", "FormDeembed", "FormParam", "FormParamS", "FormCavity"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");
@@ -96,11 +96,26 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_TRUE(item->Enabled());
     EXPECT_TRUE(main->Tool("sbScan")->Enabled());
     EXPECT_FALSE(main->Item("mnuScan")->Enabled());
+    // The converter opens modally: it is closed from inside its modal loop once it shows.
+    int shown = 0;
+    const auto closeWhenShown = [&] {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&shown, poll, wavelength] {
+            if (!wavelength->Visible() || QApplication::activeModalWidget() != wavelength) return;
+            poll->stop();
+            poll->deleteLater();
+            ++shown;
+            testkit::Click(wavelength->sbOk);
+        });
+        poll->start(10);
+    };
+    closeWhenShown();
     item->Click();
-    EXPECT_TRUE(testkit::WaitFor([&] { return wavelength->Visible(); }));
-    wavelength->Hide();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(wavelength->Visible());
+    closeWhenShown();
     testkit::Click(main->Tool("sbScan"));
-    EXPECT_TRUE(testkit::WaitFor([&] { return wavelength->Visible(); }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return shown == 2; }));
 }
 
 }  // namespace

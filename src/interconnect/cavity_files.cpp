@@ -1,0 +1,258 @@
+#include "interconnect/cavity_files.h"
+
+#include "sparam/sparam_convert.h"
+#include "sparam/touchstone.h"
+#include "util/complex_math.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "util/matrices.h"
+#include "util/scalar_math.h"
+#include "util/text_words.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.295779513082320877;
+
+std::string PlaneLine(const CavityPlaneTexts& plane) {
+    return "Cavity model of a w=" + plane.Width + " mm l=" + plane.Length + " mm h=" + plane.Thick +
+           " mm power plane.";
+}
+
+int PortsOf(int cells) { return static_cast<int>(std::lround(std::sqrt(double(cells)))); }
+
+// The measured matrix of a point: element (e, f) is cell (e - 1) N + f.
+void LoadMatrix(const CavityTable& t, int n, int p, SmallMatrixComplexRecord& a) {
+    for (int e = 1; e <= n; ++e)
+        for (int f = 1; f <= n; ++f) {
+            const CavityPoint& c = t.At((e - 1) * n + f, p);
+            const double phi = c.PhaseDeg * std::numbers::pi / 180;
+            a(e, f) = MakeComplex(c.Mag * std::cos(phi), c.Mag * std::sin(phi));
+        }
+}
+
+void StoreMatrix(const SmallMatrixComplexRecord& b, int n, int p, const CavityTable& freqs, CavityTable& t) {
+    for (int e = 1; e <= n; ++e)
+        for (int f = 1; f <= n; ++f) {
+            CavityPoint& c = t.At((e - 1) * n + f, p);
+            c.Freq = freqs.At((e - 1) * n + f, p).Freq;
+            c.Mag = std::sqrt(b(e, f).Re * b(e, f).Re + b(e, f).Im * b(e, f).Im);
+            c.PhaseDeg = PhaseAngle(b(e, f).Im, b(e, f).Re) * DegreesPerRadian;
+        }
+}
+
+// Every point of `from` through `convert` into `to`.
+template <typename Convert>
+void ConvertEach(CavityMeasurement& m, const CavityTable& from, CavityTable& to, Convert convert) {
+    const int n = PortsOf(m.Cells);
+    if (n < 1) return;
+    SmallMatrixComplexRecord a, b;
+    for (int p = 1; p <= m.Points; ++p) {
+        LoadMatrix(from, n, p, a);
+        convert(a, n, b);
+        StoreMatrix(b, n, p, from, to);
+    }
+}
+
+// The token forms of an option line and what they set.
+struct OptionForm {
+    const char* text;
+    char what;  // 'u' unit, 'k' kind, 'f' format
+    const char* value;
+};
+constexpr OptionForm OptionForms[] = {
+    {"HZ", 'u', "HZ"},   {"Hz", 'u', "HZ"},   {"hz", 'u', "HZ"},   {"hZ", 'u', "HZ"},   {"KHZ", 'u', "KHZ"},
+    {"KHz", 'u', "KHZ"}, {"khz", 'u', "KHZ"}, {"KhZ", 'u', "KHZ"}, {"MHZ", 'u', "MHZ"}, {"MHz", 'u', "MHZ"},
+    {"mhz", 'u', "MHZ"}, {"MhZ", 'u', "MHZ"}, {"GHZ", 'u', "GHZ"}, {"GHz", 'u', "GHZ"}, {"ghz", 'u', "GHZ"},
+    {"GhZ", 'u', "GHZ"}, {"S", 'k', "S"},     {"s", 'k', "S"},     {"Z", 'k', "Z"},     {"z", 'k', "Z"},
+    {"Y", 'k', "Y"},     {"y", 'k', "Y"},     {"DB", 'f', "DB"},   {"dB", 'f', "DB"},   {"db", 'f', "DB"},
+    {"MA", 'f', "MA"},   {"ma", 'f', "MA"},   {"RI", 'f', "RI"},   {"ri", 'f', "RI"},
+};
+
+struct MeasSettings {
+    std::string unit = "G";
+    char kind = 'S';
+    std::string format = "MA";
+    double Factor() const { return unit == "HZ" ? 1 : unit == "KHZ" ? 1e3 : unit == "MHZ" ? 1e6 : 1e9; }
+};
+
+// Scans the option line from its third character to the one before its last.
+void ReadOptionLine(const std::string& line, MeasSettings& s) {
+    std::string token;
+    for (std::size_t i = 2; i + 1 < line.size(); ++i) {
+        token += line[i];
+        if (token == " ") {
+            token.clear();
+            continue;
+        }
+        for (const OptionForm& f : OptionForms)
+            if (token == f.text) {
+                if (f.what == 'u') s.unit = f.value;
+                if (f.what == 'k') s.kind = f.value[0];
+                if (f.what == 'f') s.format = f.value;
+                token.clear();
+                break;
+            }
+    }
+}
+
+// The word starting at i up to the next tab or blank (or the end).
+std::string WordAt(const std::string& line, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    return line.substr(start, i - start);
+}
+
+void SkipBlanks(const std::string& line, std::size_t& i) {
+    while (i < line.size() && line[i] == ' ') ++i;
+}
+
+}  // namespace
+
+std::string CavitySaveFilter(int ports) {
+    const std::string n = Str(ports);
+    return "Touchstone .s" + n + "p|*.s" + n + "p|Impedance file .z|*.z";
+}
+
+std::string CavityResultFileName(const std::string& chosen, int ports, int filterIndex) {
+    return StripExtension(chosen) + (filterIndex == 1 ? ".s" + Str(ports) + "p" : ".z");
+}
+
+std::string CavityTouchstoneText(const CavityResults& r, const std::vector<CavityPort>& ports,
+                                 const CavityPlaneTexts& plane) {
+    const int n = r.Ports;
+    std::vector<std::string> comments{"!" + PlaneLine(plane), "!Number of access: " + Str(n)};
+    for (int k = 1; k <= n && k <= int(ports.size()); ++k) {
+        const CavityPort& p = ports[std::size_t(k - 1)];
+        comments.push_back("!Access #" + Str(k) + ": (" + FloatToStrDot(p.X) + ";" + FloatToStrDot(p.Y) +
+                           ") w=" + FloatToStrDot(p.W * 1000) + " mm");
+    }
+    // The Touchstone writer takes sets of at most 5001 points: longer results are
+    // written in parts, the later ones without their option and column lines.
+    std::string text;
+    for (int first = 1; first <= r.NbFreq || first == 1; first += MaxSParamPoints) {
+        const int count = std::min(MaxSParamPoints, r.NbFreq - first + 1);
+        SParamSet part;
+        part.Resize(n, std::max(count, 0));
+        for (int k = 1; k <= n * n; ++k)
+            for (int h = 1; h <= count; ++h) {
+                const CavityPoint& c = r.Z.At(k, first + h - 1);
+                part.At(k, h) = {r.Z.At(1, first + h - 1).Freq, c.Mag, c.PhaseDeg};
+            }
+        std::string chunk = TouchstoneText(part, 'Z', CavityRefImpedance, first == 1 ? comments : std::vector<std::string>{});
+        if (first > 1) chunk.erase(0, chunk.find('\n', chunk.find('\n') + 1) + 1);
+        // The column line names the Z parameters.
+        const std::size_t columns = chunk.find("\n!freq ");
+        if (first == 1 && columns != std::string::npos) {
+            std::string names = "!freq ";
+            for (int j = 1; j <= n; ++j)
+                for (int i = 1; i <= n; ++i) names += "magZ" + Str(i) + Str(j) + " phZ" + Str(i) + Str(j) + " ";
+            chunk.replace(columns + 1, chunk.find('\n', columns + 1) - columns - 1, names);
+        }
+        text += chunk;
+        if (count <= 0) break;
+    }
+    return text;
+}
+
+std::string CavityZText(const CavityResults& r, const CavityPlaneTexts& plane) {
+    std::string text = PlaneLine(plane) + "\nNumber of access: " + Str(r.Ports) + "\nfreq  Z(1,1)\n";
+    if (r.Ports < 1) return text;
+    for (int h = 1; h <= r.NbFreq; ++h)
+        text += FloatToStrDot(r.Z.At(1, h).Freq) + " " + FloatToStrDot(r.Z.At(1, h).Mag) + "\n";
+    return text;
+}
+
+void ReadCavityMeasFile(const std::string& path, CavityMeasurement& m) {
+    m.Cells = 0;
+    m.Points = 0;
+    if (path.size() < 2 || path[path.size() - 2] < '0' || path[path.size() - 2] > '9')
+        throw CavityMeasurementError("The port count of " + path + " cannot be read from its name.");
+    const int n = path[path.size() - 2] - '0';
+    if (n * n > CavityMaxCells)
+        throw CavityMeasurementError("Measurement files of more than 4 ports cannot be read.");
+    const TextLines lines = ReadTextFileLines(path);
+    int dataLines = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view l = lines[i];
+        if (!l.empty() && l[0] != '!' && l[0] != '#') ++dataLines;
+    }
+    const int points = std::min(dataLines, CavityMaxPoints);
+    for (CavityTable* t : {&m.S, &m.Z, &m.Y}) t->Resize(n * n, points);
+    m.Cells = n * n;
+    MeasSettings s;
+    int p = 0;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const std::string line(lines[li]);
+        if (line.empty() || line[0] == '!') continue;
+        if (line[0] == '#') {
+            ReadOptionLine(line, s);
+            continue;
+        }
+        if (++p > CavityMaxPoints)
+            throw CavityMeasurementError("A measurement file holds at most 10010 frequency points.");
+        m.Points = p;
+        std::size_t i = 0;
+        SkipBlanks(line, i);
+        const double freq = ParseEngValue(WordAt(line, i)) * s.Factor();
+        for (CavityTable* t : {&m.S, &m.Z, &m.Y})
+            for (int c = 1; c <= n * n; ++c) t->At(c, p).Freq = freq;
+        CavityTable& table = s.kind == 'Z' ? m.Z : s.kind == 'Y' ? m.Y : m.S;
+        for (int c = 1; c <= n * n; ++c) {
+            if (i >= line.size())
+                throw CavityMeasurementError("A data line of " + path + " holds fewer than " + Str(n * n) + " pairs.");
+            ++i;
+            SkipBlanks(line, i);
+            const double a = ParseEngValue(WordAt(line, i));
+            if (i < line.size()) ++i;
+            SkipBlanks(line, i);
+            const double b = ParseEngValue(WordAt(line, i));
+            CavityPoint& v = table.At(c, p);
+            if (s.format == "DB") {
+                v.Mag = std::pow(10.0, a / 20);
+                v.PhaseDeg = b;
+            } else if (s.format == "RI") {
+                v.Mag = std::sqrt(a * a + b * b);
+                v.PhaseDeg = PhaseAngle(b, a) * 180 / std::numbers::pi;
+            } else {
+                v.Mag = a;
+                v.PhaseDeg = b;
+            }
+            // Z and Y data are normalised to the reference, as the program writes them.
+            if (s.kind == 'Z') v.Mag *= CavityRefImpedance;
+            if (s.kind == 'Y') v.Mag /= CavityRefImpedance;
+        }
+    }
+    if (s.kind == 'Y') {
+        ConvertCavityMeasYZ(m, 'Z');
+        ConvertCavityMeasSZ(m, 'S');
+    } else if (s.kind == 'Z') {
+        ConvertCavityMeasSZ(m, 'S');
+        ConvertCavityMeasYZ(m, 'Y');
+    } else {
+        ConvertCavityMeasSZ(m, 'Z');
+        ConvertCavityMeasYZ(m, 'Y');
+    }
+}
+
+void ConvertCavityMeasSZ(CavityMeasurement& m, char target) {
+    if (target == 'Z')
+        ConvertEach(m, m.S, m.Z, [](const auto& a, int n, auto& b) { (void)ZFromSPoint(a, CavityRefImpedance, n, b); });
+    else
+        ConvertEach(m, m.Z, m.S, [](const auto& a, int n, auto& b) { (void)SFromZPoint(a, CavityRefImpedance, n, b); });
+}
+
+void ConvertCavityMeasYZ(CavityMeasurement& m, char target) {
+    const auto invert = [](const auto& a, int n, auto& b) { (void)SmallMatrixInverse(a, b, n, n); };
+    if (target == 'Z')
+        ConvertEach(m, m.Y, m.Z, invert);
+    else
+        ConvertEach(m, m.Z, m.Y, invert);
+}
+
+std::string CavityMeasStatus(const std::string& path, const CavityMeasurement& m) {
+    return path + " read: " + Str(m.Cells) + " S parameters, " + Str(m.Points) + " frequency points loaded.";
+}
