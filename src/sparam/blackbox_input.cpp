@@ -119,3 +119,19 @@ std::vector<SType> PreconditionMeas(const std::vector<SType>& z, double t) {
     close(z.size() - 1);
     return kept;
 }
+
+std::string MakeCurveName(const std::string& param, const std::string& value, bool z) {
+    return (z && !param.empty() ? "Z" + param.substr(1) : param) + " " + value;
+}
+
+std::vector<Point2DType> BlackBoxCurvePoints(const std::vector<SType>& shown, const std::vector<SType>& ref, int kind) {
+    std::vector<Point2DType> out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        double y = 0;
+        if (kind == 6) y = i < ref.size() ? (shown[i].mag - ref[i].mag) * 100 / ref[i].mag : 0;
+        else if (kind == 7) y = i < ref.size() ? shown[i].phase - ref[i].phase : 0;
+        else y = ConvertValue(shown[i], kind);
+        out.push_back({shown[i].freq, y});
+    }
+    return out;
+}

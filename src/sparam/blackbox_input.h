@@ -9,6 +9,7 @@
 // up to 10010 frequency points are read. Parameters are indexed in the order of
 // the pairs of a two-port data line: 1 = X11, 2 = X21, 3 = X12, 4 = X22.
 #include "sparam/sparam_data.h"
+#include "util/points.h"
 
 #include <string>
 #include <vector>
@@ -44,3 +45,12 @@ BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char targe
 // of points whose magnitude and magnitude slope stay within t (relative) of the
 // run's running means; each run gives its first and last point.
 std::vector<SType> PreconditionMeas(const std::vector<SType>& z, double t);
+
+// The legend name of a curve: the parameter text ("S21") and the value text,
+// with the parameter's letter made 'Z' when Z parameters are shown.
+std::string MakeCurveName(const std::string& param, const std::string& value, bool z);
+
+// The (Hz, value) points of a curve of `shown` under value kind 0 .. 5 (as the
+// "Format" lists), or 6 (magnitude error of shown against ref, percent) and 7
+// (phase of shown minus phase of ref, degrees).
+std::vector<Point2DType> BlackBoxCurvePoints(const std::vector<SType>& shown, const std::vector<SType>& ref, int kind);

@@ -4,6 +4,7 @@
 #include "plot/pixel.h"
 #include "util/eng_number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,7 +55,9 @@ void DrawGrid(CanvasPort& c, const DeembedGraphView& v) {
         const PortPoint p0 = ToPixel(v, {x, a.Ymin}), p1 = ToPixel(v, {x, a.Ymax});
         c.MoveTo(p0.x, p0.y);
         c.LineTo(p1.x, p1.y);
-        c.TextOut(p0.x - shift, bottom - 15, ScientificText(x));
+        // The last label is moved left so that it stays whole inside the box.
+        const std::string label = ScientificText(x);
+        c.TextOut(std::min(p0.x - shift, v.Width - c.TextWidth(label) - 2), bottom - 15, label);
     };
     auto yLine = [&](double y) {
         const PortPoint p0 = ToPixel(v, {a.Xmin, y}), p1 = ToPixel(v, {a.Xmax, y});

@@ -132,3 +132,25 @@ TEST(BlackBoxInput, ThinningKeepsTheEndsOfEachRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlackBoxInput, CurveNamesAndValues) {
+    EXPECT_EQ(MakeCurveName("S21", "Mag (dB)", true), "Z21 Mag (dB)");
+    EXPECT_EQ(MakeCurveName("S11", "Mag (linear)", false), "S11 Mag (linear)");
+    const std::vector<SType> meas = {{1e6, 100, 10}, {2e6, 0.1, -90}};
+    const std::vector<SType> fit = {{1e6, 110, 12}, {2e6, 0.1, -80}};
+    const struct {
+        int kind;
+        std::vector<double> y;
+    } cases[] = {{0, {110, 0.1}}, {1, {20 * std::log10(110 + 1e-9), 20 * std::log10(0.1 + 1e-9)}},
+                 {4, {12, -80}}, {6, {10, 0}}, {7, {2, 10}}};
+    for (const auto& c : cases) {
+        const std::vector<Point2DType> pts = BlackBoxCurvePoints(fit, meas, c.kind);
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_DOUBLE_EQ(pts[1].x, 2e6);
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(pts[i].y, c.y[i], 1e-9) << c.kind;
+    }
+}
+
+}  // namespace

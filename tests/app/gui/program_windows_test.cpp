@@ -83,7 +83,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr",
                                                "FormSchToSym", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
-                                               "FormEditNetlist", "FormIVt", "FormDeembed", "FormParam"}));
+                                               "FormEditNetlist", "FormIVt", "FormDeembed", "FormFit", "FormParam"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");
