@@ -2,6 +2,7 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "sparam/D_Fit.h"
 #include "sparam/D_SParam.h"
 #include "sparam/D_deembed.h"
 #include "spice/D_Spice.h"
@@ -25,4 +26,7 @@ void RegisterSParamWindows() {
                                      return static_cast<plat::Form*>(w);
                                  },
                                  [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormParamS&>(f)); }});
+    // "Black Box Modeling": the hidden mode's "Polynomial Fit", refreshed and shown modally.
+    r.Register<TFormFit>("FormFit", {plat::StartupPlace::Fit}, plat::RefreshAndShowModal<TFormFit>);
+    plat::Commands().BindWindow("mnuPolyFit", "FormFit");
 }

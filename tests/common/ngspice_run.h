@@ -55,3 +55,16 @@ inline std::vector<std::vector<double>> NgspiceTableRows(const std::string& path
     }
     return rows;
 }
+
+// A netlist's text without its control block and its ".END" line, so that a test
+// can add its own sources and analysis.
+inline std::string NetlistWithoutControl(const std::string& netlist) {
+    std::string text;
+    bool control = false;
+    for (const std::string& l : SplitTextLines(netlist)) {
+        if (l == ".control") control = true;
+        if (!control && l != ".END") text += l + "\n";
+        if (l == ".endc") control = false;
+    }
+    return text;
+}

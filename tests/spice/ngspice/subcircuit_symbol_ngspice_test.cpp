@@ -36,13 +36,7 @@ protected:
         Spice().NetlistName = JoinPath(Dir(), name + ".cir");
         const NetlistResult r = WriteSpiceNetlist(1);
         EXPECT_TRUE(r.Written) << r.Refusal;
-        std::string text;
-        bool control = false;
-        for (const std::string& l : SplitTextLines(r.Text)) {
-            if (l == ".control") control = true;
-            if (!control && l != ".END") text += l + "\n";
-            if (l == ".endc") control = false;
-        }
+        std::string text = NetlistWithoutControl(r.Text);
         text += "VSUP 1 0 DC 10\n.control\nop\nprint v(1) v(2) > " + name + ".txt\n.endc\n.END\n";
         WriteFile(name + ".cir", text);
         RunNgspiceBatch(Dir(), name + ".cir", name + ".log");
