@@ -9,6 +9,8 @@
 // reference impedance per port (ZcPort), so the n-port forms are the exact
 // inverses of each other and agree with the 1- and 2-port closed forms.
 #include "sparam/port_data.h"
+#include "sparam/touchstone.h"
+#include "util/points.h"
 
 #include <string>
 #include <vector>
@@ -31,12 +33,6 @@ struct TouchstoneType {
 // The storage forms: 0 holds 6 ports, 1 holds 4, 2 holds 2.
 inline constexpr int SParamMatrixMaxFreq = 4001;
 int SParamMatrixCapacity(int format);
-
-// A row and a column, from 1.
-struct Point2DTypeInt {
-    int x = 0;
-    int y = 0;
-};
 
 class SParamMatrix : public PortSetCommon {
 public:
@@ -123,7 +119,31 @@ public:
     complexe ComputeZCM_Config4port(int numFreq, int scc12or21);
     complexe ComputeZDM_Config4port(int numFreq, int sdd12or21);
 
+    // Touchstone files (the program's one reader and writer, touchstone.h).
+    // Reading: a name that is not a Touchstone name, or of more ports than
+    // the storage holds, or a file the reader refuses, gives false with the
+    // status and message set. The option line's R sets the port references;
+    // Z, Y and 2-port ABCD data are converted to S.
+    bool ReadTouchstone(const std::string& fileName);
+    // Writes the core S-parameters (the data as read, no derived buffer or
+    // noise) under the name with the extension ".s<n>p", with the comment lines,
+    // Touchstone.FormatFreq and Touchstone.FormatData, R the port references.
+    bool WriteTouchstone(const std::string& fileName);
+    std::string GetHeaderLine() const;
+    // Appends "!" + line (the line itself when it begins with "!"), while fewer
+    // than 100 are stored.
+    void AddCommentLine(const std::string& line);
+    void AddPortListToComment();  // "! Port k : name" for each port
+    void ClearCommentLines() { Touchstone.CommentLines.clear(); }
+
+    // Simulator results named by a ".spc" description file (sparam_data.h).
+    // More ports than the storage holds: false with the message. Result files
+    // that are missing are listed in the message (status false); their
+    // elements keep what they held. True when every result file was read.
+    bool readSPCFile(const std::string& fileName);
+
 private:
+    TouchstoneWriteOptions WriteOptions() const;
     void ToMixed(TypeSParam kind);
     void ToSingleEnded(TypeSParam kind);
     ConversionReport BufferFromS(NetworkKind to);
