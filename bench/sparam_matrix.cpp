@@ -4,18 +4,14 @@
 // same shape (measured once by python3 at start; ratio = ours / scikit-rf's).
 #include "sparam/sparam_matrix.h"
 
+#include "python_peer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -45,27 +41,7 @@ for name, f in cases.items():
 )";
 
 const std::map<std::string, double>& PeerMilliseconds() {
-    static const std::map<std::string, double> times = [] {
-        std::map<std::string, double> t;
-        const std::string script =
-            (std::filesystem::temp_directory_path() / ("sparam_matrix_peer_" + std::to_string(::getpid()) + ".py")).string();
-        std::ofstream(script) << PeerScript;
-        FILE* pipe = ::popen(("/usr/bin/python3 " + script + " 2>/dev/null").c_str(), "r");
-        if (!pipe) return t;
-        std::string out;
-        char buffer[1024];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-        ::pclose(pipe);
-        std::filesystem::remove(script);
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);  // "<case> <ms>"; scikit-rf's own notes are passed over
-            std::string name;
-            double ms = 0;
-            if (words >> name >> ms) t[name] = ms;
-        }
-        return t;
-    }();
+    static const std::map<std::string, double> times = bench::PythonFigures(PeerScript);
     return times;
 }
 

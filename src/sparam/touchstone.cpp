@@ -6,6 +6,7 @@
 #include "util/file_io.h"
 #include "util/text_words.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace {
 // The blank- and TAB-separated words of a text.
 std::vector<std::string_view> Fields(std::string_view text) {
     std::vector<std::string_view> w;
+    w.reserve(9);  // a frequency and four pairs, the longest data line
     std::size_t i = 0;
     while (true) {
         i = text.find_first_not_of(" \t", i);
@@ -54,6 +56,15 @@ std::vector<int> WrittenOrder(int ports) {
 }
 
 std::string ParameterName(int k, int ports) { return "S" + Str((k - 1) / ports + 1) + Str((k - 1) % ports + 1); }
+
+// A number of a data line: the plain decimal forms directly, the others (a
+// scale letter, a decimal comma, a leading '+') through ParseEngValue.
+double ReadNumber(std::string_view w) {
+    double v = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(v)) return v;
+    return ParseEngValue(w);
+}
 
 }  // namespace
 
@@ -99,6 +110,7 @@ TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
 
 TouchstoneLines SplitTouchstone(const TextLines& lines) {
     TouchstoneLines t;
+    t.Rows.reserve(lines.size());
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::string_view line = lines[l];
         if (!line.empty() && line[0] == '!' && t.Comments.size() < 100) t.Comments.emplace_back(line);
@@ -184,7 +196,7 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         }
         bool noise = false;
         for (std::string_view w : row.Fields) {
-            numbers.push_back(ParseEngValue(w));
+            numbers.push_back(ReadNumber(w));
             // A two-port point whose frequency does not rise starts the noise block.
             if (ports == 2 && numbers.size() == 1 && !d.Freq.empty() &&
                 numbers[0] * d.Options.freqFactor <= d.Freq.back()) {
