@@ -1,5 +1,10 @@
 #include "sparam/sparam_object.h"
 
+#include "sparam/touchstone.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "util/text_words.h"
+
 int SparamCapacity(int format) { return format == 1 ? 4 : format == 2 ? 20 : 2; }
 
 Sparam::Sparam(int format)
@@ -99,4 +104,64 @@ complexe Sparam::ComputeZCM_Config4port(int numFreq, int scc12or21) {
 
 complexe Sparam::ComputeZDM_Config4port(int numFreq, int sdd12or21) {
     return sdd12or21 == 1 ? DutOfFourPort(numFreq, 1, 2, 2) : DutOfFourPort(numFreq, 2, 1, 2);
+}
+
+bool Sparam::ReadTouchstone(const std::string& fileName) {
+    if (!IsTouchstoneFile(fileName)) return false;
+    const int n = ReturnNbPortFromExtensionTouchstone(fileName);
+    TouchstoneNetwork t;
+    try {
+        if (n > Capacity()) throw TouchstoneError(TouchstoneTooManyPortsMessage(Capacity()));
+        t = ReadTouchstoneNetwork(fileName, n, SparamMaxFreq);
+    } catch (const TouchstoneError& e) {
+        StatusSparam = false;
+        MessageError = e.what();
+        return false;
+    }
+    const std::string path = NormalizeSeparators(fileName);
+    Touchstone.FilePath = ExtractDirPart(path);
+    Touchstone.FileName = ExtractFileNamePart(path);
+    Touchstone.PtNb = n;
+    Touchstone.FreqNb = t.Points();
+    Touchstone.CommentLines = t.Comments;
+    Touchstone.HeaderLine = t.HeaderLine;
+    Touchstone.FormatFreq = t.Options.unit.empty() ? "Hz" : t.Options.unit;
+    static constexpr const char* formats[] = {"MA", "DB", "RI"};
+    Touchstone.FormatData = formats[t.Options.format];
+    Touchstone.RefResistance = t.Options.reference;
+    NbPort = n;
+    NbFreq = t.Points();
+    Zc = t.Options.reference;
+    ModeParam = TypeMode::SingleEnded;
+    const NetworkKind from = t.Parameter == 'Z' ? NetworkKind::Z : t.Parameter == 'Y' ? NetworkKind::Y
+                             : t.Parameter == 'A' ? NetworkKind::ABCD : NetworkKind::S;
+    const NetworkKind to = from == NetworkKind::Z || from == NetworkKind::Y ? NetworkKind::Z : NetworkKind::S;
+    FormatParam = to == NetworkKind::Z ? TypeSParam::Z : TypeSParam::S;
+    Touchstone.typeData = to == NetworkKind::Z ? "Z" : "S";
+    const PortReferences refs(n, MakeComplex(Zc, 0));
+    PortMatrix in(n), out;
+    for (int f = 1; f <= NbFreq; ++f) {
+        Freq[static_cast<std::size_t>(f - 1)] = t.Freq[static_cast<std::size_t>(f - 1)];
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) in(i, j) = t.At(f, i, j);
+        ConvertNetwork(from, to, in, refs, out);
+        data_.Store(f, out);
+    }
+    UpdateLinOrLogFreq();
+    return true;
+}
+
+bool Sparam::WriteTouchstone(const std::string& fileName) {
+    TouchstoneWriteOptions o;
+    o.parameter = FormatParam == TypeSParam::Z ? 'Z' : 'S';
+    o.references = {Zc};
+    const auto value = [&](int f, int k) {
+        SType v;
+        v.freq = Freq[static_cast<std::size_t>(f - 1)];
+        StoreComplex(v, data_.Get(f, (k - 1) / NbPort + 1, (k - 1) % NbPort + 1));
+        return v;
+    };
+    WriteTextFileAtomic(TouchstoneFileName(fileName, NbPort),
+                        TouchstoneNetworkText(NbPort, NbFreq, value, o, Touchstone.CommentLines));
+    return true;
 }

@@ -65,6 +65,15 @@ public:
     complexe ComputeZCM_Config4port(int numFreq, int scc12or21);
     complexe ComputeZDM_Config4port(int numFreq, int sdd12or21);
 
+    // Touchstone files through the program's one reader and writer. Reading
+    // keeps S and Z data as read (Z de-normalised by R), takes Y as Z and 2-port
+    // ABCD as S, and sets Zc to R; false for a name that is not a Touchstone
+    // name, a file of more ports than the storage holds (StatusSparam and
+    // MessageError then say why) and a file the reader refuses. Writing puts the
+    // data (S, or Z normalised to Zc) under the name with ".s<n>p".
+    bool ReadTouchstone(const std::string& fileName);
+    bool WriteTouchstone(const std::string& fileName);
+
 private:
     ConversionReport ConvertSE(NetworkKind from, NetworkKind to);
     complexe DutOfTwoPort(int numFreq, int s12orS21, bool series);

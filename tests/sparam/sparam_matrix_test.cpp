@@ -4,6 +4,8 @@
 #include "sparam/sparam_matrix.h"
 #include "sparam/sparam_object.h"
 
+#include "common/test_folder.h"
+#include "sparam/touchstone.h"
 #include "util/errors.h"
 #include "util/random.h"
 
@@ -391,6 +393,37 @@ TEST(Sparam, MixedModeAgreesWithTheNewerObject) {
     EXPECT_EQ(old.FormatParam, TypeSParam::S);
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) ExpectC(old.GetMatrixDataComplex(1, i, j), m.GetMatrixBufferComplex(1, i, j), 1e-12, "Smm");
+}
+
+// The older object reads and writes through the same Touchstone code: a Z file
+// of 20 ports normalised to its R, a Y file taken as Z, and the written file
+// read back.
+TEST(Sparam, TouchstoneFilesOfUpToTwentyPorts) {
+    TestFolder dir("sparam");
+    std::string text = "# MHZ Z RI R 75\n1";
+    for (int i = 1; i <= 20; ++i) {
+        for (int j = 1; j <= 20; ++j) text += " " + std::to_string(i == j ? 2.0 : 0.01 * j) + " " + std::to_string(0.001 * i);
+        text += "\n";
+    }
+    Sparam s(2);
+    ASSERT_TRUE(s.ReadTouchstone(dir.Write("big.s20p", text)));
+    EXPECT_EQ(s.NbPort, 20);
+    EXPECT_EQ(s.FormatParam, TypeSParam::Z);
+    EXPECT_DOUBLE_EQ(s.Zc, 75);
+    ExpectC(s.GetMatrixDataComplex(1, 3, 3), C(150, 0.075 * 3), 1e-9, "Z33");
+    ASSERT_TRUE(s.WriteTouchstone(dir.Path() + "/copy.txt"));
+    Sparam back(2);
+    ASSERT_TRUE(back.ReadTouchstone(dir.Path() + "/copy.s20p"));
+    for (int i = 1; i <= 20; ++i)
+        for (int j = 1; j <= 20; ++j) ExpectC(back.GetMatrixDataComplex(1, i, j), s.GetMatrixDataComplex(1, i, j), 1e-9, "again");
+
+    Sparam y(0);
+    ASSERT_TRUE(y.ReadTouchstone(dir.Write("y.s1p", "# HZ Y RI R 50\n1 2 0\n")));
+    EXPECT_EQ(y.FormatParam, TypeSParam::Z);
+    ExpectC(y.GetMatrixDataComplex(1, 1, 1), C(25), 1e-12, "Z of y = 2 / 50");
+    EXPECT_FALSE(y.ReadTouchstone(dir.Write("four.s4p", "")));
+    EXPECT_EQ(y.GetErrorMessage(), TouchstoneTooManyPortsMessage(2));
+    EXPECT_FALSE(y.ReadTouchstone(dir.Path() + "/x.s21p"));
 }
 
 }  // namespace
