@@ -16,18 +16,9 @@
 #include <vector>
 
 // What the Touchstone reader learnt of a file and what the writer uses.
-struct TouchstoneType {
-    std::string FilePath;  // folder of the file, up to its last separator
-    std::string FileName;  // file name without its folder
-    int PtNb = 0;          // port count of the extension
-    int FreqNb = 0;        // data lines
-    std::vector<std::string> CommentLines;  // each beginning with "!", at most 100
-    std::string HeaderLine;                 // the option line as read
-    std::string FormatFreq = "Hz";          // "HZ", "KHZ", "MHZ", "GHZ" as read, or "Hz"
-    std::string typeDataString = "S";       // "S", "Z", "Y" or "ABCD"
+struct TouchstoneType : TouchstoneRecord {
+    std::string typeDataString = "S";  // "S", "Z", "Y" or "ABCD"
     TypeSParam typeDataSparam = TypeSParam::S;
-    std::string FormatData = "MA";  // "MA", "DB" or "RI"
-    double RefResistance = 50;      // ohms
 };
 
 // The storage forms: 0 holds 6 ports, 1 holds 4, 2 holds 2.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* FormatNames[] = {"MA", "DB", "RI"};
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
@@ -21,33 +19,15 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }  // namespace
 
 bool SParamMatrix::ReadTouchstone(const std::string& fileName) {
-    if (!IsTouchstoneFile(fileName)) {
-        StatusSparam = false;
-        MessageError = "The Touchstone file is not valid !";
-        return false;
-    }
-    const int n = ReturnNbPortFromExtensionTouchstone(fileName);
     TouchstoneNetwork t;
-    try {
-        if (n > MaxNbPort) throw TouchstoneError(TouchstoneTooManyPortsMessage(MaxNbPort));
-        t = ReadTouchstoneNetwork(fileName, n, SParamMatrixMaxFreq);
-    } catch (const TouchstoneError& e) {
+    if (!ReadTouchstoneFor(fileName, MaxNbPort, SParamMatrixMaxFreq, t, MessageError)) {
         StatusSparam = false;
-        MessageError = e.what();
         return false;
     }
-    const std::string path = NormalizeSeparators(fileName);
-    Touchstone.FilePath = ExtractDirPart(path);
-    Touchstone.FileName = ExtractFileNamePart(path);
-    Touchstone.PtNb = n;
-    Touchstone.FreqNb = t.Points();
-    Touchstone.CommentLines = t.Comments;
-    Touchstone.HeaderLine = t.HeaderLine;
-    Touchstone.FormatFreq = t.Options.unit.empty() ? "Hz" : t.Options.unit;
+    const int n = t.Ports;
+    Touchstone.Describe(fileName, t);
     Touchstone.typeDataString = t.Parameter == 'A' ? "ABCD" : std::string(1, t.Parameter);
     Touchstone.typeDataSparam = ConvertStringToTypeSParam(Touchstone.typeDataString);
-    Touchstone.FormatData = FormatNames[t.Options.format];
-    Touchstone.RefResistance = t.Options.reference;
 
     SetPortNumber(n);
     for (int k = 1; k <= n; ++k) {

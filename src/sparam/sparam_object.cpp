@@ -1,9 +1,6 @@
 #include "sparam/sparam_object.h"
 
-#include "sparam/touchstone.h"
-#include "util/eng_number.h"
 #include "util/file_io.h"
-#include "util/text_words.h"
 
 int SparamCapacity(int format) { return format == 1 ? 4 : format == 2 ? 20 : 2; }
 
@@ -107,28 +104,18 @@ complexe Sparam::ComputeZDM_Config4port(int numFreq, int sdd12or21) {
 }
 
 bool Sparam::ReadTouchstone(const std::string& fileName) {
-    if (!IsTouchstoneFile(fileName)) return false;
-    const int n = ReturnNbPortFromExtensionTouchstone(fileName);
     TouchstoneNetwork t;
-    try {
-        if (n > Capacity()) throw TouchstoneError(TouchstoneTooManyPortsMessage(Capacity()));
-        t = ReadTouchstoneNetwork(fileName, n, SparamMaxFreq);
-    } catch (const TouchstoneError& e) {
-        StatusSparam = false;
-        MessageError = e.what();
+    std::string message;
+    if (!ReadTouchstoneFor(fileName, Capacity(), SparamMaxFreq, t, message)) {
+        // A name that is not a Touchstone name only gives false.
+        if (IsTouchstoneFile(fileName)) {
+            StatusSparam = false;
+            MessageError = message;
+        }
         return false;
     }
-    const std::string path = NormalizeSeparators(fileName);
-    Touchstone.FilePath = ExtractDirPart(path);
-    Touchstone.FileName = ExtractFileNamePart(path);
-    Touchstone.PtNb = n;
-    Touchstone.FreqNb = t.Points();
-    Touchstone.CommentLines = t.Comments;
-    Touchstone.HeaderLine = t.HeaderLine;
-    Touchstone.FormatFreq = t.Options.unit.empty() ? "Hz" : t.Options.unit;
-    static constexpr const char* formats[] = {"MA", "DB", "RI"};
-    Touchstone.FormatData = formats[t.Options.format];
-    Touchstone.RefResistance = t.Options.reference;
+    const int n = t.Ports;
+    Touchstone.Describe(fileName, t);
     NbPort = n;
     NbFreq = t.Points();
     Zc = t.Options.reference;

@@ -6,6 +6,7 @@
 // Its conversions are those of the program's one library
 // (network_conversion.h) on the reference Zc.
 #include "sparam/port_data.h"
+#include "sparam/touchstone.h"
 
 #include <string>
 
@@ -14,15 +15,8 @@ inline constexpr int SparamMaxFreq = 2001;
 int SparamCapacity(int format);
 
 // The description of the last Touchstone file read or of the file to write.
-struct SparamTouchstoneType {
-    std::string FilePath, FileName;
-    int PtNb = 0, FreqNb = 0;
-    std::vector<std::string> CommentLines;
-    std::string HeaderLine;
-    std::string FormatFreq = "Hz";
+struct SparamTouchstoneType : TouchstoneRecord {
     std::string typeData = "S";  // "S" or "Z"
-    std::string FormatData = "MA";
-    double RefResistance = 50;
 };
 
 class Sparam : public PortSetCommon {

@@ -225,6 +225,37 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
     return d;
 }
 
+bool ReadTouchstoneFor(const std::string& path, int capacity, int maxPoints, TouchstoneNetwork& t,
+                       std::string& message) {
+    if (!IsTouchstoneFile(path)) {
+        message = "The Touchstone file is not valid !";
+        return false;
+    }
+    const int n = ReturnNbPortFromExtensionTouchstone(path);
+    try {
+        if (n > capacity) throw TouchstoneError(TouchstoneTooManyPortsMessage(capacity));
+        t = ReadTouchstoneNetwork(path, n, maxPoints);
+    } catch (const TouchstoneError& e) {
+        message = e.what();
+        return false;
+    }
+    return true;
+}
+
+void TouchstoneRecord::Describe(const std::string& fileName, const TouchstoneNetwork& t) {
+    static constexpr const char* formats[] = {"MA", "DB", "RI"};
+    const std::string path = NormalizeSeparators(fileName);
+    FilePath = ExtractDirPart(path);
+    FileName = ExtractFileNamePart(path);
+    PtNb = t.Ports;
+    FreqNb = t.Points();
+    CommentLines = t.Comments;
+    HeaderLine = t.HeaderLine;
+    FormatFreq = t.Options.unit.empty() ? "Hz" : t.Options.unit;
+    FormatData = formats[t.Options.format];
+    RefResistance = t.Options.reference;
+}
+
 TouchstoneData ReadTouchstone(const std::string& path, int ports, char defaultParameter) {
     if (ports > MaxSParamPorts) throw TouchstoneError(TouchstoneTooManyPortsMessage(MaxSParamPorts));
     if (ports < 1) throw RangeError();

@@ -104,6 +104,27 @@ struct TouchstoneNetwork {
 // cannot read, InOutError for a file it cannot read.
 TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int maxPoints,
                                         char defaultParameter = 'S');
+// The same for a holder of `capacity` ports: the name test ("The Touchstone
+// file is not valid !"), the capacity (TouchstoneTooManyPortsMessage) and the
+// reader's refusals give false and the message; true with t filled.
+bool ReadTouchstoneFor(const std::string& path, int capacity, int maxPoints, TouchstoneNetwork& t,
+                       std::string& message);
+
+// What the S-parameter holders keep of the last file read: its folder and
+// name, port count, points, comment and option lines, unit ("HZ" .. "GHZ" as
+// named, "Hz" when none is), format ("MA", "DB", "RI") and R.
+struct TouchstoneRecord {
+    std::string FilePath;  // folder of the file, up to its last separator
+    std::string FileName;  // file name without its folder
+    int PtNb = 0;          // port count of the extension
+    int FreqNb = 0;        // points read
+    std::vector<std::string> CommentLines;  // each beginning with "!", at most 100
+    std::string HeaderLine;                 // the option line as read
+    std::string FormatFreq = "Hz";
+    std::string FormatData = "MA";
+    double RefResistance = 50;  // ohms
+    void Describe(const std::string& fileName, const TouchstoneNetwork& t);
+};
 
 // The port count a Touchstone name gives: the digit before its last character
 // ("x.s2p" 2). ConversionError when that character is not a digit.
