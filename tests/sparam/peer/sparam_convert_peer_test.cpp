@@ -3,29 +3,21 @@
 #include "sparam/network_conversion.h"
 
 #include "common/test_folder.h"
+#include "python_peer.h"
 #include "util/file_io.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <sstream>
 
 namespace {
 
-constexpr const char* Python = "/usr/bin/python3";
-
 // Reads cases of "CASE n", "REF re im ..." (one per port), then S lines of
 // one point each (re im row by row) until "END"; prints per point the
 // conversions as lines "<kind> <case> <point> re im ...".
 constexpr const char* Script = R"(
-import sys, warnings
-warnings.simplefilter('ignore')
-import numpy
-for name, kind in (('complex', complex), ('float', float), ('int', int), ('bool', bool)):
-    if name not in numpy.__dict__: setattr(numpy, name, kind)
-import skrf
 def flat(m): return ' '.join('%r %r' % (v.real, v.imag) for v in m.flatten())
 cases = []
 for line in open(sys.argv[1]):
@@ -99,15 +91,9 @@ PeerResults RunPeer(const std::vector<Case>& cases, const TestFolder& folder) {
         }
     }
     const std::string input = folder.Write("cases.txt", text.str());
-    const std::string script = folder.Write("convert.py", Script);
+    const std::string script = folder.Write("convert.py", std::string(PeerPythonPrelude) + Script);
     PeerResults results;
-    FILE* pipe = ::popen((std::string(Python) + " " + script + " " + input + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return results;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-    ::pclose(pipe);
-    std::istringstream lines(out);
+    std::istringstream lines(RunPeerPython(script, "'" + input + "'"));
     for (std::string line; std::getline(lines, line);) {
         std::istringstream w(line);
         std::string kind, c, f;
@@ -130,7 +116,7 @@ void ExpectMatches(const PortMatrix& m, const std::vector<double>& want, const s
 }
 
 TEST(ScikitRfConversions, SingleEndedAndMixedModeAgree) {
-    if (!FileExists(Python)) GTEST_SKIP() << "python3 is not installed";
+    if (!FileExists(PeerPython)) GTEST_SKIP() << "python3 is not installed";
     const TestFolder folder("sparam_peer", false);
     const std::vector<Case> cases = Cases();
     const PeerResults peer = RunPeer(cases, folder);
