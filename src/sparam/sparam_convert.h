@@ -2,9 +2,11 @@
 // The numbers the S-parameter window shows and the conversions between its sets:
 // S to Z and back (one reference impedance for every port) and the mixed-mode S
 // and Z of a 2-port (one pair, ports 1 and 2) or a 4-port (pairs 1-3 and 2-4).
-// Work matrices are sized to the port count; inversions pivot, and a frequency
+// They run the program's one conversion library (network_conversion.h):
+// work matrices are sized to the port count; inversions pivot, and a frequency
 // point where the matrix to invert is singular is counted, its result the
 // inverse's fixed fill (every element 1).
+#include "sparam/network_conversion.h"
 #include "sparam/sparam_data.h"
 #include "util/matrices.h"
 #include "util/points.h"
@@ -20,12 +22,6 @@ double ConvertValue(const SType& v, int option, bool power = false);
 // The Smith chart point of an impedance v for the reference x ohms:
 // (Re G, -Im G), G = (z - 1) / (z + 1), z = v / x.
 Point2DType SmithPoint(const SType& v, double x);
-
-// What a conversion met.
-struct ConversionReport {
-    int SingularPoints = 0;       // frequency points whose matrix could not be inverted
-    double FirstSingularFreq = 0;  // hertz, of the first of them
-};
 
 // z := R (I - S)^-1 (I + S) at every point of s (z takes the shape of s).
 ConversionReport ConvertSToZ(const SParamSet& s, double r, SParamSet& z);

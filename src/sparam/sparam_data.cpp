@@ -7,6 +7,7 @@
 #include "util/text_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -26,11 +27,17 @@ bool Begins(const std::string& line, const char* prefix) { return line.rfind(pre
 // The n * n print tables of a WinSPICE or ngspice run, missing ones passed over.
 void ReadPrintTables(const SpcDescription& d, const std::string& folder, SimulatedSParams& out) {
     std::vector<std::vector<SType>> params;
-    for (const auto& e : d.Entries) {
-        const std::string file = FindExistingFile(folder + ExtractFileNamePart(NormalizeSeparators(e.File)));
-        if (file.empty()) continue;
+    for (std::size_t k = 0; k < d.Entries.size(); ++k) {
+        const auto& e = d.Entries[k];
+        const std::string named = ExtractFileNamePart(NormalizeSeparators(e.File));
+        const std::string file = FindExistingFile(folder + named);
+        if (file.empty()) {
+            out.Missing.push_back(named);
+            continue;
+        }
         params.push_back(ReadSimuFileTxt(file));
         out.Names.push_back(e.Name);
+        out.Entries.push_back(static_cast<int>(k) + 1);
     }
     out.S.Resize(d.Ports, params.empty() ? 0 : static_cast<int>(params.back().size()));
     for (std::size_t k = 0; k < params.size(); ++k)
@@ -65,6 +72,13 @@ void SParamSet::Resize(int ports, int points) {
     data_.assign(static_cast<std::size_t>(ports * ports) * static_cast<std::size_t>(points), SType{});
 }
 
+int SpcPortCount(const std::string& firstLine) {
+    const std::string count = UpToParen(firstLine, 11);
+    if (count.empty() || count.size() > 2 || count.find_first_not_of("0123456789") != std::string::npos)
+        throw ConversionError(count);
+    return std::stoi(count);
+}
+
 SpcDescription ReadSpcDescription(const std::string& path) {
     const std::vector<std::string> lines = ReadTextLines(path);
     SpcDescription d;
@@ -73,10 +87,7 @@ SpcDescription ReadSpcDescription(const std::string& path) {
         if (i >= lines.size()) throw RangeError();
         return lines[i++];
     };
-    const std::string count = UpToParen(next(), 11);
-    if (count.empty() || count.size() > 2 || count.find_first_not_of("0123456789") != std::string::npos)
-        throw ConversionError(count);
-    d.Ports = std::stoi(count);
+    d.Ports = SpcPortCount(next());
     if (d.Ports > MaxSParamPorts) throw RangeError();
     const std::string second = next();
     if (Begins(second, "Imp")) {
@@ -85,8 +96,11 @@ SpcDescription ReadSpcDescription(const std::string& path) {
         const std::string name = second.substr(10, second.size() > 11 ? second.size() - 11 : 0);
         if (name == "LTSPICE" || name == "Ngspice") d.Simulator = name;
         // The port names and impedances, as many as the writer put there.
-        while (i < lines.size() && Begins(lines[i], "PortName(")) ++i;
-        while (i < lines.size() && Begins(lines[i], "Impedance")) d.ReferenceImpedance = ParseEngValue(UpToParen(lines[i++], 10));
+        while (i < lines.size() && Begins(lines[i], "PortName(")) d.PortNames.push_back(UpToParen(lines[i++], 9));
+        while (i < lines.size() && Begins(lines[i], "Impedance")) {
+            d.ReferenceImpedance = ParseEngValue(UpToParen(lines[i++], 10));
+            d.Impedances.push_back(d.ReferenceImpedance);
+        }
     }
     const int entries = d.Simulator == "LTSPICE" ? std::min(1, d.Ports) : d.Ports * d.Ports;
     for (int e = 0; e < entries; ++e) {
@@ -103,16 +117,23 @@ SimulatedSParams ReadSpcFile(const std::string& path) {
     const std::string folder = ExtractDirPart(NormalizeSeparators(path));
     SimulatedSParams out;
     out.ReferenceImpedance = d.ReferenceImpedance;
+    out.PortNames = d.PortNames;
+    out.Impedances = d.Impedances;
     if (d.Simulator != "LTSPICE") {
         ReadPrintTables(d, folder, out);
         return out;
     }
     const int n = d.Ports;
     if (!d.Entries.empty()) {
-        const std::string file = FindExistingFile(folder + ExtractFileNamePart(NormalizeSeparators(d.Entries[0].File)));
+        const std::string named = ExtractFileNamePart(NormalizeSeparators(d.Entries[0].File));
+        const std::string file = FindExistingFile(folder + named);
+        if (file.empty()) out.Missing.push_back(named);
         if (!file.empty() && ReadSimuFileRaw(file, n * n, out.S)) {
             for (int i = 1; i <= n; ++i)
-                for (int j = 1; j <= n; ++j) out.Names.push_back("S" + Str(i) + Str(j));
+                for (int j = 1; j <= n; ++j) {
+                    out.Names.push_back("S" + Str(i) + Str(j));
+                    out.Entries.push_back(static_cast<int>(out.Entries.size()) + 1);
+                }
         }
     }
     return out;
@@ -142,9 +163,29 @@ bool ReadSimuFileRaw(const std::string& fileName, int nbS, SParamSet& s) {
     const int n = static_cast<int>(std::lround(std::sqrt(nbS)));
     if (!r.Ok || r.NbSignal() != nbS || n * n != nbS) return false;
     s.Resize(n, r.NbPoint());
+    // Each variable to the element its name gives ("S21(VPORT1)" is row 2,
+    // column 1); the others to the elements left, row by row.
+    std::vector<int> place(static_cast<std::size_t>(nbS), 0);
+    std::vector<bool> taken(static_cast<std::size_t>(nbS) + 1, false);
     for (int j = 1; j <= nbS; ++j) {
-        // The simulator lists a two-port's variables S11, S21, S12, S22.
-        const int k = nbS == 4 && (j == 2 || j == 3) ? 5 - j : j;
+        const std::string& name = r.Signals[static_cast<std::size_t>(j - 1)].Name;
+        if (name.size() < 3 || (name[0] != 'S' && name[0] != 's')) continue;
+        const int row = name[1] - '0', col = name[2] - '0';
+        if (row < 1 || row > n || col < 1 || col > n || (name.size() > 3 && std::isdigit(static_cast<unsigned char>(name[3]))))
+            continue;
+        const int k = (row - 1) * n + col;
+        if (taken[static_cast<std::size_t>(k)]) continue;
+        taken[static_cast<std::size_t>(k)] = true;
+        place[static_cast<std::size_t>(j - 1)] = k;
+    }
+    for (int j = 1, next = 1; j <= nbS; ++j) {
+        if (place[static_cast<std::size_t>(j - 1)] != 0) continue;
+        while (taken[static_cast<std::size_t>(next)]) ++next;
+        taken[static_cast<std::size_t>(next)] = true;
+        place[static_cast<std::size_t>(j - 1)] = next;
+    }
+    for (int j = 1; j <= nbS; ++j) {
+        const int k = place[static_cast<std::size_t>(j - 1)];
         for (int f = 1; f <= r.NbPoint(); ++f) {
             SType& p = s.At(k, f);
             p.freq = r.Freq[static_cast<std::size_t>(f - 1)];

@@ -60,6 +60,8 @@ struct SpcDescription {
     int Ports = 0;                   // from "PortNumber(n)"
     double ReferenceImpedance = 50;  // the last "Impedance(...)" line
     std::string Simulator = "WinSPICE";  // "WinSPICE", "LTSPICE" or "Ngspice"
+    std::vector<std::string> PortNames;  // of the "PortName(...)" lines, in order
+    std::vector<double> Impedances;      // of the "Impedance(...)" lines, in order
     struct Entry {
         std::string Name;  // "S11", ...
         std::string File;  // the result file, in the description file's folder
@@ -73,12 +75,19 @@ struct SpcDescription {
 // '(' or ')' raises RangeError, a port count that is not an integer
 // ConversionError, more than 6 ports RangeError; an unreadable file InOutError.
 SpcDescription ReadSpcDescription(const std::string& path);
+// The port count of a description's first line "PortNumber(n)" (no limit);
+// RangeError without ')', ConversionError when n is not an integer.
+int SpcPortCount(const std::string& firstLine);
 
 // The simulated S parameters a description file leads to.
 struct SimulatedSParams {
     SParamSet S;
     double ReferenceImpedance = 50;
     std::vector<std::string> Names;  // one per parameter loaded, in the set's order
+    std::vector<int> Entries;        // for each of them, its parameter k counted row by row (1 .. n * n)
+    std::vector<std::string> Missing;  // the result files named but not found
+    std::vector<std::string> PortNames;
+    std::vector<double> Impedances;
 };
 
 // Reads the description file and the results it names. A named print table that
@@ -90,6 +99,7 @@ SimulatedSParams ReadSpcFile(const std::string& path);
 // The points of one print table (index, frequency, magnitude, phase in
 // degrees), at most 5001; none when the reader refused the table.
 std::vector<SType> ReadSimuFileTxt(const std::string& fileName);
-// An LTspice AC raw file of nbS = n * n variables after the frequency, listed
-// S11, S21, S12, S22 for two ports, into s. False when the header does not fit.
+// An LTspice AC raw file of nbS = n * n variables after the frequency into s.
+// A variable named "S<i><j>..." goes to element (i, j); the others take the
+// places left, row by row. False when the header does not fit.
 bool ReadSimuFileRaw(const std::string& fileName, int nbS, SParamSet& s);

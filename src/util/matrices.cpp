@@ -408,6 +408,12 @@ bool SmallMatrixInverse(const SmallMatrixComplexRecord& A, SmallMatrixComplexRec
     return Inverse(A, Ainv, r, n, SmallMatrixComplexRecord::Capacity);
 }
 
+bool ComplexBlockInverse(complexe* a, std::size_t stride, int n, int* pivotRow) {
+    if (n < 1 || InvertInPlace(a, stride, n, pivotRow)) return true;
+    for (size_t i = 0; i < size_t(n); ++i) std::fill_n(a + i * stride, n, Ops<complexe>::One());
+    return false;
+}
+
 // ---- Small complex vectors ----
 
 namespace {

@@ -99,6 +99,11 @@ void SmallMatrixTranspose(const SmallMatrixComplexRecord& A, SmallMatrixComplexR
                                        int n);
 [[nodiscard]] bool SmallMatrixInverse(const SmallMatrixComplexRecord& A, SmallMatrixComplexRecord& Ainv, int r,
                                       int n);
+// The inverse in place of the n x n block at `a`, rows `stride` elements apart,
+// with the same pivoting and the same fill of ones for a singular matrix (then
+// false); `pivotRow` is a work area of n ints. Takes no memory of its own, for
+// callers that invert one small block per frequency point.
+[[nodiscard]] bool ComplexBlockInverse(complexe* a, std::size_t stride, int n, int* pivotRow);
 
 // ---- Small complex vectors (n, r, c <= 4) ----
 void SmallVectorAdd(const SmallVectorComplexRecord& a, const SmallVectorComplexRecord& b,

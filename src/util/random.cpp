@@ -1,6 +1,7 @@
 #include "util/random.h"
 
 #include <chrono>
+#include <cmath>
 
 RandomGenerator::RandomGenerator() : engine(0) {}
 
@@ -33,5 +34,13 @@ int Random(int n) {
     for (;;) {
         const unsigned __int128 product = static_cast<unsigned __int128>(Rng().engine()) * range;
         if (static_cast<std::uint64_t>(product) >= limit) return static_cast<int>(product >> 64);
+    }
+}
+
+double NormalRandom() {
+    for (;;) {
+        const double u = 2 * Random() - 1, v = 2 * Random() - 1;
+        const double s = u * u + v * v;
+        if (s > 0 && s < 1) return u * std::sqrt(-2 * std::log(s) / s);
     }
 }

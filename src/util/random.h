@@ -20,6 +20,10 @@ RandomGenerator& Rng();
 double Random();
 // A uniform integer in [0, n); 0 when n <= 0.
 int Random(int n);
+// A normally distributed real of mean 0 and standard deviation 1, by the polar
+// method: u, v uniform in (-1, 1) drawn until s = u^2 + v^2 lies in (0, 1), then
+// u sqrt(-2 ln s / s).
+double NormalRandom();
 // Seeds the generator from the clock.
 void Randomize();
 // Seeds the generator: the same seed gives the same sequence.

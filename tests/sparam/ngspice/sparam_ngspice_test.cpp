@@ -6,6 +6,7 @@
 
 #include "sparam/sparam_convert.h"
 #include "sparam/sparam_data.h"
+#include "sparam/sparam_matrix.h"
 #include "spice/tools/sparam_port_file.h"
 
 #include "sparam/D_SParam.h"
@@ -90,6 +91,35 @@ TEST_F(SParamNgspice, ResistiveTwoPortInTheWindow) {
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "sparam_window_ngspice").empty());
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A series 50 ohm resistor between two 50 ohm ports, loaded into the data model
+// through its port file: S11 = S22 = 1/3, S21 = S12 = 2/3 at every frequency.
+TEST_F(SParamNgspice, SeriesResistorLoadsIntoTheDataModel) {
+    if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
+    const int p1 = Place({skSParamPort, "In", {1, 0}, {{1, "50"}, {3, "1"}, {4, "1"}}});
+    const int p2 = Place({skSParamPort, "Out", {2, 0}, {{1, "50"}, {3, "1"}, {4, "2"}}});
+    std::filesystem::create_directories(JoinPath(Dir(), "res dir"));
+    NetlistRun run = ResistiveTwoPortRun(p1, p2, ".AC DEC 10 1MEG 100MEG");
+    WriteFile("net.cir", ControlNetlistText(run, {"VPORT1 0 3 DC 0 AC 0", "RPORT1 3 1 50", "VPORT2 0 4 DC 0 AC 0",
+                                                  "RPORT2 4 2 50", "R1 1 2 50"}));
+    const std::string log = RunNgspiceBatch(Dir(), "net.cir");
+
+    SParamMatrix m(0);
+    ASSERT_TRUE(m.readSPCFile(JoinPath(Dir(), "res dir/amp.spc"))) << m.GetErrorMessage() << log;
+    ASSERT_EQ(m.GetPortNumber(), 2);
+    ASSERT_EQ(m.GetFreqNb(), 21) << log;
+    EXPECT_NEAR(m.GetFreqPt(1), 1e6, 1);
+    EXPECT_EQ(m.GetPortName(1), "In");
+    for (int f = 1; f <= m.GetFreqNb(); ++f) {
+        const double want[2][2] = {{1.0 / 3, 2.0 / 3}, {2.0 / 3, 1.0 / 3}};
+        for (int i = 1; i <= 2; ++i)
+            for (int j = 1; j <= 2; ++j) {
+                const complexe s = m.GetMatrixCoreComplex(f, i, j);
+                EXPECT_NEAR(s.Re, want[i - 1][j - 1], 1e-5) << f << " S" << i << j;
+                EXPECT_NEAR(s.Im, 0, 1e-5) << f << " S" << i << j;
+            }
+    }
 }
 
 // The LTspice form lists every port's name and impedance while its count says 2.
