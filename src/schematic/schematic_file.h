@@ -9,6 +9,8 @@
 
 // The header line the writer puts first.
 constexpr const char* SchematicFileHeader = "Rudevi 2.9";
+// The first line of a user symbol file.
+constexpr const char* UserSymbolFileHeader = "USER SYMBOL by Rudevi 2.9";
 
 // A line being read by the number readers, and the position reached in it. The
 // line is viewed: it must outlive the cursor.
