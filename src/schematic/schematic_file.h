@@ -37,6 +37,10 @@ constexpr int rmInsertAtClick = 1;  // the file box's far corner on ClickPoint
 constexpr int rmInsertRight = 2;    // 50 units right of the present drawing, tops aligned
 constexpr int rmInsertAtPoint = 3;  // offset by SymbolInsertPoint
 
+// The message of a symbol whose SPICE text has more lines than a symbol holds
+// (MaxSpiceLines); the reader refuses such a symbol and the file does not load.
+std::string SpiceTextTooLongMessage(const std::string& symbol);
+
 // Reads a schematic or user-symbol file into the tables. Leaves SchematicModified
 // true, CircuitExtracted false and CoreErrorCode 0; reports on the status line
 // ("Loaded <file>" or "Error loading <file>"). False when the file did not load
