@@ -9,10 +9,9 @@
 // Every curve and cell array is a fixed array held in the object and indexed
 // from 1, so the computations repeated inside the fits allocate nothing. The
 // object is large (about 0.8 MB): create it on the heap (CreatePassive).
+#include "passives/one_based.h"
 #include "util/complex_math.h"
-#include "util/errors.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,25 +20,6 @@
 // Points of a curve and cells of each kind.
 constexpr int PassiveMaxPoints = 2001;
 constexpr int PassiveMaxCells = 5;
-
-// Elements First..N of T, every index checked (RangeError outside).
-template <typename T, int N>
-class OneBased {
-public:
-    static constexpr int Capacity = N;
-    T& operator[](int i) { return data_[Index(i)]; }
-    const T& operator[](int i) const { return data_[Index(i)]; }
-    T* begin() { return data_.data(); }
-    T* end() { return data_.data() + N; }
-    void Fill(const T& v) { data_.fill(v); }
-
-private:
-    static std::size_t Index(int i) {
-        if (i < 1 || i > N) throw RangeError();
-        return static_cast<std::size_t>(i - 1);
-    }
-    std::array<T, N> data_{};
-};
 
 enum class ComposantType : std::uint8_t {
     Resistor,
