@@ -101,6 +101,21 @@ public:
     bool ComputeZsimuFerrite(int indFmin, int indFmax);
     bool ComputeZsimuCMC(int indFmin, int indFmax);
 
+    // Measured-curve analysis (passive_analysis.cpp). The smoothing always uses
+    // a 9-point Savitzky-Golay window, whatever Largeur says.
+    bool SmoothMeasResults(int Largeur);
+    // A rational fit of order myOrder (numerator and denominator) of the smoothed
+    // curve up to indFreqMax, into the Zfit curves; true once the curve is smoothed.
+    bool FitPolyOnZsmmoth(int myOrder, int indFreqMax);
+    // The first sign change of the smoothed imaginary part within
+    // indFmin..indFMax: upwards for capacitors, downwards for the other kinds.
+    bool FindPrimaryResonance(int indFmin, int indFMax, bool DM);
+    // Up to five secondary resonance and anti-resonance pairs above the primary one.
+    bool FindResoAntiRes(bool NoisyCurve);
+    bool FindResoAntiResDM(bool NoisyCurve);
+    // The mean of myCurve[indMin..indMax]; 0 when indMax < indMin.
+    static double MeanValueCurve(const CourbeZ& myCurve, int indMin, int indMax);
+
     // The impedances at one angular frequency, as the computations above store
     // them: the common-mode (or only) circuit and the differential-mode circuit.
     complexe CircuitImpedance(double w) const;
@@ -169,7 +184,7 @@ public:
     int NbDebugLines = 0;
 
 private:
-    bool ComputeZsimuRange(int indFmin, int indFmax, bool dm);
+    bool SecondaryEvents(bool NoisyCurve, bool DM);
 };
 
 // The object on the heap, initialised (CreatePassive of the model's users).
