@@ -58,6 +58,12 @@ public:
     // Defaults of every field; DebugMode takes the argument.
     void InitPassive(bool DebugActivated);
 
+    // The log of the last fit: at most 40 lines, later ones dropped.
+    void InitDebugResultLine() { NbDebugLines = 0; }
+    void AddDebugResultLine(const std::string& myLine) {
+        if (NbDebugLines < DebugResultLines.Capacity) DebugResultLines[++NbDebugLines] = myLine;
+    }
+
     void ResetModelDetailsLines();
     // Appends a line; lines after the tenth are dropped and not counted.
     void AddModelDetailsLines(const std::string& myLine);
