@@ -122,6 +122,20 @@ public:
     // The mean of myCurve[indMin..indMax]; 0 when indMax < indMin.
     static double MeanValueCurve(const CourbeZ& myCurve, int indMin, int indMax);
 
+    // Fit machinery (passive_extraction.cpp). Tunes the named parameter by
+    // multiplicative steps (at most 25 trials, each measured by Erreur_RMS_rel
+    // over indmin..indmax) and returns the best value; the parameter keeps the
+    // best value with UpdateParam, else the last trial's.
+    double OptimizParamDichotomie(const std::string& myParam, double ValInit, int NbPasseMax, int indmin, int indmax,
+                                  bool UpdateParam);
+    // A primary value read from a flat stretch of the smoothed measurement within
+    // an index band; 0 when no stretch is flat.
+    double ExtractResistorFromZre(int indRmin, int indRmax, bool UpdateR0, bool Optimize);
+    double ExtractCapaFromZimag(int indCmin, int indCmax, bool UpdateC0, bool Optimize);
+    double ExtractCapaDMFromZimag(int indCmin, int indCmax, bool UpdateC0, bool Optimize);
+    double ExtractInducFromZimag(int indLmin, int indLmax, bool UpdateL0, bool Optimize);
+    double ExtractInducDMFromZimag(int indLmin, int indLmax, bool UpdateL0, bool Optimize);
+
     // The impedances at one angular frequency, as the computations above store
     // them: the common-mode (or only) circuit and the differential-mode circuit.
     complexe CircuitImpedance(double w) const;
@@ -191,6 +205,7 @@ public:
 
 private:
     bool SecondaryEvents(bool NoisyCurve, bool DM);
+    double ExtractReactive(int indMin, int indMax, bool update, bool optimize, bool capacitance, bool dm);
 };
 
 // The object on the heap, initialised (CreatePassive of the model's users).
