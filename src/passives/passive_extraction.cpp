@@ -58,23 +58,38 @@ bool Near(double now, double old, double threshold) {
     return old > 0 && now > 0 && std::fabs(now - old) / old < threshold;
 }
 
+struct Band {
+    int lo = 0, hi = 0;
+};
+
+// Moves the band through the windows `next` gives while `go` holds, until the
+// means of two successive windows lie within 5 %; `old` is the mean of the
+// band on entry and of the last window on return.
+template <typename Mean, typename Next, typename Go>
+bool SearchPlateau(Band& band, double& old, Mean mean, Next next, Go go) {
+    bool found = false;
+    while (!found && go(band)) {
+        const Band w = next(band);
+        const double now = mean(w.lo, w.hi);
+        found = Near(now, old, 0.05);
+        old = now;
+        band = w;
+    }
+    return found;
+}
+
 }  // namespace
 
 double Passive::ExtractResistorFromZre(int indRmin, int indRmax, bool UpdateR0, bool Optimize) {
     const int n = std::min(NbFreq, PassiveMaxPoints);
     // Windows are kept within the grid: a search that would pass its end stops.
     auto mean = [&](int lo, int hi) { return MeanValueCurve(Zliss_abs, lo, std::min(hi, n)); };
-    int lo = std::max(indRmin, 1), hi = std::max(indRmin + 17, 1);
-    double old = mean(lo, hi);
-    bool found = false;
-    while (!found && lo < indRmax && hi < n) {
-        const int nlo = std::max(hi - 8, 1), nhi = hi + 10;
-        const double now = mean(nlo, nhi);
-        found = Near(now, old, 0.05);
-        old = now;
-        lo = nlo;
-        hi = std::min(nhi, n);
-    }
+    Band band{std::max(indRmin, 1), std::max(indRmin + 17, 1)};
+    double old = mean(band.lo, band.hi);
+    const bool found = SearchPlateau(
+        band, old, mean, [n](Band b) { return Band{std::max(b.hi - 8, 1), std::min(b.hi + 10, n)}; },
+        [&](Band b) { return b.lo < indRmax && b.hi < n; });
+    int lo = band.lo, hi = band.hi;
     if (found) {
         while (hi < indRmax - 10 && hi + 10 <= n) {
             const double candidate = mean(std::max(hi - 8, 1), hi + 10);
@@ -129,17 +144,15 @@ double Passive::ExtractReactive(int indMin, int indMax, bool update, bool optimi
             if (defined[static_cast<size_t>(k)]) sum += curve[static_cast<size_t>(k)], ++count;
         return count ? sum / count : 0.0;
     };
-    int hi = top, lo = std::max(top - 17, 1);
-    double old = mean(lo, hi);
-    bool found = false;
-    while (!found && (capacitance ? lo > indMin : lo > 1)) {
-        const int nlo = std::max(lo - (capacitance ? 8 : 17), 1), nhi = capacitance ? lo + 9 : lo;
-        const double now = mean(nlo, nhi);
-        found = Near(now, old, 0.05);
-        old = now;
-        lo = nlo;
-        hi = std::min(nhi, top);
-    }
+    Band band{std::max(top - 17, 1), top};
+    double old = mean(band.lo, band.hi);
+    const bool found = SearchPlateau(
+        band, old, mean,
+        [&](Band b) {
+            return capacitance ? Band{std::max(b.lo - 8, 1), std::min(b.lo + 9, top)} : Band{std::max(b.lo - 17, 1), b.lo};
+        },
+        [&](Band b) { return capacitance ? b.lo > indMin : b.lo > 1; });
+    int lo = band.lo, hi = band.hi;
     if (found) {
         while (lo > 10) {
             const int clo = std::max(lo - (capacitance ? 8 : 17), 1);
