@@ -51,6 +51,34 @@ TEST(RationalFit, FirstOrderLowPass) {
     EXPECT_EQ(few.OrdreNum, 1);
 }
 
+// (s - 2)/(s^2 - 1) sampled at s = j 2 pi f, f = 0.1 .. 10: coefficients, the
+// poles 1 and -1 and their residues -0.5 and 1.5.
+TEST(RationalFit, KnownRatioWithAnUnstablePole) {
+    SetRandomSeed(5);
+    RationalFunction f;
+    f.SetOrdreNum(1);
+    f.SetOrdreDeno(2);
+    for (int i = 1; i <= 100; ++i) {
+        const cplx x(0, 2 * M_PI * (0.1 + (i - 1) * 0.1));
+        const cplx y = (x - 2.0) / (x * x - 1.0);
+        f.AddMeasToFitPoint(MakeComplex(x.real(), x.imag()), MakeComplex(y.real(), y.imag()));
+    }
+    ASSERT_TRUE(f.Fit_RationalFunction_on_Curve());
+    EXPECT_NEAR(f.Num.PolyCoef[1], 1, 1e-9);
+    EXPECT_NEAR(f.Num.PolyCoef[2], -2, 1e-9);
+    EXPECT_EQ(f.Deno.PolyCoef[1], 1);
+    EXPECT_NEAR(f.Deno.PolyCoef[2], 0, 1e-9);
+    EXPECT_NEAR(f.Deno.PolyCoef[3], -1, 1e-9);
+    ASSERT_TRUE(f.ExtractPolesAndResidus());
+    ASSERT_EQ(f.NbResiduReel, 2);
+    EXPECT_EQ(f.NbResiduComplexe, 0);
+    for (int k = 1; k <= 2; ++k) {
+        const double pole = f.Deno.RacinesReel[k].Re;
+        EXPECT_NEAR(std::fabs(pole), 1, 1e-8);
+        EXPECT_NEAR(f.ResidusReel[k].Re, pole > 0 ? -0.5 : 1.5, 1e-8);
+    }
+}
+
 // A rational function of known poles and residues, recovered exactly; then the
 // order scan finds its order among 1 to 5.
 TEST(RationalFit, PolesResiduesAndTheOrderScan) {
