@@ -66,13 +66,16 @@ inline double FromCharsPass(const std::string& path) {
     return sum;
 }
 
-// Runs the program's pass and the reference alternately, times both and reports
-// the rates and the ratio (the program's time over the reference's). `prepare`
-// runs untimed before each pass of the program.
+// Runs the program's pass and the reference alternately and returns the
+// seconds each took over all iterations. `prepare` runs untimed before each
+// pass of the program.
+struct PassSeconds {
+    double ours = 0, reference = 0;
+};
 template <typename Ours, typename Reference, typename Prepare>
-void SideBySide(benchmark::State& state, std::int64_t bytes, Ours ours, Reference reference, Prepare prepare) {
+PassSeconds TimeSideBySide(benchmark::State& state, Ours ours, Reference reference, Prepare prepare) {
     using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, referenceSeconds = 0;
+    PassSeconds t;
     for (auto _ : state) {
         prepare();
         const auto t0 = Clock::now();
@@ -80,13 +83,21 @@ void SideBySide(benchmark::State& state, std::int64_t bytes, Ours ours, Referenc
         const auto t1 = Clock::now();
         reference();
         const auto t2 = Clock::now();
-        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-        referenceSeconds += std::chrono::duration<double>(t2 - t1).count();
+        t.ours += std::chrono::duration<double>(t1 - t0).count();
+        t.reference += std::chrono::duration<double>(t2 - t1).count();
     }
+    return t;
+}
+
+// The same, reporting the rates and the ratio (the program's time over the
+// reference's).
+template <typename Ours, typename Reference, typename Prepare>
+void SideBySide(benchmark::State& state, std::int64_t bytes, Ours ours, Reference reference, Prepare prepare) {
+    const PassSeconds t = TimeSideBySide(state, ours, reference, prepare);
     const double n = static_cast<double>(state.iterations());
-    state.counters["MB/s"] = static_cast<double>(bytes) * n / oursSeconds / 1e6;
-    state.counters["ref_MB/s"] = static_cast<double>(bytes) * n / referenceSeconds / 1e6;
-    state.counters["ratio"] = oursSeconds / referenceSeconds;
+    state.counters["MB/s"] = static_cast<double>(bytes) * n / t.ours / 1e6;
+    state.counters["ref_MB/s"] = static_cast<double>(bytes) * n / t.reference / 1e6;
+    state.counters["ratio"] = t.ours / t.reference;
     state.counters["KB"] = static_cast<double>(bytes) / 1000.0;
 }
 

@@ -469,8 +469,15 @@ private:
         if (!i) return;
         PlacedSymbol& p = Sch().Symbols[i];
         if (p.SpiceLineCount == 0) p.SpiceLines.Clear();
-        if (p.SpiceLineCount < MaxSpiceLines) ++p.SpiceLineCount;
-        p.SpiceLines[p.SpiceLineCount] = TextFrom(line, 4);
+        // The text is kept whole: a symbol whose text does not fit is refused,
+        // never cut.
+        if (p.SpiceLineCount >= MaxSpiceLines) {
+            ErrorBox(SpiceTextTooLongMessage(p.SymbolName));
+            Truncated();
+            return;
+        }
+        ++p.SpiceLineCount;
+        p.SpiceLines[p.SpiceLineCount] = line.size() > 4 ? std::string(line.substr(4)) : std::string();
     }
 
     void ReadTitle(std::string_view line) {
@@ -560,6 +567,11 @@ double ReadFileReal(FileLineCursor& line) {
 }
 
 std::string TextAfterHash(const std::string& line) { return HashText(line); }
+
+std::string SpiceTextTooLongMessage(const std::string& symbol) {
+    return "The SPICE text of the symbol " + symbol + " has more than " + std::to_string(MaxSpiceLines) +
+           " lines: the symbol is not loaded.";
+}
 
 bool ParseSchematicFile(const std::string& fileName, int mode) {
     SchematicState& s = Sch();

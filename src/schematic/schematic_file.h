@@ -9,6 +9,8 @@
 
 // The header line the writer puts first.
 constexpr const char* SchematicFileHeader = "Rudevi 2.9";
+// The first line of a user symbol file.
+constexpr const char* UserSymbolFileHeader = "USER SYMBOL by Rudevi 2.9";
 
 // A line being read by the number readers, and the position reached in it. The
 // line is viewed: it must outlive the cursor.
@@ -34,6 +36,10 @@ constexpr int rmOpen = 0;           // the caller has emptied the tables
 constexpr int rmInsertAtClick = 1;  // the file box's far corner on ClickPoint
 constexpr int rmInsertRight = 2;    // 50 units right of the present drawing, tops aligned
 constexpr int rmInsertAtPoint = 3;  // offset by SymbolInsertPoint
+
+// The message of a symbol whose SPICE text has more lines than a symbol holds
+// (MaxSpiceLines); the reader refuses such a symbol and the file does not load.
+std::string SpiceTextTooLongMessage(const std::string& symbol);
 
 // Reads a schematic or user-symbol file into the tables. Leaves SchematicModified
 // true, CircuitExtracted false and CoreErrorCode 0; reports on the status line

@@ -20,7 +20,7 @@
 constexpr int MaxSymbols = 1024;
 constexpr int MaxPinsPerSymbol = 3000;
 constexpr int MaxFigureLines = 2000;
-constexpr int MaxSpiceLines = 10000;
+constexpr int MaxSpiceLines = 1000000;  // storage grows with the text read
 constexpr int PropSlotCount = 128;
 constexpr int MaxWires = 2500;
 constexpr int MaxContacts = 512;

@@ -82,3 +82,5 @@ template <std::integral I, std::floating_point F>
 std::string FormatFixed(I, F) = delete;
 template <std::integral I, std::floating_point F>
 std::string FormatEngValue(I, F) = delete;
+template <std::integral I, std::floating_point F>
+std::string FormatSpiceValue(I, F, const std::string&, const std::string&) = delete;

@@ -411,6 +411,36 @@ TEST_F(SchematicFile, TruncatedFilesAreErrors) {
     }
 }
 
+// A symbol's SPICE text is kept whole, lines and their length; a text longer
+// than a symbol holds refuses the symbol with a message instead of being cut.
+TEST_F(SchematicFile, SpiceTextIsKeptWholeOrRefused) {
+    const std::string longLine = ".param long=" + std::string(300, '1');
+    for (const int lines : {10005, MaxSpiceLines + 1}) {
+        InitSchematicUnit();
+        ui.Clear();
+        std::string text = "USER SYMBOL by Rudevi 2.9\nSYM  #big\nBB(0,0,40,10)\nMODEL 3000\nSPI " + longLine + "\n";
+        text.reserve(text.size() + 12 * static_cast<size_t>(lines));
+        for (int k = 2; k <= lines; ++k) text += "SPI * " + std::to_string(k) + "\n";
+        text += "FSYM\n";
+        const bool fits = lines <= MaxSpiceLines;
+        EXPECT_EQ(ParseSchematicFile(WriteFile("big.sym", text), rmOpen), fits) << lines;
+        ASSERT_EQ(Sch().SymbolCount, 1);
+        const PlacedSymbol& p = Sch().Symbols[1];
+        if (fits) {
+            EXPECT_EQ(p.SpiceLineCount, lines);
+            EXPECT_EQ(p.SpiceLines[1], longLine);
+            EXPECT_EQ(p.SpiceLines[lines - 1], "* " + std::to_string(lines - 1));
+            EXPECT_EQ(p.SpiceLines[lines], "* " + std::to_string(lines));
+            EXPECT_TRUE(ui.boxes.empty());
+        } else {
+            EXPECT_EQ(p.Active, 0);
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].text, SpiceTextTooLongMessage(p.SymbolName));
+            EXPECT_EQ(ui.boxes[0].caption, "Error");
+        }
+    }
+}
+
 TEST_F(SchematicFile, LargeCoordinatesAreKept) {
     ParseSchematicFile(WriteFile("big.sch", "BB(0,0,10,10)\nLIG(123456,0,1234567,-200000)\n"), rmOpen);
     ASSERT_EQ(Sch().WireCount, 1);

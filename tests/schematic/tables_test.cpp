@@ -66,7 +66,7 @@ TEST_F(Tables, IndicesOutsideTheirRangeAreRangeErrors) {
     EXPECT_THROW(p.Props[0], RangeError);
     EXPECT_THROW(p.Props[129], RangeError);
     EXPECT_THROW(p.Pins[3001], RangeError);
-    EXPECT_THROW(p.SpiceLines[10001], RangeError);
+    EXPECT_THROW(p.SpiceLines[MaxSpiceLines + 1], RangeError);
     EXPECT_NO_THROW(p.Pins[3000]);
     EXPECT_THROW(Sch().Symbols[2], RangeError);  // no record there
     EXPECT_THROW(Sch().Wires[0], RangeError);
