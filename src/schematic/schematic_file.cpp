@@ -20,10 +20,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -127,8 +129,10 @@ private:
 
 // The pin kind coded by the two numbers of a pin line.
 char DecodePinKind(double a, double b) {
-    const i64 ra = std::llabs(Round(a));
-    const i64 rb = std::llabs(Round(b));
+    // Whole numbers need no rounding.
+    auto whole = [](double x) { return std::fabs(x) <= 1e15 && x == std::trunc(x) ? static_cast<i64>(x) : Round(x); };
+    const i64 ra = std::llabs(whole(a));
+    const i64 rb = std::llabs(whole(b));
     if (ra == 0) return '?';
     if (rb < 10) return '-';
     if (rb < 20) return '+';
@@ -315,9 +319,27 @@ private:
         }
     }
 
+    // Whether a contact is already at a point is looked up in a set of the active
+    // contacts' positions, made at the first contact line and kept by this read.
     void ReadContact(std::string_view line) {
         std::int32_t v[2];
-        if (ClosedValues(line, v, 2)) AddContact(v[0], v[1], Sch().CoreErrorCode);
+        if (!ClosedValues(line, v, 2)) return;
+        SchematicState& s = Sch();
+        if (!contactsIndexed_) {
+            contactsIndexed_ = true;
+            for (int i = 1; i <= s.ContactCount; ++i) {
+                const SchematicContact& c = s.Contacts[i];
+                if (c.State != 0) contactsAt_.insert(PointKey(c.X, c.Y));
+            }
+        }
+        const std::uint64_t key = PointKey(v[0], v[1]);
+        const int before = s.ContactCount;
+        AddContactKnown(v[0], v[1], contactsAt_.count(key) != 0, s.CoreErrorCode);
+        if (s.ContactCount > before) contactsAt_.insert(key);
+    }
+
+    static std::uint64_t PointKey(std::int32_t x, std::int32_t y) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
     }
 
     // A date line before the symbol line (as user-symbol files have it) belongs to
@@ -380,19 +402,17 @@ private:
         p.Props.Clear();
         FileLineCursor c = ValuesOf(line);
         for (int blanks = 0; blanks < 3 && !c.AtEnd() && c.Text[c.Pos] == ' '; ++blanks) ++c.Pos;
-        // An empty value is not stored: the cleared slot reads empty already.
-        auto put = [&](int slot, size_t start) {
-            if (c.Pos > start) p.Props[slot] = ShortText(c.Text.substr(start, c.Pos - start));
-        };
-        int slot = 1;
+        // Each blank ends a slot's value. An empty value is not stored: the
+        // cleared slot reads empty already.
+        const std::string_view text = c.Text;
         size_t start = c.Pos;
-        for (; c.Pos < c.Text.size() && slot <= PropSlotCount; ++c.Pos) {
-            if (c.Text[c.Pos] == ' ') {
-                put(slot++, start);
-                start = c.Pos + 1;
-            }
+        for (int slot = 1; slot <= PropSlotCount; ++slot) {
+            size_t end = start;
+            while (end < text.size() && text[end] != ' ') ++end;
+            if (end > start) p.Props[slot] = ShortText(text.substr(start, end - start));
+            if (end >= text.size()) break;
+            start = end + 1;
         }
-        if (slot <= PropSlotCount) put(slot, start);
         if (mode_ == rmInsertAtClick) {
             if (SchHooks().ApplyTechnologyDefaults)
                 SchHooks().ApplyTechnologyDefaults(i);
@@ -516,6 +536,8 @@ private:
     bool truncated_ = false;
     bool formatError_ = false;
     std::optional<std::string> pendingInfo_;
+    bool contactsIndexed_ = false;
+    std::unordered_set<std::uint64_t> contactsAt_;
 };
 
 }  // namespace
@@ -549,20 +571,36 @@ std::int32_t ReadFileInteger(FileLineCursor& line, std::int32_t& err) {
 }
 
 double ReadFileReal(FileLineCursor& line) {
+    constexpr double kMinimum = -100000.0, kMaximum = 100000.0;
     const std::string_view t = line.Text;
     while (!line.AtEnd() && t[line.Pos] == ' ') ++line.Pos;
-    std::string text;
-    if (!line.AtEnd() && (t[line.Pos] == '+' || t[line.Pos] == '-')) text += t[line.Pos++];
+    const size_t start = line.Pos;
+    if (!line.AtEnd() && (t[line.Pos] == '+' || t[line.Pos] == '-')) ++line.Pos;
+    const size_t digitsFrom = line.Pos;
+    bool plain = true;  // digits only after the sign
+    std::uint64_t whole = 0;
+    size_t end = line.Pos;
     while (!line.AtEnd()) {
         const char c = t[line.Pos++];
-        if (c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e')
-            text += c;
-        else
+        if (c >= '0' && c <= '9') {
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '-' || c == '.' || c == 'E' || c == 'e') {
+            plain = false;
+        } else {
             break;
+        }
+        end = line.Pos;
+    }
+    // A plain integer of at most 18 digits is exact either way: the same value
+    // ParseSpiceReal gives, kept within its range.
+    if (plain && end > digitsFrom && end - digitsFrom <= 18) {
+        const auto magnitude = static_cast<double>(whole);
+        const double value = t[start] == '-' ? -magnitude : magnitude;
+        return value < kMinimum ? kMinimum : (value > kMaximum ? kMaximum : value);
     }
     double value = 0;
     bool ok = false;
-    ParseSpiceReal(text, value, ok, -100000.0, 100000.0, 1.0);
+    ParseSpiceReal(std::string(t.substr(start, end - start)), value, ok, kMinimum, kMaximum, 1.0);
     return value;
 }
 

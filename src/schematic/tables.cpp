@@ -199,6 +199,11 @@ void AddContact(std::int32_t x, std::int32_t y, std::int32_t& err) {
             break;
         }
     }
+    AddContactKnown(x, y, present, err);
+}
+
+void AddContactKnown(std::int32_t x, std::int32_t y, bool present, std::int32_t& err) {
+    SchematicState& s = Sch();
     if (!present) {
         if (s.ContactCount >= MaxContacts) {
             err = 24;

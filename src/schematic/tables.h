@@ -368,6 +368,8 @@ void AddPin(int symbol, std::int32_t x, std::int32_t y, char kind, const std::st
 void AddFigureLine(int symbol, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t& err);
 void AddLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t& err);
 void AddContact(std::int32_t x, std::int32_t y, std::int32_t& err);
+// AddContact for a caller that knows whether an active contact stands at (x, y).
+void AddContactKnown(std::int32_t x, std::int32_t y, bool present, std::int32_t& err);
 void AddText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t& err);
 void AddNode(const std::string& name, std::int32_t& err);
 void FreeSchematic();

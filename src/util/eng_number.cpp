@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -36,6 +37,16 @@ constexpr std::array<std::uint64_t, kMaxSignificant + 1> kPowersOfTen = [] {
     std::array<std::uint64_t, kMaxSignificant + 1> t{};
     std::uint64_t p = 1;
     for (auto& v : t) v = p, p *= 10;
+    return t;
+}();
+
+// "00" "01" ... "99": the decimal digits of every number below 100.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        t[2 * n] = static_cast<char>('0' + n / 10);
+        t[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
     return t;
 }();
 
@@ -167,7 +178,24 @@ int eng_number_detail::SignificantDigits(double value, int significant, char* ou
     std::uint64_t digits = 0;
     int exponent = 0;
     if (ExactSignificantDigits(value, significant, digits, exponent)) {
-        for (int i = significant - 1; i >= 0; --i) out[i] = static_cast<char>('0' + digits % 10), digits /= 10;
+        // Groups of eight digits (digits < 10^18) from the right, two digits per
+        // step in 32-bit arithmetic, the groups independent of each other.
+        constexpr std::uint64_t kGroup = 100000000;
+        const std::uint32_t groups[3] = {static_cast<std::uint32_t>(digits % kGroup),
+                                         static_cast<std::uint32_t>(digits / kGroup % kGroup),
+                                         static_cast<std::uint32_t>(digits / (kGroup * kGroup))};
+        int i = significant;
+        for (int g = 0; i > 0; ++g) {
+            std::uint32_t v = groups[g];
+            const int stop = i > 8 ? i - 8 : 0;
+            for (; i - 2 >= stop; i -= 2) {
+                const std::size_t pair = (v % 100) * 2;
+                v /= 100;
+                out[i - 2] = kDigitPairs[pair];
+                out[i - 1] = kDigitPairs[pair + 1];
+            }
+            if (i > stop) out[--i] = static_cast<char>('0' + v % 10);
+        }
         return exponent;
     }
     char buf[64];
@@ -439,14 +467,23 @@ double ParseEngValue(std::string_view text) {
 }
 
 std::string FloatToStrDot(double value) {
-    if (auto s = SpecialText(value); !s.empty()) return s;
-    if (value == 0) return "0";
+    char buf[eng_number_detail::kFloatTextSize];
+    return std::string(buf, eng_number_detail::FloatToStrDotChars(value, buf));
+}
+
+char* eng_number_detail::FloatToStrDotChars(double value, char* buf) {
+    auto put = [&](const char* text) {
+        while (*text) *buf++ = *text++;
+        return buf;
+    };
+    if (std::isnan(value)) return put("NAN");
+    if (std::isinf(value)) return put(value < 0 ? "-INF" : "INF");
+    if (value == 0) return put("0");
     char digits[15];
     const int exponent = eng_number_detail::SignificantDigits(value, 15, digits);
     int count = 15;
     while (count > 1 && digits[count - 1] == '0') --count;
 
-    char buf[48];
     char* p = buf;
     if (value < 0) *p++ = '-';
     if (exponent >= -4 && exponent < 15) {
@@ -469,9 +506,9 @@ std::string FloatToStrDot(double value) {
             for (int i = 1; i < count; ++i) *p++ = digits[i];
         }
         *p++ = 'E';
-        p = std::to_chars(p, buf + sizeof buf, exponent).ptr;
+        p = std::to_chars(p, p + 8, exponent).ptr;
     }
-    return std::string(buf, p);
+    return p;
 }
 
 std::string FormatFixed(double value, int decimals) {

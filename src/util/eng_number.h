@@ -60,6 +60,11 @@ std::string FormatEngValue(double value, int decimals, bool shortPath);
 // into out[0 .. significant); returns the decimal exponent of the first digit.
 // Zero gives zeros and exponent 0.
 int SignificantDigits(double value, int significant, char* out);
+
+// FloatToStrDot's text written at `out` (room for kFloatTextSize characters);
+// returns the end of the text.
+constexpr int kFloatTextSize = 32;
+char* FloatToStrDotChars(double value, char* out);
 }  // namespace eng_number_detail
 
 // As FormatEngValue for SPICE text: mega is "M" when megaForm is exactly "M" and

@@ -8,6 +8,7 @@
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sys/stat.h>
@@ -108,13 +109,16 @@ std::string SpecialText(double value) {
     return {};
 }
 
-// d.ddd with `significant` digits, 'E', the exponent's sign, at least 3 digits.
-std::string ScientificForm(double value, int significant) {
-    if (auto s = SpecialText(value); !s.empty()) return s;
+// d.ddd with `significant` digits, 'E', the exponent's sign, at least 3 digits,
+// written at p (room for kScientificSize characters); returns the end.
+constexpr int kScientificSize = 64;
+char* ScientificChars(double value, int significant, char* p) {
+    if (std::isnan(value) || std::isinf(value)) {
+        const std::string s = SpecialText(value);
+        return std::copy(s.begin(), s.end(), p);
+    }
     char digits[32];
     const int exponent = eng_number_detail::SignificantDigits(value, significant, digits);
-    char buf[64];
-    char* p = buf;
     if (std::signbit(value) && value != 0) *p++ = '-';
     *p++ = digits[0];
     if (significant > 1) {
@@ -127,7 +131,22 @@ std::string ScientificForm(double value, int significant) {
     const char* end = std::to_chars(e, e + sizeof e, exponent < 0 ? -exponent : exponent).ptr;
     for (auto n = end - e; n < 3; ++n) *p++ = '0';
     for (const char* q = e; q < end; ++q) *p++ = *q;
-    return std::string(buf, p);
+    return p;
+}
+
+std::string ScientificForm(double value, int significant) {
+    char buf[kScientificSize];
+    return std::string(buf, ScientificChars(value, significant, buf));
+}
+
+// GeneralForm with 15 digits: FloatToStrDot's text with the decimal separator,
+// written at p (room for kFloatTextSize characters); returns the end.
+char* GeneralChars15(double value, char* p) {
+    char* end = eng_number_detail::FloatToStrDotChars(value, p);
+    const char separator = DecimalSeparator();
+    for (char* c = p; c < end; ++c)
+        if (*c == '.' || *c == ',') *c = separator;
+    return end;
 }
 
 // The shortest form with at most `significant` digits: fixed when the integer
@@ -137,7 +156,8 @@ std::string GeneralForm(double value, int significant) {
     if (value == 0) return "0";
     std::string text;
     if (significant == 15) {
-        text = FloatToStrDot(value);
+        char buf[eng_number_detail::kFloatTextSize];
+        return std::string(buf, GeneralChars15(value, buf));
     } else {
         std::string digits;
         int exponent = 0;
@@ -166,6 +186,23 @@ std::string GeneralForm(double value, int significant) {
 int ClampDigits(int p, int fallback) {
     if (p < 0) return fallback;
     return p < 1 ? 1 : (p > 18 ? 18 : p);
+}
+
+// FormatRealDirective's text into `out`; the bare "%e" and "%g" write through a
+// buffer, so that `out` keeps its storage from one cell to the next.
+void FormatRealDirectiveInto(const std::string& format, double value, std::string& out) {
+    if (format.size() == 2 && format[0] == '%') {
+        const char type = AsciiLower(format[1]);
+        if (type == 'e') {
+            char buf[kScientificSize];
+            return void(out.assign(buf, ScientificChars(value, 15, buf)));
+        }
+        if (type == 'g') {
+            char buf[eng_number_detail::kFloatTextSize];
+            return void(out.assign(buf, GeneralChars15(value, buf)));
+        }
+    }
+    out = FormatRealDirective(format, value);
 }
 
 }  // namespace
@@ -410,14 +447,14 @@ bool Fichier::SetNbColumnDataTabule(int nbCol) {
 bool Fichier::AddNbToDataTabule(double data, int indCol) {
     if (indCol < 1 || indCol > NbColTab) return false;
     const std::string& format = UsedDefinedFormat ? FormatColTab[indCol] : DefaultFormat;
-    static const std::string suffix = "suffix_";
+    static const std::string suffix = "suffix_", general = "%g";
     if (format.empty()) {
-        DataColumnTab[indCol] = FormatRealDirective("%g", data);
+        FormatRealDirectiveInto(general, data, DataColumnTab[indCol]);
     } else if (format[0] == '%') {
         switch (format.back()) {
             case 'd': DataColumnTab[indCol] = FormatIntegerDirective(format, Round(data)); break;
             case 's': return false;
-            default: DataColumnTab[indCol] = FormatRealDirective(format, data); break;
+            default: FormatRealDirectiveInto(format, data, DataColumnTab[indCol]); break;
         }
     } else if (format.size() >= 7 && format.compare(0, suffix.size(), suffix) == 0) {
         const std::string digits = format.substr(suffix.size());
@@ -428,7 +465,7 @@ bool Fichier::AddNbToDataTabule(double data, int indCol) {
         }
         DataColumnTab[indCol] = FormatEngValue(data, decimals);
     } else if (format.size() >= 7) {
-        DataColumnTab[indCol] = FormatRealDirective("%g", data);
+        FormatRealDirectiveInto(general, data, DataColumnTab[indCol]);
     }
     return true;
 }

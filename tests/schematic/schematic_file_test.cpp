@@ -2,11 +2,13 @@
 
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
+#include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/view.h"
 #include "util/recording_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -231,6 +233,37 @@ TEST(ReadFileReal, ReadsWithDefaultAndBounds) {
     for (const Case& c : cases) {
         FileLineCursor line{c.text, 0};
         EXPECT_DOUBLE_EQ(ReadFileReal(line), c.value) << c.text;
+    }
+}
+
+// Plain integers take a shorter way than ParseSpiceReal; the value (sign of a
+// zero included) and the cursor after it are the same.
+TEST(ReadFileReal, PlainIntegersReadAsParseSpiceRealReadsThem) {
+    struct Case {
+        const char* line;
+        const char* number;  // the text ParseSpiceReal is given
+        size_t pos;          // the cursor after the read
+    };
+    const std::vector<Case> cases = {
+        {"12)", "12", 3},
+        {" -0,", "-0", 4},
+        {"+7", "+7", 2},
+        {"0010 x", "0010", 5},
+        {"100001,", "100001", 7},
+        {"-100001)", "-100001", 8},
+        {"99999.5)", "99999.5", 8},
+        {"123456789012345678)", "123456789012345678", 19},
+        {"1234567890123456789012)", "1234567890123456789012", 23},
+        {"-)", "-", 2},
+        {"5-3,", "5-3", 4},
+    };
+    for (const Case& c : cases) {
+        FileLineCursor line{c.line, 0};
+        const double got = ReadFileReal(line);
+        const double want = SpiceRealOr(c.number, -100000.0, 100000.0, 1.0);
+        EXPECT_EQ(got, want) << c.line;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.line;
+        EXPECT_EQ(line.Pos, c.pos) << c.line;
     }
 }
 
