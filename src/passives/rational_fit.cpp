@@ -1,5 +1,6 @@
 #include "passives/rational_fit.h"
 
+#include "util/matrices.h"
 #include "util/rounding.h"
 
 #include <algorithm>
@@ -144,49 +145,6 @@ bool RationalFunction::Extract_FittingErrorsPrec_Terms() {
     return MeasLoaded && PrecDone && Errors(XmeasPrec, YmeasPrec, NbPtPrec);
 }
 
-namespace {
-
-// Solves the least-squares problem min |A x - b| of a rows x c columns matrix
-// (row-major, c <= rows) by Householder reflections applied to A and b in place,
-// then back substitution on R. False when a diagonal element of R is 0 or
-// negligible against the norm of its column (the columns are dependent).
-bool LeastSquaresQR(std::vector<double>& A, std::vector<double>& b, int rows, int c, std::vector<double>& x) {
-    auto at = [&](int r, int k) -> double& { return A[static_cast<size_t>(r) * c + k]; };
-    std::vector<double> diag(static_cast<size_t>(c));
-    for (int k = 0; k < c; ++k) {
-        double norm = 0;
-        for (int r = k; r < rows; ++r) norm = std::hypot(norm, at(r, k));
-        double column = norm;
-        for (int r = 0; r < k; ++r) column = std::hypot(column, at(r, k));
-        if (norm == 0 || !(norm > 1e-13 * column)) return false;
-        const double alpha = at(k, k) > 0 ? -norm : norm;
-        // v = a_k - alpha e_k, kept in the column below the diagonal.
-        at(k, k) -= alpha;
-        double vv = 0;  // |v|^2
-        for (int r = k; r < rows; ++r) vv += at(r, k) * at(r, k);
-        for (int j = k + 1; j < c; ++j) {
-            double dot = 0;
-            for (int r = k; r < rows; ++r) dot += at(r, k) * at(r, j);
-            const double f = 2 * dot / vv;
-            for (int r = k; r < rows; ++r) at(r, j) -= f * at(r, k);
-        }
-        double dot = 0;
-        for (int r = k; r < rows; ++r) dot += at(r, k) * b[static_cast<size_t>(r)];
-        const double f = 2 * dot / vv;
-        for (int r = k; r < rows; ++r) b[static_cast<size_t>(r)] -= f * at(r, k);
-        diag[static_cast<size_t>(k)] = alpha;
-    }
-    x.assign(static_cast<size_t>(c), 0);
-    for (int e = c - 1; e >= 0; --e) {
-        double sum = b[static_cast<size_t>(e)];
-        for (int k = e + 1; k < c; ++k) sum -= at(e, k) * x[static_cast<size_t>(k)];
-        x[static_cast<size_t>(e)] = sum / diag[static_cast<size_t>(e)];
-    }
-    return std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); });
-}
-
-}  // namespace
-
 bool RationalFunction::Fit(const std::vector<complexe>& X, const std::vector<complexe>& Y, int P) {
     const int M = OrdreNum, N = OrdreDeno, unknowns = M + N + 1;
     if (P < 1 || unknowns >= P) return false;
@@ -198,8 +156,8 @@ bool RationalFunction::Fit(const std::vector<complexe>& X, const std::vector<com
         const complexe s = ComplexScale(X[static_cast<size_t>(i)], 1 / w0);
         const complexe y = Y[static_cast<size_t>(i)];
         auto put = [&](int col, complexe v) {
-            A[static_cast<size_t>(i) * unknowns + col] = v.Re;
-            A[static_cast<size_t>(P + i) * unknowns + col] = v.Im;
+            A[static_cast<size_t>(col) * rows + i] = v.Re;
+            A[static_cast<size_t>(col) * rows + P + i] = v.Im;
         };
         for (int k = 0; k <= M; ++k) put(k, ComplexPowInt(s, k));
         for (int k = 1; k <= N; ++k) put(M + k, ComplexScale(ComplexMul(y, ComplexPowInt(s, k)), -1));

@@ -2,6 +2,7 @@
 
 #include "util/complex_math.h"
 #include "util/eng_number.h"
+#include "util/matrices.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,44 +15,6 @@ std::string Fixed5(double v) {
     char b[64];
     std::snprintf(b, sizeof b, "%.5f", v);
     return b;
-}
-
-// Least squares of the m x c system (column-major a) for rhs b by Householder
-// QR. False when a diagonal entry of R is zero against the largest one.
-bool SolveLeastSquares(std::vector<double>& a, std::vector<double>& b, int m, int c, std::vector<double>& x) {
-    std::vector<double> diag(c);
-    for (int j = 0; j < c; ++j) {
-        double* col = a.data() + static_cast<std::size_t>(j) * m;
-        double norm = 0;
-        for (int i = j; i < m; ++i) norm += col[i] * col[i];
-        norm = std::sqrt(norm);
-        const double alpha = col[j] > 0 ? -norm : norm;
-        diag[j] = alpha;
-        if (norm == 0) continue;
-        col[j] -= alpha;  // v = x - alpha e1
-        double vnorm2 = 0;
-        for (int i = j; i < m; ++i) vnorm2 += col[i] * col[i];
-        if (vnorm2 == 0) continue;
-        auto reflect = [&](double* y) {
-            double d = 0;
-            for (int i = j; i < m; ++i) d += col[i] * y[i];
-            d = 2 * d / vnorm2;
-            for (int i = j; i < m; ++i) y[i] -= d * col[i];
-        };
-        for (int k = j + 1; k < c; ++k) reflect(a.data() + static_cast<std::size_t>(k) * m);
-        reflect(b.data());
-    }
-    double largest = 0;
-    for (double d : diag) largest = std::max(largest, std::fabs(d));
-    for (double d : diag)
-        if (!(std::fabs(d) > largest * 1e-14)) return false;
-    x.assign(c, 0);
-    for (int v = c - 1; v >= 0; --v) {
-        double sum = b[v];
-        for (int l = v + 1; l < c; ++l) sum -= a[static_cast<std::size_t>(l) * m + v] * x[l];
-        x[v] = sum / diag[v];
-    }
-    return true;
 }
 
 }  // namespace
@@ -96,7 +59,7 @@ RationalFit FitRationalLevy(const std::vector<SType>& all, int n) {
         b[p] = h.Re;
         b[P + p] = h.Im;
     }
-    r.Solved = SolveLeastSquares(a, b, m, c, r.Coef);
+    r.Solved = LeastSquaresQR(a, b, m, c, r.Coef);
     if (!r.Solved) {
         r.Coef.clear();
         r.Message = "The fit system of order " + Str(n) + " is singular.";

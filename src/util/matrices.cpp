@@ -452,3 +452,49 @@ void SmallMatrixMulVector(const SmallMatrixComplexRecord& M, const SmallVectorCo
     }
     for (int i = 1; i <= r; ++i) w(i) = t(i);
 }
+
+bool LeastSquaresQR(std::vector<double>& a, std::vector<double>& b, int m, int c, std::vector<double>& x) {
+    x.clear();
+    if (c < 1 || c > m) return false;
+    std::vector<double> diag(static_cast<std::size_t>(c)), columnNorm(static_cast<std::size_t>(c));
+    for (int j = 0; j < c; ++j) {
+        double* col = a.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(m);
+        double above = 0, below = 0;  // the column's squared norm above and from the diagonal
+        for (int i = 0; i < j; ++i) above += col[i] * col[i];
+        for (int i = j; i < m; ++i) below += col[i] * col[i];
+        const double norm = std::sqrt(below);
+        columnNorm[static_cast<std::size_t>(j)] = std::sqrt(above + below);
+        const double alpha = col[j] > 0 ? -norm : norm;
+        diag[static_cast<std::size_t>(j)] = alpha;
+        if (norm == 0) continue;
+        col[j] -= alpha;  // v = column - alpha e_j, kept below the diagonal
+        double vv = 0;
+        for (int i = j; i < m; ++i) vv += col[i] * col[i];
+        if (vv == 0) continue;
+        auto reflect = [&](double* y) {
+            double d = 0;
+            for (int i = j; i < m; ++i) d += col[i] * y[i];
+            d = 2 * d / vv;
+            for (int i = j; i < m; ++i) y[i] -= d * col[i];
+        };
+        for (int k = j + 1; k < c; ++k) reflect(a.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(m));
+        reflect(b.data());
+    }
+    double largest = 0;
+    for (double d : diag) largest = std::max(largest, std::fabs(d));
+    for (int j = 0; j < c; ++j) {
+        const double d = std::fabs(diag[static_cast<std::size_t>(j)]);
+        if (!(d > largest * 1e-14) || !(d > 1e-13 * columnNorm[static_cast<std::size_t>(j)])) return false;
+    }
+    x.assign(static_cast<std::size_t>(c), 0);
+    for (int v = c - 1; v >= 0; --v) {
+        double sum = b[static_cast<std::size_t>(v)];
+        for (int l = v + 1; l < c; ++l)
+            sum -= a[static_cast<std::size_t>(l) * static_cast<std::size_t>(m) + static_cast<std::size_t>(v)] *
+                   x[static_cast<std::size_t>(l)];
+        x[static_cast<std::size_t>(v)] = sum / diag[static_cast<std::size_t>(v)];
+    }
+    for (double v : x)
+        if (!std::isfinite(v)) return false;
+    return true;
+}

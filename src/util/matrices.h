@@ -17,6 +17,8 @@
 #include "util/complex_math.h"
 #include "util/fixed_matrix.h"
 
+#include <vector>
+
 // 2048 x 2048 doubles (32 MiB) and complexe (64 MiB), on the heap.
 using MatrixRealRecord = FixedMatrix<double, 2048, true>;
 using MatrixComplexRecord = FixedMatrix<complexe, 2048, true>;
@@ -50,6 +52,12 @@ void MatrixRealIdentity(MatrixRealRecord& A, int n);
 // that already lies along its unit vector is left as it is (no reflection).
 // A is not changed; Q and R must differ from each other.
 void MatrixRealQR(const MatrixRealRecord& A, MatrixRealRecord& Q, MatrixRealRecord& R, int r, int c);
+// Solves min |A x - b| for the m x c matrix A held column by column in a
+// (element (i, j) at a[j m + i], c <= m) by Householder reflections applied to a
+// and b in place, then back substitution on R. False when a diagonal element of
+// R is negligible (at most 1e-13 of its column's norm or 1e-14 of R's largest
+// diagonal element: the columns are dependent) or when x is not finite.
+bool LeastSquaresQR(std::vector<double>& a, std::vector<double>& b, int m, int c, std::vector<double>& x);
 // Ainv := inverse of A (n x n, n <= 1024; r is the row count, equal to n).
 // Ainv may be A. False when A is singular.
 [[nodiscard]] bool MatrixRealInverse(const MatrixRealRecord& A, MatrixRealRecord& Ainv, int r, int n);
