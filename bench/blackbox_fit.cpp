@@ -35,24 +35,8 @@ std::vector<SType> LadderPoints(int n, double scale) {
 // The same linearised system as the fit (column-major), solved by dgelsd.
 void ReferenceFit(const std::vector<SType>& pts, int n, std::vector<double>& a, std::vector<double>& b,
                   std::vector<double>& sv) {
-    const int P = static_cast<int>(pts.size()), m = 2 * P, c = 2 * n + 1;
-    for (int p = 0; p < P; ++p) {
-        const complexe h = ComplexOfPoint(pts[p]);
-        const complexe s{0, pts[p].freq / 1e10};
-        complexe sk{1, 0};
-        for (int col = 0; col <= n; ++col) {
-            a[static_cast<std::size_t>(col) * m + p] = sk.Re;
-            a[static_cast<std::size_t>(col) * m + P + p] = sk.Im;
-            if (col > 0) {
-                const complexe hs = ComplexMul(h, sk);
-                a[static_cast<std::size_t>(n + col) * m + p] = -hs.Re;
-                a[static_cast<std::size_t>(n + col) * m + P + p] = -hs.Im;
-            }
-            sk = ComplexMul(sk, s);
-        }
-        b[p] = h.Re;
-        b[P + p] = h.Im;
-    }
+    const int m = 2 * static_cast<int>(pts.size()), c = 2 * n + 1;
+    LevySystem(pts, n, a, b);
     // Work areas as large as the driver asks for, sized once.
     static std::vector<double> work;
     static std::vector<int> iwork;

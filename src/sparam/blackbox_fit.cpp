@@ -24,24 +24,10 @@ std::string BlackBoxParamName(int k) {
     return k >= 1 && k <= 4 ? names[k - 1] : "";
 }
 
-RationalFit FitRationalLevy(const std::vector<SType>& all, int n) {
-    RationalFit r;
-    std::vector<SType> points = all;
-    if (static_cast<int>(all.size()) > BlackBoxFitMaxPoints) {
-        points.clear();
-        const double step = static_cast<double>(all.size() - 1) / (BlackBoxFitMaxPoints - 1);
-        for (int i = 0; i < BlackBoxFitMaxPoints; ++i) points.push_back(all[static_cast<std::size_t>(std::lround(i * step))]);
-        r.Message = "The fit uses " + Str(BlackBoxFitMaxPoints) + " of the " + Str(static_cast<int>(all.size())) +
-                    " points, spread evenly.";
-    }
-    const int P = static_cast<int>(points.size());
-    const int m = 2 * P, c = 2 * n + 1;
-    r.PointsUsed = P;
-    if (n < 1 || c > m) {
-        r.Message = "Order " + Str(n) + " needs more points than the " + Str(P) + " given.";
-        return r;
-    }
-    std::vector<double> a(static_cast<std::size_t>(m) * c), b(m);
+void LevySystem(const std::vector<SType>& points, int n, std::vector<double>& a, std::vector<double>& b) {
+    const int P = static_cast<int>(points.size()), m = 2 * P, c = 2 * n + 1;
+    a.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(c), 0);
+    b.assign(static_cast<std::size_t>(m), 0);
     for (int p = 0; p < P; ++p) {
         const complexe h = ComplexOfPoint(points[p]);
         const complexe s = NormalisedS(points[p].freq);
@@ -59,6 +45,27 @@ RationalFit FitRationalLevy(const std::vector<SType>& all, int n) {
         b[p] = h.Re;
         b[P + p] = h.Im;
     }
+}
+
+RationalFit FitRationalLevy(const std::vector<SType>& all, int n) {
+    RationalFit r;
+    std::vector<SType> points = all;
+    if (static_cast<int>(all.size()) > BlackBoxFitMaxPoints) {
+        points.clear();
+        const double step = static_cast<double>(all.size() - 1) / (BlackBoxFitMaxPoints - 1);
+        for (int i = 0; i < BlackBoxFitMaxPoints; ++i) points.push_back(all[static_cast<std::size_t>(std::lround(i * step))]);
+        r.Message = "The fit uses " + Str(BlackBoxFitMaxPoints) + " of the " + Str(static_cast<int>(all.size())) +
+                    " points, spread evenly.";
+    }
+    const int P = static_cast<int>(points.size());
+    const int m = 2 * P, c = 2 * n + 1;
+    r.PointsUsed = P;
+    if (n < 1 || c > m) {
+        r.Message = "Order " + Str(n) + " needs more points than the " + Str(P) + " given.";
+        return r;
+    }
+    std::vector<double> a, b;
+    LevySystem(points, n, a, b);
     r.Solved = LeastSquaresQR(a, b, m, c, r.Coef);
     if (!r.Solved) {
         r.Coef.clear();

@@ -23,6 +23,10 @@ struct RationalFit {
 
 // Fits `points` (magnitude, phase in degrees, Hz) at order n >= 1.
 RationalFit FitRationalLevy(const std::vector<SType>& points, int n);
+// The linearised (Levy) least-squares system of an order-n fit of the points:
+// 2P rows (real parts, then imaginary parts) by 2n + 1 columns, column by
+// column in a; right-hand side b.
+void LevySystem(const std::vector<SType>& points, int n, std::vector<double>& a, std::vector<double>& b);
 
 // The model x of order n at each frequency of `at` (frequencies copied).
 std::vector<SType> EvaluateRationalFit(const std::vector<double>& x, int n, const std::vector<SType>& at);
