@@ -73,7 +73,9 @@ TEST_F(LineTestbenchNgspice, CoupledPairRunsWithCrosstalk) {
     EXPECT_NEAR(rows.back()[1], 0.5, 0.01);
     // Nothing arrives before the step has started.
     for (const auto& row : rows) {
-        if (row[0] < 0.2e-9) EXPECT_NEAR(row[1], 0, 1e-6) << row[0];
+        if (row[0] < 0.2e-9) {
+            EXPECT_NEAR(row[1], 0, 1e-6) << row[0];
+        }
     }
     // Crosstalk on the quiet line: seen at both ends, far below the driven
     // line's level, and gone once the step has settled.
