@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-namespace {
-
 bool UsesEffectivePermittivity(LineName kind) {
     return kind == Microstrip || kind == BurriedMicrostrip || kind == EdgeCoupledMicrostrip ||
            kind == CoplanarWaveguide || kind == CoplanarWaveguideGnd;
@@ -18,9 +16,10 @@ bool IsCoupledPair(LineName kind) {
     return kind == EdgeCoupledMicrostrip || kind == EdgeCoupledStrip || kind == BifilarGnd || kind == ShieldedPair;
 }
 
-// A cell value rounded to at most three decimals; under 0.0005 it is 0.
 double Rounded(double v) { return std::round(v * 1000) / 1000; }
 std::string RoundedText(double v) { return FloatToStrDot(Rounded(v)); }
+
+namespace {
 
 class SymbolWriter {
 public:

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// True for the kinds whose wavelength is set by eps_eff rather than epsrDielec.
+bool UsesEffectivePermittivity(LineName kind);
+// True for the kinds that are a pair of coupled conductors.
+bool IsCoupledPair(LineName kind);
+// A cell value rounded to at most three decimals; under 0.0005 it is 0.
+double Rounded(double v);
+std::string RoundedText(double v);
+
 // Number of cells of the line: one per started tenth of a wavelength at the
 // line's frequency, with the effective permittivity for the kinds that have one.
 int LineCellCount(const rlcgLine& line, LineName kind);

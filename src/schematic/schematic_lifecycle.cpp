@@ -1,5 +1,6 @@
 #include "schematic/schematic_lifecycle.h"
 
+#include "schematic/line_schematic_count.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
 #include "schematic/tables.h"
@@ -89,6 +90,7 @@ void ClearSchematic() {
     s.CircuitExtracted = false;
     s.SchematicModified = false;
     ResetNamingCounters();
+    LineSchematicCount() = 0;
     s.LastActionKind = ukNone;
     s.UndoOffset = {0, 0};
     s.SchematicFreed = false;  // the emptied tables are in use again

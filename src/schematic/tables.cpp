@@ -1,6 +1,7 @@
 #include "schematic/tables.h"
 
 #include "schematic/drawing.h"
+#include "schematic/line_schematic_count.h"
 #include "schematic/messages.h"
 #include "schematic/view.h"
 #include "util/file_io.h"
@@ -78,8 +79,14 @@ const GlobalStateReset schematicReset([] {
 });
 }  // namespace
 
+std::int32_t& LineSchematicCount() {
+    static std::int32_t count = 0;
+    return count;
+}
+
 void InitSchematicUnit() {
     StatePtr() = std::make_unique<SchematicState>();
+    LineSchematicCount() = 0;
     SchematicState& s = *StatePtr();
     s.DefaultViewWindow = {-15, -15, 70, 70};
     s.ViewWindow = s.DefaultViewWindow;
