@@ -184,6 +184,7 @@ private:
     bool ValidPort(int p) const { return p >= 1 && p <= NbPort; }
     bool ValidLoad(int p, int n) const { return ValidPort(p) && n >= 1 && n <= Port(p).PortLoads.PortNbLoad; }
     void Invalidate() { resultsValid_ = prepared_ = false; }
+    bool Ready(bool ready);  // false with PGNotPreparedMessage when not ready
     std::complex<double> ZAt(int k, int f, bool PGOnly) const;
     int ComputedPosition(int port) const;
     std::string ValidateComputation() const;

@@ -98,6 +98,11 @@ int CalculOrderAdaptZ12(double xi, double yi, double xj, double yj, int Ordre_de
     return std::min(SimpleSum ? order / 2 : order, Ordre_defaut);
 }
 
+bool PGPlane::Ready(bool ready) {
+    if (!ready) MessageError = PGNotPreparedMessage;
+    return ready;
+}
+
 int PGPlane::GetIndiceZparamPG(int i, int j) const { return PGPairIndex(NbPortComputePG(), i, j); }
 
 std::string PGPlane::ValidateComputation() const {
@@ -215,10 +220,7 @@ cplx WaveNumber2(double w, double f, double epsr, double tanD, double cond, doub
 }  // namespace
 
 bool PGPlane::ComputePGPlaneResponse_DoubleSum() {
-    if (!prepared_) {
-        MessageError = PGNotPreparedMessage;
-        return false;
-    }
+    if (!Ready(prepared_)) return false;
     const int N = NbPortComputePG();
     const std::size_t pairs = std::size_t(N) * std::size_t(N + 1) / 2;
     const std::size_t rows = std::size_t(OrderX) + 1, cols = std::size_t(OrderY) + 1, modes = rows * cols;
@@ -282,10 +284,7 @@ bool PGPlane::ComputePGPlaneResponse_DoubleSum() {
 }
 
 bool PGPlane::ComputePGPlaneResponse_SimpleSum() {
-    if (!prepared_) {
-        MessageError = PGNotPreparedMessage;
-        return false;
-    }
+    if (!Ready(prepared_)) return false;
     const int N = NbPortComputePG();
     const std::size_t pairs = std::size_t(N) * std::size_t(N + 1) / 2;
     std::vector<cplx> kt2(FreqList.size());
@@ -323,10 +322,7 @@ bool PGPlane::ComputePGPlaneResponse_SimpleSum() {
 }
 
 bool PGPlane::ComputePGPlaneLoadResponse() {
-    if (!resultsValid_) {
-        MessageError = PGNotPreparedMessage;
-        return false;
-    }
+    if (!Ready(resultsValid_)) return false;
     const int N = NbPortComputePG();
     const std::size_t pairs = std::size_t(N) * std::size_t(N + 1) / 2, nf = FreqList.size();
     for (std::size_t f = 0; f < nf; ++f) {
