@@ -49,6 +49,27 @@ std::vector<double> SideFactors(int order, double x, double w, double a) {
 
 }  // namespace
 
+void ModalReciprocals(const double* k2, std::size_t modes, double kt2Re, double kt2Im, double* re, double* im) {
+    for (std::size_t i = 0; i < modes; ++i) {
+        const double dr = k2[i] - kt2Re, di = -kt2Im;
+        const double scale = 1 / (dr * dr + di * di);
+        re[i] = dr * scale;
+        im[i] = -di * scale;
+    }
+}
+
+void ModalDot(const double* a, const double* b, const double* re, const double* im, std::size_t count,
+              double& sumRe, double& sumIm) {
+    double sr = 0, si = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double w = a[i] * b[i];
+        sr += w * re[i];
+        si += w * im[i];
+    }
+    sumRe = sr;
+    sumIm = si;
+}
+
 void CavityTable::Resize(int cells, int points) {
     if (cells < 0 || cells > CavityMaxCells || points < 0 || points > CavityMaxPoints) throw RangeError();
     cells_ = cells;
@@ -113,6 +134,7 @@ void ComputeCavity(const CavityParameters& p, const std::vector<CavityPort>& por
 
     const double* F1 = factor[0].data();
     const double* F2 = n > 1 ? factor[1].data() : F1;
+    std::vector<double> invRe(modes), invIm(modes);
     SmallMatrixComplexRecord Z, S, Y;
     for (int h = 1; h <= points; ++h) {
         const double f = freqs[std::size_t(h - 1)];
@@ -121,21 +143,12 @@ void ComputeCavity(const CavityParameters& p, const std::vector<CavityPort>& por
         const double k = w * std::sqrt(p.Epsr * Mu0Eps0);
         const complexe kt = MakeComplex(k, -k * (skin / p.Thick + p.TanLoss) / 2);
         const complexe kt2 = ComplexPowInt(kt, 2);
-        // Sum of F_i F_j / (k2_mn - kt2): each term the real product times the
-        // reciprocal of the complex difference.
-        double s11r = 0, s11i = 0, s12r = 0, s12i = 0, s22r = 0, s22i = 0;
-        for (std::size_t idx = 0; idx < modes; ++idx) {
-            const double dr = k2[idx] - kt2.Re, di = -kt2.Im;
-            const double scale = 1 / (dr * dr + di * di);
-            const double ir = dr * scale, ii = -di * scale;
-            const double a = F1[idx], b = F2[idx];
-            s11r += a * a * ir;
-            s11i += a * a * ii;
-            s12r += a * b * ir;
-            s12i += a * b * ii;
-            s22r += b * b * ir;
-            s22i += b * b * ii;
-        }
+        // Sum of F_i F_j / (k2_mn - kt2) over the modes.
+        ModalReciprocals(k2.data(), modes, kt2.Re, kt2.Im, invRe.data(), invIm.data());
+        double s11r, s11i, s12r, s12i, s22r, s22i;
+        ModalDot(F1, F1, invRe.data(), invIm.data(), modes, s11r, s11i);
+        ModalDot(F1, F2, invRe.data(), invIm.data(), modes, s12r, s12i);
+        ModalDot(F2, F2, invRe.data(), invIm.data(), modes, s22r, s22i);
         // Z = j w mu0 T / (W L) sum.
         const double c = w * Mu0 * p.Thick / (p.Width * p.Length);
         Z(1, 1) = MakeComplex(-c * s11i, c * s11r);

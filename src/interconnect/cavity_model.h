@@ -113,6 +113,12 @@ struct CavityResults {
     CavityTable Z, S, Y;  // N * N cells; every cell carries the frequencies
 };
 
+// The modal sums of the plane models: inv_i = 1 / (k2[i] - kt2) for every mode
+// (real and imaginary parts apart), then sum over i < count of a_i b_i inv_i.
+void ModalReciprocals(const double* k2, std::size_t modes, double kt2Re, double kt2Im, double* re, double* im);
+void ModalDot(const double* a, const double* b, const double* re, const double* im, std::size_t count,
+              double& sumRe, double& sumIm);
+
 // Computes Z by the modal sum, S = (Z - 50 I)(Z + 50 I)^-1 and Y = Z^-1 at each
 // frequency into `out` (its tables reused). No port: nothing computed (Ports 0).
 // CavityLimitError for orders outside 0 .. 999 or more than 10010 frequencies;
