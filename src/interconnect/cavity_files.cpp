@@ -1,5 +1,6 @@
 #include "interconnect/cavity_files.h"
 
+#include "sparam/network_conversion.h"
 #include "sparam/sparam_convert.h"
 #include "sparam/touchstone.h"
 #include "util/complex_math.h"
@@ -55,59 +56,6 @@ void ConvertEach(CavityMeasurement& m, const CavityTable& from, CavityTable& to,
         convert(a, n, b);
         StoreMatrix(b, n, p, from, to);
     }
-}
-
-// The token forms of an option line and what they set.
-struct OptionForm {
-    const char* text;
-    char what;  // 'u' unit, 'k' kind, 'f' format
-    const char* value;
-};
-constexpr OptionForm OptionForms[] = {
-    {"HZ", 'u', "HZ"},   {"Hz", 'u', "HZ"},   {"hz", 'u', "HZ"},   {"hZ", 'u', "HZ"},   {"KHZ", 'u', "KHZ"},
-    {"KHz", 'u', "KHZ"}, {"khz", 'u', "KHZ"}, {"KhZ", 'u', "KHZ"}, {"MHZ", 'u', "MHZ"}, {"MHz", 'u', "MHZ"},
-    {"mhz", 'u', "MHZ"}, {"MhZ", 'u', "MHZ"}, {"GHZ", 'u', "GHZ"}, {"GHz", 'u', "GHZ"}, {"ghz", 'u', "GHZ"},
-    {"GhZ", 'u', "GHZ"}, {"S", 'k', "S"},     {"s", 'k', "S"},     {"Z", 'k', "Z"},     {"z", 'k', "Z"},
-    {"Y", 'k', "Y"},     {"y", 'k', "Y"},     {"DB", 'f', "DB"},   {"dB", 'f', "DB"},   {"db", 'f', "DB"},
-    {"MA", 'f', "MA"},   {"ma", 'f', "MA"},   {"RI", 'f', "RI"},   {"ri", 'f', "RI"},
-};
-
-struct MeasSettings {
-    std::string unit = "G";
-    char kind = 'S';
-    std::string format = "MA";
-    double Factor() const { return unit == "HZ" ? 1 : unit == "KHZ" ? 1e3 : unit == "MHZ" ? 1e6 : 1e9; }
-};
-
-// Scans the option line from its third character to the one before its last.
-void ReadOptionLine(const std::string& line, MeasSettings& s) {
-    std::string token;
-    for (std::size_t i = 2; i + 1 < line.size(); ++i) {
-        token += line[i];
-        if (token == " ") {
-            token.clear();
-            continue;
-        }
-        for (const OptionForm& f : OptionForms)
-            if (token == f.text) {
-                if (f.what == 'u') s.unit = f.value;
-                if (f.what == 'k') s.kind = f.value[0];
-                if (f.what == 'f') s.format = f.value;
-                token.clear();
-                break;
-            }
-    }
-}
-
-// The word starting at i up to the next tab or blank (or the end).
-std::string WordAt(const std::string& line, std::size_t& i) {
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    return line.substr(start, i - start);
-}
-
-void SkipBlanks(const std::string& line, std::size_t& i) {
-    while (i < line.size() && line[i] == ' ') ++i;
 }
 
 }  // namespace
@@ -166,70 +114,67 @@ std::string CavityZText(const CavityResults& r, const CavityPlaneTexts& plane) {
     return text;
 }
 
+namespace {
+
+// The table a measured kind is stored in.
+CavityTable& MeasTable(CavityMeasurement& m, char kind) { return kind == 'Z' ? m.Z : kind == 'Y' ? m.Y : m.S; }
+
+}  // namespace
+
 void ReadCavityMeasFile(const std::string& path, CavityMeasurement& m) {
     m.Cells = 0;
     m.Points = 0;
-    if (path.size() < 2 || path[path.size() - 2] < '0' || path[path.size() - 2] > '9')
+    if (path.size() < 2 || path[path.size() - 2] < '1' || path[path.size() - 2] > '9')
         throw CavityMeasurementError("The port count of " + path + " cannot be read from its name.");
     const int n = path[path.size() - 2] - '0';
     if (n * n > CavityMaxCells)
         throw CavityMeasurementError("Measurement files of more than 4 ports cannot be read.");
-    const TextLines lines = ReadTextFileLines(path);
-    int dataLines = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view l = lines[i];
-        if (!l.empty() && l[0] != '!' && l[0] != '#') ++dataLines;
+    TouchstoneNetwork t;
+    try {
+        t = ReadTouchstoneNetwork(path, n, CavityMaxPoints);
+    } catch (const TouchstoneError& e) {
+        throw CavityMeasurementError(e.what());
     }
-    const int points = std::min(dataLines, CavityMaxPoints);
-    for (CavityTable* t : {&m.S, &m.Z, &m.Y}) t->Resize(n * n, points);
+    // S on references other than 50 ohms and ABCD data are held as Z (ohms),
+    // from which the S table on 50 ohms follows; S on 50, Z and Y as read.
+    std::vector<complexe> refs;
+    bool on50 = true;
+    for (int k = 1; k <= n; ++k) {
+        refs.push_back({t.Options.Reference(k, n), 0});
+        on50 = on50 && refs.back().Re == CavityRefImpedance;
+    }
+    const char kind = t.Parameter == 'S' && on50 ? 'S' : t.Parameter == 'Y' ? 'Y' : 'Z';
+    const PortReferences references(n, refs.data());
+    const NetworkKind from = t.Parameter == 'A' ? NetworkKind::ABCD : NetworkKind::S;
+    const int points = t.Points();
+    for (CavityTable* table : {&m.S, &m.Z, &m.Y}) table->Resize(n * n, points);
     m.Cells = n * n;
-    MeasSettings s;
-    int p = 0;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const std::string line(lines[li]);
-        if (line.empty() || line[0] == '!') continue;
-        if (line[0] == '#') {
-            ReadOptionLine(line, s);
-            continue;
+    m.Points = points;
+    CavityTable& table = MeasTable(m, kind);
+    PortMatrix x(n), z(n);
+    for (int p = 1; p <= points; ++p) {
+        for (CavityTable* each : {&m.S, &m.Z, &m.Y})
+            for (int c = 1; c <= n * n; ++c) each->At(c, p).Freq = t.Freq[std::size_t(p - 1)];
+        const bool convert = kind != t.Parameter;
+        if (convert) {
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) x(i, j) = t.At(p, i, j);
+            (void)ConvertNetwork(from, NetworkKind::Z, x, references, z);
         }
-        if (++p > CavityMaxPoints)
-            throw CavityMeasurementError("A measurement file holds at most 10010 frequency points.");
-        m.Points = p;
-        std::size_t i = 0;
-        SkipBlanks(line, i);
-        const double freq = ParseEngValue(WordAt(line, i)) * s.Factor();
-        for (CavityTable* t : {&m.S, &m.Z, &m.Y})
-            for (int c = 1; c <= n * n; ++c) t->At(c, p).Freq = freq;
-        CavityTable& table = s.kind == 'Z' ? m.Z : s.kind == 'Y' ? m.Y : m.S;
-        for (int c = 1; c <= n * n; ++c) {
-            if (i >= line.size())
-                throw CavityMeasurementError("A data line of " + path + " holds fewer than " + Str(n * n) + " pairs.");
-            ++i;
-            SkipBlanks(line, i);
-            const double a = ParseEngValue(WordAt(line, i));
-            if (i < line.size()) ++i;
-            SkipBlanks(line, i);
-            const double b = ParseEngValue(WordAt(line, i));
-            CavityPoint& v = table.At(c, p);
-            if (s.format == "DB") {
-                v.Mag = std::pow(10.0, a / 20);
-                v.PhaseDeg = b;
-            } else if (s.format == "RI") {
-                v.Mag = std::sqrt(a * a + b * b);
-                v.PhaseDeg = PhaseAngle(b, a) * 180 / std::numbers::pi;
-            } else {
-                v.Mag = a;
-                v.PhaseDeg = b;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                SType v = t.Pair(p, i, j);
+                if (convert) StoreComplex(v, z(i, j));
+                CavityPoint& cell = table.At((j - 1) * n + i, p);
+                cell.Mag = v.mag;
+                cell.PhaseDeg = v.phase;
             }
-            // Z and Y data are normalised to the reference, as the program writes them.
-            if (s.kind == 'Z') v.Mag *= CavityRefImpedance;
-            if (s.kind == 'Y') v.Mag /= CavityRefImpedance;
-        }
     }
-    if (s.kind == 'Y') {
+    if (t.Truncated) throw CavityMeasurementError("A measurement file holds at most 10010 frequency points.");
+    if (kind == 'Y') {
         ConvertCavityMeasYZ(m, 'Z');
         ConvertCavityMeasSZ(m, 'S');
-    } else if (s.kind == 'Z') {
+    } else if (kind == 'Z') {
         ConvertCavityMeasSZ(m, 'S');
         ConvertCavityMeasYZ(m, 'Y');
     } else {

@@ -33,15 +33,17 @@ public:
     using RudeviError::RudeviError;
 };
 
-// Reads a measured Touchstone file into m: the port count N from the digit
-// before the name's last character, the option lines ("#", unit HZ KHZ MHZ GHZ,
-// kind S Z Y, format DB MA RI; GHz, S and MA by default; the reference always
-// 50 ohms, Z and Y values normalised to it as the program's Touchstone files
-// hold them), one data line per frequency holding all N * N pairs, cell
-// (j - 1) N + i = parameter (i, j). The two kinds the file does not hold are
-// computed from it. Throws CavityMeasurementError for a name without its digit,
-// more than 4 ports, a short data line or more than 10010 lines; ConversionError
-// for a number it cannot read; InOutError for a file it cannot read.
+// Reads a measured Touchstone file into m through the program's Touchstone
+// reader: the port count N (1 .. 4) from the digit before the name's last
+// character, the file read as the Touchstone format gives it (its first option
+// line, R, points spread over any number of lines, a two-port noise block
+// passed over), cell (j - 1) N + i = parameter (i, j). The S table is on 50
+// ohms (S on another reference and ABCD data are taken through Z); the two
+// kinds the file does not hold are computed from it. Throws
+// CavityMeasurementError for a name without its digit, more than 4 ports, a
+// file the Touchstone reader refuses or more than 10010 points (the tables then
+// hold the first 10010); ConversionError for a number it cannot read;
+// InOutError for a file it cannot read.
 void ReadCavityMeasFile(const std::string& path, CavityMeasurement& m);
 // The kind conversions of every measured point, on matrices of the port count:
 // target 'Z' from S (any other target: S from Z) and 'Z' from Y (any other: Y

@@ -28,6 +28,90 @@ void LinearStep(double span, double& step) {
 
 std::string Short(double v) { return FormatTrimmedDecimals(v, 3); }
 
+// The top of a linear frequency axis rounded up on the 1, 2.5, 5, 10 ladder of
+// its decade, and the grid step: a tenth of the rounded top's 1 .. 10 span.
+void FrequencyLadder(double xmax, double& top, double& step) {
+    const double decade = std::pow(10.0, DecadeExponent(xmax));
+    const double mant = DecadeMantissa(xmax);
+    const double rounded = mant > 5 ? 10 : mant > 2.5 ? 5 : mant > 1 ? 2.5 : 1;
+    top = rounded * decade;
+    step = (rounded == 10 ? 1 : rounded == 5 ? 0.5 : rounded == 2.5 ? 0.25 : 0.1) * decade;
+}
+
+// The grid inside the dashed frame: on a logarithmic axis a dashed line per
+// decade with dotted lines at 2 .. 9 times it, on a linear one dotted lines on
+// the ladder step; frequencies labelled "0.00E+0" below, values "0.###" at
+// the left (the last frequency label kept inside the frame). Lines outside the shown range are not drawn.
+void DrawCavityGrid(CanvasPort& port, const CavityPlot& plot) {
+    const CavityRange& s = plot.Shown;
+    const int w = plot.Width, bottom = plot.Height - 10;
+    const double xs = s.XMax - s.XMin, ys = s.YMax - s.YMin;
+    const auto inX = [&](double x) { return x >= s.XMin - 1e-9 * xs && x <= s.XMax + 1e-9 * xs; };
+    const auto inY = [&](double y) { return y >= s.YMin - 1e-9 * ys && y <= s.YMax + 1e-9 * ys; };
+    const auto px = [&](double x) { return CavityDataToPixel({x, s.YMax}, plot).x; };
+    const auto py = [&](double y) { return CavityDataToPixel({s.XMin, y}, plot).y; };
+    const auto vertical = [&](double x, PortPenStyle style) {
+        port.SetPenStyle(style);
+        port.MoveTo(px(x), 10);
+        port.LineTo(px(x), bottom);
+    };
+    const auto horizontal = [&](double y, PortPenStyle style) {
+        port.SetPenStyle(style);
+        port.MoveTo(10, py(y));
+        port.LineTo(w - 10, py(y));
+    };
+    const auto label = [&](int x, const std::string& text) {
+        port.TextOut(std::min(x, w - 12 - port.TextWidth(text)), bottom - 15, text);
+    };
+    // The decades of a logarithmic axis from the one at or below lo to the one at or above hi.
+    const auto decades = [](double lo, double hi, const auto& each) {
+        const double first = FloorDecade(lo, 1), last = CeilDecade(hi, 1);
+        for (int k = 0; first * std::pow(10.0, k) <= last * (1 + 1e-9); ++k) each(first * std::pow(10.0, k));
+    };
+    double top = s.XMax;
+    if (plot.XLog) {
+        top = CeilDecade(s.XMax, 1);
+        decades(s.XMin, s.XMax, [&](double d) {
+            if (inX(d)) {
+                vertical(d, PortPenStyle::Dash);
+                label(px(d) - 5, ScientificText(d));
+            }
+            for (int m = 2; m <= 9; ++m)
+                if (inX(m * d)) vertical(m * d, PortPenStyle::Dot);
+        });
+    } else {
+        double step = 1;
+        FrequencyLadder(s.XMax, top, step);
+        const long lines = std::lround(top / step);
+        for (long m = 0; m < lines; ++m)
+            if (const double x = double(m) * step; inX(x)) {
+                vertical(x, PortPenStyle::Dot);
+                label(px(x), ScientificText(x));
+            }
+    }
+    if (plot.YLog) {
+        decades(s.YMin, s.YMax, [&](double d) {
+            if (inY(d)) {
+                horizontal(d, PortPenStyle::Dash);
+                port.TextOut(12, py(d) + 2, Short(d));
+            }
+            for (int m = 2; m <= 9; ++m)
+                if (inY(m * d)) horizontal(m * d, PortPenStyle::Dot);
+        });
+    } else {
+        double step = 1;
+        LinearStep(ys, step);
+        const double lo = std::floor(s.YMin / step) * step;
+        const long lines = std::lround((s.YMax - lo) / step);
+        for (long m = 1; m <= lines; ++m)
+            if (const double y = lo + double(m) * step; inY(y)) {
+                horizontal(y, PortPenStyle::Dot);
+                port.TextOut(12, py(y) + 2, Short(y));
+            }
+    }
+    port.TextOut(std::min(px(top), w - 10) - 74, bottom - 35, "Frequency");
+}
+
 }  // namespace
 
 CavityRange CavityAutoRange(const CavityCurves& curves) {
@@ -117,19 +201,7 @@ void DrawCavityPlot(CanvasPort& port, const CavityPlot& plot, const CavityCurves
     port.SetBrushStyle(PortBrushStyle::Clear);
     port.SetFontSize(8);
     port.SetFontColor(0x000000);
-    for (int i = 1; i < 10; ++i) {
-        const int x = 10 + i * (w - 20) / 10, y = 10 + i * (h - 20) / 10;
-        port.MoveTo(x, 10);
-        port.LineTo(x, h - 10);
-        port.MoveTo(10, y);
-        port.LineTo(w - 10, y);
-        const Point2DType d = CavityPixelToData(x, y, plot);
-        if (i % 2 == 0) {
-            port.TextOut(x - 5, h - 25, Short(d.x / 1e6));
-            port.TextOut(12, y + 2, Short(d.y));
-        }
-    }
-    port.TextOut(w - 104, h - 40, "Frequency (MHz)");
+    DrawCavityGrid(port, plot);
     port.SetPenStyle(PortPenStyle::Solid);
     // Curves: simulated first, measured after, circles on every point shown.
     const auto drawCurve = [&](const CavityCurve& c, TColor colour) {

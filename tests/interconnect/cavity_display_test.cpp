@@ -1,4 +1,8 @@
 #include "interconnect/cavity_display.h"
+#include "interconnect/cavity_plot.h"
+#include "util/recording_canvas.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,38 @@ CavityResults TwoPortResults() {
     CavityResults r;
     ComputeCavity(ReadCavityParameters(t), {{0.025, 0.03, 0.001}, {0.07, 0.06, 0.002}}, r);
     return r;
+}
+
+// The grid: decades of a logarithmic frequency axis, the ladder step of a
+// linear one, labelled in hertz "0.00E+0" inside the frame; values "0.###".
+TEST(CavityDisplay, GridLabels) {
+    const struct {
+        bool xLog;
+        double xMin, xMax;
+        std::vector<std::string> want, absent;
+    } cases[] = {
+        {true, 1e7, 1e9, {"1.00E+7", "1.00E+8", "1.00E+9", "10", "40", "Frequency"}, {"2.00E+7"}},
+        {false, 0, 1e9, {"0.00E+0", "1.00E+8", "9.00E+8", "20"}, {"1.00E+9"}},
+        {false, 0, 2.5e8, {"2.50E+7", "2.25E+8"}, {"2.50E+8"}},
+    };
+    for (const auto& c : cases) {
+        CavityCurves curves;
+        curves.Simu.push_back({"Z11 Mag (linear)", 1, 0, {{c.xMax / 2, 5}, {c.xMax, 35}}});
+        CavityPlot plot;
+        plot.XLog = c.xLog;
+        plot.Shown = {c.xMin, c.xMax, 0, 40};
+        plot.Width = 600;
+        plot.Height = 400;
+        RecordingCanvas canvas;
+        DrawCavityPlot(canvas, plot, curves);
+        const std::vector<std::string> texts = canvas.Texts();
+        for (const std::string& t : c.want) EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+        for (const std::string& t : c.absent) EXPECT_EQ(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+        for (const CanvasCall& t : canvas.Only("TextOut"))  // the frequency labels stay inside the frame
+            if (t.Y1 == plot.Height - 25) {
+                EXPECT_LE(t.X1 + canvas.TextWidth(t.Text), plot.Width - 10) << t.Text;
+            }
+    }
 }
 
 TEST(CavityDisplay, ParameterListsFollowTheTypeLetter) {

@@ -88,15 +88,21 @@ TEST(CavityMeasurement, OptionLinesAndSeparators) {
     } cases[] = {
         {"a.s2p", "! measured\n# MHz S MA R 50\n100 0.5 -30 0.1 45 0.1 45 0.4 60\n", 1e8, 0.5, -30, 0.4, 'S'},
         {"b.s1p", "2 0.5 -30\n", 2e9, 0.5, -30, 0.5, 'S'},                      // no option line: GHz
-        {"c.s1p", "# kHz S RI R 50\n3 0.5 -30\n", 3e9, 0.5, -30, 0.5, 'S'},     // kHz unknown: G and MA stay
-        {"d.s1p", "# HZ S DB\n4 0.5 -30\n", 4, 0.5, -30, 0.5, 'S'},             // the last character unread
-        {"e.s1p", "#HZ S MA R 50\n5 0.5 -30\n", 5e9, 0.5, -30, 0.5, 'S'},       // H never seen
+        {"c.s1p", "# kHz S RI R 50\n3 0 -0.5\n", 3e3, 0.5, -90, 0.5, 'S'},       // any case of the unit
+        {"d.s1p", "# HZ S DB\n4 -20 10\n", 4, 0.1, 10, 0.1, 'S'},                // the last word counts
+        {"e.s1p", "#HZ S MA R 50\n5 0.5 -30\n", 5, 0.5, -30, 0.5, 'S'},         // no blank after '#'
         {"f.s1p", "# HZ S DB R 50\n6 -20 10\n", 6, 0.1, 10, 0.1, 'S'},
         {"g.s1p", "# HZ S RI R 50\n7 0 2\n", 7, 2, 90, 2, 'S'},
-        {"h.s1p", "# HZ S MA R 50\n8\t0.5  \t-30\n", 8, 0.5, 0, 0.5, 'S'},   // a blank then a tab: an empty 0
+        {"h.s1p", "# HZ S MA R 50\n8\t0.5  \t-30\n", 8, 0.5, -30, 0.5, 'S'},   // any run of blanks and tabs
         {"i.s1p", "# HZ S MA R 50\n 9 0.5 -30 ! a comment after a blank\n", 9, 0.5, -30, 0.5, 'S'},
-        {"j.s1p", "# HZ Z MA R 50\n10 2 0 extra words\n", 10, 100, 0, 100, 'Z'},     // normalised Z
-        {"k.s1p", "# HZ Y MA R 50\n11 2 10\n", 11, 0.04, 10, 0.04, 'Y'},              // normalised Y
+        {"j.s1p", "# HZ Z MA R 50\n10 2 0\n", 10, 100, 0, 100, 'Z'},               // normalised Z
+        {"k.s1p", "# HZ Y MA R 50\n11 2 10\n", 11, 0.04, 10, 0.04, 'Y'},           // normalised Y
+        {"l.s1p", "# HZ Z MA R 75\n12 2 0\n", 12, 150, 0, 150, 'Z'},               // normalised to its R
+        {"m.s1p", "# HZ S MA R 75\n13 0 0\n", 13, 0.2, 0, 0.2, 'S'},               // S on 75: Z 75, S 0.2 on 50
+        {"n.s2p", "# HZ S MA R 50\n14 0.5 -30 0.1 45\n 0.1 45 0.4 60\n", 14, 0.5, -30, 0.4, 'S'},  // two lines
+        {"o.s2p", "# HZ S MA R 50\n15 0.5 -30 0.1 45 0.1 45 0.4 60\n1 2 3 4 5\n", 15, 0.5, -30, 0.4, 'S'},  // noise
+        {"p.s1p", "# HZ S MA R 50\n# MHZ\n16 0.5 -30\n", 16, 0.5, -30, 0.5, 'S'},  // later option lines ignored
+        {"q.s2p", "# HZ ABCD MA R 50\n17 1 0 0.02 0 0 0 1 0\n", 17, 50, 0, 50, 'Z'},  // a shunt 50 ohms
     };
     for (const auto& c : cases) {
         CavityMeasurement m;
@@ -158,6 +164,8 @@ TEST(CavityMeasurement, RefusedFiles) {
         {"a.snp", "1 1 0\n"},
         {"b.s5p", "1 1 0\n"},
         {"c.s2p", "1 1 0 1 0\n"},  // two pairs of four
+        {"f.s1p", "[Version] 2.0\n# HZ S MA R 50\n1 1 0\n"},
+        {"g.s2p", "# HZ H MA R 50\n1 1 0 1 0 1 0 1 0\n"},
     };
     for (const auto& c : cases) {
         CavityMeasurement m;
