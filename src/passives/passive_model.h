@@ -144,6 +144,11 @@ public:
     bool FitDMInductorModel_SimpleHF(bool NoisyCurve);  // DM winding of a choke
     bool FitFerriteModel_SimpleHF();
     bool FitCMCModel_SimpleHF();
+    // ESR fits of capacitors (passive_fits_esr.cpp): the simple fit, then loss
+    // cells read from the real poles of a rational fit of what it leaves.
+    bool FitCeramicCapaModel_SimpleHF_ESR();  // R-L cells of the falling inductance
+    bool FitAluCapaModel_SimpleHF_ESR_R_RC();  // R0 and R-C cells of the falling ESR
+    bool FitAluCapaModel_SimpleHF_ESR_RC();  // R-C cells only, R0 0
 
     // The impedances at one angular frequency, as the computations above store
     // them: the common-mode (or only) circuit and the differential-mode circuit.
@@ -219,6 +224,8 @@ private:
     bool SecondaryEvents(bool NoisyCurve, bool DM);
     double ExtractReactive(int indMin, int indMax, bool update, bool optimize, bool capacitance, bool dm);
     bool FitWinding(bool NoisyCurve, bool dm);
+    bool EsrSimpleStart(bool aluminium);
+    bool FitAluCapaEsr(bool seriesResistance);
 };
 
 // The object on the heap, initialised (CreatePassive of the model's users).

@@ -1,6 +1,7 @@
 // The simple high-frequency fits: curves made by the model with known values
 // are fitted back.
 #include "passives/passive_model.h"
+#include "passives/passive_fit_values.h"
 #include "util/ui_port.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct Known {
-    double R0 = 0.01, L0 = 1e-9, C0 = 1e-7, Rp0 = 10000;
-    double R0Dm = 0.01, L0DM = 1e-9, C0DM = 1e-7, Rp0DM = 10000;
-};
-
-void SetValues(Passive& p, const Known& v) {
-    p.R0 = v.R0, p.L0 = v.L0, p.C0 = v.C0, p.Rp0 = v.Rp0;
-    p.R0Dm = v.R0Dm, p.L0DM = v.L0DM, p.C0DM = v.C0DM, p.Rp0DM = v.Rp0DM;
-}
 
 // A measurement of 1000 logarithmic points from fmin to fmax made by the model
 // itself with the known values; the model then starts from its defaults.
