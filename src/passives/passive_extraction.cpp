@@ -11,6 +11,7 @@
 double Passive::OptimizParamDichotomie(const std::string& myParam, double ValInit, int NbPasseMax, int indmin,
                                        int indmax, bool UpdateParam) {
     const int n = std::min(NbPasseMax, 25);
+    const bool dm = myParam.find("DM") != std::string::npos;
     double s = -1, f = 0.05;
     double value = ValInit, best = ValInit, bestError = 0;
     int bestTrial = 0;
@@ -33,7 +34,8 @@ double Passive::OptimizParamDichotomie(const std::string& myParam, double ValIni
         }
         SetParamModel(myParam, value);
         LaunchCalculModele(indmin, indmax);
-        const double e = Erreur_RMS_rel;
+        // A parameter of a choke's differential-mode circuit changes only the DM term.
+        const double e = dm ? Erreur_dm_RMS_rel : Erreur_RMS_rel;
         if (bestTrial == 0 || e < bestError) {
             bestError = e;
             best = value;

@@ -231,6 +231,10 @@ bool Passive::VerifyModelParams() {
         if (!bad) continue;
         v = c.repaired;
         if (!c.message) return true;
+        if (FitInProgress) {
+            AddDebugResultLine(c.message);
+            continue;
+        }
         Ui().MessageBox(c.message, "Warning", MB_OKCANCEL | MB_ICONQUESTION);
         return false;
     }

@@ -136,6 +136,20 @@ public:
     double ExtractInducFromZimag(int indLmin, int indLmax, bool UpdateL0, bool Optimize);
     double ExtractInducDMFromZimag(int indLmin, int indLmax, bool UpdateL0, bool Optimize);
 
+    // Simple high-frequency fits (passive_fits_simple.cpp): the primary elements
+    // from the smoothed measurement; true when the fit produced a model.
+    bool FitResistorModel_SimpleHF();
+    bool FitCeramicCapaModel_SimpleHF();  // ceramic and aluminium capacitors
+    bool FitInductorModel_SimpleHF(bool NoisyCurve);  // inductor, ferrite bead, CM winding of a choke
+    bool FitDMInductorModel_SimpleHF(bool NoisyCurve);  // DM winding of a choke
+    bool FitFerriteModel_SimpleHF();
+    bool FitCMCModel_SimpleHF();
+    // ESR fits of capacitors (passive_fits_esr.cpp): the simple fit, then loss
+    // cells read from the real poles of a rational fit of what it leaves.
+    bool FitCeramicCapaModel_SimpleHF_ESR();  // R-L cells of the falling inductance
+    bool FitAluCapaModel_SimpleHF_ESR_R_RC();  // R0 and R-C cells of the falling ESR
+    bool FitAluCapaModel_SimpleHF_ESR_RC();  // R-C cells only, R0 0
+
     // The impedances at one angular frequency, as the computations above store
     // them: the common-mode (or only) circuit and the differential-mode circuit.
     complexe CircuitImpedance(double w) const;
@@ -200,12 +214,18 @@ public:
     std::string MessageStatusFitting;
 
     bool DebugMode = false;
+    // Set while a fit runs: a primary value out of range is repaired, its
+    // message goes to the fit log instead of a box, and the computation goes on.
+    bool FitInProgress = false;
     OneBased<std::string, 40> DebugResultLines;
     int NbDebugLines = 0;
 
 private:
     bool SecondaryEvents(bool NoisyCurve, bool DM);
     double ExtractReactive(int indMin, int indMax, bool update, bool optimize, bool capacitance, bool dm);
+    bool FitWinding(bool NoisyCurve, bool dm);
+    bool EsrSimpleStart(bool aluminium);
+    bool FitAluCapaEsr(bool seriesResistance);
 };
 
 // The object on the heap, initialised (CreatePassive of the model's users).
