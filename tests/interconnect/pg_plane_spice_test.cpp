@@ -1,6 +1,7 @@
 #include "interconnect/pg_plane_spice.h"
 
 #include "common/test_folder.h"
+#include "schematic/schematic_file.h"
 #include "schematic/tables.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
@@ -112,6 +113,26 @@ TEST(PGPlaneSpice, PinsOfFourPortsAndTheSizeLimit) {
     EXPECT_FALSE(none.Written);
     EXPECT_EQ(none.Message, PGSubcircuitBoardMessage);
     EXPECT_FALSE(FileExists(folder.Path() + "/flat.sym"));
+}
+
+// The default orders with 20 ports: about 160 000 SPICE lines, read back by
+// the schematic reader as one user symbol holding every one of them.
+TEST(PGPlaneSpice, FullSizeExportReadsBackAsOneSymbol) {
+    TestFolder folder("pgspice");
+    PGPlane pg(20);
+    for (int p = 1; p <= 20; ++p) pg.SetPortPos(p, 0.002 * p - 0.021, 0.0015 * p - 0.03);
+    const PGSubcircuitExport r = ExportSPICESubcircuit(pg, folder.Path() + "/plane20.sym");
+    ASSERT_TRUE(r.Written) << r.Message;
+    EXPECT_GT(r.Size.SpiceLines, 150000);
+    InitSchematicUnit();
+    ASSERT_TRUE(ParseSchematicFile(r.FileName, rmOpen));
+    ASSERT_EQ(Sch().SymbolCount, 1);
+    const PlacedSymbol& symbol = Sch().Symbols[1];
+    EXPECT_EQ(symbol.Kind, 3000);
+    EXPECT_EQ(symbol.PinCount, 40);
+    EXPECT_EQ(symbol.SpiceLineCount, r.Size.SpiceLines);
+    EXPECT_EQ(symbol.SpiceLines[1].rfind(".subckt plane20 P1 Ref1 P2 Ref2", 0), 0u);
+    EXPECT_EQ(symbol.SpiceLines[symbol.SpiceLineCount], ".ends");
 }
 
 }  // namespace
