@@ -141,7 +141,8 @@ private:
     bool loadEnable_ = false;
 };
 
-// Every Touchstone load must name a listed model; a model's use count is at
+// Every Touchstone load must name a listed model, of one or two ports (the
+// loads take Z11 or Z12 of it); a model's use count is at
 // least the number of loads naming it, so that deleting those loads never
 // removes a model still in use. Returns the refusal, or "".
 std::string CheckModelReferences(PGPlane& pg) {
@@ -154,6 +155,9 @@ std::string CheckModelReferences(PGPlane& pg) {
                        Str(e.TouchFileModel) + ").";
         }
     for (int i = 1; i <= pg.NbTouchstoneModel(); ++i) {
+        const int ports = pg.TouchstoneModel[std::size_t(i - 1)].NbPort;
+        if (ports != 1 && ports != 2)
+            return std::string(PGConfigModelPortsMessage) + " (model " + Str(i) + ", " + Str(ports) + " ports).";
         int uses = 0;
         for (int p = 1; p <= pg.NbPort; ++p)
             for (int n = 1; n <= pg.GetPortLoadNb(p); ++n)

@@ -144,6 +144,7 @@ TEST(PGPlaneFiles, ConfigurationRefusedWholeKeepsThePlane) {
         {replace("<NbLoad> 2", "<NbLoad> two"), PGConfigUnreadableLineMessage},
         {replace("<TouchFileModel> 2", "<TouchFileModel> 3"), PGConfigModelRefMessage},
         {replace("<TouchFileModel> 1", "<TouchFileModel> 0"), PGConfigModelRefMessage},
+        {replace("<TouchstoneModelNbPort> 2", "<TouchstoneModelNbPort> 4"), PGConfigModelPortsMessage},
     };
     for (const auto& c : cases) {
         PGPlane pg(2);
