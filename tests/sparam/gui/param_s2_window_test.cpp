@@ -171,6 +171,58 @@ TEST_F(ParamS2Window, SmithReadOutOnThePortReference) {
     EXPECT_EQ(form.LabelUnitCursorY->Caption(), "val=");
 }
 
+// The axis edits act on Enter only; the lin/log pairs, the zoom group and
+// "Redraw"; markers placed by a click, moved and put on the extremes.
+TEST_F(ParamS2Window, AxesZoomAndMarkers) {
+    LoadMeas(1, dir.Write("m.s2p", MatchedTwoPort75()));
+    AddMeas1(0, 0, 2);  // |S21|, 0.85 at 10 MHz down to 0.4 at 100 MHz
+    Graph2D& g = form.GraphParamS();
+    testkit::ReplaceText(form.EditXstart, "1M");
+    EXPECT_DOUBLE_EQ(g.ReturnAxisBound("X", "Min"), 1e7);  // not yet
+    testkit::PressKey(form.EditXstart, 'A');
+    EXPECT_DOUBLE_EQ(g.ReturnAxisBound("X", "Min"), 1e7);
+    testkit::PressKey(form.EditXstart, plat::VK_RETURN);
+    EXPECT_DOUBLE_EQ(g.ReturnAxisBound("X", "Min"), 1e6);
+    EXPECT_EQ(form.EditXstart->Text(), FormatEngValue(1e6, 2));
+
+    testkit::Click(form.sbLinX);
+    EXPECT_TRUE(g.X_axis_Lin);
+    EXPECT_TRUE(form.sbLinX->Down());
+    EXPECT_FALSE(form.sbLogX->Down());
+    testkit::Click(form.sbzoomin);
+    EXPECT_EQ(g.Curseur.ZoomMode, "ZoomIn");
+    testkit::Click(form.sbRedrawS);
+    EXPECT_FALSE(form.sbzoomin->Down());
+    EXPECT_NE(g.Curseur.ZoomMode, "ZoomIn");
+    testkit::Click(form.sbPrintMode);
+    EXPECT_TRUE(g.InPrintMode());
+    testkit::Click(form.sbPrintMode);
+    EXPECT_FALSE(g.InPrintMode());
+
+    // Marker buttons without a marker do nothing.
+    testkit::Click(form.sbPlaceMarkerOnMax);
+    testkit::Click(form.sbMoveMarkerRight);
+    EXPECT_EQ(g.GetNbMarker(), 0);
+    testkit::Click(form.sbAddMarker);
+    EXPECT_TRUE(g.MarkerAddMode);
+    g.UpdateGraph();
+    const Point2DType at = g.chgt_repere_CurveArea(g.ReturnPointSource("Meas", 1, 5));
+    form.PaintBoxParamSMouseDown(static_cast<int>(at.x), static_cast<int>(at.y));
+    ASSERT_EQ(g.GetNbMarker(), 1);
+    EXPECT_EQ(form.ComboBoxMarker->Items().ToVector(), std::vector<std::string>{"Marker1"});
+    EXPECT_EQ(form.ComboBoxMarker->ItemIndex(), 0);
+    const int placed = g.TabMarker(1).OriginNumPt;
+    testkit::Click(form.sbMoveMarkerRight);
+    EXPECT_EQ(g.TabMarker(1).OriginNumPt, placed + 1);
+    testkit::Click(form.sbPlaceMarkerOnMax);
+    EXPECT_EQ(g.TabMarker(1).OriginNumPt, 1);
+    testkit::Click(form.sbPlaceMarkerOnMin);
+    EXPECT_EQ(g.TabMarker(1).OriginNumPt, 10);
+    testkit::Click(form.sbClearMarker);
+    EXPECT_EQ(g.GetNbMarker(), 0);
+    EXPECT_TRUE(form.ComboBoxMarker->Items().Empty());
+}
+
 // Saved under "run.v2/out": the file lands in run.v2, with the comment naming
 // the measurement, frequencies in Hz and dB/angle pairs; an existing file asks first.
 TEST_F(ParamS2Window, SavedMeasurementStaysInItsFolder) {
