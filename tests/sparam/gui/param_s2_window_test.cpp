@@ -154,6 +154,11 @@ TEST_F(ParamS2Window, SourcesListsAndCurvesInStepWithThePlot) {
     m.TransferCoreToBufferMatrix();
     m.ConvertBufferMatrix_SToZ();
     EXPECT_NEAR(g.ReturnPointSource("Meas", 1, 1).y, ConvertFormatParam(m.GetMatrixBufferComplex(1, 2, 1), TypeFormatSParam::MagLin), 1e-9);
+    ui.dialogs.AnswerColor(0x123456);
+    form.StringGridDisplaySelectCell(5, 1);
+    EXPECT_EQ(Cell(5, 1), "0x123456");
+    EXPECT_EQ(g.ReturnCurveColor("Meas", 1), 0x123456u);
+    form.StringGridDisplaySelectCell(0, 1);
     form.SetSelectedVisible(false);
     EXPECT_EQ(Cell(4, 1), "no");
     EXPECT_FALSE(g.IsCurveVisible("Meas", 1));
