@@ -203,3 +203,44 @@ double CoupledLinesMutualInduc(double W, double S, double T, double H) {
     const long double a = r + 2.0L * H;
     return static_cast<double>(2e-7L / 2 * std::log((a * a + D * D) / (D * D + r * r)));
 }
+
+void FieldChain::Pass(const std::string& key, double value) {
+    if (Going()) accepted = line_.SetParamIn(key, value);
+}
+
+void FieldChain::Field(const std::string& text, const std::string& key, double lo, double hi, double fallback,
+                       double scale) {
+    if (!Going()) return;
+    double v = fallback;
+    bool ok = true;
+    ParseSpiceReal(text.substr(0, 255), v, ok, lo, hi, fallback);
+    if (!ok) {
+        read = false;
+        return;
+    }
+    accepted = line_.SetParamIn(key, v * scale);
+}
+
+void FieldChain::Materials(const std::string& epsr, const std::string& lossTan, const std::string& condMS,
+                           const std::string& freqGHz) {
+    Field(epsr, "epsr", 1, 1000, 4.0, 1);
+    Field(lossTan, "LossTan", 0, 1000, 0.01, 1);
+    Field(condMS, "Cond", 1, 1000, 4.0, 1e6);
+    Field(freqGHz, "F", 1e-6, 1e6, 1.0, 1e9);
+}
+
+void FieldChain::BuriedHeight() {
+    if (!Going()) return;
+    const double hb = line_.GetParamIn("H") - line_.GetParamIn("B");
+    if (hb < 0) {
+        accepted = false;
+        message_ = BurialDepthMessage;
+        return;
+    }
+    Pass("HB", hb);
+}
+
+std::string FieldChain::Message() const {
+    if (!read) return {};
+    return message_.empty() ? line_.ReadErrorMessage() : message_;
+}

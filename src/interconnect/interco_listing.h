@@ -50,3 +50,43 @@ void DelormeRLC();
 // the ground plane; only ratios of lengths enter. S > 0 and H > 0.
 double CoupledLinesMutualCapa(double W, double S, double T, double H, double epsr);
 double CoupledLinesMutualInduc(double W, double S, double T, double H);
+
+// The check of a window's fields: each field is read and handed to the line in
+// turn, and the chain stops at the first field that cannot be read or lies
+// outside its bounds (`read` false) or whose value the line refuses (`accepted`
+// false); later fields are neither read nor passed.
+class FieldChain {
+public:
+    explicit FieldChain(rlcgLine& line) : line_(line) {}
+    bool Going() const { return read && accepted; }
+    // Passes a value without a field.
+    void Pass(const std::string& key, double value);
+    // Reads the field (its first 255 characters) within lo..hi, fallback
+    // `fallback`, and passes value x scale.
+    void Field(const std::string& text, const std::string& key, double lo, double hi, double fallback,
+               double scale);
+    // A dimension typed in the field's unit and passed x scale (mm: 1e-3), fallback 1.0.
+    void Dim(const std::string& text, const std::string& key, double lo, double hi, double scale = 1e-3) {
+        Field(text, key, lo, hi, 1.0, scale);
+    }
+    // The material fields every window ends with: permittivity, loss tangent,
+    // conductivity in MS/m and frequency in GHz.
+    void Materials(const std::string& epsr, const std::string& lossTan, const std::string& condMS,
+                   const std::string& freqGHz);
+    // The buried microstrip's height under the strip, H - B: a burial depth
+    // larger than the height is refused with BurialDepthMessage.
+    void BuriedHeight();
+    // What the check reports: empty after an unreadable field, else the reason
+    // of the refusal.
+    std::string Message() const;
+
+    bool read = true;
+    bool accepted = true;
+
+private:
+    rlcgLine& line_;
+    std::string message_;
+};
+
+inline constexpr const char* BurialDepthMessage =
+    "The burial depth (b) exceeds the height (h) of the line.";

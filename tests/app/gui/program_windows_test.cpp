@@ -80,10 +80,10 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormAC", "FormMultiFreq", "FormEnvSpectr", "FormCable",
                                                "FormSchToSym", "FormPatch", "FormConverter", "FormWavelength", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
-                                               "FormEditNetlist", "FormIVt", "FormLCv2", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
+                                               "FormEditNetlist", "FormIVt", "FormFem", "FormLCv2", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");
