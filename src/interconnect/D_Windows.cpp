@@ -1,8 +1,12 @@
 #include "interconnect/D_Windows.h"
 
+#include "interconnect/D_Cable.h"
 #include "interconnect/D_Cavity.h"
+#include "interconnect/D_Fem.h"
 #include "interconnect/D_Patch.h"
 #include "interconnect/D_Wavelength.h"
+#include "interconnect/interco_listing.h"
+#include "mainwindow/D_Symbols.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 
@@ -14,6 +18,38 @@ void RegisterInterconnectWindows() {
     r.Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength},
                                 plat::RefreshAndShowModal<TFormWavelength>);
     plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
+    // The interconnect parameters window, refreshed and shown modally by its menu item.
+    // The symbol properties window, created before it, gets its tools.
+    r.Register({"FormFem", {plat::StartupPlace::Fem},
+                [] {
+                    auto* fem = new TFormFem();
+                    ConnectInterconnectTools();
+                    return static_cast<plat::Form*>(fem);
+                },
+                [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormFem&>(f)); }});
+    plat::Commands().BindWindow("mnuInterco", "FormFem");
+    r.Register<TFormCable>("FormCable", {plat::StartupPlace::Cable}, plat::RefreshAndShowModal<TFormCable>);
+    plat::Commands().BindWindow("mnuCableAttenuation", "FormCable");
     // The cavity model window is created with the others; no command shows it.
     r.Register<TFormCavity>("FormCavity", {plat::StartupPlace::Cavity});
+}
+
+void ConnectInterconnectTools() {
+    auto* props = plat::Registry().Get<TFormSymProps>("FormSymProps");
+    if (!props) return;
+    const auto fem = [] { return plat::Registry().Get<TFormFem>("FormFem"); };
+    props->SetInterconnectTools(
+        [fem] {
+            LineRlcPerMetre v;
+            if (TFormFem* f = fem()) {
+                f->UpdateOptions();
+                f->GenerateGeometry();
+                f->DelormeRLC();
+                v = {Interco().Rpul, Interco().Lpul, Interco().Cpul};
+            }
+            return v;
+        },
+        [fem] {
+            if (TFormFem* f = fem()) plat::RefreshAndShowModal(*f);
+        });
 }

@@ -1,3 +1,7 @@
 #pragma once
 // Registers the interconnect, line and board tools' windows and binds the main window's items that open them.
 void RegisterInterconnectWindows();
+
+// Hands the interconnect window's tools to the symbol properties window ("Update
+// R,L,C" and "Access to RLC formulations"), when both windows exist.
+void ConnectInterconnectTools();

@@ -508,11 +508,14 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
     case skRlc:
     case skInterco:
     case skLossyInterco: {
-        // Their computations belong to the interconnect-parameter window, which
-        // this program does not have yet: the buttons are shown disabled.
-        b.AddButton("sbUpdateRlc" + std::to_string(kind), "Update R,L,C", {8, y, 140, 26})->SetEnabled(false);
-        b.AddButton("sbRlcCompute" + std::to_string(kind), "Access to RLC formulations", {156, y, 200, 26})
-            ->SetEnabled(false);
+        // Their computations belong to the interconnect-parameter window: the
+        // buttons stay disabled until that window hands its tools over.
+        auto* update = b.AddButton("sbUpdateRlc" + std::to_string(kind), "Update R,L,C", {8, y, 140, 26},
+                                   [this, kind] { sbUpdateRlcClick(kind); });
+        auto* compute = b.AddButton("sbRlcCompute" + std::to_string(kind), "Access to RLC formulations",
+                                    {156, y, 200, 26}, [this] { sbRlcComputeClick(); });
+        update->SetEnabled(false);
+        compute->SetEnabled(false);
         break;
     }
     default:
@@ -844,4 +847,30 @@ void TFormSymProps::OKBtnClick() {
     Sch().SchematicModified = true;
     if (!editName->Text().empty() && index >= 1 && index <= Sch().SymbolCount)
         Sch().Symbols[index].SymbolName = ShortText(editName->Text());
+}
+
+void TFormSymProps::SetInterconnectTools(std::function<LineRlcPerMetre()> perMetre, std::function<void()> show) {
+    interconnectRlc_ = std::move(perMetre);
+    showInterconnect_ = std::move(show);
+    for (SymbolKindType k : {skRlc, skInterco, skLossyInterco})
+        for (const char* name : {"sbUpdateRlc", "sbRlcCompute"})
+            if (auto* b = findChild<plat::Button*>(plat::ToQ(name + std::to_string(k))))
+                b->SetEnabled(interconnectRlc_ && showInterconnect_);
+}
+
+void TFormSymProps::sbUpdateRlcClick(SymbolKindType kind) {
+    if (!interconnectRlc_) return;
+    const LineRlcPerMetre perMetre = interconnectRlc_();
+    // Each tab's own fields, in the units its properties use; the "Rlc" cell
+    // places its C whole at both ends, so it takes half the line's C.
+    const std::optional<RlcFieldTexts> t =
+        RlcForLength(perMetre, Controls(kind, "Length (mm):")->Field->Text(), kind == skRlc);
+    if (!t) return;
+    Controls(kind, kind == skRlc ? "R (Ohm):" : "Rdc (Ohm):")->Field->SetText(t->R);
+    Controls(kind, "L (nH):")->Field->SetText(t->L);
+    Controls(kind, "C (pF):")->Field->SetText(t->C);
+}
+
+void TFormSymProps::sbRlcComputeClick() {
+    if (showInterconnect_) showInterconnect_();
 }

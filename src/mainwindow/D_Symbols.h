@@ -75,10 +75,20 @@ public:
     // The bond wire of package pin n (from 1), set by the tool that loads a
     // package; "Update L value and [X,Y]" does nothing while it is unset or gives nothing.
     std::function<std::optional<PackagePinPath>(int n)> PackagePinOf;
+    // The interconnect tools behind "Update R,L,C" and "Access to RLC
+    // formulations" of the "Rlc", "Interconnect" and "Lossy Interconnect" tabs:
+    // the per-metre values of the interconnect window's line, and the showing of
+    // that window. Setting them enables the buttons.
+    void SetInterconnectTools(std::function<LineRlcPerMetre()> perMetre, std::function<void()> show);
+    // "Update R,L,C" of a kind's tab: its R, L and C fields from its length.
+    void sbUpdateRlcClick(SymbolKindType kind);
+    void sbRlcComputeClick();
     // The field a kind's tab gives the focus to when the window shows (nullptr: none).
     plat::Edit* FocusFieldOf(SymbolKindType kind);
 
 private:
+    std::function<LineRlcPerMetre()> interconnectRlc_;
+    std::function<void()> showInterconnect_;
     struct KindTab {
         plat::TabSheet* Sheet = nullptr;
         plat::PageControl* Pages = nullptr;

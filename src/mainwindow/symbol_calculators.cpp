@@ -8,6 +8,7 @@
 #include "util/rounding.h"
 #include "util/text_words.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -272,4 +273,15 @@ InductorPackageTexts InductorFromPackage(const PackagePinPath& p, const std::str
     t.Value = FormatWidth(l * 1e9, 2, 4) + "n";
     t.Altitude = FormatUpToDecimals(p.LeadAltitude * 1000, 2);
     return t;
+}
+
+std::optional<RlcFieldTexts> RlcForLength(const LineRlcPerMetre& perMetre, const std::string& lengthMm, bool halfC) {
+    double len = 10;
+    bool ok = true;
+    ParseSpiceReal(lengthMm, len, ok, 0, 10000, 10);
+    if (!ok) return std::nullopt;
+    const double metres = len * 1e-3;
+    const double c = perMetre.C * metres * 1e12;
+    return RlcFieldTexts{FormatWidth(std::max(perMetre.R * metres, 0.01), 2, 4), FormatWidth(perMetre.L * metres * 1e9, 2, 4),
+                         FormatWidth(halfC ? c / 2 : c, 2, 4)};
 }

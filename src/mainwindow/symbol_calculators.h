@@ -93,6 +93,19 @@ std::string StoredPinName(const std::string& typed);
 // The path of a bond wire of a package pin as the IBIS tool gives it, in metres:
 // from the pin's lead (xs, ys) to the die (xe, ye), with the bond inductance per
 // metre and the height of the first lead.
+// The values of an interconnect per metre: R in ohm/m, L in H/m, C in F/m.
+struct LineRlcPerMetre {
+    double R = 0, L = 0, C = 0;
+};
+// The fields "Update R,L,C" writes for a length in mm (default 10, 0 to 10000):
+// R (ohm, at least 0.01), L (nH) and C (pF), each with 2 decimals in at least 4
+// characters; C is halved for a symbol that places it whole at both ends.
+// Nothing when the length cannot be read.
+struct RlcFieldTexts {
+    std::string R, L, C;
+};
+std::optional<RlcFieldTexts> RlcForLength(const LineRlcPerMetre& perMetre, const std::string& lengthMm, bool halfC);
+
 struct PackagePinPath {
     double Xs = 0, Ys = 0, Xe = 0, Ye = 0;
     double BondInductancePerLength = 0;
