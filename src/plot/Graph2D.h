@@ -110,8 +110,11 @@ public:
                   TColor myColor);
     static void SetPoliceStyle(CanvasPort& myCanvas, const std::string& MyStyle);
     static void SetCurveStyle(CanvasPort& myCanvas, const std::string& MyStyle);
+    // Writes one grid number. With `lastRight`, a horizontal x-axis number that
+    // would run into the one written before (whose right edge it holds) is left
+    // out, and a written one leaves its right edge there.
     void PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQuad, bool XorYaxis, CanvasPort& myCanvas,
-                              const PoliceText& myPolice);
+                              const PoliceText& myPolice, double* lastRight = nullptr);
     void DrawQuadrillage();
     void DisplayAxisLabel();
     void DisplayCurves();

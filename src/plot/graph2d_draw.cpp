@@ -102,7 +102,7 @@ void Graph2D::DrawLine(Point2DType myPointStart, Point2DType myPointStop, const 
 }
 
 void Graph2D::PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQuad, bool XorYaxis,
-                                   CanvasPort& myCanvas, const PoliceText& myPolice) {
+                                   CanvasPort& myCanvas, const PoliceText& myPolice, double* lastRight) {
     if (!myPolice.Visible) return;
     myCanvas.SetFontSize(myPolice.Size);
     myCanvas.SetFontColor(DrawnColor(myPolice.Couleur));
@@ -122,6 +122,11 @@ void Graph2D::PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQu
         top = horizontal ? PosQuad.y - QuadLabelY_Height / 2.0 : PosQuad.y + QuadLabelY_Width / 2.0;
     }
     if (!std::isfinite(left) || !std::isfinite(top)) return;
+    if (lastRight && XorYaxis && horizontal) {
+        // A gap of about one blank keeps neighbouring numbers apart.
+        if (left < *lastRight + 4) return;
+        *lastRight = left + tw;
+    }
     myCanvas.SetFontOrientation(ReturnAngleOrientation(myPolice.Orientation));
     myCanvas.TextOut(Pixel(left), Pixel(top), myValue);
     myCanvas.SetFontOrientation(0);
@@ -154,9 +159,10 @@ void Graph2D::DrawQuadrillage() {
         c->MoveTo(Pixel(a.x), Pixel(a.y));
         c->LineTo(Pixel(b.x), Pixel(b.y));
     };
+    double lastRightX = -1e30;
     auto numberX = [&](double x) {
         PlaceTextQuadrillage(SetNombreFormat(x, PoliceXAxis.FormatNb), chgt_repere_CurveArea({x, y0}), true, *c,
-                             PoliceXAxis);
+                             PoliceXAxis, &lastRightX);
     };
     auto numberY = [&](double y) {
         PlaceTextQuadrillage(SetNombreFormat(y, PoliceYAxis.FormatNb), chgt_repere_CurveArea({x0, y}), false, *c,

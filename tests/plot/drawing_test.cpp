@@ -116,6 +116,23 @@ TEST(Graph2DDrawing, GridNumbersSitBelowAndLeftOfTheCurveArea) {
     EXPECT_EQ(p.box.canvas.FontOrientation, 0);  // put back after each rotated text
 }
 
+TEST(Graph2DDrawing, CrowdedXNumbersAreThinnedNeverOverlapped) {
+    // Ten grid steps of long numbers on a narrow plot: some numbers are left
+    // out, the first stays, and no two written numbers touch.
+    DrawnPlot p(300, 200);
+    p.Curve("Simu", {{0, 0}, {0.0005, 1}});
+    p.g.PoliceXAxis.FormatNb = "suffix_1";
+    p.g.ShowCurveLegend = false;
+    p.Redraw();
+    const double bottom = p.g.Screen_Height - p.g.Curve_Area_Start.y;
+    std::vector<std::pair<int, int>> spans;
+    for (const CanvasCall& t : p.Calls("TextOut"))
+        if (t.Y1 >= bottom && t.FontOrientation == 0) spans.push_back({t.X1, t.X1 + p.box.canvas.TextWidth(t.Text)});
+    std::sort(spans.begin(), spans.end());
+    ASSERT_GE(spans.size(), 2u);
+    for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_GT(spans[i].first, spans[i - 1].second) << i;
+}
+
 TEST(Graph2DDrawing, FrameIntersection) {
     const Point2DType cmin{100, 300}, cmax{500, 50};
     const struct {
