@@ -3,6 +3,7 @@
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "sparam/D_Fit.h"
+#include "sparam/D_ParamS_2.h"
 #include "sparam/D_SParam.h"
 #include "sparam/D_deembed.h"
 #include "spice/D_Spice.h"
@@ -26,6 +27,9 @@ void RegisterSParamWindows() {
                                      return static_cast<plat::Form*>(w);
                                  },
                                  [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormParamS&>(f)); }});
+    // "S Parameter Analysis" of the four sources: the main window's "S parameters".
+    r.Register<TFormParamS2>("FormParamS2", {plat::StartupPlace::ParamS2}, plat::RefreshAndShowModal<TFormParamS2>);
+    plat::Commands().BindWindow("mnuParamS", "FormParamS2");
     // "Black Box Modeling": the hidden mode's "Polynomial Fit", refreshed and shown modally.
     r.Register<TFormFit>("FormFit", {plat::StartupPlace::Fit}, plat::RefreshAndShowModal<TFormFit>);
     plat::Commands().BindWindow("mnuPolyFit", "FormFit");

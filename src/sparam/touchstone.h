@@ -152,8 +152,8 @@ struct MeasuredSParams {
 };
 MeasuredSParams MeasuredSets(const TouchstoneData& data);
 
-// The name a set of n ports is saved under: `chosen` without its extension,
-// then ".s<n>p".
+// The name a set of n ports is saved under: `chosen` without the extension of
+// its file name (never a part of its folder), then ".s<n>p".
 std::string TouchstoneFileName(const std::string& chosen, int ports);
 
 // The text of a Touchstone file of `set`: the comment lines given (each written

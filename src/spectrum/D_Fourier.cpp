@@ -402,15 +402,7 @@ void TFormFourier::SetDefaultGraphFourierParameters() {
     Widen(g.CourbesSimuProperties);
     Widen(g.CourbesMeasProperties);
     Widen(g.CourbesGabaritProperties);
-    g.Curseur.CursorCouleur = plat::clBlack;
-    g.Curseur.CursorForm = "Ellipse";
-    g.Curseur.CursorRayon = 2;
-    g.Curseur.CursorVisible = true;
-    g.Curseur.ArrowForm = "Dot";
-    g.Curseur.ArrowCouleur = 255;
-    g.Curseur.ArrowWidth = 1;
-    g.Curseur.ZoomInRatio = 2.0;
-    g.Curseur.ZoomOutRatio = 0.5;
+    SetDottedCursor(g);
     SetDefaultWindows();
     g.RedrawWithDefaultOptions();
 }

@@ -68,6 +68,18 @@ void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yForma
     for (int k = 1; k <= 3; ++k) SetCurveLook(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
 }
 
+void SetDottedCursor(Graph2D& g) {
+    g.Curseur.CursorCouleur = plat::clBlack;
+    g.Curseur.CursorForm = "Ellipse";
+    g.Curseur.CursorRayon = 2;
+    g.Curseur.CursorVisible = true;
+    g.Curseur.ArrowForm = "Dot";
+    g.Curseur.ArrowCouleur = 255;
+    g.Curseur.ArrowWidth = 1;
+    g.Curseur.ZoomInRatio = 2.0;
+    g.Curseur.ZoomOutRatio = 0.5;
+}
+
 void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::Edit* yMin, plat::Edit* yMax) {
     xMin->SetText(FormatEngValue(g.ReturnAxisBound("X", "Min"), 3));
     xMax->SetText(FormatEngValue(g.ReturnAxisBound("X", "Max"), 3));

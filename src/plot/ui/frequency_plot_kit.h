@@ -28,6 +28,10 @@ void SetCurveLook(CourbeProperties& c, TColor color, const char* line, bool line
 // the simulated, measured (solid) and limit (dotted, line hidden) curves.
 void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yFormat);
 
+// The cursor drawn as a small black ellipse with a red dotted arrow, zooming
+// in by 2 and out by 0.5.
+void SetDottedCursor(Graph2D& g);
+
 // The axis bounds in force into their edits: X with an engineering letter, Y in
 // fixed notation, both with 3 decimals.
 void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::Edit* yMin, plat::Edit* yMax);

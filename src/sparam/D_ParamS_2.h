@@ -1,0 +1,202 @@
+#pragma once
+// The "S Parameter Analysis" window: up to four S-parameter sources (two
+// simulator runs read through their .spc description file, two Touchstone
+// measurements), curves of any of their elements as S, Z, Y or ABCD in six
+// formats against frequency or on a Smith chart, the curve list, axes, zoom,
+// cursor read-out and markers. The sources are SParamMatrix objects (reading,
+// conversion and writing live there); the curves' texts and records live in
+// sparam_analysis_curves; the plot is a Graph2D.
+//
+// The pages after "Display" (post-processing, trends, mixed mode) are added by
+// their own files on PageControlParamS; they make curves through AddSimuCurve
+// and AddMeasCurve and learn of the window's events through the hooks below.
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/menus.h"
+#include "platform/paintbox.h"
+#include "sparam/sparam_analysis_curves.h"
+#include "sparam/sparam_matrix.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class Graph2D;
+class D_Graph2D;
+
+class TFormParamS2 : public plat::Form {
+public:
+    TFormParamS2();
+    ~TFormParamS2() override;
+
+    // ---- window, refresh and status
+    void UpdateOptions();
+    void FormResize();
+    void SetDefaultGraphParamS();
+    void SetErrorStatus(bool IsError, const std::string& ErrorMessage);
+    void sbCloseClick();
+    void SParamClose();
+    void sbClearClick() { ClearSParam(); }
+    void ClearSParam();
+    void PageControlParamSChange();
+
+    // ---- sources ("Simu" or "Meas", 1 or 2)
+    bool VerifOneSourceLoaded() const;
+    int ReturnNbPortSource(const std::string& mySource, int numSource) const;
+    // The source; nullptr for another pair or after the window was closed.
+    SParamMatrix* Source(const std::string& family, int n);
+    bool SourceLoaded(const std::string& family, int n) const;
+    void FillListParam(const std::string& Source, int SourceNum);
+    void ClearRichEditSimuComment(int SourceSimuNum);
+    void ClearRichEditTouchstoneMeasComment(int SourceMeasNum);
+    // Reading by the source's "..." button, a curve by its "Add", the type
+    // list's change, "Save" and the noise controls of a simulation source.
+    void sbSourceClick(const std::string& family, int n);
+    void sbAddClick(const std::string& family, int n);
+    void ComboBoxTypeChange(const std::string& family, int n);
+    void sbSaveClick(const std::string& family, int n);
+    void CheckBoxAddNoiseSimuClick(int n);
+    void EditStdDevNoiseSimuKeyDown(int n, int key);
+    void sbSimuSource1Click() { sbSourceClick("Simu", 1); }
+    void sbSimuSource2Click() { sbSourceClick("Simu", 2); }
+    void sbMeasSource1Click() { sbSourceClick("Meas", 1); }
+    void sbMeasSource2Click() { sbSourceClick("Meas", 2); }
+    void sbAddSimu1Click() { sbAddClick("Simu", 1); }
+    void sbAddSimu2Click() { sbAddClick("Simu", 2); }
+    void sbAddMeas1Click() { sbAddClick("Meas", 1); }
+    void sbAddMeasure2Click() { sbAddClick("Meas", 2); }
+
+    // ---- curves
+    // One curve of element (indRow, indCol) of a source's buffer matrix, which
+    // the caller has prepared for the type and mode (Smith display: the core's
+    // S-parameter). Types "L" and "C" are scaled by LCUnitScale and named with
+    // LCUnitText.
+    void AddSimuCurve(int SourceNum, const std::string& mySTyp, TypeFormatSParam mySFormat, int indRow, int indCol,
+                      TypeMode ParamMode);
+    void AddMeasCurve(int SourceNum, const std::string& mySTyp, TypeFormatSParam mySFormat, int indRow, int indCol,
+                      TypeMode ParamMode);
+    double LCUnitScale = 1;
+    std::string LCUnitText = "H";
+    const SParamCurveList& Curves() const { return curves_; }
+    void sbRemoveCurveClick();
+    void CheckFamilyClick(const std::string& family, bool show);
+
+    // ---- display
+    void sbCartesianClick();
+    void sbSmithClick();
+    void UpdateEditBounds();
+    void SwitchAxis(bool xAxis, bool lin);
+    void sbRedrawSClick();
+    void PaintBoxParamSMouseDown(int X, int Y);
+    void PaintBoxParamSMouseUp(int X, int Y);
+    void PaintBoxParamSMouseMove(int X, int Y);
+    void UpdateCursorInfo();
+    // The reference impedance the Smith read-out and markers use: that of the
+    // port of the first curve's element in its source, 50 ohms without curves.
+    complexe SmithReference();
+    void sbPrintModeClick();
+    void CheckBoxShowLegendClick();
+    void ComboBoxPosLegendChange();
+    void StringGridDisplaySelectCell(int ACol, int ARow);
+    void SetSelectedVisible(bool visible);
+    void SetSelectedType(TypeSParam type);
+    void SetSelectedFormat(TypeFormatSParam format);
+    void ChangeTypeDataCurve(const std::string& mySource, int myNumCurveSource, TypeSParam myNewTypeS);
+    void ChangeFormatDataCurve(const std::string& mySource, int myNumCurveSource, TypeFormatSParam myNewFormat,
+                               bool Forced);
+    void sbAddMarkerClick();
+    void sbClearMarkerClick();
+    void PlaceSelectedMarker(const std::string& MinOrMax);
+    void MoveSelectedMarker(int shift);
+    void UpdateListMarker();
+    void Redraw();
+
+    Graph2D& GraphParamS() { return *graph_; }
+    bool ParamSClosed = false;
+    int SelectedCurveRow = 0, SelectedCurveCol = 0;
+
+    // ---- hooks of the later pages
+    // After a source was read by its button or at refresh.
+    std::function<void()> OnSourcesChanged;
+    // At the end of UpdateOptions.
+    std::function<void()> OnRefresh;
+    // After the curves were rebuilt for a display mode ("Freq" or "Smith").
+    std::function<void(const std::string&)> OnDisplayModeChanged;
+    // The page of index 3 became the active page.
+    std::function<void()> OnPostProcessingShown;
+
+    // ---- controls
+    plat::PaintBox* PaintBoxParamS;
+    plat::PageControl* PageControlParamS;
+    plat::TabSheet *TabSimuData, *TabMeasData, *TabDisplay;
+    plat::Edit *EditFileSimuSource1, *EditFileSimuSource2, *EditFileMeasSource1, *EditFileMeasSource2;
+    plat::SpeedButton *sbSimuSource1, *sbSimuSource2, *sbMeasSource1, *sbMeasSource2;
+    plat::ComboBox *ComboBoxTypeSimu1, *ComboBoxTypeSimu2, *ComboBoxTypeMeas1, *ComboBoxTypeMeas2;
+    plat::ComboBox *ComboBoxFormatSimu1, *ComboBoxFormatSimu2, *ComboBoxFormatMeas1, *ComboBoxFormatMeas2;
+    plat::ComboBox *ComboBoxSelectParamSimu1, *ComboBoxSelectParamSimu2, *ComboBoxSelectParamMeas1,
+        *ComboBoxSelectParamMeas2;
+    plat::SpeedButton *sbAddSimu1, *sbAddSimu2, *sbAddMeas1, *sbAddMeasure2;
+    plat::SpeedButton *sbSaveSimu1, *sbSaveSimu2, *sbSaveMeas1, *sbSaveMeas2;
+    plat::RichEdit *RichEditCommentSimu1, *RichEditCommentSimu2, *RichEditCommentMeas1, *RichEditCommentMeas2;
+    plat::CheckBox *CheckBoxAddNoiseSimu1, *CheckBoxAddNoiseSimu2;
+    plat::Edit *EditStdDevNoiseSimu1, *EditStdDevNoiseSimu2;
+    plat::Label* LabelErrorStatus;
+    plat::RichEdit* RichEditErrorMessage;
+    plat::SpeedButton *sbClear, *sbClose;
+    plat::Edit *EditXstart, *EditXstop, *EditYStart, *EditYStop;
+    plat::SpeedButton *sbLinX, *sbLogX, *sbLinY, *sbLogY, *sbRedrawS;
+    plat::SpeedButton *sbzoomin, *sbzoomout, *sbZoomCustom;
+    plat::Edit *EditCursorX, *EditCursorY, *EditZreSmith, *EditZimSmith;
+    plat::Label *LabelUnitCursorX, *LabelUnitCursorY, *LabelZreSmith, *LabelZimSmith;
+    plat::SpeedButton *sbCartesian, *sbSmith, *sbPrintMode;
+    plat::CheckBox* CheckBoxShowLegend;
+    plat::ComboBox* ComboBoxPosLegend;
+    plat::StringGrid* StringGridDisplay;
+    plat::SpeedButton* sbRemoveCurve;
+    plat::CheckBox *CheckSimu, *CheckMeasure, *CheckMemo1;
+    plat::SpeedButton *sbAddMarker, *sbClearMarker, *sbMoveMarkerLeft, *sbMoveMarkerRight, *sbPlaceMarkerOnMax,
+        *sbPlaceMarkerOnMin;
+    plat::ComboBox* ComboBoxMarker;
+    plat::PopupMenu *PopupMenuDisplayYN, *PopupMenuType, *PopupMenuFormat;
+    plat::OpenDialog OpenDialogSPCfile, OpenDialogMeas;
+    plat::SaveDialog SaveDialogTouchstone;
+
+private:
+    // The controls of one source panel.
+    struct Panel {
+        plat::Edit* File;
+        plat::SpeedButton* Open;
+        plat::ComboBox *Type, *Format, *Param;
+        plat::SpeedButton *Add, *Save;
+        plat::RichEdit* Comment;
+        plat::CheckBox* Noise = nullptr;
+        plat::Edit* StdDev = nullptr;
+    };
+    void BuildSourcePage(plat::TabSheet* tab, const std::string& family);
+    void BuildDisplayPage(plat::TabSheet* tab);
+    void BuildUnderPlot(QWidget* parent);
+    Panel& PanelOf(const std::string& family, int n);
+    bool& LoadedFlag(const std::string& family, int n);
+    // Reads the file into the source; the loaded flag takes the result.
+    bool ReadSource(const std::string& family, int n, const std::string& file);
+    void FillSummary(const std::string& family, int n);
+    // The buffer of a source holds `type` (refilled from the core first); false
+    // with the status set when ABCD is asked of a source without 2 ports.
+    bool PrepareBuffer(SParamMatrix& s, const std::string& type, bool freshNoise);
+    void AddCurve(const std::string& family, int SourceNum, const std::string& mySTyp, TypeFormatSParam mySFormat,
+                  int indRow, int indCol, TypeMode ParamMode);
+    // The points of curve k of a family from its source, for the display mode.
+    void FillCurvePoints(const std::string& family, int k, SParamMatrix& s);
+    void UpdateStringGridDisplay();
+    void StopZoom();
+    void ReadStdDev(int n);
+
+    std::unique_ptr<D_Graph2D> side_;
+    std::unique_ptr<Graph2D> graph_;
+    std::unique_ptr<SParamMatrix> simu_[2], meas_[2];
+    bool simuLoaded_[2] = {false, false}, measLoaded_[2] = {false, false};
+    Panel simuPanel_[2], measPanel_[2];
+    SParamCurveList curves_;
+};
