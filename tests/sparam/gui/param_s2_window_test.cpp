@@ -80,6 +80,18 @@ TEST_F(ParamS2Window, RefreshWithoutDataAndRefusedRequests) {
     EXPECT_EQ(Status(), "Error|No measurement data have been loaded");
     EXPECT_EQ(form.GraphParamS().ReturnNbCourbesSource("Simu"), 0);
     EXPECT_TRUE(ui.dialogs.shown.empty());  // no save dialog for a source without data
+
+    // Noise: the box and Enter in the edit set the source; a refresh starts without.
+    testkit::Click(form.CheckBoxAddNoiseSimu2);
+    EXPECT_TRUE(form.Source("Simu", 2)->AddNoise);
+    EXPECT_DOUBLE_EQ(form.Source("Simu", 2)->StdDevNoise, 1e-5);
+    testkit::ReplaceText(form.EditStdDevNoiseSimu2, "2m");
+    EXPECT_DOUBLE_EQ(form.Source("Simu", 2)->StdDevNoise, 1e-5);
+    testkit::PressKey(form.EditStdDevNoiseSimu2, plat::VK_RETURN);
+    EXPECT_DOUBLE_EQ(form.Source("Simu", 2)->StdDevNoise, 2e-3);
+    form.UpdateOptions();
+    EXPECT_TRUE(form.CheckBoxAddNoiseSimu2->Checked());
+    EXPECT_FALSE(form.Source("Simu", 2)->AddNoise);
 }
 
 TEST_F(ParamS2Window, SourcesListsAndCurvesInStepWithThePlot) {
@@ -92,6 +104,9 @@ TEST_F(ParamS2Window, SourcesListsAndCurvesInStepWithThePlot) {
     EXPECT_EQ(form.ComboBoxSelectParamMeas1->Items().ToVector(), (std::vector<std::string>{"S11", "S12", "S21", "S22"}));
     EXPECT_EQ(form.ReturnNbPortSource("Meas", 2), 3);
     EXPECT_EQ(form.ReturnNbPortSource("Simu", 3), 0);
+    testkit::SelectTab(form.PageControlParamS, 1);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "param_s2_meas_page").empty());
 
     // ABCD: "C" of the two-port is element (2, 1); the three-port offers nothing and refuses.
     AddMeas1(3, 0, 2);
@@ -139,6 +154,11 @@ TEST_F(ParamS2Window, SourcesListsAndCurvesInStepWithThePlot) {
     m.TransferCoreToBufferMatrix();
     m.ConvertBufferMatrix_SToZ();
     EXPECT_NEAR(g.ReturnPointSource("Meas", 1, 1).y, ConvertFormatParam(m.GetMatrixBufferComplex(1, 2, 1), TypeFormatSParam::MagLin), 1e-9);
+    ui.dialogs.AnswerColor(0x123456);
+    form.StringGridDisplaySelectCell(5, 1);
+    EXPECT_EQ(Cell(5, 1), "0x123456");
+    EXPECT_EQ(g.ReturnCurveColor("Meas", 1), 0x123456u);
+    form.StringGridDisplaySelectCell(0, 1);
     form.SetSelectedVisible(false);
     EXPECT_EQ(Cell(4, 1), "no");
     EXPECT_FALSE(g.IsCurveVisible("Meas", 1));

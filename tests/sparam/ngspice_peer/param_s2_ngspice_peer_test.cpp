@@ -9,6 +9,7 @@
 #include "spice/netlist_fixture.h"
 
 #include "plot/Graph2D.h"
+#include "schematic/tables.h"
 #include "sparam/D_ParamS_2.h"
 #include "testkit/testkit.h"
 #include "util/eng_number.h"
@@ -56,12 +57,16 @@ TEST_F(ParamS2Ngspice, SimulatedAndPeerSourcesOnBothChartsAndSavedForThePeer) {
     if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
     if (!FileExists(PeerTwoPort) || !FileExists(PeerPython)) GTEST_SKIP() << "scikit-rf is not installed";
     const std::string log = RunLowPass();
+    // Simulation source 1 is the run of the current schematic, read at refresh
+    // in place of the file its edit names.
+    Sch().CurrentFileName = JoinPath(Dir(), "res dir/amp.sch");
     TFormParamS2 form;
+    form.EditFileSimuSource1->SetText(PeerTwoPort);
     form.UpdateOptions();
     form.Show();
     testkit::Pump();
-    ui.dialogs.AnswerFile(JoinPath(Dir(), "res dir/amp.spc"));
-    testkit::Click(form.sbSimuSource1);
+    EXPECT_EQ(form.EditFileSimuSource1->Text(), JoinPath(Dir(), "res dir/amp.spc"));
+    EXPECT_EQ(form.LabelErrorStatus->Caption(), "");
     ui.dialogs.AnswerFile(PeerTwoPort);
     testkit::Click(form.sbMeasSource1);
     ASSERT_TRUE(form.SourceLoaded("Simu", 1)) << form.RichEditErrorMessage->Text() << log;
