@@ -88,6 +88,7 @@ TFormParamS2::TFormParamS2() : Form(nullptr, "FormParamS2") {
     BuildSourcePage(TabSimuData, "Simu");
     BuildSourcePage(TabMeasData, "Meas");
     BuildDisplayPage(TabDisplay);
+    BuildLaterPages();
     PageControlParamS->SetActivePageIndex(0);
     PageControlParamS->OnChange = [this] { PageControlParamSChange(); };
 
@@ -506,6 +507,9 @@ void TFormParamS2::AddCurve(const std::string& family, int SourceNum, const std:
     r.Source = SourceNum;
     r.Row = indRow;
     r.Col = indCol;
+    for (int k = 0; k < 2; ++k)
+        for (int t = 0; t < 2; ++t) r.MixedPairs[k][t] = s->DefPortMixte[k][t];
+    r.UnitScale = LCUnitScale;
     r.Color = graph_->ReturnCurveColor(family, q);
     r.Name = SParamCurveName(ParamMode, mySTyp, family, SourceNum, mySFormat, indRow, indCol, s->GetPortNumber(),
                              LCUnitText);

@@ -17,8 +17,12 @@
 #include "platform/menus.h"
 #include "platform/paintbox.h"
 #include "sparam/sparam_analysis_curves.h"
+#include "interconnect/rlcg_line.h"
+#include "sparam/sparam_extraction.h"
 #include "sparam/sparam_matrix.h"
+#include "sparam/sparam_trend.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +131,53 @@ public:
     // The page of index 3 became the active page.
     std::function<void()> OnPostProcessingShown;
 
+    // ---- page "Post-Processing" (D_ParamS_2_extract.cpp)
+    void UpdateComboBoxSourceExtractZ();
+    void FillListLCParam(const std::string& Source, int SourceNum);
+    void FillListUnitLC(const std::string& myChoiceLC);
+    void RadioGroupLCClick();
+    void sbAddZSeriesClick();
+    void sbSaveZeriesClick();
+    void sbAddZparallelClick();
+    void sbSaveZparallelClick();
+    void sbAddLCClick();
+    void sbSaveLCClick();
+    // ---- page "Mixed-Mode" (D_ParamS_2_extract.cpp)
+    void UpdateListSourceMMport();
+    void UpdateListSourceMM2port();
+    void UpdateListSourceMM4port();
+    void sbAddMM2portClick();
+    void sbSaveMM2portClick();
+    void sbAddMM4portClick();
+    void sbSaveMM4portClick();
+    int NbMM2portSources = 0, NbMM4portSources = 0;
+    // The extraction and mixed-mode curves computed again from their sources'
+    // core data for the display mode.
+    void RefillDerivedCurves();
+    // ---- page "Trends" (D_ParamS_2_trend.cpp)
+    void UpdateTrend(int NumTrend);
+    void SetCalculFreq(int NumTrend);
+    // False with the status set when the line refuses a value.
+    bool UpdateLineLoads(int NumTrend);
+    void ComputeAndPlotTrendFreqMode(int NumTrend, TypeSParam mySTyp, int myNumParam, TypeFormatSParam mySFormat);
+    void ComputeAndPlotTrendSmithMode(int NumTrend);
+    void ComputeTrendFreqMode(int NumTrend, TypeSParam mySTyp, int myNumParam, TypeFormatSParam mySFormat);
+    void ComputeTrendSmithMode(int NumTrend);
+    TypeSParam GetTypeToGiveToTrend(int NumTrend) const;
+    TypeFormatSParam GetFormatToGiveToTrend(int NumTrend) const;
+    void UpdateTrendLoadDisplay(int NumLoad);
+    void UpdatePropagPropertiesTLineTrend1(bool Init);
+    void CheckBoxActiveTrend1Click();
+    void ComboBoxLoadTrend1Change();
+    void ComboBoxDefinePropagTimeTrend1Click();
+    // Every trend curve computed again for the display mode from the stored
+    // line values.
+    void RecomputeTrendsForDisplay();
+    std::unique_ptr<rlcgLine> TrendLine;
+    std::vector<double> FreqTrend;
+    int NbFreqTrend = 100;
+    TrendLineValues LineTrend;
+
     // ---- controls
     plat::PaintBox* PaintBoxParamS;
     plat::PageControl* PageControlParamS;
@@ -162,8 +213,52 @@ public:
     plat::PopupMenu *PopupMenuDisplayYN, *PopupMenuType, *PopupMenuFormat;
     plat::OpenDialog OpenDialogSPCfile, OpenDialogMeas;
     plat::SaveDialog SaveDialogTouchstone;
+    // "Post-Processing", "Trends" and "Mixed-Mode"
+    plat::TabSheet *TabPostProcessing, *TabTrends, *TabMixedMode;
+    plat::PageControl* PageControlExtractZ;
+    plat::ComboBox *ComboBoxSourceZseries, *ComboBoxFormatZseries, *ComboBoxSourceZparallel, *ComboBoxFormatZparallel;
+    plat::ComboBox *ComboBoxSourceLC, *ComboBoxParamLC, *ComboBoxUnitLC;
+    plat::SpeedButton *sbAddZSeries, *sbSaveZeries, *sbAddZparallel, *sbSaveZparallel, *sbAddLC, *sbSaveLC;
+    plat::RadioGroup* RadioGroupLC;
+    plat::SaveDialog SaveDialogTxtFile;
+    plat::PageControl* PageControlMixed;
+    plat::TabSheet *TabSheetMixed2port, *TabSheetMixed4Ports;
+    plat::ComboBox *ComboBoxSourceMM2ports, *ComboBoxMM2TermPlus, *ComboBoxMM2TermMoins, *ComboBoxTypeMM,
+        *ComboBoxSelectParamMM, *ComboBoxFormatMM;
+    plat::ComboBox *ComboBoxSourceMM4ports, *ComboBoxMM4Term1Plus, *ComboBoxMM4Term1Moins, *ComboBoxMM4Term2Plus,
+        *ComboBoxMM4Term2Moins, *ComboBoxTypeMM4, *ComboBoxSelectParamMM4, *ComboBoxFormatMM4;
+    plat::SpeedButton *sbAddMM2port, *sbSaveMM2port, *sbAddMM4port, *sbSaveMM4port;
+    plat::CheckBox* CheckBoxActiveTrend1;
+    plat::ComboBox *ComboBoxLoadTrend1, *ComboBoxTypeTrend1, *ComboBoxFormatTrend1, *ComboBoxParamTrend1,
+        *ComboBoxDefinePropagTimeTrend1;
+    plat::RadioGroup *RadioGroupFreqSweepTrend1, *RadioGroupLossTrend1;
+    plat::Edit *EditFminTrend1, *EditFmaxTrend1, *EditNbFTrend1, *EditZcTrend;
+    plat::Edit *EditRsTrend1, *EditLsTrend1, *EditCsTrend1, *EditRpTrend1, *EditLpTrend1, *EditCpTrend1;
+    plat::Edit *EditZcLineTrend1, *EditTdVpTrend1, *EditLenTrend1, *EditAttenTrend1;
+    plat::Label *LabelParamTrend1, *LabelTdVpTrend1, *LabelLenTrend1;
+    plat::PageControl* PageControlLoadTrend1;
+    plat::TabSheet *TabSheetPassives, *TabSheetTLine;
+    std::array<plat::Image*, 13> TrendPictures{};
 
 private:
+    // The later pages (D_ParamS_2_extract.cpp, D_ParamS_2_trend.cpp).
+    void BuildLaterPages();
+    void BuildPostProcessingPage(plat::TabSheet* tab);
+    void BuildTrendPage(plat::TabSheet* tab);
+    void BuildMixedModePage(plat::TabSheet* tab);
+    void AddDerivedCurve(const std::string& family, int n, const DerivedCurve& curve, const std::string& type,
+                         TypeFormatSParam format);
+    void AddImpedanceCurve(TypeSParam kind);
+    void SaveImpedance(TypeSParam kind);
+    bool LCCurveOfPage(std::string& family, int& n, DerivedCurve& curve);
+    int FillMixedSourceList(plat::ComboBox* list, plat::TabSheet* page, int ports);
+    std::string MixedSourceOfPage(int ports, std::string& family, int& n, DerivedCurve& curve);
+    void AddMixedCurve(int ports);
+    void SaveMixed(int ports);
+    void ReadTrendLineEntries();
+    void PlotTrend(int NumTrend);
+    TrendSettings TrendSettingsNow(TypeSParam type, int param) const;
+    int TrendPointsShown(int NumTrend) const;
     // The controls of one source panel.
     struct Panel {
         plat::Edit* File;

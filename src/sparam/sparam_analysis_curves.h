@@ -66,6 +66,10 @@ struct SParamCurveRecord {
     TColor Color = 0;
     int Source = 1;  // 1 or 2
     int Row = 1, Col = 1;
+    // Mixed mode: the terminals (+, -) of mixed ports 1 and 2 when it was made.
+    int MixedPairs[2][2] = {{1, 2}, {0, 0}};
+    // L and C: the unit factor of the curve.
+    double UnitScale = 1;
 };
 
 // The records of the "Simu", "Meas" and "Mem" curves, at most 5 a family, in

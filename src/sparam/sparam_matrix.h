@@ -120,6 +120,11 @@ public:
     // noise) under the name with the extension ".s<n>p", with the comment lines,
     // Touchstone.FormatFreq and Touchstone.FormatData, R the port references.
     bool WriteTouchstone(const std::string& fileName);
+    // Writes what the buffer holds, under the name with its extension
+    // replaced: a series or shunt impedance (Zseries, Zparallel) as a one-port
+    // Z file of element (1, 2); S, Z or Y (single-ended or mixed mode) as an
+    // n-port file of that parameter. Other kinds write nothing: false.
+    bool WriteBufferTouchstone(const std::string& fileName);
     std::string GetHeaderLine() const;
     // Appends "!" + line (the line itself when it begins with "!"), while fewer
     // than 100 are stored.
@@ -135,6 +140,8 @@ public:
 
 private:
     TouchstoneWriteOptions WriteOptions() const;
+    void WriteData(const PortDataStore& data, int ports, int row0, int col0, const std::string& fileName,
+                   TouchstoneWriteOptions options);
     void ToMixed(TypeSParam kind);
     void ToSingleEnded(TypeSParam kind);
     ConversionReport BufferFromS(NetworkKind to);

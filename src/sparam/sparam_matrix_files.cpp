@@ -71,17 +71,42 @@ std::string SParamMatrix::GetHeaderLine() const {
     return text.substr(0, text.find('\n'));
 }
 
-bool SParamMatrix::WriteTouchstone(const std::string& fileName) {
+// Writes `ports` ports of `data`; with one port, element (row0, col0).
+void SParamMatrix::WriteData(const PortDataStore& data, int ports, int row0, int col0, const std::string& fileName,
+                             TouchstoneWriteOptions options) {
     const auto value = [&](int f, int k) {
-        const Point2DTypeInt at = ReturnRowColNumPort(k);
+        const Point2DTypeInt at = ports == 1 ? Point2DTypeInt{row0, col0} : ReturnRowColNumPort(k);
         SType v;
         v.freq = Freq[static_cast<std::size_t>(f - 1)];
-        StoreComplex(v, GetMatrixCoreComplex(f, at.x, at.y));
+        StoreComplex(v, data.Get(f, at.x, at.y));
         return v;
     };
-    WriteTextFileAtomic(TouchstoneFileName(fileName, NbPort),
-                        TouchstoneNetworkText(NbPort, NbFreq, value, WriteOptions(), Touchstone.CommentLines));
+    if (ports == 1) options.references.resize(1);
+    WriteTextFileAtomic(TouchstoneFileName(fileName, ports),
+                        TouchstoneNetworkText(ports, NbFreq, value, options, Touchstone.CommentLines));
+}
+
+bool SParamMatrix::WriteTouchstone(const std::string& fileName) {
+    WriteData(core_, NbPort, 0, 0, fileName, WriteOptions());
     return true;
+}
+
+bool SParamMatrix::WriteBufferTouchstone(const std::string& fileName) {
+    TouchstoneWriteOptions options = WriteOptions();
+    switch (FormatParam) {
+    case TypeSParam::Zseries:
+    case TypeSParam::Zparallel:
+        options.parameter = 'Z';
+        WriteData(buffer_, 1, 1, 2, fileName, options);
+        return true;
+    case TypeSParam::S:
+    case TypeSParam::Z:
+    case TypeSParam::Y:
+        options.parameter = FormatParam == TypeSParam::S ? 'S' : FormatParam == TypeSParam::Z ? 'Z' : 'Y';
+        WriteData(buffer_, NbPort, 0, 0, fileName, options);
+        return true;
+    default: return false;
+    }
 }
 
 void SParamMatrix::AddCommentLine(const std::string& line) {
