@@ -1,6 +1,7 @@
 #include "interconnect/D_Windows.h"
 
 #include "interconnect/D_Cavity.h"
+#include "interconnect/D_PGPlane.h"
 #include "interconnect/D_Patch.h"
 #include "interconnect/D_Wavelength.h"
 #include "platform/command_table.h"
@@ -14,6 +15,9 @@ void RegisterInterconnectWindows() {
     r.Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength},
                                 plat::RefreshAndShowModal<TFormWavelength>);
     plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
+    // "PG Plane Model" of the Tools menu refreshes the plane window and shows it modally.
+    r.Register<TFormPGPlane>("FormPGPlane", {plat::StartupPlace::PGPlane}, plat::RefreshAndShowModal<TFormPGPlane>);
+    plat::Commands().BindWindow("mnuCavity", "FormPGPlane");
     // The cavity model window is created with the others; no command shows it.
     r.Register<TFormCavity>("FormCavity", {plat::StartupPlace::Cavity});
 }

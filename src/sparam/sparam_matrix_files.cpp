@@ -84,10 +84,7 @@ bool SParamMatrix::WriteTouchstone(const std::string& fileName) {
     return true;
 }
 
-void SParamMatrix::AddCommentLine(const std::string& line) {
-    if (Touchstone.CommentLines.size() >= 100) return;
-    Touchstone.CommentLines.push_back(line.empty() ? "!" : line[0] == '!' ? line : "!" + line);
-}
+void SParamMatrix::AddCommentLine(const std::string& line) { Touchstone.AddCommentLine(line); }
 
 void SParamMatrix::AddPortListToComment() {
     for (int k = 1; k <= NbPort; ++k) AddCommentLine(" Port " + std::to_string(k) + " : " + GetPortName(k));
