@@ -2,6 +2,8 @@
 
 #include "interconnect/pg_plane_board_view.h"
 #include "interconnect/pg_plane_export.h"
+#include "interconnect/pg_plane_files.h"
+#include "interconnect/pg_plane_spice.h"
 #include "platform/application.h"
 #include "platform/form_builder.h"
 #include "plot/Graph2D.h"
@@ -728,11 +730,16 @@ void TFormPGPlane::sbPlacePortRandomClick() {
 }
 
 void TFormPGPlane::sbExportPortCoordClick() {
-    // The port coordinate files come with the configuration files of the model.
+    if (!ModelCreated) return;
+    const std::string file = ChooseFileToWrite(SaveTxtFile, PortCoordinateFileName);
+    if (!file.empty()) ExportPortCoordinate(*PGPlaneModel, file);
 }
 
 void TFormPGPlane::sbImportPortCoordClick() {
-    // The port coordinate files come with the configuration files of the model.
+    if (!ModelCreated || !OpenTxtFile.Execute()) return;
+    if (FileExists(OpenTxtFile.FileName)) ImportPortCoordinate(*PGPlaneModel, OpenTxtFile.FileName);
+    UpdateStringGridPort();
+    UpdatePaintBoxShowGeo();
 }
 
 void TFormPGPlane::PaintBoxShowGeoMouseMove(int x, int y) {
@@ -1035,11 +1042,23 @@ void TFormPGPlane::sbComputeClick() {
 }
 
 void TFormPGPlane::sbExportConfigClick() {
-    // The configuration files come with the model's file operations.
+    if (!ModelCreated) return;
+    const std::string file = ChooseFileToWrite(SaveDialogConfig, PGConfigFileName);
+    if (!file.empty()) ExportPortConfig(*PGPlaneModel, file);
 }
 
 void TFormPGPlane::sbImportConfigClick() {
-    // The configuration files come with the model's file operations.
+    if (!ModelCreated || !OpenDialogConfig.Execute() || !FileExists(OpenDialogConfig.FileName)) return;
+    if (!ImportConfig(*PGPlaneModel, OpenDialogConfig.FileName)) {
+        // The model is left as it was; the reader says why.
+        plat::MessageBox(PGPlaneModel->MessageError, "Warning", WarningFlags);
+        return;
+    }
+    UpdateStringGridPort();
+    UpdatePaintBoxShowGeo();
+    UpdateStringGridLoad();
+    UpdatePCB_Geometry_ElecParams();
+    UpdateSolverConfig();
 }
 
 // ---- result plot ------------------------------------------------------------
@@ -1378,7 +1397,12 @@ void TFormPGPlane::sbSaveTouchstoneClick() {
 }
 
 void TFormPGPlane::sbSaveSubSPICEClick() {
-    // The sub-circuit comes with the model's SPICE export.
+    const std::string file = ChooseFileToWrite(SaveDialogSPICE, PGSubcircuitFileName);
+    if (file.empty() || !ModelCreated || !ResultAvailable) return;
+    const PGSubcircuitExport r = ExportSPICESubcircuit(*PGPlaneModel, file);
+    // An export refused by the model (a board it cannot model, a circuit too
+    // large for a symbol) says why.
+    if (!r.Written) plat::MessageBox(r.Message, "Warning", WarningFlags);
 }
 
 void TFormPGPlane::sbSaveCurveClick() {

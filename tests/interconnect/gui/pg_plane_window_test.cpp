@@ -372,6 +372,63 @@ TEST_F(PGPlaneWindow, ExportsAskAboutTheFileTheyWrite) {
     EXPECT_EQ(ui.Messages().size(), 2u);
 }
 
+TEST_F(PGPlaneWindow, ConfigurationPortFilesAndSubcircuit) {
+    TestFolder folder("pgfiles");
+    const std::string dir = folder.Path() + "/";
+    AddPicked("30", "20");
+    Enter(w.EditWidth, "120");
+    w.StringGridLoadSelectCell(0, 2);
+    testkit::SelectTab(w.PageControlLoad, 0);
+    testkit::Click(w.sbAddLoadPort);
+    w.RadioGroupFreqSweep->SetItemIndex(0);
+    Enter(w.EditFNb, "50");
+    // "board" is written board.pgconf; an existing "board" is no reason to ask.
+    WriteTextFileAtomic(dir + "board", "kept\n");
+    ui.dialogs.AnswerFile(dir + "board");
+    testkit::Click(w.sbExportConfig);
+    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_TRUE(FileExists(dir + "board.pgconf"));
+    // A fresh opening, then the import brings the board, ports, loads and sweep back.
+    w.UpdateOptions();
+    ui.dialogs.AnswerFile(dir + "board.pgconf");
+    testkit::Click(w.sbImportConfig);
+    EXPECT_EQ(w.EditWidth->Text(), "120");
+    EXPECT_EQ(Row(w.StringGridPort, 2), (std::vector<std::string>{"2", "P2", "30.0000", "20.0000", "yes"}));
+    EXPECT_EQ(Row(w.StringGridLoad, 2), (std::vector<std::string>{"2", "P2", "yes", "1", "RLC", "none", "none"}));
+    EXPECT_EQ(w.RadioGroupFreqSweep->ItemIndex(), 0);
+    EXPECT_EQ(w.LabelFNb->Caption(), "Nb Freq Total");
+    EXPECT_EQ(w.EditFNb->Text(), "50");
+    // A file that is no configuration: said so, the window unchanged.
+    WriteTextFileAtomic(dir + "other.pgconf", "something else\n");
+    ui.dialogs.AnswerFile(dir + "other.pgconf");
+    testkit::Click(w.sbImportConfig);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(w.PGPlaneModel->NbPort, 2);
+
+    // Port coordinates: the list written under ports.txt, a placement table read.
+    ui.dialogs.AnswerFile(dir + "ports.dat");
+    testkit::Click(w.sbExportPortCoord);
+    EXPECT_TRUE(FileExists(dir + "ports.txt"));
+    WriteTextFileAtomic(dir + "place.txt", "P2;P1\n-0.01;0.02;0.005;0\n");
+    ui.dialogs.AnswerFile(dir + "place.txt");
+    testkit::Click(w.sbImportPortCoord);
+    EXPECT_EQ(Row(w.StringGridPort, 1), (std::vector<std::string>{"1", "P1", "5.0000", "0.0000", "yes"}));
+    EXPECT_EQ(Row(w.StringGridPort, 2), (std::vector<std::string>{"2", "P2", "-10.0000", "20.0000", "yes"}));
+
+    // The sub-circuit: without a result the dialog comes and nothing is written.
+    ui.dialogs.AnswerFile(dir + "plane.txt");
+    testkit::Click(w.sbSaveSubSPICE);
+    EXPECT_FALSE(FileExists(dir + "plane.sym"));
+    Enter(w.EditOrderX, "4");
+    Enter(w.EditOrderY, "4");
+    Compute();
+    ui.dialogs.AnswerFile(dir + "plane.txt");
+    testkit::Click(w.sbSaveSubSPICE);
+    ASSERT_TRUE(FileExists(dir + "plane.sym"));
+    EXPECT_NE(ReadTextFile(dir + "plane.sym").find("SPI .subckt plane P1 Ref1 P2 Ref2"), std::string::npos);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
 TEST_F(PGPlaneWindow, BoardGrabbedWithObservedAndUnobservedPorts) {
     Enter(w.EditLength, "60");
     AddPicked("-40", "20");
