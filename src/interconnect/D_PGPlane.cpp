@@ -1223,7 +1223,9 @@ void TFormPGPlane::UpdateEditBounds() {
 }
 
 void TFormPGPlane::sbAddResultClick() {
-    if (!ModelCreated || !GraphCreated || !ResultAvailable) return;
+    // The model forgets its results when a port, a mark or a load changes after
+    // the computation: nothing is read from it then.
+    if (!ModelCreated || !GraphCreated || !ResultAvailable || !PGPlaneModel->ResultsValid()) return;
     PGPlane& m = *PGPlaneModel;
     Graph2D& g = *ResultGraph;
     const int i1 = ComboBoxChoosePort1->ItemIndex(), i2 = ComboBoxChoosePort2->ItemIndex();
@@ -1386,7 +1388,7 @@ std::string TFormPGPlane::ChooseFileToWrite(plat::SaveDialog& dialog,
 }
 
 void TFormPGPlane::sbSaveTouchstoneClick() {
-    if (!ModelCreated || !ResultAvailable) return;
+    if (!ModelCreated || !ResultAvailable || !PGPlaneModel->ResultsValid()) return;
     const bool pgOnly = CheckBoxExportTouchPGOnly->Checked();
     const bool sFormat = RadioGroupExportTouchstoneFormat->ItemIndex() != 1;
     Sparam set(2);

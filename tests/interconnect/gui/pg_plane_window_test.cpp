@@ -286,7 +286,15 @@ TEST_F(PGPlaneWindow, ResultCurvesTargetAndExtraction) {
     testkit::Click(w.SpeedButtonClear);
     EXPECT_EQ(g.ReturnNbCourbesSource("Simu"), 0);
     EXPECT_EQ(g.ReturnNbCourbesSource("Mem"), 1);
+    // A port marked after the computation: the model's results are gone and
+    // nothing is plotted until the next computation.
+    w.StringGridPortSelectCell(4, 2);
+    w.PopupMenuPortObserv->Find("SelYes")->Click();
     AddResult(0, 0);
+    EXPECT_EQ(g.ReturnNbCourbesSource("Simu"), 0);
+    Compute();
+    AddResult(0, 0);
+    EXPECT_EQ(g.ReturnNbCourbesSource("Simu"), 1);
 
     // The template: a constant 0.05 ohm from 10 MHz to 1 GHz, shown by "Ztarget";
     // a text that is no number changes nothing.
