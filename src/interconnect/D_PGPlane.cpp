@@ -84,7 +84,7 @@ TFormPGPlane::TFormPGPlane() : Form(nullptr, "FormPGPlane") {
     OnCloseQuery = [this](bool& canClose) {
         // A running computation is cancelled first; the window closes after it.
         if (!Computing) return;
-        CancelRequested = true;
+        CancelRequested = closeAfterRun_ = true;
         canClose = false;
     };
     OnClose = [this](plat::CloseAction&) { ClosePGPlane(); };
@@ -592,7 +592,7 @@ void TFormPGPlane::ClosePGPlane() {
 
 void TFormPGPlane::sbCloseClick() {
     if (Computing) {
-        CancelRequested = true;
+        CancelRequested = closeAfterRun_ = true;
         return;
     }
     ClosePGPlane();
@@ -1010,6 +1010,11 @@ void TFormPGPlane::sbComputeClick() {
         ~Restore() {
             w.ShowComputing(false);
             if (w.ModelCreated) w.PGPlaneModel->Progress = nullptr;
+            if (w.closeAfterRun_) {
+                w.closeAfterRun_ = false;
+                w.ClosePGPlane();
+                w.Close();
+            }
         }
     } restore{*this};
     if (ok) ok = CheckBoxSimpleSum->Checked() ? m.ComputePGPlaneResponse_SimpleSum() : m.ComputePGPlaneResponse_DoubleSum();

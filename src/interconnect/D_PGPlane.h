@@ -206,7 +206,8 @@ private:
     std::string ChooseFileToWrite(plat::SaveDialog& dialog, const std::function<std::string(const std::string&)>& written);
     void Redraw();
     plat::NotifyEvent UserOnly(plat::NotifyEvent handler);
-    bool filling_ = false;  // the window writes its controls: their handlers wait
+    bool filling_ = false;
+    bool closeAfterRun_ = false;  // closing was asked during a computation  // the window writes its controls: their handlers wait
     struct Filling {
         explicit Filling(TFormPGPlane& w) : w(w), was(w.filling_) { w.filling_ = true; }
         ~Filling() { w.filling_ = was; }

@@ -248,10 +248,28 @@ TEST_F(PGPlaneWindow, ComputeShowsThePlaneAndCanBeCancelled) {
     EXPECT_EQ(w.LabelSolverStatus->Caption(), "No result !");
     EXPECT_EQ(w.RichEditErrorDetail->Text(), "The computation has been cancelled !");
 
+    // Closing the window during a run cancels it, then closes.
+    std::function<void()> close = [&] {
+        if (!w.Computing) {
+            QTimer::singleShot(5, close);
+            return;
+        }
+        w.Close();
+    };
+    QTimer::singleShot(0, close);
+    Compute();
+    EXPECT_FALSE(w.Visible());
+    EXPECT_FALSE(w.ModelCreated);
+    EXPECT_FALSE(w.GraphCreated);
+    w.UpdateOptions();
+    w.Show();
+
     // No observed port: said so, and the port lists stay.
+    Compute();
     testkit::Click(w.sbSetNonObsPort);
     Compute();
     EXPECT_EQ(w.RichEditErrorDetail->Text(), "There is no active observation port !");
+    EXPECT_EQ(w.LabelSolverStatus->Caption(), "No result !");
     EXPECT_EQ(Items(w.ComboBoxChoosePort1), std::vector<std::string>{"P1"});
 }
 
