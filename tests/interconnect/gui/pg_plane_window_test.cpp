@@ -11,6 +11,7 @@
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
 #include "testkit/testkit.h"
+#include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -128,6 +129,9 @@ TEST_F(PGPlaneWindow, OpeningShowsTheDefaultsOfAFreshModel) {
 TEST_F(PGPlaneWindow, PickedPortsAreAddedWhereTypedAndRemovedPortsKeepTheCounter) {
     // A click on the board centre writes 0.000mm; the port is added there.
     const int cx = w.PaintBoxShowGeo->width() / 2, cy = w.PaintBoxShowGeo->height() / 2;
+    w.PaintBoxShowGeo->OnMouseMove(0, cx + 10, cy);
+    EXPECT_EQ(w.LabelCursorXPaintBoxGeo->Caption(), "X=" + FormatFixed(10 * 1000 / w.BoardScale, 3) + "mm");
+    EXPECT_EQ(w.LabelCursorYPaintBoxGeo->Caption(), "Y=0.000mm");
     w.PaintBoxShowGeo->OnMouseDown(plat::MouseButton::Left, 0, cx, cy);
     EXPECT_EQ(w.EditXpick->Text(), "0.000mm");
     EXPECT_EQ(w.EditYpick->Text(), "0.000mm");
@@ -163,6 +167,18 @@ TEST_F(PGPlaneWindow, PickedPortsAreAddedWhereTypedAndRemovedPortsKeepTheCounter
     EXPECT_EQ(Row(w.StringGridPort, 5), (std::vector<std::string>{"5", "P6", "0.0000", "0.0000", "yes"}));
     w.UpDownPortNb->ClickButton(plat::UpDownButton::Prev);
     EXPECT_EQ(w.PGPlaneModel->NbPort, 4);
+    // Random placement of all ports inside a range.
+    w.EditXminRangeRand->SetText("10");
+    w.EditXmaxRangeRand->SetText("20");
+    w.EditYminRangeRand->SetText("-20");
+    w.EditYmaxRangeRand->SetText("-10");
+    w.RadioGroupPortRandomPlace->SetItemIndex(1);
+    testkit::Click(w.sbPlacePortRandom);
+    for (int p = 1; p <= w.PGPlaneModel->NbPort; ++p) {
+        const Point2DType at = w.PGPlaneModel->GetPortPos(p);
+        EXPECT_TRUE(at.x >= 0.01 && at.x <= 0.02 && at.y >= -0.02 && at.y <= -0.01) << p;
+        EXPECT_EQ(w.StringGridPort->Cells(2, p), FormatFixed(at.x * 1000, 4));
+    }
     // "Remove all", then the names start again from P1.
     testkit::Click(w.sbRemoveAllPort);
     EXPECT_EQ(w.UpDownPortNb->Position(), 0);
@@ -348,6 +364,12 @@ TEST_F(PGPlaneWindow, ResultCurvesTargetAndExtraction) {
     testkit::SelectTab(w.PageControlGUI, 3);
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&w, "pg_plane_results").empty());
+    // The axis buttons switch the plot and show its bounds.
+    testkit::Click(w.sbLinY);
+    EXPECT_TRUE(g.Y_axis_Lin);
+    EXPECT_TRUE(w.sbLinY->Down());
+    EXPECT_FALSE(w.sbLogY->Down());
+    EXPECT_EQ(w.EditYStart->Text(), FormatFixed(g.ReturnAxisBound("Y", "Min"), 3));
     EXPECT_TRUE(ui.Messages().empty());
 }
 
