@@ -229,6 +229,31 @@ TEST_F(PGPlaneWindow, PortTableEditsLoadsAndObservation) {
     EXPECT_EQ(w.RichEditLoadDetails->Lines()[4], "    Load1: R=0.01, L=0.5nH, C=100nF ");
     testkit::Click(w.RemoveAllLoadsOnePort);
     EXPECT_EQ(Row(w.StringGridLoad, 2), (std::vector<std::string>{"2", "VDD", "no", "0", "none", "none", "none"}));
+
+    // A Touchstone load: a new load (RLC, the page shown), then a 1 ohm one-port
+    // (0.02 normalised to 50 ohms) chosen with "..." set on it.
+    TestFolder folder("pgload");
+    const std::string file = folder.Write("shunt.s1p", "# MHZ Z RI R 50\n1 0.02 0\n10000 0.02 0\n");
+    ui.dialogs.AnswerFile(file);
+    testkit::Click(w.sbLoadTouchstone);
+    EXPECT_EQ(w.EditLoadTouchstone->Text(), file);
+    testkit::Click(w.sbAddLoadPort);
+    EXPECT_EQ(Row(w.StringGridLoad, 2), (std::vector<std::string>{"2", "VDD", "yes", "1", "RLC", "none", "none"}));
+    testkit::SelectTab(w.PageControlLoad, 1);
+    testkit::Click(w.ButtonSetTouchstoneLoad);
+    EXPECT_EQ(w.StringGridLoad->Cells(4, 2), "Touchstone");
+    EXPECT_EQ(w.RichEditLoadDetails->Lines()[4], "    Load1: Touchstone model file = shunt.s1p");
+    testkit::SelectTab(w.PageControlLoad, 2);
+    w.StringGridLoadSelectCell(0, 2);
+    EXPECT_EQ(w.PageControlLoad->ActivePage(), w.TabSheetSparamLoad);
+    // The 1 ohm shunt holds the loaded self-impedance of VDD below 1 ohm.
+    w.StringGridPortSelectCell(4, 2);
+    w.PopupMenuPortObserv->Find("SelYes")->Click();
+    Enter(w.EditOrderX, "10");
+    Enter(w.EditOrderY, "10");
+    testkit::Click(w.sbCompute);
+    ASSERT_TRUE(w.ResultAvailable);
+    for (int k = 1; k <= w.PGPlaneModel->GetFreqNb(); ++k) EXPECT_LT(w.PGPlaneModel->GetZPG_Obs_Module(2, 2, k, false), 1.0);
 }
 
 TEST_F(PGPlaneWindow, ComputeShowsThePlaneAndCanBeCancelled) {
