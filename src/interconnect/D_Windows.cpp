@@ -3,6 +3,7 @@
 #include "interconnect/D_Cable.h"
 #include "interconnect/D_Cavity.h"
 #include "interconnect/D_Fem.h"
+#include "interconnect/D_PGPlane.h"
 #include "interconnect/D_Patch.h"
 #include "interconnect/D_Wavelength.h"
 #include "interconnect/interco_listing.h"
@@ -30,6 +31,9 @@ void RegisterInterconnectWindows() {
     plat::Commands().BindWindow("mnuInterco", "FormFem");
     r.Register<TFormCable>("FormCable", {plat::StartupPlace::Cable}, plat::RefreshAndShowModal<TFormCable>);
     plat::Commands().BindWindow("mnuCableAttenuation", "FormCable");
+    // "PG Plane Model" of the Tools menu refreshes the plane window and shows it modally.
+    r.Register<TFormPGPlane>("FormPGPlane", {plat::StartupPlace::PGPlane}, plat::RefreshAndShowModal<TFormPGPlane>);
+    plat::Commands().BindWindow("mnuCavity", "FormPGPlane");
     // The cavity model window is created with the others; no command shows it.
     r.Register<TFormCavity>("FormCavity", {plat::StartupPlace::Cavity});
 }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <complex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ inline constexpr const char* PGOrderMessage = "The model orders cannot be negati
 inline constexpr const char* PGLogSweepMessage = "A log sweep needs Fmin > 0 and Fmax > Fmin !";
 inline constexpr const char* PGPointsMessage = "At most 500 frequency points can be computed !";
 inline constexpr const char* PGNotPreparedMessage = "The computation has not been prepared !";
+inline constexpr const char* PGCancelledMessage = "The computation has been cancelled !";
 // Followed by the model's file name.
 inline constexpr const char* PGTouchstoneRangeMessage =
     "The frequencies of this Touchstone load model do not cover the sweep: ";
@@ -134,6 +136,9 @@ public:
     bool ComputePGPlaneResponse_SimpleSum();
     bool ComputePGPlaneLoadResponse();
     bool ResultsValid() const { return resultsValid_; }
+    // Told by the modal sums as they run, with the share done (0 to 1); false
+    // stops the sum, which then fails with PGCancelledMessage.
+    std::function<bool(double done)> Progress;
 
     // Results; PGOnly reads the bare plane, otherwise the loaded one. Positions
     // in ListPortObs or ListPortComputePG and frequencies count from 1; 0 when
@@ -185,6 +190,7 @@ private:
     bool ValidLoad(int p, int n) const { return ValidPort(p) && n >= 1 && n <= Port(p).PortLoads.PortNbLoad; }
     void Invalidate() { resultsValid_ = prepared_ = false; }
     bool Ready(bool ready);  // false with PGNotPreparedMessage when not ready
+    bool GoOn(double done);  // Progress's answer; false with PGCancelledMessage
     std::complex<double> ZAt(int k, int f, bool PGOnly) const;
     int ComputedPosition(int port) const;
     std::string ValidateComputation() const;

@@ -103,6 +103,13 @@ bool PGPlane::Ready(bool ready) {
     return ready;
 }
 
+bool PGPlane::GoOn(double done) {
+    if (!Progress || Progress(done)) return true;
+    MessageError = PGCancelledMessage;
+    resultsValid_ = false;
+    return false;
+}
+
 int PGPlane::GetIndiceZparamPG(int i, int j) const { return PGPairIndex(NbPortComputePG(), i, j); }
 
 std::string PGPlane::ValidateComputation() const {
@@ -262,6 +269,7 @@ bool PGPlane::ComputePGPlaneResponse_DoubleSum() {
         }
     std::vector<double> invRe(modes), invIm(modes);
     for (std::size_t f = 0; f < FreqList.size(); ++f) {
+        if (!GoOn(double(f) / double(FreqList.size()))) return false;
         const double w = PulsList[f];
         const cplx kt2 = WaveNumber2(w, FreqList[f], epsr, TanD, cond, Tpcb);
         ModalReciprocals(k2.data(), modes, kt2.real(), kt2.imag(), invRe.data(), invIm.data());
@@ -292,9 +300,10 @@ bool PGPlane::ComputePGPlaneResponse_SimpleSum() {
         kt2[f] = WaveNumber2(PulsList[f], FreqList[f], epsr, TanD, cond, Tpcb);
     for (int i = 1; i <= N; ++i)
         for (int j = i; j <= N; ++j) {
+            const std::size_t k = std::size_t(GetIndiceZparamPG(i, j) - 1);
+            if (!GoOn(double(k) / double(pairs))) return false;
             const Point2DType a = Port(ListPortComputePG[std::size_t(i - 1)]).PortPosCalcul;
             const Point2DType b = Port(ListPortComputePG[std::size_t(j - 1)]).PortPosCalcul;
-            const std::size_t k = std::size_t(GetIndiceZparamPG(i, j) - 1);
             const double P = 1 - (a.x + b.x) / Wpcb, Q = 1 - std::fabs(a.x - b.x) / Wpcb;
             int ny = OrderY;
             if (AdaptativeOrderZ12 && i != j) ny = std::min(OrderY, CalculOrderAdaptZ12(a.x, a.y, b.x, b.y, OrderY, true));

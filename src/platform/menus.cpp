@@ -145,6 +145,12 @@ void PopupMenu::Popup(int screenX, int screenY) {
     menu_->popup(QPoint(screenX, screenY));
 }
 
+void PopupMenu::PopupAtMouse() {
+    int x = 0, y = 0;
+    MouseCursorPos(x, y);
+    Popup(x, y);
+}
+
 void PopupAt(PopupMenu* menu, int screenX, int screenY) {
     if (menu) menu->Popup(screenX, screenY);
 }

@@ -101,6 +101,8 @@ public:
     // Shows the menu with its top-left corner at a point in screen coordinates
     // and returns at once; the chosen item's OnClick runs later.
     void Popup(int screenX, int screenY);
+    // The same at the mouse position.
+    void PopupAtMouse();
     NotifyEvent OnPopup;
 
 protected:

@@ -109,10 +109,7 @@ bool SParamMatrix::WriteBufferTouchstone(const std::string& fileName) {
     }
 }
 
-void SParamMatrix::AddCommentLine(const std::string& line) {
-    if (Touchstone.CommentLines.size() >= 100) return;
-    Touchstone.CommentLines.push_back(line.empty() ? "!" : line[0] == '!' ? line : "!" + line);
-}
+void SParamMatrix::AddCommentLine(const std::string& line) { Touchstone.AddCommentLine(line); }
 
 void SParamMatrix::AddPortListToComment() {
     for (int k = 1; k <= NbPort; ++k) AddCommentLine(" Port " + std::to_string(k) + " : " + GetPortName(k));

@@ -256,6 +256,11 @@ void TouchstoneRecord::Describe(const std::string& fileName, const TouchstoneNet
     RefResistance = t.Options.reference;
 }
 
+void TouchstoneRecord::AddCommentLine(const std::string& line) {
+    if (CommentLines.size() >= 100) return;
+    CommentLines.push_back(line.empty() ? "!" : line[0] == '!' ? line : "!" + line);
+}
+
 TouchstoneData ReadTouchstone(const std::string& path, int ports, char defaultParameter) {
     if (ports > MaxSParamPorts) throw TouchstoneError(TouchstoneTooManyPortsMessage(MaxSParamPorts));
     if (ports < 1) throw RangeError();

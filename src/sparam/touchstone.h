@@ -124,6 +124,9 @@ struct TouchstoneRecord {
     std::string FormatData = "MA";
     double RefResistance = 50;  // ohms
     void Describe(const std::string& fileName, const TouchstoneNetwork& t);
+    // Appends "!" + line (the line itself when it begins with "!"), while fewer
+    // than 100 are stored.
+    void AddCommentLine(const std::string& line);
 };
 
 // The port count a Touchstone name gives: the digit before its last character
