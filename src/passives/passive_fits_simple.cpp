@@ -1,6 +1,7 @@
 // The simple high-frequency fits: the primary elements of a resistor,
 // capacitor, inductor, ferrite bead or common-mode choke read from the smoothed
 // measurement (plateaus, primary resonance) and tuned by the one-parameter search.
+#include "passives/fit_scope.h"
 #include "passives/passive_model.h"
 
 #include "util/eng_number.h"
@@ -20,19 +21,6 @@ double Resonating(double f, double other) {
     const double w = 2 * std::numbers::pi * f;
     return 1 / (w * w * other);
 }
-
-// Marks the object as fitting for the lifetime of the guard (nested fits keep it set).
-class FitScope {
-public:
-    explicit FitScope(Passive& p) : p_(p), saved_(p.FitInProgress) { p_.FitInProgress = true; }
-    ~FitScope() { p_.FitInProgress = saved_; }
-    FitScope(const FitScope&) = delete;
-    FitScope& operator=(const FitScope&) = delete;
-
-private:
-    Passive& p_;
-    bool saved_;
-};
 
 int FirstIndexOfExtremum(const CourbeZ& c, int n, bool largest) {
     const double* first = &c[1];
