@@ -146,13 +146,11 @@ bool Passive::FitCeramicCapaModel_SimpleHF() {
             // that pulls C0, and L0 with it, off by several percent. C0 is searched
             // again with L0 following the resonance until it settles (each pass
             // shrinks the offset by the same factor, below 1).
-            if (found && !ForceC0) {
-                for (int pass = 1; pass <= 10; ++pass) {
-                    const double before = C0;
-                    OptimizParamDichotomie("C0", C0, 24, ind_Fcapa_min, ind_Fcapa_max, true);
-                    L0 = Resonating(Fres0, C0);
-                    if (std::fabs(C0 - before) < 1e-3 * before) break;
-                }
+            for (int pass = 1; found && !ForceC0 && pass <= 10; ++pass) {
+                const double before = C0;
+                OptimizParamDichotomie("C0", C0, 24, ind_Fcapa_min, ind_Fcapa_max, true);
+                L0 = Resonating(Fres0, C0);
+                if (std::fabs(C0 - before) < 1e-3 * before) break;
             }
             Lmain = ExtractInducFromZimag(res, n, false, true);
         }
