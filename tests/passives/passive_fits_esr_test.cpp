@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -108,6 +109,23 @@ TEST(PassiveFitsEsr, BandsAtTheEndsOfTheGrid) {
     alu->FitAluCapaModel_SimpleHF_ESR_R_RC();
     EXPECT_EQ(alu->indRes, PassiveMaxPoints + 1);
     EXPECT_GT(ComplexAbs(alu->Zsimu[PassiveMaxPoints]), 0);
+}
+
+// A loss band of 6 points (the resonance at the sixth of 60): the orders that
+// its points cannot carry are passed over and the series resistance comes back.
+TEST(PassiveFitsEsr, ShortLossBand) {
+    const Known v{.R0 = 0.05, .L0 = 12e-9, .C0 = 10e-6};
+    auto p = MeasuredCapacitor(
+        ComposantType::AluCapa, v, [](Passive& q) { q.NbESR_RC_Cells = 1, q.RCesr_n[1] = 0.5, q.Cesr_n[1] = 1e-3; },
+        3e5, 1e8, 60);
+    // No capacitance plateau fits below the resonance: the user fixes C0.
+    p->ForceC0 = true;
+    p->C0 = v.C0;
+    ASSERT_TRUE(p->FitAluCapaModel_SimpleHF_ESR_R_RC()) << p->MessageStatusFitting;
+    EXPECT_EQ(p->indRes, 6);
+    ASSERT_GE(p->NbESR_RC_Cells, 1);
+    for (int m = 1; m <= p->NbESR_RC_Cells; ++m) EXPECT_GT(std::min(p->RCesr_n[m], p->Cesr_n[m]), 0) << m;
+    EXPECT_NEAR(p->R0, v.R0, 0.02 * v.R0);
 }
 
 }  // namespace
