@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,6 +142,19 @@ TEST(PassiveFitsFerrite, FixedParallelResistanceStays) {
     ASSERT_TRUE(p->FitFerriteModel_DispersionModel());
     EXPECT_EQ(p->Rp0, 7);
     EXPECT_LT(Error(DebyeL(*p), 1e-6), 0.02);
+    // Nothing recomputed the impedance after the scan: up to the resonance it is
+    // the fitted function with C0 and without R0, above it 0.
+    const int k = p->indRes / 2;
+    EXPECT_LT(ComplexAbs(ComplexSub(ComplexAdd(p->Zsimu[k], MakeComplex(p->R0, 0)), p->Zmes[k])),
+              0.01 * ComplexAbs(p->Zmes[k]));
+    EXPECT_EQ(ComplexAbs(p->Zsimu[p->indRes + 1]), 0);
+    EXPECT_EQ(ComplexAbs(p->Zsimu[p->NbFreq]), 0);
+    // The log reports the cells.
+    bool logged = false;
+    for (int i = 1; i + 3 < p->NbDebugLines; ++i)
+        logged |= p->DebugResultLines[i] == "Ferrite dispersion model:" &&
+                  p->DebugResultLines[i + 3] == "Nb de cellules R//L = " + std::to_string(p->NbFerrite_RL_Cells);
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace
