@@ -2,10 +2,12 @@
 // known dispersion cells are fitted back.
 #include "passives/passive_model.h"
 #include "passives/passive_fit_values.h"
+#include "util/random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -155,6 +157,31 @@ TEST(PassiveFitsFerrite, FixedParallelResistanceStays) {
         logged |= p->DebugResultLines[i] == "Ferrite dispersion model:" &&
                   p->DebugResultLines[i + 3] == "Nb de cellules R//L = " + std::to_string(p->NbFerrite_RL_Cells);
     EXPECT_TRUE(logged);
+}
+
+// The root searches of the fit start from random points: the fit gives the
+// same cells in the same order whatever the program's generator holds, and
+// leaves the generator as it found it.
+TEST(PassiveFitsFerrite, RepeatableWhateverTheGenerator) {
+    std::vector<std::vector<double>> runs;
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        auto p = MeasuredBead(ComposantType::FerriteBead, [](Passive& q) {
+            q.NbFerrite_RL_Cells = 1, q.R_RLFerrite_n[1] = 500, q.L_RLFerrite_n[1] = 1e-6;
+        });
+        SetRandomSeed(seed);
+        ASSERT_TRUE(p->FitFerriteModel_DispersionModel());
+        const double next = Random();
+        SetRandomSeed(seed);
+        EXPECT_EQ(next, Random()) << seed;
+        std::vector<double> cells;
+        for (int m = 1; m <= p->NbFerrite_RL_Cells; ++m) cells.push_back(p->R_RLFerrite_n[m]), cells.push_back(p->L_RLFerrite_n[m]);
+        runs.push_back(cells);
+    }
+    ASSERT_GE(runs[0].size(), 4u);  // at least two cells, so that their order shows
+    // Equal to the last bit: root searches from other start points end elsewhere
+    // within their tolerance.
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_EQ(runs[2], runs[0]);
 }
 
 }  // namespace
