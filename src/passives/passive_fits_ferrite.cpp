@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -122,7 +123,14 @@ bool Passive::FitFerriteModel_DispersionModel() {
         LaunchCalculModele(1, n);
         Rp0 = OptimizParamDichotomie("Rp0", MeanValueCurve(Zliss_re, from, n), 25, from, n, true);
     }
-    if (ok && DebugMode) LogCells(*this, f);
+    if (ok && DebugMode) {
+        LogCells(*this, f);
+        // The final error over the whole grid, computed on a copy so that the
+        // curve and the error terms stay those the fit leaves.
+        auto whole = std::make_unique<Passive>(*this);
+        whole->LaunchCalculModele(1, n);
+        AddDebugResultLine("Final error RMS (%) =" + FormatFixed(100 * whole->Erreur_RMS_rel, 2));
+    }
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // known dispersion cells are fitted back.
 #include "passives/passive_model.h"
 #include "passives/passive_fit_values.h"
+#include "util/eng_number.h"
 #include "util/random.h"
 
 #include <gtest/gtest.h>
@@ -140,9 +141,9 @@ TEST(PassiveFitsFerrite, FixedParallelResistanceStays) {
         q.NbFerrite_RL_Cells = 1, q.R_RLFerrite_n[1] = 500, q.L_RLFerrite_n[1] = 1e-6;
     });
     p->ForceRp0 = true;
-    p->Rp0 = 7;
+    p->Rp0 = 2;  // the bead's own
     ASSERT_TRUE(p->FitFerriteModel_DispersionModel());
-    EXPECT_EQ(p->Rp0, 7);
+    EXPECT_EQ(p->Rp0, 2);
     EXPECT_LT(Error(DebyeL(*p), 1e-6), 0.02);
     // Nothing recomputed the impedance after the scan: up to the resonance it is
     // the fitted function with C0 and without R0, above it 0.
@@ -151,12 +152,15 @@ TEST(PassiveFitsFerrite, FixedParallelResistanceStays) {
               0.01 * ComplexAbs(p->Zmes[k]));
     EXPECT_EQ(ComplexAbs(p->Zsimu[p->indRes + 1]), 0);
     EXPECT_EQ(ComplexAbs(p->Zsimu[p->NbFreq]), 0);
-    // The log reports the cells.
+    // The log reports the cells
     bool logged = false;
     for (int i = 1; i + 3 < p->NbDebugLines; ++i)
         logged |= p->DebugResultLines[i] == "Ferrite dispersion model:" &&
                   p->DebugResultLines[i + 3] == "Nb de cellules R//L = " + std::to_string(p->NbFerrite_RL_Cells);
     EXPECT_TRUE(logged);
+    // and ends with the error of the fitted circuit over the whole grid.
+    ASSERT_TRUE(p->LaunchCalculModele(1, p->NbFreq));
+    EXPECT_EQ(p->DebugResultLines[p->NbDebugLines], "Final error RMS (%) =" + FormatFixed(100 * p->Erreur_RMS_rel, 2));
 }
 
 // The root searches of the fit start from random points: the fit gives the
