@@ -4,7 +4,7 @@
 // divided by j w, and the apparent inductance L(w) is fitted by a strictly
 // proper rational function of j w. Each real pole gives an R-L cell (a Debye
 // term of the permeability), each complex pair an R-C-L cell (a Lorentz term).
-#include "passives/fit_scope.h"
+#include "passives/fit_support.h"
 #include "passives/passive_model.h"
 #include "passives/rational_fit.h"
 #include "passives/rational_fit_log.h"
@@ -77,11 +77,11 @@ void LogCells(Passive& p, const RationalFunction& f) {
 }  // namespace
 
 bool Passive::FitFerriteModel_DispersionModel() {
-    FitScope scope(*this);
+    fit_support::FitScope scope(*this);
     if (DebugMode) InitDebugResultLine();
     if (!Meas_loaded || !Simu_Loaded || NbFreq < 1) return false;
     const int n = std::min(NbFreq, PassiveMaxPoints);
-    SmoothMeasResults(9);
+    SmoothMeasResults(fit_support::SmoothWidth);
     int s = 1;
     while (s <= n && Zliss_im[s] <= 0) ++s;
     if (!(s < n && Zliss_im[s] > 0)) {
@@ -135,7 +135,7 @@ bool Passive::FitFerriteModel_DispersionModel() {
 }
 
 bool Passive::FitCMCModel_DispersionModel() {
-    FitScope scope(*this);
+    fit_support::FitScope scope(*this);
     if (DebugMode) InitDebugResultLine();
     bool ok;
     {

@@ -1,39 +1,22 @@
 // The simple high-frequency fits: the primary elements of a resistor,
 // capacitor, inductor, ferrite bead or common-mode choke read from the smoothed
 // measurement (plateaus, primary resonance) and tuned by the one-parameter search.
-#include "passives/fit_scope.h"
 #include "passives/passive_model.h"
+#include "passives/fit_support.h"
 
 #include "util/eng_number.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+using namespace fit_support;
 
 namespace {
-
-constexpr int SmoothWidth = 9;
-
-std::string MHz(double f) { return FormatFixed(f / 1e6, 2); }
-
-// The capacitance (or inductance) resonating with `other` at f.
-double Resonating(double f, double other) {
-    const double w = 2 * std::numbers::pi * f;
-    return 1 / (w * w * other);
-}
 
 int FirstIndexOfExtremum(const CourbeZ& c, int n, bool largest) {
     const double* first = &c[1];
     const double* found = largest ? std::max_element(first, first + n) : std::min_element(first, first + n);
     return static_cast<int>(found - first) + 1;
-}
-
-// The model over the whole grid once a fit has succeeded, so that the error
-// terms (Erreur_RMS_rel the first) report the fit as it stands.
-bool ReportFinalError(Passive& p) {
-    p.LaunchCalculModele(1, std::clamp(p.NbFreq, 1, PassiveMaxPoints));
-    if (p.DebugMode) p.AddDebugResultLine("Final error RMS (%) =" + FormatFixed(100 * p.Erreur_RMS_rel, 2));
-    return true;
 }
 
 }  // namespace
