@@ -78,7 +78,8 @@ TEST(PassiveFitsNgspice, KnownNetworksComeBack) {
         Fixture fixture;
         std::string dut, sweep;
         std::function<bool(Passive&)> fit;
-        std::vector<std::tuple<const char*, std::function<double(const Passive&)>, double>> checked;  // within 2 %
+        std::vector<std::tuple<const char*, std::function<double(const Passive&)>, double>> checked;
+        double tolerance;  // of the checked values
     };
     const std::vector<Case> cases = {
         {"MLCC", ComposantType::CeramicCapa, ModeleComposantType::SimpleHF, Fixture::ShuntThrough,
@@ -86,12 +87,26 @@ TEST(PassiveFitsNgspice, KnownNetworksComeBack) {
          [](Passive& p) { return p.FitCeramicCapaModel_SimpleHF(); },
          {{"C0", [](const Passive& p) { return p.C0; }, 100e-9},
           {"ESL", [](const Passive& p) { return p.L0; }, 0.8e-9},
-          {"ESR", [](const Passive& p) { return p.R0; }, 0.012}}},
+          {"ESR", [](const Passive& p) { return p.R0; }, 0.012}},
+         0.02},
         {"Debye bead", ComposantType::FerriteBead, ModeleComposantType::SimpleHF_ur_disp, Fixture::SeriesThrough,
          "R0 a m 0.05\nRp m c 2\nC0 c b 1p\nR1 m b 500\nL1 m b 1u\n", "dec 200 1e5 3e9",
          [](Passive& p) { return p.FitFerriteModel_DispersionModel(); },
          {{"R", [](const Passive& p) { return p.R_RLFerrite_n[DominantRL(p)]; }, 500},
-          {"L", [](const Passive& p) { return p.L_RLFerrite_n[DominantRL(p)]; }, 1e-6}}},
+          {"L", [](const Passive& p) { return p.L_RLFerrite_n[DominantRL(p)]; }, 1e-6}},
+         0.02},
+        // Two series R-L-C branches in parallel with the main one: an anti-resonance
+        // and a resonance for each.
+        {"two-cell capacitor", ComposantType::CeramicCapa, ModeleComposantType::MultiResonant, Fixture::ShuntThrough,
+         "R0 a m1 0.01\nL0 m1 m2 1n\nC0 m2 b 100n\n"
+         "R1 a n1 0.05\nL1 n1 n2 0.2n\nC1 n2 b 1n\n"
+         "R2 a q1 0.1\nL2 q1 q2 0.05n\nC2 q2 b 0.1n\n",
+         "dec 200 1e4 5e9", [](Passive& p) { return p.FitCeramicCapaModel_MultiResonant() && p.NbCellSecond == 2; },
+         {{"L1", [](const Passive& p) { return p.L_n[1]; }, 0.2e-9},
+          {"C1", [](const Passive& p) { return p.C_n[1]; }, 1e-9},
+          {"L2", [](const Passive& p) { return p.L_n[2]; }, 0.05e-9},
+          {"C2", [](const Passive& p) { return p.C_n[2]; }, 0.1e-9}},
+         0.05},
     };
     for (const Case& c : cases) {
         auto p = Measure(c.kind, c.model, c.fixture, c.dut, c.sweep);
@@ -99,7 +114,7 @@ TEST(PassiveFitsNgspice, KnownNetworksComeBack) {
         const bool fitted = c.fit(*p);
         ASSERT_TRUE(fitted) << c.what << ": " << p->MessageStatusFitting;
         for (const auto& [name, got, want] : c.checked)
-            EXPECT_LT(Error(got(*p), want), 0.02) << c.what << " " << name << " " << got(*p);
+            EXPECT_LT(Error(got(*p), want), c.tolerance) << c.what << " " << name << " " << got(*p);
         ASSERT_TRUE(p->LaunchCalculModele(1, p->NbFreq));
         EXPECT_LT(p->Erreur_RMS_rel, 0.01) << c.what;
     }
