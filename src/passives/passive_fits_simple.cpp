@@ -1,6 +1,7 @@
 // The simple high-frequency fits: the primary elements of a resistor,
 // capacitor, inductor, ferrite bead or common-mode choke read from the smoothed
 // measurement (plateaus, primary resonance) and tuned by the one-parameter search.
+#include "passives/fit_scope.h"
 #include "passives/passive_model.h"
 #include "passives/fit_support.h"
 
@@ -124,6 +125,17 @@ bool Passive::FitCeramicCapaModel_SimpleHF() {
         } else {
             // Without a resonance: four times below what one at the last frequency would give.
             L0 = found ? Resonating(Fres0, C0) : Resonating(2 * Freq[n], C0);
+            // The capacitance search measured its trials with the inductance the
+            // object held before the fit; on a plateau taken near the resonance
+            // that pulls C0, and L0 with it, off by several percent. C0 is searched
+            // again with L0 following the resonance until it settles (each pass
+            // shrinks the offset by the same factor, below 1).
+            for (int pass = 1; found && !ForceC0 && pass <= 10; ++pass) {
+                const double before = C0;
+                OptimizParamDichotomie("C0", C0, 24, ind_Fcapa_min, ind_Fcapa_max, true);
+                L0 = Resonating(Fres0, C0);
+                if (std::fabs(C0 - before) < 1e-3 * before) break;
+            }
             Lmain = ExtractInducFromZimag(res, n, false, true);
         }
     }

@@ -188,6 +188,13 @@ public:
     // false, nothing changed, for a pair without a fit.
     bool LaunchFitModel();
 
+    // Dispersion fits (passive_fits_ferrite.cpp): after the simple inductor fit,
+    // the apparent inductance of what R0 and C0 leave is fitted by a strictly
+    // proper rational function; a real pole gives an R-L cell, a complex pair an
+    // R-C-L cell; then Rp0 is tuned above the resonance.
+    bool FitFerriteModel_DispersionModel();
+    bool FitCMCModel_DispersionModel();  // the CM circuit as a ferrite bead, then the DM winding
+
     // The impedances at one angular frequency, as the computations above store
     // them: the common-mode (or only) circuit and the differential-mode circuit.
     complexe CircuitImpedance(double w) const;
