@@ -1,6 +1,7 @@
 #pragma once
 // What the fit procedures share: the fitting mark, the resonance formula, the
 // frequency text of the fit log and the final error report.
+#include "passives/fit_scope.h"
 #include "passives/passive_model.h"
 
 #include "util/eng_number.h"
@@ -21,19 +22,6 @@ inline double Resonating(double f, double other) {
     const double w = 2 * std::numbers::pi * f;
     return 1 / (w * w * other);
 }
-
-// Marks the object as fitting for the lifetime of the guard (nested fits keep it set).
-class FitScope {
-public:
-    explicit FitScope(Passive& p) : p_(p), saved_(p.FitInProgress) { p_.FitInProgress = true; }
-    ~FitScope() { p_.FitInProgress = saved_; }
-    FitScope(const FitScope&) = delete;
-    FitScope& operator=(const FitScope&) = delete;
-
-private:
-    Passive& p_;
-    bool saved_;
-};
 
 // The model over the whole grid once a fit has succeeded, so that the error
 // terms (Erreur_RMS_rel the first) report the fit as it stands.
