@@ -68,6 +68,17 @@ void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yForma
     for (int k = 1; k <= 3; ++k) SetCurveLook(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
 }
 
+void SetDisplayPointCursor(Graph2D& g) {
+    Curseur2D& c = g.Curseur;
+    c.CursorCouleur = plat::clBlack;
+    c.CursorForm = "Ellipse";
+    c.CursorRayon = 2;
+    c.CursorVisible = true;
+    c.ZoomMode = c.ZoomModeMem = "DisplayPoint";
+    c.ZoomInRatio = 2;
+    c.ZoomOutRatio = 0.5;
+}
+
 void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::Edit* yMin, plat::Edit* yMax) {
     xMin->SetText(FormatEngValue(g.ReturnAxisBound("X", "Min"), 3));
     xMax->SetText(FormatEngValue(g.ReturnAxisBound("X", "Max"), 3));
@@ -95,6 +106,17 @@ void BindZoomButton(plat::SpeedButton* button, Graph2D& g, const char* operation
         else
             g.inhib_zoom_action();
     };
+}
+
+void ZoomButtonClick(Graph2D* g, plat::SpeedButton* button, std::initializer_list<plat::SpeedButton*> group,
+                     const char* operation) {
+    for (plat::SpeedButton* z : group)
+        if (z != button) z->SetDown(false);
+    if (!g) return;
+    if (button->Down())
+        g->activate_zoom_action(operation);
+    else
+        g->inhib_zoom_action();
 }
 
 void StopZoom(Graph2D& g, std::initializer_list<plat::SpeedButton*> buttons) {
