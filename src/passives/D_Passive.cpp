@@ -4,12 +4,14 @@
 #include "passives/passive_fit_dispatch.h"
 #include "passives/passive_meas_export.h"
 #include "passives/passive_measurement.h"
+#include "passives/passive_test_actions.h"
 #include "passives/passive_testbench.h"
 #include "platform/form_builder.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/file_io.h"
 #include "util/scalar_math.h"
 #include "util/text_words.h"
@@ -462,6 +464,19 @@ void TFormPassiveModel::BuildDisplayPanel() {
     CheckMeasure->OnClick = [this, setFour] { setFour(false, CheckMeasure->Checked()); };
     sbRedraw = b.AddSpeedButton("sbRedraw", "Redraw", {x0 + 40, 382, 120, 26});
     sbRedraw->SetHint("Redraw");
+    // The developer test actions, hidden for good.
+    Button1 = b.AddButton("Button1", "Test Schema", {x0 + 2, 412, 96, 24}, [this] { Button1Click(); });
+    ButtonTestPolyFitMeas = b.AddButton("ButtonTestPolyFitMeas", "Test PolyFit Meas", {x0 + 100, 412, 96, 24},
+                                        [this] { ButtonTestPolyFitMeasClick(); });
+    ButtonTestPoly = b.AddButton("ButtonTestPoly", "Test poly", {x0 + 2, 438, 96, 24}, [this] { ButtonTestPolyClick(); });
+    ButtonTestRational = b.AddButton("ButtonTestRational", "TestRational", {x0 + 100, 438, 96, 24},
+                                     [this] { ButtonTestRationalClick(); });
+    ButtonDebug = b.AddButton("ButtonDebug", "Debug", {x0 + 2, 464, 96, 24}, [this] { ButtonDebugClick(); });
+    EditIndFreqMax = b.AddEdit("EditIndFreqMax", {x0 + 2, 490, 96, 22}, "370");
+    EditDebugOrdre = b.AddEdit("EditDebugOrdre", {x0 + 100, 490, 96, 22}, "2");
+    for (QWidget* c : std::initializer_list<QWidget*>{Button1, ButtonTestPolyFitMeas, ButtonTestPoly,
+                                                      ButtonTestRational, ButtonDebug, EditIndFreqMax, EditDebugOrdre})
+        c->setVisible(false);
     RichEditDebug = b.Add<plat::RichEdit>("RichEditDebug", {x0 + 2, 416, 194, 218});
     RichEditDebug->SetReadOnly(true);
     sbRedraw->OnClick = [this] {
@@ -1102,6 +1117,58 @@ void TFormPassiveModel::sbSaveMeasureClick() {
     SaveDialogMeas.Title = "Save diff-mode Z(f) profile in .s1p/.txt file";
     SaveDialogMeas.FileName = chosen + "_dm";
     SaveMeasFile(true, chosen);
+}
+
+// ---- developer test actions ------------------------------------------------------
+
+void TFormPassiveModel::ShowDebugLines(const std::vector<std::string>& lines) {
+    RichEditDebug->Lines().Clear();
+    for (const std::string& l : lines) RichEditDebug->Lines().Add(l);
+}
+
+void TFormPassiveModel::Button1Click() {
+    EnsureModel();
+    FillTestSchemaModel(*model_);
+    DrawSchematic(*model_, true);
+}
+
+void TFormPassiveModel::ButtonDebugClick() {
+    DeviceTerminalCount = 2;
+    MeasConfig = 0;
+    EnsureModel();
+    Passive& p = *model_;
+    FillDebugMeasurement(p);
+    CheckBoxSmoothMeas->blockSignals(true);
+    CheckBoxSmoothMeas->SetChecked(false);
+    CheckBoxSmoothMeas->blockSignals(false);
+    TransferMeasDataToGraph();
+    if (FitPassiveModel(p)) p.LaunchCalculModele(1, p.NbFreq);
+    p.ComputeZModule("Simu", 1);
+    UpdateSimuCurves();
+    UpdateErrorTermDisplay();
+    LabelStatusFit->SetCaption("Fitting done.");
+    LabelStatusFit->SetFontColor(plat::clGreen);
+    LabelStatusFit->Show();
+    std::vector<std::string> log;
+    for (int i = 1; i <= p.NbDebugLines; ++i) log.push_back(p.DebugResultLines[i]);
+    ShowDebugLines(log);
+}
+
+void TFormPassiveModel::ButtonTestPolyClick() { ShowDebugLines(TestPolyLines()); }
+
+void TFormPassiveModel::ButtonTestRationalClick() { ShowDebugLines(TestRationalLines()); }
+
+void TFormPassiveModel::ButtonTestPolyFitMeasClick() {
+    if (!model_) return;
+    // Each field is a decimal integer; another text stops the action.
+    const auto integer = [](const std::string& text) {
+        if (!IsAllDigits(text) || text.size() > 9) throw ConversionError(text);
+        return std::stoi(text);
+    };
+    const int order = integer(EditDebugOrdre->Text());
+    const int last = integer(EditIndFreqMax->Text());
+    ReplaceSmoothedByRationalFit(*model_, order, last);
+    TransferMeasDataToGraph();
 }
 
 // ---- plot ----------------------------------------------------------------------

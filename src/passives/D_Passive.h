@@ -64,6 +64,13 @@ public:
     void sbInsertSubClick();
     void sbSaveMeasureClick();
 
+    // ---- developer test actions (their controls stay hidden)
+    void Button1Click();
+    void ButtonDebugClick();
+    void ButtonTestPolyClick();
+    void ButtonTestPolyFitMeasClick();
+    void ButtonTestRationalClick();
+
     // ---- plot
     void SetDefaultGraphParameters();
     void UpdateShowHideGraphCurves();
@@ -122,6 +129,8 @@ public:
     plat::CheckBox *CheckSimu, *CheckMeasure, *CheckMemo;
     plat::SpeedButton* sbRedraw;
     plat::RichEdit* RichEditDebug;
+    plat::Button *Button1, *ButtonTestPolyFitMeas, *ButtonTestPoly, *ButtonTestRational, *ButtonDebug;
+    plat::Edit *EditIndFreqMax, *EditDebugOrdre;
     plat::StatusBar* StatusPassiveModeling;
     // Plot and axis panel.
     plat::PaintBox* PaintBoxGraph;
@@ -151,6 +160,7 @@ private:
     std::string SaveTarget(const std::string& chosen, const std::string& extension);
     void SaveModelFile(bool library);
     void SaveMeasFile(bool dm, std::string& chosen);
+    void ShowDebugLines(const std::vector<std::string>& lines);
 
     std::unique_ptr<Passive> model_;
     std::unique_ptr<D_Graph2D> side_;

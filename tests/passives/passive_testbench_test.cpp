@@ -3,6 +3,7 @@
 // all before a simulated impedance exists.
 #include "passive_testbench_fixture.h"
 
+#include "passives/passive_test_actions.h"
 #include "schematic/schematic_lifecycle.h"
 
 namespace {
@@ -122,6 +123,26 @@ TEST_F(PassiveTestbenchTest, RowsRailsAndCouplings) {
     EXPECT_EQ(Named("IO4")->Pins[1].Name, "4");
     ASSERT_NE(TextStarting(".AC"), nullptr);
     EXPECT_EQ(TextStarting(".AC")->Y, 145);
+}
+
+}  // namespace
+
+namespace {
+
+// The fixed ferrite dispersion model of the developer action, with its bench
+// from 1 MHz to 1 GHz; a measurement already held stays.
+TEST_F(PassiveTestbenchTest, FixedDispersionModelOfTheDeveloperAction) {
+    auto p = Model(K::CeramicCapa, M::SimpleHF);
+    p->Meas_loaded = true;
+    FillTestSchemaModel(*p);
+    EXPECT_TRUE(p->Meas_loaded);
+    EXPECT_EQ(p->NbFreq, 100);
+    DrawSchematic(*p, true);
+    for (const char* n : {"Rs", "L1", "R2", "L3", "C3", "L4", "C4", "Cp", "Rp"}) EXPECT_NE(Named(n), nullptr) << n;
+    EXPECT_EQ(FirstPin("IO2"), (IntPoint{230, 40}));
+    EXPECT_EQ(Named("R4")->Props[1], "300.000");
+    ASSERT_NE(TextStarting(".AC"), nullptr);
+    EXPECT_EQ(TextStarting(".AC")->Text, ".AC DEC 100 1.00MEG 1.00G");
 }
 
 }  // namespace

@@ -184,6 +184,28 @@ TEST_F(PassiveWindowTest, ChokeCurvesOf2001PointsAreWhole) {
     EXPECT_NEAR(w.Plot()->ReturnPointSource(passive_plot::MeasDM, 1, 2001).y, 50, 1e-6);
 }
 
+// The developer actions stay hidden; run by their handlers they fill the
+// window: the synthetic measurement drawn, "Fitting done." whatever the fit
+// gave, the root list in the debug box, the smoothed curves replaced by a fit.
+TEST_F(PassiveWindowTest, DeveloperActionsAreHiddenAndFillTheWindow) {
+    for (QWidget* c : std::initializer_list<QWidget*>{w.Button1, w.ButtonTestPolyFitMeas, w.ButtonTestPoly,
+                                                      w.ButtonTestRational, w.ButtonDebug, w.EditIndFreqMax,
+                                                      w.EditDebugOrdre})
+        EXPECT_FALSE(c->isVisible());
+    w.ButtonDebugClick();
+    ASSERT_NE(w.Model(), nullptr);
+    EXPECT_EQ(Points("Meas", 1), 401);
+    EXPECT_EQ(w.LabelStatusFit->Caption(), "Fitting done.");
+    EXPECT_TRUE(w.LabelStatusFit->Visible());
+    w.ButtonTestPolyClick();
+    EXPECT_EQ(w.RichEditDebug->Lines()[0], "Racines réelles : 3");
+    w.CheckBoxSmoothMeas->SetChecked(true);
+    const double before = w.Plot()->ReturnPointSource("Meas", 1, 100).y;
+    w.ButtonTestPolyFitMeasClick();
+    EXPECT_EQ(Points("Meas", 1), 401);
+    EXPECT_NE(w.Plot()->ReturnPointSource("Meas", 1, 100).y, before);
+}
+
 TEST_F(PassiveWindowTest, ToolsMenuItemOpensTheWindow) {
     RegisterPassiveWindows();
     const plat::Command* c = plat::Commands().Find("mnuPassiveModel");
