@@ -701,13 +701,7 @@ void TFormPassiveModel::ReadInputData() {
     r.TransmissionTerm = ComboBoxSelectMeas->ItemIndex() == 1 ? 2 : 1;
     const auto number = [](plat::ComboBox* c) { return std::max(c->ItemIndex(), 0) + 1; };
     r.Ports = {number(ComboBoxIn1), number(ComboBoxIn2), number(ComboBoxOut1), number(ComboBoxOut2)};
-    // The model is created at the first read that goes as far as the file's data.
-    const std::string kind = PassiveMeasKind(name);
-    if (FileExists(name) && (kind == "S1P" || kind == "S2P" || kind == "S4P")) EnsureModel();
-    Passive scratch(true);
-    PassiveMeasFile file;
-    const PassiveMeasResult res = ReadPassiveMeasurement(model_ ? *model_ : scratch, r, file);
-    switch (res) {
+    switch (CheckPassiveMeasName(name)) {
     case PassiveMeasResult::Missing: StatusPassiveModeling->SetPanelText(0, name + " does not exist."); return;
     case PassiveMeasResult::NotTouchstone:
         StatusPassiveModeling->SetPanelText(0, name + " is not a Touchstone file.");
@@ -715,6 +709,10 @@ void TFormPassiveModel::ReadInputData() {
     case PassiveMeasResult::TextTable: return;
     default: break;
     }
+    // The model is created at the first read that goes as far as the file's data.
+    EnsureModel();
+    PassiveMeasFile file;
+    const PassiveMeasResult res = ReadPassiveMeasurement(*model_, r, file);
     EditHeader->SetText(file.HeaderLine);
     EditNbFreq->SetText(Str(file.NbFreq));
     EditNbPorts->SetText(Str(file.NbPort));

@@ -14,11 +14,18 @@ std::string PassiveMeasKind(const std::string& fileName) {
     return kind;
 }
 
-PassiveMeasResult ReadPassiveMeasurement(Passive& p, const PassiveMeasRequest& r, PassiveMeasFile& file) {
-    if (!FileExists(r.FileName)) return PassiveMeasResult::Missing;
-    const std::string kind = PassiveMeasKind(r.FileName);
+PassiveMeasResult CheckPassiveMeasName(const std::string& fileName) {
+    if (!FileExists(fileName)) return PassiveMeasResult::Missing;
+    const std::string kind = PassiveMeasKind(fileName);
     if (kind == "TXT") return PassiveMeasResult::TextTable;
     if (kind != "S1P" && kind != "S2P" && kind != "S4P") return PassiveMeasResult::NotTouchstone;
+    return PassiveMeasResult::Read;
+}
+
+PassiveMeasResult ReadPassiveMeasurement(Passive& p, const PassiveMeasRequest& r, PassiveMeasFile& file) {
+    if (const PassiveMeasResult checked = CheckPassiveMeasName(r.FileName); checked != PassiveMeasResult::Read)
+        return checked;
+    const std::string kind = PassiveMeasKind(r.FileName);
 
     Sparam s(kind == "S4P" ? 1 : 0);
     s.ReadTouchstone(r.FileName);

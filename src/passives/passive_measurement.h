@@ -43,7 +43,11 @@ enum class PassiveMeasResult : std::uint8_t {
 // empty for a name of four characters or fewer.
 std::string PassiveMeasKind(const std::string& fileName);
 
-// Reads the file into the model: the frequency grid and its angular
+// What a read of the name would give before any data is read: Read for an
+// existing file of a Touchstone kind read here (s1p, s2p, s4p).
+PassiveMeasResult CheckPassiveMeasName(const std::string& fileName);
+
+// Reads the file into the model (after the checks of CheckPassiveMeasName): the frequency grid and its angular
 // frequencies, Meas_loaded, Zmes (and Zmes_dm for four ports) and their moduli.
 // The four-port texts Port1A, Port1B, Port2A, Port2B take the positions first.
 PassiveMeasResult ReadPassiveMeasurement(Passive& p, const PassiveMeasRequest& r, PassiveMeasFile& file);

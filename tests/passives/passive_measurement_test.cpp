@@ -40,7 +40,8 @@ TEST(PassiveMeasurement, ImpedanceByTheSetUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Passive p(false);
+        auto owned = CreatePassive(false);
+        Passive& p = *owned;
         PassiveMeasFile file;
         ASSERT_EQ(ReadPassiveMeasurement(p, {c.file, c.setup, c.term, {1, 2, 3, 4}}, file), PassiveMeasResult::Read);
         EXPECT_TRUE(p.Meas_loaded);
@@ -48,7 +49,8 @@ TEST(PassiveMeasurement, ImpedanceByTheSetUp) {
         EXPECT_NEAR(p.Zmes_abs[1], std::abs(c.want), 1e-9 * std::abs(c.want));
         EXPECT_GT(p.Puls[1], 0);
     }
-    Passive p(false);
+    auto owned = CreatePassive(false);
+    Passive& p = *owned;
     PassiveMeasFile file;
     ReadPassiveMeasurement(p, {s2, PassiveMeasSetup::Shunt, 1, {1, 2, 3, 4}}, file);
     EXPECT_EQ(file.HeaderLine, "# MHz S RI R 75");
@@ -75,7 +77,8 @@ TEST(PassiveMeasurement, ZDataGoThroughS) {
     std::snprintf(line, sizeof line, "1 %.12g %.12g %.12g %.12g %.12g %.12g %.12g %.12g\n", n11.real(), n11.imag(),
                   n21.real(), n21.imag(), n21.real(), n21.imag(), n11.real(), n11.imag());
     const std::string path = folder.Write("z.s2p", std::string("# MHz Z RI R 50\n") + line);
-    Passive p(false);
+    auto owned = CreatePassive(false);
+    Passive& p = *owned;
     PassiveMeasFile file;
     ASSERT_EQ(ReadPassiveMeasurement(p, {path, PassiveMeasSetup::Series, 2, {1, 2, 3, 4}}, file),
               PassiveMeasResult::Read);
@@ -89,7 +92,8 @@ TEST(PassiveMeasurement, RefusedNamesAndDuplicatePorts) {
     TestFolder folder("rudevi_pmeas_");
     const std::string s3 = folder.Write("a.s3p", "# Hz S RI R 50\n");
     const std::string txt = folder.Write("z.txt", "1 2 3\n");
-    Passive p(false);
+    auto owned = CreatePassive(false);
+    Passive& p = *owned;
     PassiveMeasFile file;
     EXPECT_EQ(ReadPassiveMeasurement(p, {folder.Path() + "/none.s1p"}, file), PassiveMeasResult::Missing);
     EXPECT_EQ(ReadPassiveMeasurement(p, {s3}, file), PassiveMeasResult::NotTouchstone);

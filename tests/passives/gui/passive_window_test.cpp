@@ -16,6 +16,7 @@
 #include "util/text_words.h"
 
 #include <cmath>
+#include <complex>
 
 namespace {
 
@@ -163,9 +164,12 @@ TEST_F(PassiveWindowTest, ChokeCurvesOf2001PointsAreWhole) {
     std::string text = "# Hz S RI R 50\n";
     for (int i = 0; i < 2001; ++i) {
         text += FloatToStrDot(1e5 + 1e3 * i);
-        // Lines 1-3 and 2-4 through (0.9), every other element 0.1.
+        // Lines 1-3 and 2-4 through (0.9, delayed), every other element 0.1.
+        const double delay = 0.05 + 1e-3 * i;
+        const std::string through = " " + FloatToStrDot(0.9 * std::cos(delay)) + " " +
+                                    FloatToStrDot(-0.9 * std::sin(delay));
         for (int r = 1; r <= 4; ++r)
-            for (int c = 1; c <= 4; ++c) text += (std::abs(r - c) == 2 ? " 0.9 0" : " 0.1 0");
+            for (int c = 1; c <= 4; ++c) text += (std::abs(r - c) == 2 ? through : " 0.1 0");
         text += "\n";
     }
     const std::string path = folder.Write("choke.s4p", text);
@@ -180,8 +184,13 @@ TEST_F(PassiveWindowTest, ChokeCurvesOf2001PointsAreWhole) {
         EXPECT_EQ(Points(passive_plot::MeasDM, k), 2001) << k;
     }
     EXPECT_EQ(w.Plot()->CourbesMeasProperties(1).Name, "|Zcm_meas|");
-    // Sdd21 = 0.8: Zdm = 4 * 50 * 0.2 / 0.8.
-    EXPECT_NEAR(w.Plot()->ReturnPointSource(passive_plot::MeasDM, 1, 2001).y, 50, 1e-6);
+    // Sdd21 = 0.9 exp(-j 0.05) - 0.1 at the first point, Zdm = 4 * 50 (1 - Sdd21) / Sdd21.
+    const std::complex<double> sdd21 = 0.9 * std::exp(std::complex<double>(0, -0.05)) - 0.1;
+    EXPECT_NEAR(w.Plot()->ReturnPointSource(passive_plot::MeasDM, 1, 1).y, std::abs(200.0 * (1.0 - sdd21) / sdd21),
+                1e-6);
+    testkit::SelectTab(w.PageControlDisplayZ, 1);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "passive_window_choke").empty());
 }
 
 // The developer actions stay hidden; run by their handlers they fill the
