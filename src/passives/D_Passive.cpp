@@ -1,7 +1,7 @@
 #include "passives/D_Passive.h"
 
 #include "passives/passive_export.h"
-#include "passives/passive_fit_dispatch.h"
+#include "passives/passive_window_fit.h"
 #include "passives/passive_meas_export.h"
 #include "passives/passive_measurement.h"
 #include "passives/passive_test_actions.h"

@@ -1,4 +1,4 @@
-#include "passives/passive_fit_dispatch.h"
+#include "passives/passive_window_fit.h"
 
 bool FitPassiveModel(Passive& p) {
     using K = ComposantType;
