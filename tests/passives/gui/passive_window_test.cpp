@@ -159,6 +159,63 @@ TEST_F(PassiveWindowTest, OverwriteQuestionNamesTheFileWritten) {
     }
 }
 
+// "Save Meas" of a choke asks twice: the second dialog proposes the first
+// file's name with "_dm", and a cancelled second dialog writes nothing more.
+TEST_F(PassiveWindowTest, ChokeMeasurementSavedInTwoFiles) {
+    Read(ResistorFile(11));
+    w.ComboBoxSelectComponent->SetItemIndex(6);
+    testkit::SelectTab(w.PageControlModel, 1);
+    ASSERT_EQ(w.Model()->CompoType, ComposantType::CMC);
+    const std::string meas = folder.Path() + "/meas";
+    ui.dialogs.AnswerFile(meas + ".s1p", 1);
+    ui.dialogs.AnswerFile(meas + ".s1p_dm", 1);
+    testkit::Click(w.sbSaveMeasure);
+    ASSERT_EQ(ui.dialogs.shown.size(), 2u);
+    EXPECT_EQ(ui.dialogs.shown[0].text, "Save common-mode Z(f) profile in .s1p/.txt file");
+    EXPECT_EQ(ui.dialogs.shown[1].text, "Save diff-mode Z(f) profile in .s1p/.txt file");
+    EXPECT_EQ(ui.dialogs.shown[1].request.fileName, meas + ".s1p_dm");
+    EXPECT_TRUE(FileExists(meas + ".s1p"));
+    EXPECT_TRUE(FileExists(meas + ".s1p_dm.s1p"));
+
+    ui.dialogs.shown.clear();
+    ui.dialogs.AnswerFile(folder.Path() + "/second.txt", 2);
+    ui.dialogs.CancelFile();
+    testkit::Click(w.sbSaveMeasure);
+    EXPECT_EQ(ui.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(FileExists(folder.Path() + "/second.txt"));
+    EXPECT_FALSE(FileExists(folder.Path() + "/second.txt_dm.txt"));
+}
+
+// A bound typed into an axis field is refused with its message, and the field
+// then shows the bound in force.
+TEST_F(PassiveWindowTest, AxisBoundsRefusedWithTheirMessage) {
+    struct Case {
+        plat::Edit* edit;
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {w.EditXstart, "0", "Log Scale Problem ! Freq min cannot be negative or equal to 0 !"},
+        {w.EditXstart, "1G", "Scale Problem ! Freq min cannot be equal or larger than Freq max !"},
+        {w.EditYStop, "-1", "Log Scale Problem ! Z max cannot be negative or equal to 0 !"},
+        {w.EditYStart, "20k", "Scale Problem ! Z min cannot be equal or larger than Z max !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui.dialogs.shown.clear();
+        c.edit->SetText(c.text);
+        testkit::PressKey(c.edit, plat::VK_RETURN);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+        EXPECT_NE(c.edit->Text(), c.text);
+    }
+    // A linear x axis takes 0.
+    testkit::Click(w.sbLinX);
+    ui.dialogs.shown.clear();
+    w.EditXstart->SetText("0");
+    testkit::PressKey(w.EditXstart, plat::VK_RETURN);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(w.Plot()->ReturnAxisBound("X", "Min"), 0);
+}
+
 // A choke's differential-mode curves of 2001 points are held whole.
 TEST_F(PassiveWindowTest, ChokeCurvesOf2001PointsAreWhole) {
     std::string text = "# Hz S RI R 50\n";
