@@ -378,6 +378,8 @@ void TFormPassiveModel::BuildComponentSheet(int sheet) {
             grid->SetRowCount(static_cast<int>(g.rows.size()) + 1);
             grid->SetColCount(2);
             grid->SetDefaultColWidth(50);
+            // The row captions ("Rp(ohms)") need more than a value column.
+            grid->SetColWidths(0, 70);
             grid->SetDefaultRowHeight(22);
             grid->OnKeyDown = [this](int& key, plat::ShiftState) {
                 if (key == plat::VK_RETURN) ParameterChanged(false);

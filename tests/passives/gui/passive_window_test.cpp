@@ -166,6 +166,12 @@ TEST_F(PassiveWindowTest, ChokeMeasurementSavedInTwoFiles) {
     w.ComboBoxSelectComponent->SetItemIndex(6);
     testkit::SelectTab(w.PageControlModel, 1);
     ASSERT_EQ(w.Model()->CompoType, ComposantType::CMC);
+    w.ModelLists[6]->UserSelect(2);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "passive_window_choke_model").empty());
+    testkit::SelectTab(w.PageControlModel, 2);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "passive_window_export").empty());
     const std::string meas = folder.Path() + "/meas";
     ui.dialogs.AnswerFile(meas + ".s1p", 1);
     ui.dialogs.AnswerFile(meas + ".s1p_dm", 1);
