@@ -201,8 +201,10 @@ bool OverwriteAccepted(const std::string& target) {
 
 TFormPassiveModel::TFormPassiveModel() : Form(nullptr, "FormPassiveModel") {
     SetCaption("Passive component modeling");
-    SetPosition(plat::FormPosition::MainFormCenter);
+    // Placed at the top of the screen.
+    SetPosition(plat::FormPosition::Designed);
     SetClientSize(1084, 661);
+    SetTop(0);
     SetFontName("Segoe UI");
 
     plat::FormBuilder b(this);
@@ -551,6 +553,7 @@ void TFormPassiveModel::BuildAxisPanel() {
 
 void TFormPassiveModel::UpdateOptions() {
     ClosePassiveModel();
+    SetBorderStyle(plat::BorderStyle::Dialog);
     RichEditDebug->Show();
     RichEditDebug->Lines().Clear();
     PageControlModel->SetActivePageIndex(0);
