@@ -4,29 +4,13 @@
 // parallel cell in series with the others.
 #include "passives/passive_model.h"
 #include "passives/rational_fit.h"
+#include "passives/rational_fit_log.h"
 
 #include "util/complex_math.h"
 #include "util/eng_number.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The band's points and the decimated ones, as the log reports them.
-void LogPointCounts(Passive& p, const RationalFunction& f) {
-    p.AddDebugResultLine("Fitting done on " + std::to_string(f.NbPt) + " freq points.");
-    p.AddDebugResultLine("Preconditionning: " + std::to_string(f.NbPtPrec) + " freq points.");
-}
-
-void Fail(Passive& p, const RationalFunction& f, const char* message) {
-    p.MessageStatusFitting = message;
-    if (!p.DebugMode) return;
-    LogPointCounts(p, f);
-    p.AddDebugResultLine(message);
-}
-
-}  // namespace
 
 // The opening of the three fits: the preconditions and the simple fit.
 bool Passive::EsrSimpleStart(bool aluminium) {
@@ -73,7 +57,7 @@ bool Passive::FitCeramicCapaModel_SimpleHF_ESR() {
         }
         L0 = chosen->DirectTerm();
     } else {
-        Fail(*this, f, "Inductance dispersion model fitting failed !");
+        FailRationalFit(*this, f, "Inductance dispersion model fitting failed !");
     }
     R0 = OptimizParamDichotomie("R0", R0, 25, i1, j2, true);
     return ok;
@@ -106,7 +90,7 @@ bool Passive::FitAluCapaEsr(bool seriesResistance) {
         }
         if (seriesResistance) R0 = chosen->DirectTerm();
     } else {
-        Fail(*this, f, "ESR complex model fitting failed !");
+        FailRationalFit(*this, f, "ESR complex model fitting failed !");
     }
     // The curve of the function as the scan left it, with the simple elements.
     for (int k = 1; k <= n; ++k) {
@@ -117,7 +101,7 @@ bool Passive::FitAluCapaEsr(bool seriesResistance) {
     }
     if (ok && DebugMode) {
         AddDebugResultLine("ESR dispersion model:");
-        LogPointCounts(*this, f);
+        LogRationalPointCounts(*this, f);
         AddDebugResultLine("Nb de cellules R//C = " + std::to_string(NbESR_RC_Cells));
         for (int m = 1; m <= NbESR_RC_Cells; ++m) {
             AddDebugResultLine("R" + std::to_string(m) + " = " + FloatToStrDot(RCesr_n[m]) + "ohms");

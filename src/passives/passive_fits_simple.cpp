@@ -1,51 +1,23 @@
 // The simple high-frequency fits: the primary elements of a resistor,
 // capacitor, inductor, ferrite bead or common-mode choke read from the smoothed
 // measurement (plateaus, primary resonance) and tuned by the one-parameter search.
+#include "passives/fit_scope.h"
 #include "passives/passive_model.h"
+#include "passives/fit_support.h"
 
 #include "util/eng_number.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+using namespace fit_support;
 
 namespace {
-
-constexpr int SmoothWidth = 9;
-
-std::string MHz(double f) { return FormatFixed(f / 1e6, 2); }
-
-// The capacitance (or inductance) resonating with `other` at f.
-double Resonating(double f, double other) {
-    const double w = 2 * std::numbers::pi * f;
-    return 1 / (w * w * other);
-}
-
-// Marks the object as fitting for the lifetime of the guard (nested fits keep it set).
-class FitScope {
-public:
-    explicit FitScope(Passive& p) : p_(p), saved_(p.FitInProgress) { p_.FitInProgress = true; }
-    ~FitScope() { p_.FitInProgress = saved_; }
-    FitScope(const FitScope&) = delete;
-    FitScope& operator=(const FitScope&) = delete;
-
-private:
-    Passive& p_;
-    bool saved_;
-};
 
 int FirstIndexOfExtremum(const CourbeZ& c, int n, bool largest) {
     const double* first = &c[1];
     const double* found = largest ? std::max_element(first, first + n) : std::min_element(first, first + n);
     return static_cast<int>(found - first) + 1;
-}
-
-// The model over the whole grid once a fit has succeeded, so that the error
-// terms (Erreur_RMS_rel the first) report the fit as it stands.
-bool ReportFinalError(Passive& p) {
-    p.LaunchCalculModele(1, std::clamp(p.NbFreq, 1, PassiveMaxPoints));
-    if (p.DebugMode) p.AddDebugResultLine("Final error RMS (%) =" + FormatFixed(100 * p.Erreur_RMS_rel, 2));
-    return true;
 }
 
 }  // namespace
@@ -153,6 +125,17 @@ bool Passive::FitCeramicCapaModel_SimpleHF() {
         } else {
             // Without a resonance: four times below what one at the last frequency would give.
             L0 = found ? Resonating(Fres0, C0) : Resonating(2 * Freq[n], C0);
+            // The capacitance search measured its trials with the inductance the
+            // object held before the fit; on a plateau taken near the resonance
+            // that pulls C0, and L0 with it, off by several percent. C0 is searched
+            // again with L0 following the resonance until it settles (each pass
+            // shrinks the offset by the same factor, below 1).
+            for (int pass = 1; found && !ForceC0 && pass <= 10; ++pass) {
+                const double before = C0;
+                OptimizParamDichotomie("C0", C0, 24, ind_Fcapa_min, ind_Fcapa_max, true);
+                L0 = Resonating(Fres0, C0);
+                if (std::fabs(C0 - before) < 1e-3 * before) break;
+            }
             Lmain = ExtractInducFromZimag(res, n, false, true);
         }
     }

@@ -11,6 +11,7 @@
 // object is large (about 0.8 MB): create it on the heap (CreatePassive).
 #include "passives/one_based.h"
 #include "util/complex_math.h"
+#include "util/points.h"
 
 #include <cstdint>
 #include <memory>
@@ -149,6 +150,50 @@ public:
     bool FitCeramicCapaModel_SimpleHF_ESR();  // R-L cells of the falling inductance
     bool FitAluCapaModel_SimpleHF_ESR_R_RC();  // R0 and R-C cells of the falling ESR
     bool FitAluCapaModel_SimpleHF_ESR_RC();  // R-C cells only, R0 0
+    // Multi-resonant fits (passive_fits_multi.cpp): the simple fit, then up to
+    // five secondary cells placed on the secondary resonances and anti-resonances
+    // and refined one by one.
+    bool FitCeramicCapaModel_MultiResonant();  // ceramic and aluminium capacitors
+    bool FitInductorModel_MultiResonant();
+    bool FitDMInductorModel_MultiResonant();
+    bool FitFerriteModel_MultiResonant();
+    bool FitCMCModel_MultiResonant();
+    // The cells indCell_min..indCell_max in closed form.
+    void Prefit_RLC_SecondaryCell_Capa(int indCell_min, int indCell_max);
+    void Prefit_RLC_SecondaryCell_Induc(int indCell_min, int indCell_max);
+    void Prefit_RLC_SecondaryCell_Induc_DM(int indCell_min, int indCell_max);
+    // The inductance and capacitance of one cell by a Nelder-Mead search over
+    // indFmin..indFmax; false, nothing changed, for a cell beyond the model's or
+    // an empty band. Rcell0 is not used.
+    bool Optimiz_RLC_SecondaryCell_Capa(int indCell, int indFmin, int indFmax, double Rcell0, double Lcell0,
+                                        double Ccell0);
+    bool Optimiz_RLC_SecondaryCell_Induc(int indCell, int indFmin, int indFmax, double Rcell0, double Lcell0,
+                                         double Ccell0, bool DM);
+    // Nelder-Mead over two (three) named parameters from X0; returns the best
+    // vertex and leaves the model at the last point evaluated. A trial point
+    // with a coordinate not above 0 is moved to a millionth of the start's.
+    Point2DType Zfit_NelderMead_2params(Point2DType X0, const std::string& Param1, const std::string& Param2,
+                                        int indFmin, int indFmax, double kmax, double eps, bool DM);
+    Point3DType Zfit_NelderMead_3params(Point3DType X0, const std::string& Param1, const std::string& Param2,
+                                        const std::string& Param3, int indFmin, int indFmax, double kmax, double eps);
+    // The sum over indFmin..indFmax of the squared relative differences of the
+    // smoothed measured and the model moduli, the parameters set to the point.
+    double Fonction_Objectif_Zfit_NelderMead_2Params(Point2DType myX, const std::string& Param1,
+                                                     const std::string& Param2, int indFmin, int indFmax, bool DM);
+    double Fonction_Objectif_Zfit_NelderMead_3Params(Point3DType myX, const std::string& Param1,
+                                                     const std::string& Param2, const std::string& Param3,
+                                                     int indFmin, int indFmax);
+
+    // The fit of the component kind and model kind (passive_fit_dispatch.cpp);
+    // false, nothing changed, for a pair without a fit.
+    bool LaunchFitModel();
+
+    // Dispersion fits (passive_fits_ferrite.cpp): after the simple inductor fit,
+    // the apparent inductance of what R0 and C0 leave is fitted by a strictly
+    // proper rational function; a real pole gives an R-L cell, a complex pair an
+    // R-C-L cell; then Rp0 is tuned above the resonance.
+    bool FitFerriteModel_DispersionModel();
+    bool FitCMCModel_DispersionModel();  // the CM circuit as a ferrite bead, then the DM winding
 
     // The impedances at one angular frequency, as the computations above store
     // them: the common-mode (or only) circuit and the differential-mode circuit.
@@ -226,6 +271,9 @@ private:
     bool FitWinding(bool NoisyCurve, bool dm);
     bool EsrSimpleStart(bool aluminium);
     bool FitAluCapaEsr(bool seriesResistance);
+    void PrefitInductorCells(int m, int M, bool dm);
+    bool FitMultiWinding(bool dm);
+    double ModulusMisfit(int indFmin, int indFmax, bool dm) const;
 };
 
 // The object on the heap, initialised (CreatePassive of the model's users).

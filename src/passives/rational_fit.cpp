@@ -1,6 +1,7 @@
 #include "passives/rational_fit.h"
 
 #include "util/matrices.h"
+#include "util/random.h"
 #include "util/rounding.h"
 
 #include <algorithm>
@@ -252,6 +253,14 @@ double RationalCandidate::DirectTerm() const {
 std::optional<RationalCandidate> ScanRationalOrders(RationalFunction& f, NumeratorOrder numerator,
                                                     ComplexPoles complexPoles) {
     if (!f.MeasLoaded || f.NbPt < 1) return std::nullopt;
+    // The root searches start from random points; the scan draws them from a
+    // fixed seed, so that a fit gives its cells in the same order every time,
+    // and hands the program's generator back as it found it.
+    struct SeedScope {
+        RandomGenerator saved = Rng();
+        SeedScope() { SetRandomSeed(0x5eed); }
+        ~SeedScope() { Rng() = saved; }
+    } seeded;
     const double ratio = static_cast<double>(f.NbPt) / 70;
     f.Precond_DivideNbPt_MeasToFit(ratio);
     std::optional<RationalCandidate> best;

@@ -40,16 +40,19 @@ TEST(PassiveFitsSimple, KnownCircuitsComeBack) {
         double fmin, fmax;
         std::function<bool(Passive&)> fit;
         const char* message;
-        // Element, field, relative tolerance: the plateau of a capacitor lies near
-        // its resonance and the series resistance of an inductor barely shows in
-        // the modulus, so those come back less closely.
+        // Element, field, relative tolerance: the series resistance of an
+        // inductor barely shows in the modulus, so it comes back less closely.
         std::vector<std::tuple<const char*, double Passive::*, double>> checked;
     };
     const auto R0 = &Passive::R0, L0 = &Passive::L0, C0 = &Passive::C0, Rp0 = &Passive::Rp0;
     const std::vector<Case> cases = {
         {"MLCC", K::CeramicCapa, {.R0 = 0.012, .L0 = 0.8e-9, .C0 = 100e-9}, 1e4, 1e9,
          [](Passive& p) { return p.FitCeramicCapaModel_SimpleHF(); }, "Fitting done.",
-         {{"C0", C0, 0.05}, {"L0", L0, 0.05}, {"R0", R0, 0.02}}},
+         {{"C0", C0, 0.02}, {"L0", L0, 0.02}, {"R0", R0, 0.02}}},
+        // Its capacitance plateau is found close to the resonance.
+        {"small MLCC", K::CeramicCapa, {.R0 = 0.05, .L0 = 0.4e-9, .C0 = 10e-9}, 1e5, 3e9,
+         [](Passive& p) { return p.FitCeramicCapaModel_SimpleHF(); }, "Fitting done.",
+         {{"C0", C0, 0.02}, {"L0", L0, 0.02}, {"R0", R0, 0.02}}},
         {"aluminium capacitor", K::AluCapa, {.R0 = 0.05, .L0 = 12e-9, .C0 = 10e-6}, 100, 1e8,
          [](Passive& p) { return p.FitCeramicCapaModel_SimpleHF(); }, "Fitting done.",
          {{"C0", C0, 0.02}, {"L0", L0, 0.02}, {"R0", R0, 0.02}}},
