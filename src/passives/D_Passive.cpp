@@ -1,7 +1,6 @@
 #include "passives/D_Passive.h"
 
 #include "passives/passive_export.h"
-#include "passives/passive_window_fit.h"
 #include "passives/passive_meas_export.h"
 #include "passives/passive_measurement.h"
 #include "passives/passive_test_actions.h"
@@ -1031,7 +1030,7 @@ void TFormPassiveModel::UpdateAffichageParamModeleFit() {
 void TFormPassiveModel::sbFitModelClick() {
     if (!ComputeZmodel()) return;
     Passive& p = *model_;
-    if (FitPassiveModel(p)) {
+    if (p.LaunchFitModel()) {
         UpdateAffichageParamModeleFit();
         ComputeZmodel();
         UpdateSimuCurves();
@@ -1145,7 +1144,7 @@ void TFormPassiveModel::ButtonDebugClick() {
     CheckBoxSmoothMeas->SetChecked(false);
     CheckBoxSmoothMeas->blockSignals(false);
     TransferMeasDataToGraph();
-    if (FitPassiveModel(p)) p.LaunchCalculModele(1, p.NbFreq);
+    if (p.LaunchFitModel()) p.LaunchCalculModele(1, p.NbFreq);
     p.ComputeZModule("Simu", 1);
     UpdateSimuCurves();
     UpdateErrorTermDisplay();
