@@ -463,14 +463,7 @@ void TFormLCv2::SetDefaultPlot() {
     Graph2D& g = *plot_;
     SetFrequencyPlotDefaults(g, "Impedance (Ohms)", "%.2f");
     g.Y_axis_Lin = false;
-    Curseur2D& c = g.Curseur;
-    c.CursorCouleur = plat::clBlack;
-    c.CursorForm = "Ellipse";
-    c.CursorRayon = 2;
-    c.CursorVisible = true;
-    c.ZoomMode = c.ZoomModeMem = "DisplayPoint";
-    c.ZoomInRatio = 2;
-    c.ZoomOutRatio = 0.5;
+    SetDisplayPointCursor(g);
     g.Window_min_default_Lin_Freq = {1e4, 0};
     g.Window_max_default_Lin_Freq = {1e8, 1000};
     g.delta_X_default_Freq = 2e7;
@@ -635,13 +628,7 @@ void TFormLCv2::YBoundEntered(plat::Edit* edit, bool isMin) {
 }
 
 void TFormLCv2::ZoomClick(plat::SpeedButton* button, const char* action) {
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom})
-        if (z != button) z->SetDown(false);
-    if (!plot_) return;
-    if (button->Down())
-        plot_->activate_zoom_action(action);
-    else
-        plot_->inhib_zoom_action();
+    ZoomButtonClick(plot_.get(), button, {sbzoomin, sbzoomout, sbZoomCustom}, action);
 }
 
 void TFormLCv2::ReadAxisBoundsBack() {

@@ -68,16 +68,28 @@ void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yForma
     for (int k = 1; k <= 3; ++k) SetCurveLook(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
 }
 
+namespace {
+// The small black ellipse on the curve, zooming in by 2 and out by 0.5.
+void SetEllipseCursor(Curseur2D& c) {
+    c.CursorCouleur = plat::clBlack;
+    c.CursorForm = "Ellipse";
+    c.CursorRayon = 2;
+    c.CursorVisible = true;
+    c.ZoomInRatio = 2.0;
+    c.ZoomOutRatio = 0.5;
+}
+}  // namespace
+
 void SetDottedCursor(Graph2D& g) {
-    g.Curseur.CursorCouleur = plat::clBlack;
-    g.Curseur.CursorForm = "Ellipse";
-    g.Curseur.CursorRayon = 2;
-    g.Curseur.CursorVisible = true;
+    SetEllipseCursor(g.Curseur);
     g.Curseur.ArrowForm = "Dot";
     g.Curseur.ArrowCouleur = 255;
     g.Curseur.ArrowWidth = 1;
-    g.Curseur.ZoomInRatio = 2.0;
-    g.Curseur.ZoomOutRatio = 0.5;
+}
+
+void SetDisplayPointCursor(Graph2D& g) {
+    SetEllipseCursor(g.Curseur);
+    g.Curseur.ZoomMode = g.Curseur.ZoomModeMem = "DisplayPoint";
 }
 
 void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::Edit* yMin, plat::Edit* yMax) {
@@ -107,6 +119,17 @@ void BindZoomButton(plat::SpeedButton* button, Graph2D& g, const char* operation
         else
             g.inhib_zoom_action();
     };
+}
+
+void ZoomButtonClick(Graph2D* g, plat::SpeedButton* button, std::initializer_list<plat::SpeedButton*> group,
+                     const char* operation) {
+    for (plat::SpeedButton* z : group)
+        if (z != button) z->SetDown(false);
+    if (!g) return;
+    if (button->Down())
+        g->activate_zoom_action(operation);
+    else
+        g->inhib_zoom_action();
 }
 
 void StopZoom(Graph2D& g, std::initializer_list<plat::SpeedButton*> buttons) {

@@ -31,6 +31,9 @@ void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yForma
 // The cursor drawn as a small black ellipse with a red dotted arrow, zooming
 // in by 2 and out by 0.5.
 void SetDottedCursor(Graph2D& g);
+// The cursor of the tool windows: a black ellipse of radius 2 on the point
+// nearest the mouse ("DisplayPoint"), zooming in by 2 and out by 0.5.
+void SetDisplayPointCursor(Graph2D& g);
 
 // The axis bounds in force into their edits: X with an engineering letter, Y in
 // fixed notation, both with 3 decimals.
@@ -42,6 +45,11 @@ void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* whi
 
 // A zoom button: down starts the plot's zoom action, up stops any.
 void BindZoomButton(plat::SpeedButton* button, Graph2D& g, const char* operation);
+// A click on one zoom button of a group: the others are raised, and the plot,
+// when there is one, starts the button's operation when it is down and ends any
+// zoom action when it is up.
+void ZoomButtonClick(Graph2D* g, plat::SpeedButton* button, std::initializer_list<plat::SpeedButton*> group,
+                     const char* operation);
 // Stops any zoom action and raises the zoom buttons.
 void StopZoom(Graph2D& g, std::initializer_list<plat::SpeedButton*> buttons);
 
