@@ -77,7 +77,7 @@ void LogCells(Passive& p, const RationalFunction& f) {
 }  // namespace
 
 bool Passive::FitFerriteModel_DispersionModel() {
-    fit_support::FitScope scope(*this);
+    FitScope scope(*this);
     if (DebugMode) InitDebugResultLine();
     if (!Meas_loaded || !Simu_Loaded || NbFreq < 1) return false;
     const int n = std::min(NbFreq, PassiveMaxPoints);
@@ -135,7 +135,7 @@ bool Passive::FitFerriteModel_DispersionModel() {
 }
 
 bool Passive::FitCMCModel_DispersionModel() {
-    fit_support::FitScope scope(*this);
+    FitScope scope(*this);
     if (DebugMode) InitDebugResultLine();
     bool ok;
     {
