@@ -4,13 +4,14 @@
 #include "interconnect/line_subcircuit.h"
 #include "interconnect/line_sweep.h"
 #include "interconnect/line_testbench.h"
+#include "platform/form_builder.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
-#include "platform/form_builder.h"
+#include "plot/ui/frequency_plot_kit.h"
 #include "schematic/tables.h"
 #include "simresults/reader_text.h"
-#include "util/errors.h"
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
@@ -269,13 +270,8 @@ void LineToolForm::SetDefaultPlot() {
     g.ActiveCurseur = true;
     g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
     g.Curseur.PoliceCurseurY.FormatNb = "suffix_3";
-    g.Curseur.CursorCouleur = plat::clBlack;
-    g.Curseur.CursorForm = "Ellipse";
-    g.Curseur.CursorRayon = 2;
-    g.Curseur.CursorVisible = true;
+    SetEllipseCursor(g.Curseur);
     g.Curseur.ZoomMode = "DisplayPoint";
-    g.Curseur.ZoomInRatio = 2.0;
-    g.Curseur.ZoomOutRatio = 0.5;
 }
 
 void LineToolForm::GenerateGeometry() {

@@ -3,6 +3,7 @@
 #include "platform/form_builder.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
+#include "plot/ui/frequency_plot_kit.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
@@ -57,12 +58,7 @@ void SetDefaultGraph(Graph2D& g, bool freq) {
     Curseur2D& c = g.Curseur;
     c.PoliceCurseurY.FormatNb = "%.3f";
     c.PoliceCurseurX.FormatNb = "suffix_3";
-    c.CursorCouleur = plat::clBlack;
-    c.CursorForm = "Ellipse";
-    c.CursorRayon = 2;
-    c.CursorVisible = true;
-    c.ZoomInRatio = 2;
-    c.ZoomOutRatio = 0.5;
+    SetEllipseCursor(c);
     if (freq) {
         c.ArrowForm = "Dot";
         c.ArrowCouleur = 255;

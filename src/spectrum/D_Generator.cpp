@@ -3,6 +3,7 @@
 #include "platform/form_builder.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
+#include "plot/ui/frequency_plot_kit.h"
 #include "schematic/messages.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -204,13 +205,8 @@ void TFormGenerator::SetDefaultPlot() {
     g.ActiveCurseur = true;
     g.Curseur.PoliceCurseurY.FormatNb = "%.3f";
     g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
-    g.Curseur.CursorCouleur = plat::clBlack;
-    g.Curseur.CursorForm = "Ellipse";
-    g.Curseur.CursorRayon = 2;
-    g.Curseur.CursorVisible = true;
+    SetEllipseCursor(g.Curseur);
     g.Curseur.ZoomMode = "DisplayPoint";
-    g.Curseur.ZoomInRatio = 2;
-    g.Curseur.ZoomOutRatio = 0.5;
 }
 
 void TFormGenerator::ListOperatorClick() {

@@ -68,8 +68,6 @@ void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yForma
     for (int k = 1; k <= 3; ++k) SetCurveLook(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
 }
 
-namespace {
-// The small black ellipse on the curve, zooming in by 2 and out by 0.5.
 void SetEllipseCursor(Curseur2D& c) {
     c.CursorCouleur = plat::clBlack;
     c.CursorForm = "Ellipse";
@@ -78,7 +76,6 @@ void SetEllipseCursor(Curseur2D& c) {
     c.ZoomInRatio = 2.0;
     c.ZoomOutRatio = 0.5;
 }
-}  // namespace
 
 void SetDottedCursor(Graph2D& g) {
     SetEllipseCursor(g.Curseur);

@@ -28,6 +28,10 @@ void SetCurveLook(CourbeProperties& c, TColor color, const char* line, bool line
 // the simulated, measured (solid) and limit (dotted, line hidden) curves.
 void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yFormat);
 
+// The cursor as a small black ellipse of radius 2 on the curve, zooming in by 2
+// and out by 0.5.
+void SetEllipseCursor(Curseur2D& c);
+
 // The cursor drawn as a small black ellipse with a red dotted arrow, zooming
 // in by 2 and out by 0.5.
 void SetDottedCursor(Graph2D& g);
