@@ -154,6 +154,10 @@ public:
     // The extraction and mixed-mode curves computed again from their sources'
     // core data for the display mode.
     void RefillDerivedCurves();
+    // One such curve of "Simu" or "Meas" computed again in its list row's
+    // format; false, changing nothing, for a curve of a plain buffer element
+    // or one whose source is not loaded.
+    bool RefillDerivedCurve(const std::string& family, int k);
     // ---- page "Trends" (D_ParamS_2_trend.cpp)
     void UpdateTrend(int NumTrend);
     void SetCalculFreq(int NumTrend);

@@ -395,12 +395,18 @@ void TFormParamS2::ChangeFormatDataCurve(const std::string& mySource, int myNumC
         SParamMatrix* s = Source(mySource, r.Source);
         const bool plain = r.Mode == TypeMode::SingleEnded &&
                            (r.Type == "S" || r.Type == "Z" || r.Type == "Y" || r.Type == "ABCD");
-        // Curves of the later pages (extractions, mixed mode) are rebuilt by
-        // their page through OnDisplayModeChanged, never from a plain buffer.
-        if ((Forced || myNewFormat != r.Format) && plain && SourceLoaded(mySource, r.Source) &&
-            PrepareBuffer(*s, r.Type, false)) {
-            r.Format = myNewFormat;
-            FillCurvePoints(mySource, myNumCurveSource, *s);
+        if ((Forced || myNewFormat != r.Format) && SourceLoaded(mySource, r.Source)) {
+            if (plain && PrepareBuffer(*s, r.Type, false)) {
+                r.Format = myNewFormat;
+                FillCurvePoints(mySource, myNumCurveSource, *s);
+            } else if (!plain) {
+                // Curves of the later pages (extractions, mixed mode) are
+                // computed from their source's core data, never from a plain
+                // buffer.
+                const TypeFormatSParam old = r.Format;
+                r.Format = myNewFormat;
+                if (!RefillDerivedCurve(mySource, myNumCurveSource)) r.Format = old;
+            }
         }
     }
     Redraw();

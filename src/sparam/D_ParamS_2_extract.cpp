@@ -431,34 +431,38 @@ void TFormParamS2::sbSaveMM4portClick() { SaveMixed(4); }
 // ---- derived curves on a display switch
 
 void TFormParamS2::RefillDerivedCurves() {
-    const bool smith = graph_->ModeDisplay == "Smith";
     for (const char* family : {"Simu", "Meas"})
-        for (int k = 1; k <= curves_.Count(family); ++k) {
-            const SParamCurveRecord& r = curves_.At(family, k);
-            const TypeSParam type = SParamMatrix::ConvertStringToTypeSParam(r.Type);
-            if ((!IsExtractionType(type) && r.Mode != TypeMode::Mixed) || !SourceLoaded(family, r.Source)) continue;
-            SParamMatrix& s = *Source(family, r.Source);
-            DerivedCurve curve;
-            curve.Type = type;
-            curve.Mode = r.Mode;
-            curve.Row = r.Row;
-            curve.Col = r.Col;
-            for (int p = 0; p < 2; ++p) {
-                curve.Plus[p] = r.MixedPairs[p][0];
-                curve.Minus[p] = r.MixedPairs[p][1];
-            }
-            const std::vector<complexe> v = smith ? DerivedSmithValues(s, curve) : DerivedCurveValues(s, curve);
-            const bool lc = type == TypeSParam::L || type == TypeSParam::C;
-            graph_->RemovePointSource(family, k);
-            for (int i = 1; i <= s.GetFreqNb(); ++i) {
-                const complexe z = v[static_cast<std::size_t>(i - 1)];
-                const double f = s.GetFreqPt(i);
-                if (smith) {
-                    graph_->AddPointSource({z.Re, z.Im}, family, k);
-                    graph_->ChangeFreqSmithSource(f, family, k, i);
-                } else {
-                    graph_->AddPointSource({f, lc ? z.Re * r.UnitScale : ConvertFormatParam(z, r.Format)}, family, k);
-                }
-            }
+        for (int k = 1; k <= curves_.Count(family); ++k) RefillDerivedCurve(family, k);
+}
+
+bool TFormParamS2::RefillDerivedCurve(const std::string& family, int k) {
+    const SParamCurveRecord& r = curves_.At(family, k);
+    const TypeSParam type = SParamMatrix::ConvertStringToTypeSParam(r.Type);
+    if ((!IsExtractionType(type) && r.Mode != TypeMode::Mixed) || !SourceLoaded(family, r.Source)) return false;
+    SParamMatrix& s = *Source(family, r.Source);
+    DerivedCurve curve;
+    curve.Type = type;
+    curve.Mode = r.Mode;
+    curve.Row = r.Row;
+    curve.Col = r.Col;
+    for (int p = 0; p < 2; ++p) {
+        curve.Plus[p] = r.MixedPairs[p][0];
+        curve.Minus[p] = r.MixedPairs[p][1];
+    }
+    const bool smith = graph_->ModeDisplay == "Smith";
+    const std::vector<complexe> v = smith ? DerivedSmithValues(s, curve) : DerivedCurveValues(s, curve);
+    // L and C show in their chosen unit.
+    const double scale = type == TypeSParam::L || type == TypeSParam::C ? r.UnitScale : 1;
+    graph_->RemovePointSource(family, k);
+    for (int i = 1; i <= s.GetFreqNb(); ++i) {
+        const complexe z = v[static_cast<std::size_t>(i - 1)];
+        const double f = s.GetFreqPt(i);
+        if (smith) {
+            graph_->AddPointSource({z.Re, z.Im}, family, k);
+            graph_->ChangeFreqSmithSource(f, family, k, i);
+        } else {
+            graph_->AddPointSource({f, ConvertFormatParam(MakeComplex(z.Re * scale, z.Im * scale), r.Format)}, family, k);
         }
+    }
+    return true;
 }

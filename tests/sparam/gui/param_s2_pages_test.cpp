@@ -2,12 +2,15 @@
 // the trend's defaults, a 1 nH trend and a lossy line; a series impedance and
 // an inductance extracted from measured two-ports, kept right across a display
 // switch and saved with the source they came from; the mixed mode of a
-// four-port coupled pair and the refusals of bad terminals.
+// four-port coupled pair and the refusals of bad terminals; derived curves
+// following a format chosen in the curve list.
 #include "sparam/D_ParamS_2.h"
 
 #include "common/test_folder.h"
 #include "plot/Graph2D.h"
 #include "sparam/network_conversion.h"
+#include "sparam/sparam_analysis_curves.h"
+#include "sparam/sparam_extraction.h"
 #include "sparam/touchstone.h"
 #include "testkit/testkit.h"
 #include "util/eng_number.h"
@@ -280,4 +283,44 @@ TEST_F(ParamS2Pages, MixedModeOfACoupledPair) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "!Simulation or Measurement result from file: " + JoinPath(dir.Path(), "pair.s4p"));
     EXPECT_EQ(lines[1], "!Parameters expressed in mixed-mode.");
+}
+
+// A format chosen in the curve list recomputes a series impedance and a
+// mixed-mode curve from their source's core data, whatever the other curve
+// left in the source's buffer.
+TEST_F(ParamS2Pages, DerivedCurvesFollowTheListFormat) {
+    LoadMeas(1, "series.s2p", TouchstoneOf(2, 20, SeriesInductor));
+    testkit::SelectTab(form.PageControlParamS, 3);
+    testkit::Click(form.sbAddZSeries);
+    testkit::SelectTab(form.PageControlParamS, 5);
+    form.ComboBoxSelectParamMM->SetItemIndex(3);  // Scc
+    testkit::Click(form.sbAddMM2port);
+    ASSERT_EQ(form.Curves().Count("Meas"), 2);
+
+    DerivedCurve zseries, mixed;
+    mixed.Mode = TypeMode::Mixed;
+    mixed.Type = TypeSParam::S;
+    mixed.Row = mixed.Col = 2;
+    const struct {
+        int row;
+        const char* item;
+        TypeFormatSParam format;
+        const DerivedCurve& curve;
+    } changes[] = {{1, "SelMagdB", TypeFormatSParam::MagdB, zseries},
+                   {2, "SelPhaseDeg", TypeFormatSParam::PhDeg, mixed},
+                   {1, "SelIm", TypeFormatSParam::Im, zseries}};
+    for (const auto& c : changes) {
+        form.StringGridDisplaySelectCell(3, c.row);
+        testkit::ClickMenuItem(form.PopupMenuFormat->Find(c.item));
+        EXPECT_EQ(form.StringGridDisplay->Cells(3, c.row), ConvertSFormatToString(c.format)) << c.item;
+        const std::vector<complexe> expected = DerivedCurveValues(*form.Source("Meas", 1), c.curve);
+        ASSERT_EQ(Points("Meas", c.row), 20) << c.item;
+        for (int i = 1; i <= 20; i += 3)
+            EXPECT_NEAR(At("Meas", c.row, i).y, ConvertFormatParam(expected[static_cast<std::size_t>(i - 1)], c.format),
+                        1e-9)
+                << c.item << " " << i;
+    }
+    // The mixed-mode curve keeps its phase after the other one's recomputation.
+    const std::vector<complexe> scc = DerivedCurveValues(*form.Source("Meas", 1), mixed);
+    EXPECT_NEAR(At("Meas", 2, 5).y, ConvertFormatParam(scc[4], TypeFormatSParam::PhDeg), 1e-9);
 }
