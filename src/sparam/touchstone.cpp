@@ -306,13 +306,7 @@ MeasuredSParams MeasuredSets(const TouchstoneData& data) {
 }
 
 std::string TouchstoneFileName(const std::string& chosen, int ports) {
-    // Only the file's own extension goes: a '.' in a folder name is kept, so
-    // the file lands in the folder chosen.
-    const std::size_t sep = chosen.find_last_of("/\\");
-    const std::size_t leaf = sep == std::string::npos ? 0 : sep + 1;
-    std::string base = StripExtension(chosen);
-    if (base.size() < leaf) base = chosen;
-    return base + ".s" + Str(ports) + "p";
+    return StripExtension(chosen) + ".s" + Str(ports) + "p";
 }
 
 double TouchstoneDb(double magnitude) { return 20 * std::log10(std::max(magnitude, 1e-12)); }

@@ -99,7 +99,11 @@ std::string StripExtension(const std::string& name) {
     if (length < 6) return name;
     const std::size_t from = ByteOffset(name, length - 5);
     const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos && dot >= from ? name.substr(0, dot) : name;
+    // A '.' of a folder name is no extension: cutting there would move the file
+    // out of its folder.
+    const std::size_t sep = name.find_last_of("/\\");
+    const bool inFolder = sep != std::string::npos && dot < sep;
+    return dot != std::string::npos && dot >= from && !inFolder ? name.substr(0, dot) : name;
 }
 
 std::string TextBeforeFirstDot(const std::string& text) { return text.substr(0, text.find('.')); }

@@ -21,7 +21,8 @@ std::string ExtractDirPart(const std::string& path);
 // Everything after the last separator; the whole text when there is none.
 std::string ExtractFileNamePart(const std::string& path);
 // Texts of 6 or more characters lose their last '.' and what follows when that
-// '.' is among the last five characters; other texts are returned unchanged.
+// '.' is among the last five characters and after the last folder separator;
+// other texts are returned unchanged.
 std::string StripExtension(const std::string& name);
 std::string TextBeforeFirstDot(const std::string& text);  // whole text when no '.'
 std::string TextAfterFirstDot(const std::string& text);   // empty when no '.'

@@ -62,6 +62,7 @@ TEST(TextWords, FileNameParts) {
         {"a.b.cdefgh", "", "a.b.cdefgh", "a.b.cdefgh", "a", "b.cdefgh", "fgh"},
         {"x.s2", "", "x.s2", "x.s2", "x", "s2", ""},
         {"dir\\", "dir\\", "", "dir\\", "dir\\", "", ""},
+        {"run.v2/o", "run.v2/", "o", "run.v2/o", "run", "v2/o", "2/o"},  // a folder's '.' stays
         {"\xC3\xA9.s2p", "", "\xC3\xA9.s2p", "\xC3\xA9.s2p", "\xC3\xA9", "s2p", "s2p"},  // five characters
         {"\xC3\xA9\xC3\xA9\xC3\xA9.s2p", "", "\xC3\xA9\xC3\xA9\xC3\xA9.s2p", "\xC3\xA9\xC3\xA9\xC3\xA9",
          "\xC3\xA9\xC3\xA9\xC3\xA9", "s2p", "s2p"},
