@@ -1,7 +1,7 @@
 // The black-box rational fit: one fit of order 10 on 1024 points beside LAPACK's
 // least-squares driver dgelsd (the one numpy.linalg.lstsq calls) on the identical
 // system, built the same way; and the full order search of a two-port.
-#include "sparam/blackbox_fit.h"
+#include "sparam/blackbox/blackbox_fit.h"
 
 #include "side_by_side.h"
 

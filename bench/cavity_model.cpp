@@ -2,8 +2,8 @@
 // frequencies) seen from two ports, beside numpy's evaluation of the same modal
 // sum (bench/cavity_model_numpy.py, timed by itself over 20 runs and read once);
 // and the load of a measured two-port of 10010 points with its kind conversions.
-#include "interconnect/cavity_files.h"
-#include "interconnect/cavity_model.h"
+#include "interconnect/cavity/cavity_files.h"
+#include "interconnect/cavity/cavity_model.h"
 #include "util/file_io.h"
 
 #include <benchmark/benchmark.h>

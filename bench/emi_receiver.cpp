@@ -2,7 +2,7 @@
 // its harmonics) swept over 100 frequencies, RBW 50 kHz, Blackman weighting:
 // one signal transform and 100 filters, each a forward and an inverse
 // transform of 262144 points. Items: swept frequencies.
-#include "spectrum/emi_receiver.h"
+#include "spectrum/receiver/emi_receiver.h"
 
 #include <benchmark/benchmark.h>
 

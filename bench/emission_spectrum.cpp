@@ -4,7 +4,7 @@
 // (FFTW_ESTIMATE) and executing the same five real transforms. Both run in turn
 // within one loop. Counters: fftw_ms, FFTW's time for the five, and ratio, our
 // time divided by FFTW's.
-#include "spectrum/emission_spectrum.h"
+#include "spectrum/emission/emission_spectrum.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

@@ -5,7 +5,7 @@
 // The two run alternately in one loop; counter ratio is our time over FFTW's.
 #include "side_by_side.h"
 
-#include "spectrum/fft_engine.h"
+#include "spectrum/fft/fft_engine.h"
 
 #include <fftw3.h>
 

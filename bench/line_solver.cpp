@@ -2,8 +2,8 @@
 // the ground plane) beside numpy evaluating the same double sums over the same
 // meshes, pair of points by pair of points; and a 100-point sweep of the strip
 // width of the default three-line N-parallel-microstrip case.
-#include "interconnect/cross_section_solver.h"
-#include "interconnect/rlcg_line.h"
+#include "interconnect/lines/cross_section_solver.h"
+#include "interconnect/lines/rlcg_line.h"
 
 #include <benchmark/benchmark.h>
 

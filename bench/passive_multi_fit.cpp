@@ -2,7 +2,7 @@
 // the full 2001-point grid (100 kHz to 100 GHz, logarithmic), the measurement
 // made by the model itself; the final relative RMS error of the modulus is
 // reported beside the time.
-#include "passives/passive_model.h"
+#include "passives/model/passive_model.h"
 
 #include <benchmark/benchmark.h>
 

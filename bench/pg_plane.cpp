@@ -2,7 +2,7 @@
 // 500 frequencies by the double sum (the limit case of the tool); the default
 // 41-point logarithmic sweep; and the single sum beside the double sum on the
 // same plane, each timed in the same run, with their ratio.
-#include "interconnect/pg_plane.h"
+#include "interconnect/planes/pg_plane.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // identical five linearised systems (numpy itself is not installed; its lstsq is
 // a call of this routine). Counters: ms and ref_ms per scan, ratio (ours over
 // the reference) and peak_MB, the process's peak resident size.
-#include "passives/rational_fit.h"
+#include "passives/fits/rational_fit.h"
 
 #include "side_by_side.h"
 

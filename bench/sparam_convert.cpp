@@ -1,6 +1,6 @@
 // Converting a measured 4-port of 5001 frequencies to Z and to mixed mode, as
 // the S-parameter window does after each load.
-#include "sparam/sparam_convert.h"
+#include "sparam/data/sparam_convert.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // points): a 6-port S to Z, a 2-port S to Z on complex references and a
 // 4-port to mixed mode, beside scikit-rf's time for the same conversion of the
 // same shape (measured once by python3 at start; ratio = ours / scikit-rf's).
-#include "sparam/sparam_matrix.h"
+#include "sparam/data/sparam_matrix.h"
 
 #include "python_peer.h"
 

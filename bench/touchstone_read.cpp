@@ -2,7 +2,7 @@
 // pairs, four a line) into the program's network record, beside the plain
 // from_chars pass over the same file and beside scikit-rf's read of it
 // (measured once by python3, median of 3; ratio_skrf = ours / scikit-rf's time).
-#include "sparam/touchstone.h"
+#include "sparam/touchstone/touchstone.h"
 
 #include "python_peer.h"
 #include "side_by_side.h"

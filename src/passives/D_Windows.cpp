@@ -1,7 +1,7 @@
 #include "passives/D_Windows.h"
 
-#include "passives/D_LC_v2.h"
-#include "passives/D_Passive.h"
+#include "passives/lc/D_LC_v2.h"
+#include "passives/windows/D_Passive.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 

@@ -2,10 +2,10 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
-#include "sparam/D_Fit.h"
-#include "sparam/D_ParamS_2.h"
-#include "sparam/D_SParam.h"
-#include "sparam/D_deembed.h"
+#include "sparam/blackbox/D_Fit.h"
+#include "sparam/analysis/D_ParamS_2.h"
+#include "sparam/viewer/D_SParam.h"
+#include "sparam/deembed/D_deembed.h"
 #include "spice/D_Spice.h"
 
 // The netlist window's "S Parameters" button opens the S-parameter window.

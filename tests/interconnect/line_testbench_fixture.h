@@ -4,8 +4,8 @@
 // set directly (or computed by their model), and reading back what was placed.
 #include "../spice/netlist_fixture.h"
 
-#include "interconnect/line_subcircuit.h"
-#include "interconnect/line_testbench.h"
+#include "interconnect/lines/line_subcircuit.h"
+#include "interconnect/lines/line_testbench.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Primary values of a passive model for the fit tests, the defaults those of a
 // fresh model.
-#include "passives/passive_model.h"
+#include "passives/model/passive_model.h"
 
 struct Known {
     double R0 = 0.01, L0 = 1e-9, C0 = 1e-7, Rp0 = 10000;

@@ -3,8 +3,8 @@
 // into the library folder, and what was placed read back by name.
 #include "../spice/netlist_fixture.h"
 
-#include "passives/passive_model.h"
-#include "passives/passive_testbench.h"
+#include "passives/model/passive_model.h"
+#include "passives/model/passive_testbench.h"
 
 #include <filesystem>
 #include <memory>

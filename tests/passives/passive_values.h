@@ -1,7 +1,7 @@
 #pragma once
 // Element values of a passive model for the tests: no two alike, so that a
 // swapped element shows in an impedance or a netlist.
-#include "passives/passive_model.h"
+#include "passives/model/passive_model.h"
 
 inline void DistinctValues(Passive& q) {
     q.C0 = 47e-9, q.L0 = 2.2e-9, q.R0 = 0.021, q.Rp0 = 830;

@@ -4,7 +4,7 @@
 #include "mainwindow/gui/startup_fixture.h"
 
 #include "app/program.h"
-#include "interconnect/D_Wavelength.h"
+#include "interconnect/lines/D_Wavelength.h"
 #include "interconnect/D_Windows.h"
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"

@@ -1,0 +1,116 @@
+#pragma once
+// What the "Interconnect Parameters" and "Cable Modeling" windows share: the
+// material presets and fields, the check of the fields into the window's line,
+// the result box, the sweep page with its plot, the SPICE model options, the
+// bottom bar and the two save dialogs. Each window adds its geometries, their
+// dimension pages and their listings.
+#include "interconnect/lines/rlcg_line.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/paintbox.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class D_Graph2D;
+class FieldChain;
+class Graph2D;
+
+namespace plat {
+class FormBuilder;
+}
+
+// A paint box showing the cross-section of a line kind with the letters of its
+// dimension fields.
+plat::PaintBox* AddCrossSection(QWidget* parent, const std::string& name, LineName kind, int x, int y, int w,
+                                int h);
+
+class LineToolForm : public plat::Form {
+public:
+    ~LineToolForm() override;
+
+    // Material presets: store the value, write its field.
+    void UpdateEpsr(double myEpsr);
+    void UpdateCond(double myResist);
+    // Reads and checks the fields of the selected geometry into the line.
+    void GenerateGeometry();
+    void sbApplyClick();
+    void CheckBoxSubcirClick();
+    void sbModelClick();
+    void sbEditSaveSubClick();
+    void sbSaveComputeParamClick();
+    void sbSaveParamAnalysisClick();
+    void ClearComboBoxParamAnalysis();
+    void UpdateSweepParamAnalysis();
+    void UpdataSweepParamAnalysisUnit();
+    void LaunchParamAnalysis();
+    void sbOkClick();
+
+    // The window's line and plot; nullptr before the first refresh and after Close.
+    rlcgLine* Line() const { return line_.get(); }
+    Graph2D* Graph() const { return graph_.get(); }
+    // The last check failed.
+    bool ParamError = false;
+    // The result box's lines.
+    std::vector<std::string> ResultLines();
+
+    plat::SpeedButton *sbAir, *sbFr4, *sbPtfe, *sbSiO2, *sbSi3N4;
+    plat::SpeedButton *sbCu, *sbAl, *sbAu, *sbTu;
+    plat::Edit *EditEpsr, *EditTan, *EditCond, *EditFreq;
+    plat::CheckBox *CheckBoxLoss, *CheckBoxSubcir;
+    plat::Label* LabelSaveSub;
+    plat::Edit* EditSaveSub;
+    plat::SpeedButton* sbEditSaveSub;
+    plat::PageControl* PageResults;
+    plat::RichEdit* RichEditLineParam;
+    plat::PaintBox* PaintBoxPlot;
+    plat::Label *LabelXgraph, *LabelYgraph;
+    plat::ComboBox *ComboBoxParamIn, *ComboBoxParamOut;
+    plat::RadioGroup* RadioGroupParamSweepType;
+    plat::Edit *EditParamMin, *EditParamMax, *EditParamNbPts;
+    plat::Label *LabelUnitMinValue, *LabelUnitMaxValue;
+    plat::SpeedButton *sbPlotParamAnalysis, *sbSaveParamAnalysis;
+    plat::SpeedButton *sbLinX, *sbLogX, *sbLinY, *sbLogY;
+    plat::SpeedButton *sbApply, *sbModel, *sbOk, *sbSaveComputeParam;
+    plat::SaveDialog SaveDialogText;  // text reports
+    plat::SaveDialog SaveSymbol;      // sub-circuit symbols
+
+protected:
+    // paintBoxName names the sweep plot's paint box.
+    LineToolForm(const std::string& formName, const std::string& paintBoxName);
+
+    // The materials group and the SPICE model options at (x, y) of the builder's
+    // parent; each returns the height it took.
+    int BuildMaterials(plat::FormBuilder& b, int x, int y);
+    int BuildModelOptions(plat::FormBuilder& b, int x, int y);
+
+    // The refresh steps the windows share: options unchecked, the result box
+    // emptied, the plot created afresh and a new line of `kind`.
+    void ResetShared(LineName kind);
+    // The last refresh steps: check, linear sweep, listing and plot.
+    void FinishRefresh();
+    void ShowResultLines(const std::vector<std::string>& lines);
+
+    // The geometry part of the check (the material fields follow it).
+    virtual void ReadGeometry(FieldChain& chain) = 0;
+    // The listing of the selected geometry into the result box.
+    virtual void WriteListing() = 0;
+    // Before "SPICE Model" generates: the window's own settings into the line.
+    virtual void PrepareModel() {}
+    virtual void StoreEpsr(double epsr) = 0;
+    virtual void StoreResist(double resist) = 0;
+
+    std::unique_ptr<rlcgLine> line_;
+
+private:
+    void SetDefaultPlot();
+    void AxisClick(plat::SpeedButton* pressed, plat::SpeedButton* partner, const char* mode, const char* axis);
+    void ReportSweep(const std::string& message);
+
+    std::string lastMessage_;
+    bool refreshing_ = false;  // the refresh sets the sweep type without sweeping
+    std::unique_ptr<D_Graph2D> side_;
+    std::unique_ptr<Graph2D> graph_;
+};

@@ -1,0 +1,192 @@
+#include "sparam/deembed/D_deembed.h"
+
+#include "platform/form_builder.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+
+TFormDeembed::TFormDeembed() : Form(nullptr, "FormDeembed") {
+    SetCaption("Deembedding");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(1000, 620);
+
+    auto* left = new plat::Panel(this, "PanelDeembed");
+    left->SetWidth(300);
+    left->SetAlign(plat::Align::Left);
+    PaintBoxDeembed = new plat::PaintBox(this, "PaintBoxDeembed");
+    PaintBoxDeembed->SetColor(plat::clWhite);
+    PaintBoxDeembed->SetAlign(plat::Align::Client);
+    PaintBoxDeembed->OnPaint = [this] { UpdateGraph(); };
+    PaintBoxDeembed->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) {
+        PaintBoxDeembedMouseDown(x, y);
+    };
+    port_ = std::make_unique<plat::CanvasPortAdapter>(PaintBoxDeembed->Canvas());
+
+    plat::FormBuilder b(left);
+    auto* meas = b.Add<plat::GroupBox>("GroupBoxMeas", "Measurement", {8, 6, 284, 96});
+    b.On(meas);
+    std::tie(EditFileName, SpeedButtonFileIn) = b.AddBrowseRow(
+        "EditFileName", {8, 24, 230, 24}, "SpeedButtonFileIn", {244, 24, 32, 24}, [this] { SpeedButtonFileClick(); });
+    EditFileName->SetReadOnly(true);
+    sbLoad = b.AddSpeedButton("sbLoad", "Load raw meas.", {8, 56, 130, 30}, [this] { Command([this] { sbLoadClick(); }); });
+    sbLoad->SetHint("Load raw measurement");
+    sbSave = b.AddSpeedButton("sbSave", "Save", {146, 56, 130, 30}, [this] { sbSaveClick(); });
+    sbSave->SetHint("Save deembedded results");
+
+    b.On(left);
+    PageControlDeembed = b.Add<plat::PageControl>("PageControlDeembed", {8, 110, 284, 176});
+    TabSheetLine = new plat::TabSheet(PageControlDeembed, "TabSheetLine", "Matched Line");
+    TabSheetSmatrix = new plat::TabSheet(PageControlDeembed, "TabSheetSmatrix", "Unmatched Line");
+    b.On(TabSheetLine);
+    b.EditSize = {80, 24};
+    EditTd = b.AddLabelledEdit("LabelTd", "Delay (ns)", 8, "EditTd", {110, 8}, "0");
+    EditEpsr = b.AddLabelledEdit("LabelEpsr", "Epsr", 8, "EditEpsr", {110, 40}, "2.2");
+    EditLength = b.AddLabelledEdit("LabelLength", "Length (m)", 8, "EditLength", {110, 72}, "1");
+    ButtonTD = b.AddButton("ButtonTD", "Refresh Td", {8, 108, 124, 30}, [this] { ButtonTDClick(); });
+    ButtonDeembed =
+        b.AddButton("ButtonDeembed", "Deembedding", {140, 108, 124, 30}, [this] { Command([this] { ButtonDeembClick(); }); });
+    b.On(TabSheetSmatrix);
+    b.AddLabel("LabelFileMatrix", "Touchstone File", {8, 10});
+    std::tie(EditFileMatrix, SpeedButtonFileMatrix) =
+        b.AddBrowseRow("EditFileMatrix", {8, 32, 226, 24}, "SpeedButtonFileMatrix", {238, 32, 32, 24},
+                       [this] { Command([this] { SpeedButtonFileMatrixClick(); }); });
+
+    b.On(left);
+    RadioGroupConversion = b.Add<plat::RadioGroup>("RadioGroupConversion", "Conversion", {8, 294, 284, 52});
+    RadioGroupConversion->SetColumns(2);
+    RadioGroupConversion->Items().Assign(std::vector<std::string>{"S parameters", "Z parameters"});
+    RadioGroupConversion->SetItemIndex(1);
+    RadioGroupConversion->OnClick = [this] { RadioGroupConversionClick(); };
+
+    const auto axisBox = [&](const char* name, const char* caption, int y, const char* minCaption,
+                             const char* maxCaption, const char* prefix, plat::Edit*& lo, plat::Edit*& hi,
+                             plat::CheckBox*& log) {
+        auto* box = b.Add<plat::GroupBox>(name, caption, {8, y, 284, 84});
+        b.On(box);
+        b.EditSize = {90, 24};
+        const std::string p = prefix;
+        lo = b.AddLabelledEdit("Label" + p + "min", minCaption, 8, "Edit" + p + "min", {104, 22});
+        hi = b.AddLabelledEdit("Label" + p + "max", maxCaption, 8, "Edit" + p + "max", {104, 52});
+        log = b.AddCheck("CheckBox" + p + "log", "Log", {206, 24, 60, 22});
+        log->OnClick = [this] { PaintBoxDeembed->Repaint(); };
+        for (plat::Edit* e : {lo, hi})
+            e->OnKeyDown = [this, e](int& key, plat::ShiftState) { AxisEditKeyDown(e, key); };
+        b.On(left);
+    };
+    axisBox("GroupBoxX", "X Axis", 354, "F min (MHz)", "F max (MHz)", "X", EditXmin, EditXmax, CheckBoxXlog);
+    axisBox("GroupBoxY", "Y Axis", 446, "Y min", "Y max", "Y", EditYmin, EditYmax, CheckBoxYlog);
+    sbClose = b.AddSpeedButton("sbClose", "Close", {162, 540, 130, 30}, [this] { sbCloseClick(); });
+
+    OpenDialogS11in.Filter = DeembedOpenFilter;
+    SaveDialog.Filter = DeembedSaveFilter;
+    OpenDialogMAtrix.Filter = DeembedFixtureFilter;
+    OnResize = [this] { PaintBoxDeembed->Invalidate(); };
+    UpdateOptions();
+}
+
+template <class F>
+void TFormDeembed::Command(F f) {
+    try {
+        f();
+    } catch (...) {
+        PaintBoxDeembed->Repaint();
+        throw;
+    }
+    PaintBoxDeembed->Repaint();
+}
+
+void TFormDeembed::UpdateOptions() {
+    data_.PointCount = 0;
+    data_.CurveCount = 0;
+    data_.MeasLoaded = false;
+    data_.UserAxes = false;
+    PageControlDeembed->SetActivePageIndex(0);
+    EditFileName->SetText("");
+    EditFileMatrix->SetText("");
+    EditTd->SetText("10");
+    EditLength->SetText("1");
+    EditEpsr->SetText("2.2");
+    RadioGroupConversion->SetItemIndex(1);
+    CheckBoxXlog->SetChecked(false);
+    CheckBoxYlog->SetChecked(false);
+    PaintBoxDeembed->Invalidate();
+}
+
+void TFormDeembed::UpdateGraph() {
+    view_.Width = PaintBoxDeembed->width();
+    view_.Height = PaintBoxDeembed->height();
+    view_.XLog = CheckBoxXlog->Checked();
+    view_.YLog = CheckBoxYlog->Checked();
+    std::vector<std::vector<Point2DType>> curves;
+    for (int c = 1; c <= data_.CurveCount; ++c) curves.push_back(DeembedCurve(data_, c, ZParams()));
+    bool withAxes = false;
+    if (!curves.empty()) {
+        DeembedAxisTexts edits{EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()};
+        withAxes = DeembedResolveAxes(curves, view_.YLog, data_.UserAxes, edits, view_.Axes);
+        EditXmin->SetText(edits.Xmin);
+        EditXmax->SetText(edits.Xmax);
+        EditYmin->SetText(edits.Ymin);
+        EditYmax->SetText(edits.Ymax);
+    }
+    DrawDeembedGraph(*port_, view_, curves, ZParams(), withAxes);
+}
+
+void TFormDeembed::SpeedButtonFileClick() {
+    if (!OpenDialogS11in.Execute()) return;
+    DeembedMeasFile = OpenDialogS11in.FileName;
+    EditFileName->SetText(DeembedMeasFile);
+}
+
+void TFormDeembed::sbLoadClick() {
+    if (!FileExists(DeembedMeasFile)) return;
+    LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOfType(OpenDialogS11in.FilterIndex));
+}
+
+void TFormDeembed::ButtonTDClick() {
+    EditTd->SetText(DelayText(MatchedLineDelayNs(ParseEngValue(EditEpsr->Text()), ParseEngValue(EditLength->Text()))));
+}
+
+void TFormDeembed::ButtonDeembClick() {
+    if (!data_.MeasLoaded) return;
+    DeembedMatchedLine(data_, ReadDelayNs(EditTd->Text()) * 1e-9);
+}
+
+void TFormDeembed::SpeedButtonFileMatrixClick() {
+    if (!data_.MeasLoaded || !OpenDialogMAtrix.Execute()) return;
+    EditFileMatrix->SetText(OpenDialogMAtrix.FileName);
+    if (!FileExists(OpenDialogMAtrix.FileName)) return;
+    DeembedThroughFixtureFile(data_, OpenDialogMAtrix.FileName);
+}
+
+void TFormDeembed::sbSaveClick() {
+    if (!SaveDialog.Execute()) return;
+    const std::string chosen = SaveDialog.FileName;
+    if (FileExists(chosen) &&
+        plat::MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) !=
+            IDOK)
+        return;
+    const int index = SaveDialog.FilterIndex;
+    const DeembedSaveType type = index >= 1 && index <= 3 ? static_cast<DeembedSaveType>(index) : DeembedSaveType::Z;
+    WriteTextFileAtomic(DeembedSaveName(chosen, type), DeembedFileText(data_, type, EditTd->Text()));
+}
+
+void TFormDeembed::RadioGroupConversionClick() {
+    data_.UserAxes = false;
+    PaintBoxDeembed->Repaint();
+}
+
+void TFormDeembed::AxisEditKeyDown(plat::Edit* edit, int key) {
+    if (key != 13 || edit->Text().empty()) return;
+    // A text that is not a number is reported here, not while painting.
+    DeembedUserAxesValid({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()},
+                         CheckBoxYlog->Checked());
+    data_.UserAxes = true;
+    PaintBoxDeembed->Repaint();
+}
+
+void TFormDeembed::PaintBoxDeembedMouseDown(int x, int y) {
+    PaintBoxDeembed->Repaint();
+    DrawDeembedReadOut(*port_, view_, x, y);
+    PaintBoxDeembed->update();
+}
+
+void TFormDeembed::sbCloseClick() { Close(); }

@@ -1,0 +1,78 @@
+#pragma once
+// The "Deembedding" window: loads a measured one-port (".s50", ".z", ".s1p"),
+// removes a matched line of given delay or a two-port fixture, saves the result
+// and draws both curves on its own graph. The rules live in deembed and
+// deembed_graph.
+#include "platform/canvas_port_adapter.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/paintbox.h"
+#include "sparam/deembed/deembed.h"
+#include "sparam/deembed/deembed_graph.h"
+
+#include <memory>
+#include <string>
+
+class TFormDeembed : public plat::Form {
+public:
+    TFormDeembed();
+
+    // Refresh before the window is shown: nothing loaded, the first tab, the
+    // default line, "Z parameters", linear axes. The measurement file chosen
+    // last stays, so "Load raw meas." reads it again.
+    void UpdateOptions();
+    void UpdateGraph();
+
+    void SpeedButtonFileClick();
+    void sbLoadClick();
+    void ButtonTDClick();
+    void ButtonDeembClick();
+    void SpeedButtonFileMatrixClick();
+    void sbSaveClick();
+    void RadioGroupConversionClick();
+    void AxisEditKeyDown(plat::Edit* edit, int key);
+    void PaintBoxDeembedMouseDown(int x, int y);
+    void sbCloseClick();
+
+    // What the window holds.
+    const DeembedData& Data() const { return data_; }
+    const DeembedGraphView& View() const { return view_; }
+    std::string DeembedMeasFile;
+
+    plat::Edit* EditFileName;
+    plat::SpeedButton* SpeedButtonFileIn;
+    plat::SpeedButton* sbLoad;
+    plat::SpeedButton* sbSave;
+    plat::PageControl* PageControlDeembed;
+    plat::TabSheet* TabSheetLine;
+    plat::TabSheet* TabSheetSmatrix;
+    plat::Edit* EditTd;
+    plat::Edit* EditEpsr;
+    plat::Edit* EditLength;
+    plat::Button* ButtonTD;
+    plat::Button* ButtonDeembed;
+    plat::Edit* EditFileMatrix;
+    plat::SpeedButton* SpeedButtonFileMatrix;
+    plat::RadioGroup* RadioGroupConversion;
+    plat::Edit* EditXmin;
+    plat::Edit* EditXmax;
+    plat::CheckBox* CheckBoxXlog;
+    plat::Edit* EditYmin;
+    plat::Edit* EditYmax;
+    plat::CheckBox* CheckBoxYlog;
+    plat::SpeedButton* sbClose;
+    plat::PaintBox* PaintBoxDeembed;
+    plat::OpenDialog OpenDialogS11in;
+    plat::SaveDialog SaveDialog;
+    plat::OpenDialog OpenDialogMAtrix;
+
+private:
+    bool ZParams() const { return RadioGroupConversion->ItemIndex() == 1; }
+    // Redraws after a command, also one that stopped with an error.
+    template <class F>
+    void Command(F f);
+    DeembedData data_;
+    DeembedGraphView view_;
+    std::unique_ptr<plat::CanvasPortAdapter> port_;
+};

@@ -1,0 +1,187 @@
+#pragma once
+// Touchstone files (version 1), the program's one reader and writer of them:
+// reading a file of 1 to 20 ports, and writing a set.
+//
+// Reading: '!' starts a comment anywhere on a line; blank lines are skipped;
+// any run of blanks and TABs separates fields; LF and CRLF lines. The first
+// option line ("#" and its words, in any order and case) gives the unit (HZ,
+// KHZ, MHZ, GHZ; GHz when absent), the parameter (S, Y, Z or ABCD; H and G are
+// refused), the format (MA, DB, RI; MA when absent) and "R" with the reference
+// resistance (50 when absent; one per port when several numbers follow it);
+// later option lines are ignored. Every read starts from these defaults. Z and
+// Y data are normalised to R and are de-normalised on reading (Z R, Y / R). A
+// frequency point is the frequency and n * n value pairs, whatever the lines
+// they are spread over: two-port pairs in the order 11, 21, 12, 22, rows one
+// after the other for three ports and more. In a two-port file, a point whose
+// frequency is not above the previous one starts the noise block, which is
+// passed over. Keyword lines ("[Version] 2.0" and the like) are refused.
+#include "sparam/data/sparam_convert.h"
+#include "sparam/viewer/sparam_data.h"
+#include "util/errors.h"
+#include "util/file_io.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The option line's settings.
+struct TouchstoneOptions {
+    double freqFactor = 1e9;  // Hz per unit of the frequency column
+    std::string unit;         // "HZ", "KHZ", "MHZ" or "GHZ" as named; empty when none is
+    char parameter = 'S';     // S, Y, Z, H, G, or A for ABCD
+    enum Format { MA, DB, RI } format = MA;
+    double reference = 50;            // the first number after R
+    std::vector<double> references;   // every number after R
+    // The reference of port k (1-based) of an n-port: its own when the line
+    // gives one per port, the first otherwise.
+    double Reference(int k, int ports) const;
+};
+TouchstoneOptions ReadTouchstoneOptions(const std::string& line);
+
+// The lines of a Touchstone file as every reader of it takes them: the first
+// option line's settings, and the fields of each data line (what follows '!'
+// removed, blank lines skipped) with whether the option line came before it.
+// Keyword lines ("[...]") are not data lines; they are noted.
+struct TouchstoneLines {
+    TouchstoneOptions Options;
+    bool OptionLine = false;
+    std::string HeaderLine;  // the first option line as written
+    bool Keywords = false;
+    std::vector<std::string> Comments;  // the lines that begin with '!', at most 100
+    struct Row {
+        std::vector<std::string_view> Fields;  // views into the text read
+        bool AfterOptions = false;
+    };
+    std::vector<Row> Rows;
+};
+TouchstoneLines SplitTouchstone(const TextLines& lines);
+
+// A file the reader refuses, with the text the user sees.
+class TouchstoneError : public RudeviError {
+public:
+    using RudeviError::RudeviError;
+};
+
+inline constexpr const char* TouchstoneVersion2Message =
+    "This Touchstone file uses version 2 keywords ([...] lines): only version 1 files can be read.";
+inline constexpr const char* TouchstoneIncompleteMessage =
+    "This Touchstone file ends inside a frequency point: values are missing.";
+inline constexpr const char* TouchstoneParameterMessage =
+    "Only S, Y, Z and ABCD parameters can be read from a Touchstone file.";
+inline constexpr const char* TouchstoneAbcdMessage = "ABCD parameters can be read from a 2-port Touchstone file only.";
+// The text of a file of more ports than its reader holds.
+std::string TouchstoneTooManyPortsMessage(int maxPorts);
+inline constexpr int MaxTouchstonePorts = 20;
+
+// Whether a name is a Touchstone name: the extension of its file name (after
+// the first '.') has at least 3 characters, those between its first and last
+// all digits forming 1 .. 20. The port count of such a name, 0 otherwise.
+bool IsTouchstoneFile(const std::string& path);
+int ReturnNbPortFromExtensionTouchstone(const std::string& path);
+
+// What a file holds, whatever its port count (1 .. 20).
+struct TouchstoneNetwork {
+    TouchstoneOptions Options;
+    char Parameter = 'S';  // of Values: 'S', 'Y' (siemens), 'Z' (ohms) or 'A' (ABCD)
+    std::string HeaderLine;
+    std::vector<std::string> Comments;
+    int Ports = 0;
+    std::vector<double> Freq;       // hertz, one per point
+    // Ports * Ports per point, row by row, de-normalised: magnitude and phase
+    // (degrees) as the file gives them (RI pairs turned into them).
+    std::vector<SType> Values;
+    bool Truncated = false;  // more points than asked for; the first are kept
+    int Points() const { return static_cast<int>(Freq.size()); }
+    const SType& Pair(int f, int i, int j) const {
+        return Values[(static_cast<std::size_t>(f - 1) * Ports + (i - 1)) * Ports + (j - 1)];
+    }
+    complexe At(int f, int i, int j) const { return ComplexOfPoint(Pair(f, i, j)); }
+};
+// Reads at most maxPoints points of a file of `ports` ports (1 .. 20;
+// TouchstoneError with TouchstoneTooManyPortsMessage above). Throws
+// TouchstoneError for a file it refuses, ConversionError for a number it
+// cannot read, InOutError for a file it cannot read.
+TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int maxPoints,
+                                        char defaultParameter = 'S');
+// The same for a holder of `capacity` ports: the name test ("The Touchstone
+// file is not valid !"), the capacity (TouchstoneTooManyPortsMessage) and the
+// reader's refusals give false and the message; true with t filled.
+bool ReadTouchstoneFor(const std::string& path, int capacity, int maxPoints, TouchstoneNetwork& t,
+                       std::string& message);
+
+// What the S-parameter holders keep of the last file read: its folder and
+// name, port count, points, comment and option lines, unit ("HZ" .. "GHZ" as
+// named, "Hz" when none is), format ("MA", "DB", "RI") and R.
+struct TouchstoneRecord {
+    std::string FilePath;  // folder of the file, up to its last separator
+    std::string FileName;  // file name without its folder
+    int PtNb = 0;          // port count of the extension
+    int FreqNb = 0;        // points read
+    std::vector<std::string> CommentLines;  // each beginning with "!", at most 100
+    std::string HeaderLine;                 // the option line as read
+    std::string FormatFreq = "Hz";
+    std::string FormatData = "MA";
+    double RefResistance = 50;  // ohms
+    void Describe(const std::string& fileName, const TouchstoneNetwork& t);
+    // Appends "!" + line (the line itself when it begins with "!"), while fewer
+    // than 100 are stored.
+    void AddCommentLine(const std::string& line);
+};
+
+// The port count a Touchstone name gives: the digit before its last character
+// ("x.s2p" 2). ConversionError when that character is not a digit.
+int TouchstonePortCount(const std::string& path);
+
+struct TouchstoneData {
+    TouchstoneOptions Options;
+    char Parameter = 'S';  // of Values: 'S', 'Y' (siemens) or 'Z' (ohms)
+    SParamSet Values;      // as the file gives them, de-normalised
+    bool Truncated = false;  // the file held more than 5001 frequencies; the first 5001 are kept
+};
+
+// Reads a file of `ports` ports (at most 6: TouchstoneError with
+// TouchstoneTooManyPortsMessage above); `defaultParameter` stands where the
+// file has no option line. ABCD data of a 2-port come as S on the reference R.
+// Throws TouchstoneError for a file it refuses, ConversionError for a number it
+// cannot read, InOutError for a file it cannot read.
+TouchstoneData ReadTouchstone(const std::string& path, int ports, char defaultParameter = 'S');
+
+// The S and Z sets of what was read, on the file's reference resistance.
+struct MeasuredSParams {
+    SParamSet S, Z;
+    double ReferenceImpedance = 50;
+    ConversionReport Report;
+};
+MeasuredSParams MeasuredSets(const TouchstoneData& data);
+
+// The name a set of n ports is saved under: `chosen` without the extension of
+// its file name (never a part of its folder), then ".s<n>p".
+std::string TouchstoneFileName(const std::string& chosen, int ports);
+
+// The text of a Touchstone file of `set`: the comment lines given (each written
+// as it stands), the option line "# HZ S MA R <reference>" ('Z' for a Z set,
+// written normalised to the reference), the column comment "!freq magS11 phS11
+// ...", then per frequency the frequency in hertz and the magnitude and phase
+// (degrees) pairs, '.' decimals whatever the locale: one line for one and two
+// ports (order 11, 21, 12, 22), one line per matrix row, at most four pairs a
+// line, for more.
+std::string TouchstoneText(const SParamSet& set, char parameter, double reference,
+                           const std::vector<std::string>& comments);
+// The settings of a written file.
+struct TouchstoneWriteOptions {
+    std::string unit = "HZ";  // HZ, KHZ, MHZ or GHZ
+    char parameter = 'S';     // S, Z or Y (Z and Y written normalised)
+    TouchstoneOptions::Format format = TouchstoneOptions::MA;
+    std::vector<double> references{50};  // one, or one per port
+};
+// The dB level of a magnitude: 20 log10 |v|, with a floor of -240 dB for 0.
+double TouchstoneDb(double magnitude);
+// The text of a file of n ports and `points` points: value(f, k) gives
+// parameter k (row by row) of point f as magnitude and phase (degrees), its
+// freq in hertz.
+std::string TouchstoneNetworkText(int ports, int points, const std::function<SType(int f, int k)>& value,
+                                  const TouchstoneWriteOptions& options, const std::vector<std::string>& comments);
+// Writes that text to `path`, whole or not at all.
+void WriteTouchstone(const std::string& path, const SParamSet& set, char parameter, double reference,
+                     const std::vector<std::string>& comments);

@@ -1,0 +1,128 @@
+// The cavity model window: ports, computation and characteristics, simulated
+// curves in Z and S, the saved results loaded back as a measurement and laid over
+// them, the logarithmic X switch, a click read-out, the .z file and the symbol.
+#include "interconnect/cavity/D_Cavity.h"
+
+#include "interconnect/cavity/cavity_files.h"
+#include "interconnect/cavity/cavity_symbol.h"
+
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+#include "util/file_io.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CavityWindow : public testkit::WindowTest {};
+
+std::vector<std::string> Items(plat::ComboBox* c) {
+    std::vector<std::string> v;
+    for (int i = 0; i < c->Items().Count(); ++i) v.push_back(c->Items()[i]);
+    return v;
+}
+
+TEST_F(CavityWindow, ComputesShowsSavesOverlaysAndExports) {
+    TestFolder folder("cavwin");
+    TFormCavity form;
+    form.UpdateOptions();
+    form.Show();
+    testkit::Pump();
+    EXPECT_EQ(form.StringGridAccess->Cells(1, 0), "X (mm)");
+
+    // Two ports; one outside the plane is refused.
+    form.StringGridAccess->SetCells(1, 1, "25");
+    form.StringGridAccess->SetCells(2, 1, "30");
+    form.StringGridAccess->SetCells(3, 1, "1");
+    testkit::Click(form.sbAddAccess);
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), "One Access port added at(0.025;0.03).");
+    form.StringGridAccess->SetCells(1, 2, "170");
+    form.StringGridAccess->SetCells(2, 2, "60");
+    form.StringGridAccess->SetCells(3, 2, "2");
+    testkit::Click(form.sbAddAccess);
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), CavityPortOutMessage);
+    testkit::Click(form.sbCompute);
+    EXPECT_FALSE(form.CavityComputed);  // an invalid port: nothing computed
+    // Nothing computed: "Save" asks nothing, the symbol export says why it writes nothing.
+    testkit::Click(form.sbSave);
+    testkit::Click(form.sbSaveSub);
+    for (const auto& shown : ui.dialogs.shown) EXPECT_NE(shown.kind, plat::ScriptedDialogHost::Shown::Kind::SaveFile);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{CavityNoModelMessage});
+    form.StringGridAccess->SetCells(1, 2, "70");
+    testkit::Click(form.sbAddAccess);
+    EXPECT_EQ(form.Ports.size(), 2u);
+    EXPECT_EQ(form.StringGridAccess->Cells(0, 2), "Access 2");
+
+    testkit::Click(form.sbCompute);
+    ASSERT_TRUE(form.CavityComputed);
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), "Impedance between access ports have been successfully computed.");
+    EXPECT_EQ(form.LabelCPlane->Caption(), "249.02");
+    EXPECT_EQ(form.LabelLPlane->Caption(), " 2.01");
+    EXPECT_EQ(form.LabelAntiRes->Caption(), "706.62");
+    EXPECT_EQ(Items(form.ComboBoxChooseParam), (std::vector<std::string>{"Z11", "Z12", "Z21", "Z22"}));
+
+    // Z11 and Z21 in dB; automatic limits written into the axis edits.
+    form.ComboBoxChooseValue->SetItemIndex(1);
+    testkit::Click(form.ButtonAddSimu);
+    form.ComboBoxChooseParam->SetItemIndex(2);
+    testkit::Click(form.ButtonAddSimu);
+    ASSERT_EQ(form.Curves.Simu.size(), 2u);
+    EXPECT_EQ(form.Curves.Simu[1].Name, "Z21 Mag (dB)");
+    EXPECT_EQ(form.EditXmin->Text(), "0");
+    EXPECT_EQ(form.EditXmax->Text(), "1000");
+
+    // Saved as .s2p, then loaded back as the measurement and laid over the model.
+    ui.dialogs.AnswerFile(folder.Path() + "/plane.txt", 1);
+    testkit::Click(form.sbSave);
+    const std::string s2p = folder.Path() + "/plane.s2p";
+    ASSERT_TRUE(FileExists(s2p));
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), "Simulation data saved in " + s2p);
+    ui.dialogs.AnswerFile(s2p);
+    testkit::Click(form.sbDataMeas);
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), s2p + " read: 4 S parameters, 100 frequency points loaded.");
+    EXPECT_EQ(Items(form.ComboBoxChooseParamMeas), (std::vector<std::string>{"Z11", "Z21", "Z12", "Z22"}));
+    form.ComboBoxChooseValueMeas->SetItemIndex(1);
+    form.ComboBoxChooseParamMeas->SetItemIndex(1);
+    testkit::Click(form.SpeedButtonAddMeas);
+    ASSERT_EQ(form.Curves.Meas.size(), 1u);
+    EXPECT_EQ(form.Curves.Meas[0].Name, "Z21 Mag (dB)");
+    for (std::size_t h = 0; h < 100; h += 33)
+        EXPECT_NEAR(form.Curves.Meas[0].Points[h].y, form.Curves.Simu[1].Points[h].y, 1e-9);
+
+    // S parameters: lists and curves renamed, then back to Z.
+    form.RadioGroupParameter->SetItemIndex(2);
+    EXPECT_EQ(Items(form.ComboBoxChooseParam), (std::vector<std::string>{"S11", "S12", "S21", "S22"}));
+    EXPECT_EQ(form.ComboBoxChooseParam->ItemIndex(), 2);
+    EXPECT_EQ(form.Curves.Meas[0].Name, "S21 Mag (dB)");
+    EXPECT_NEAR(form.Curves.Meas[0].Points[50].y, form.Curves.Simu[1].Points[50].y, 1e-7);
+    form.RadioGroupParameter->SetItemIndex(0);
+
+    // Logarithmic frequencies: the minimum 0 becomes the curves' decade, 10 MHz.
+    testkit::Click(form.CheckBoxXLog);
+    EXPECT_EQ(form.EditXmin->Text(), "10");
+    EXPECT_FALSE(form.Plot.BadLogScale);
+    form.PaintBoxCavityMouseDown(300, 100);
+    ASSERT_EQ(form.Readouts.size(), 1u);
+    EXPECT_NE(form.Readouts[0].text.find(" MHz ; "), std::string::npos);
+
+    // The .z file and the symbol.
+    ui.dialogs.AnswerFile(folder.Path() + "/plane", 2);
+    testkit::Click(form.sbSave);
+    const std::vector<std::string> z = ReadTextLines(folder.Path() + "/plane.z");
+    ASSERT_EQ(z.size(), 103u);
+    EXPECT_EQ(z[2], "freq  Z(1,1)");
+    ui.dialogs.AnswerFile(folder.Path() + "/plane.txt");
+    testkit::Click(form.sbSaveSub);
+    const std::string sym = ReadTextFile(folder.Path() + "/plane.sym");
+    EXPECT_NE(sym.find("SPI .subckt plane P1 Ref1 P2 Ref2\n"), std::string::npos);
+    EXPECT_NE(sym.find("SPI F50_50_2 P2 N50_49_2 "), std::string::npos);
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), "Subcircuit saved in: " + folder.Path() + "/plane.sym");
+    EXPECT_EQ(ui.Messages().size(), 1u);
+
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cavity_window").empty());
+    testkit::Click(form.sbClose);
+    EXPECT_FALSE(form.Visible());
+}
+
+}  // namespace

@@ -1,0 +1,450 @@
+// The "Interconnect Parameters" window: its start state, each geometry's listing,
+// the checks, a width sweep, the SPICE model and test bench of a microstrip, and
+// what a user sees of it.
+#include "interconnect/lines/D_Cable.h"
+#include "interconnect/lines/D_Fem.h"
+#include "interconnect/D_Windows.h"
+#include "interconnect/lines/interco_listing.h"
+#include "interconnect/lines/wavelength.h"
+#include "mainwindow/D_Symbols.h"
+#include "mainwindow/canvas_state.h"
+#include "plot/Graph2D.h"
+#include "platform/window_registry.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+#include "util/file_io.h"
+#include "util/eng_number.h"
+#include "util/globals.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// A window test on a fresh schematic whose library holds the cell symbols the
+// test bench places.
+class LineToolWindows : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        Util().StartDir = folder.Path();
+        InitSchematicUnit();
+        namespace fs = std::filesystem;
+        const fs::path lib = fs::path(folder.Path()) / "IEEE";
+        fs::create_directories(lib);
+        for (const char* name : {"Interco.sym", "LossyInterco.sym", "capa.sym"})
+            fs::copy_file(fs::path(RUDEVI_SOURCE_DIR) / "data" / "IEEE" / name, lib / name);
+    }
+    static std::string Text(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const std::string& l : lines) s += l + "\n";
+        return s;
+    }
+    static int CountOfKind(SymbolKindType kind) {
+        int n = 0;
+        for (int i = 1; i <= Sch().SymbolCount; ++i)
+            if (Sch().Symbols[i].Active && Sch().Symbols[i].Kind == kind) ++n;
+        return n;
+    }
+    TestFolder folder{"rudevi_fem_"};
+};
+
+TEST_F(LineToolWindows, FemOpensOnTheMicrostripDefaults) {
+    TFormFem form;
+    form.UpdateOptions();
+    form.Show();
+    EXPECT_EQ(form.Caption(), "Interconnect Parameters");
+    const std::pair<plat::Edit*, const char*> fields[] = {
+        {form.EditW, "0.100"},        {form.EditH, "0.200"},         {form.EditT, "0.035"},
+        {form.EditS, "0.150"},        {form.EditLength, "10.000"},   {form.EditEpsr, "4.50"},
+        {form.EditTan, "0.01"},       {form.EditCond, "58.14"},      {form.EditFreq, "1.00"},
+        {form.EditViaThick, "0.03"},  {form.EditViaRadius, "0.10"},  {form.EditAntiPadRad, "2.00"},
+        {form.EditNbLine, "3"},       {form.EditX0, "10"},           {form.EditX1, "20"},
+    };
+    for (const auto& [edit, text] : fields) EXPECT_EQ(edit->Text(), text) << edit->objectName().toStdString();
+    EXPECT_FALSE(form.EditS->Enabled());
+    EXPECT_EQ(form.LabelS->Caption(), "spacing:");
+    EXPECT_TRUE(form.sbOne->Down() && form.sbFr4->Down() && form.sbCu->Down());
+    EXPECT_TRUE(form.TabWires->TabVisible());
+    EXPECT_FALSE(form.TabVia->TabVisible());
+    EXPECT_FALSE(form.EditX0->isVisible());
+    EXPECT_FALSE(form.EditSaveSub->isVisible());
+    EXPECT_EQ(form.LineFem()->LineType, Microstrip);
+    // Its listing, and the first input swept against the first output.
+    const std::vector<std::string> lines = form.ResultLines();
+    ASSERT_EQ(lines.size(), 25u) << Text(lines);
+    EXPECT_EQ(lines[0], "Capacitance:");
+    EXPECT_NE(Text(lines).find("  Skin depth δ ( 1.00 GHz) = "), std::string::npos);
+    EXPECT_EQ(form.ComboBoxParamIn->Text(), form.LineFem()->ListParamIn[1]);
+    EXPECT_EQ(form.ComboBoxParamOut->Text(), form.LineFem()->ListParamOut[1]);
+    EXPECT_EQ(form.GraphFem()->ReturnNbPtCourbesSource("Simu", 1), form.LineFem()->ReturnSweepParamNbPts());
+    EXPECT_GT(form.LineFem()->ReturnSweepParamNbPts(), 1);
+}
+
+TEST_F(LineToolWindows, EachGeometryShowsItsPageAndListsItsDefaults) {
+    TFormFem form;
+    form.UpdateOptions();
+    form.Show();
+    const struct {
+        plat::SpeedButton* button;
+        LineName kind;
+        plat::TabSheet* page;
+        plat::PaintBox* picture;
+        const char* labelS;
+        bool spacingEnabled;
+        std::size_t lines;
+        const char* firstValue;  // the start of the second listing line
+    } cases[] = {
+        {form.sbWire, WireAboveGnd, form.TabBondWire, form.ImageWire, "Spacing (s):", false, 25, "  C11 = "},
+        {form.sbCenterStrip, CenteredStripline, form.TabWires, form.ImageDoubleMicrostrip, "Spacing (s):", false, 25,
+         "  C11 = "},
+        {form.sbBurried, BurriedMicrostrip, form.TabWires, form.ImageBurried, "Burrial (b):", true, 25, "  C11 = "},
+        {form.sbTwo, EdgeCoupledMicrostrip, form.TabWires, form.ImageTwoMicrostrip, "Spacing (s):", true, 32,
+         "  C11 = "},
+        {form.sbCoplanarStrip, CoplanarStrip, form.TabWires, form.ImageCoplanarStriplines, "Spacing (s):", true, 25,
+         "  C11 = "},
+        {form.sbTwoDouble, EdgeCoupledStrip, form.TabWires, form.ImageTwoMicrostripHigh, "Spacing (s):", true, 0, ""},
+        {form.SpeedButtonVia, Via, form.TabVia, form.ImageVia, "Spacing (s):", false, 11, "  C11 = "},
+        {form.sbCPW, CoplanarWaveguide, form.TabCPW, form.ImageCPW, "Spacing (s):", false, 25, "  C11 = "},
+        {form.sbCPWG, CoplanarWaveguideGnd, form.TabCPW, form.ImageCPWG, "Spacing (s):", false, 25, "  C11 = "},
+        {form.sbNlines, NparallelMicrostrip, form.TabNlines, form.ImageNLines, "Spacing (s):", false, 32,
+         "  C11 = "},
+        {form.sbOne, Microstrip, form.TabWires, form.ImageInterco, "spacing:", false, 25, "  C11 = "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->Caption());
+        testkit::Click(c.button);
+        EXPECT_EQ(form.LineFem()->LineType, c.kind);
+        EXPECT_TRUE(c.page->TabVisible());
+        EXPECT_EQ(form.PageWire->ActivePage(), c.page);
+        EXPECT_TRUE(c.picture->isVisible());
+        EXPECT_FALSE((c.picture == form.ImageInterco ? form.ImageVia : form.ImageInterco)->isVisible());
+        EXPECT_EQ(form.LabelS->Caption(), c.labelS);
+        EXPECT_EQ(form.EditS->Enabled(), c.spacingEnabled);
+        const std::vector<std::string> lines = form.ResultLines();
+        ASSERT_EQ(lines.size(), c.lines) << Text(lines);
+        if (c.lines == 0) continue;
+        EXPECT_EQ(lines[1].rfind(c.firstValue, 0), 0u);
+        // The values are those of the line as computed, not the reset zeros.
+        EXPECT_GT(form.LineFem()->C11Tot, 0);
+        EXPECT_EQ(lines[1].substr(8, FixedWD(form.LineFem()->C11Tot * 1e15, 5, 3).size()),
+                  FixedWD(form.LineFem()->C11Tot * 1e15, 5, 3));
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    // The buried microstrip's burial depth starts at half the height; the
+    // coupled geometries bring back the default spacing.
+    testkit::Click(form.sbBurried);
+    EXPECT_EQ(form.EditS->Text(), "0.1");
+    testkit::Click(form.sbTwo);
+    EXPECT_EQ(form.EditS->Text(), "0.150");
+}
+
+TEST_F(LineToolWindows, ChecksStopAtTheFirstBadField) {
+    TFormFem form;
+    form.UpdateOptions();
+    const std::string error = "ERROR: invalid electrical or geometrical parameter.";
+    const struct {
+        plat::SpeedButton* geometry;
+        plat::Edit* field;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {form.sbOne, form.EditCond, "0.5", false},   {form.sbOne, form.EditFreq, "0", false},
+        {form.sbOne, form.EditEpsr, "0.9", false},   {form.sbOne, form.EditTan, "0", true},
+        {form.sbOne, form.EditW, "1e-5", false},     {form.sbCPW, form.EditWcpw, "1e-5", true},
+        {form.sbNlines, form.EditWline, "1e-5", true}, {form.sbOne, form.EditW, "0.1k", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field->objectName().toStdString()) + " " + c.text);
+        form.UpdateOptions();
+        testkit::Click(c.geometry);
+        ui.dialogs.shown.clear();
+        testkit::ReplaceText(c.field, c.text);
+        testkit::Click(form.sbApply);
+        EXPECT_EQ(form.ParamError, !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(ui.Messages().empty());
+            EXPECT_EQ(form.ResultLines()[0], "Capacitance:");
+        } else {
+            EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Erroneous geometric or electrical parameter !"});
+            EXPECT_EQ(ui.dialogs.shown.back().caption, "Error");
+            // The error line and the line's message, empty after an unreadable field.
+            EXPECT_EQ(form.RichEditLineParam->Text(), error + "\n");
+        }
+    }
+    // 0.1k is read as 100 mm.
+    EXPECT_DOUBLE_EQ(form.LineFem()->Width, 0.1);
+}
+
+TEST_F(LineToolWindows, BurialDepthBeyondTheHeightIsReported) {
+    TFormFem form;
+    form.UpdateOptions();
+    testkit::Click(form.sbBurried);
+    ui.dialogs.shown.clear();
+    testkit::ReplaceText(form.EditS, "0.3");  // deeper than the 0.200 mm height
+    testkit::Click(form.sbApply);
+    EXPECT_TRUE(form.ParamError);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{BurialDepthMessage});
+    EXPECT_EQ(form.ResultLines(),
+              (std::vector<std::string>{"ERROR: invalid electrical or geometrical parameter.", BurialDepthMessage}));
+    // A burial depth within the height lists again.
+    testkit::ReplaceText(form.EditS, "0.05");
+    testkit::Click(form.sbApply);
+    EXPECT_FALSE(form.ParamError);
+    EXPECT_EQ(form.ResultLines().size(), 25u);
+}
+
+TEST_F(LineToolWindows, WidthSweepIsPlottedAndSaved) {
+    TFormFem form;
+    form.UpdateOptions();
+    form.Show();
+    const int w = form.ComboBoxParamIn->Items().IndexOf("W");
+    const int zc = form.ComboBoxParamOut->Items().IndexOf("Zc");
+    ASSERT_GE(w, 0);
+    ASSERT_GE(zc, 0);
+    testkit::SelectComboItem(form.ComboBoxParamIn, w);
+    testkit::SelectComboItem(form.ComboBoxParamOut, zc);
+    testkit::ReplaceText(form.EditParamMin, "50u");
+    testkit::ReplaceText(form.EditParamMax, "500u");
+    testkit::ReplaceText(form.EditParamNbPts, "10");
+    testkit::Click(form.sbPlotParamAnalysis);
+    Graph2D& g = *form.GraphFem();
+    ASSERT_EQ(g.ReturnNbPtCourbesSource("Simu", 1), 10);
+    EXPECT_DOUBLE_EQ(g.ReturnPointSource("Simu", 1, 1).x, 50e-6);
+    EXPECT_DOUBLE_EQ(g.ReturnPointSource("Simu", 1, 10).x, 500e-6);
+    // A wider strip has a lower impedance.
+    EXPECT_GT(g.ReturnPointSource("Simu", 1, 1).y, g.ReturnPointSource("Simu", 1, 10).y);
+    EXPECT_EQ(g.LabelXAxis, "W (m)");
+    EXPECT_EQ(g.LabelYAxis, "Zc (ohms)");
+    EXPECT_EQ(form.LabelUnitMinValue->Caption(), "m");
+
+    // Logarithmic steps, then the Y axis in log.
+    form.RadioGroupParamSweepType->SetItemIndex(1);
+    EXPECT_NEAR(g.ReturnPointSource("Simu", 1, 2).x, 50e-6 * std::pow(10.0, 1.0 / 9), 1e-12);
+    testkit::Click(form.sbLogY);
+    EXPECT_TRUE(form.sbLogY->Down());
+    EXPECT_FALSE(form.sbLinY->Down());
+    EXPECT_TRUE(form.sbLinX->Down());
+
+    // 101 points: the range error, the previous curve stays.
+    testkit::ReplaceText(form.EditParamNbPts, "101");
+    testkit::Click(form.sbPlotParamAnalysis);
+    EXPECT_EQ(g.ReturnNbPtCourbesSource("Simu", 1), 10);
+    testkit::ReplaceText(form.EditParamNbPts, "100");
+    testkit::Click(form.sbPlotParamAnalysis);
+    EXPECT_EQ(g.ReturnNbPtCourbesSource("Simu", 1), 100);
+
+    ui.dialogs.AnswerFile(folder.Path() + "/sweep.txt", 1);
+    testkit::Click(form.sbSaveParamAnalysis);
+    const std::string saved = ReadTextFile(folder.Path() + "/sweep.txt");
+    EXPECT_NE(saved.find("Swept input parameter:W"), std::string::npos);
+    EXPECT_NE(saved.find("Output parameter:Zc"), std::string::npos);
+    ui.dialogs.AnswerFile(folder.Path() + "/param.txt", 1);
+    testkit::Click(form.sbSaveComputeParam);
+    EXPECT_NE(ReadTextFile(folder.Path() + "/param.txt").find("Computed parameters:"), std::string::npos);
+    testkit::SelectTab(form.PageResults, 1);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "interconnect_parameters_sweep").empty());
+}
+
+TEST_F(LineToolWindows, MicrostripSpiceModelAndTestBench) {
+    TFormFem form;
+    form.UpdateOptions();
+    form.Show();
+    // The test bench on the open schematic: interconnect cells of the line.
+    testkit::Click(form.sbModel);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    EXPECT_GE(CountOfKind(skInterco), 1);
+    EXPECT_EQ(CountOfKind(skLossyInterco), 0);
+    double c = 0;
+    for (int i = 1; i <= Sch().SymbolCount; ++i)
+        if (Sch().Symbols[i].Kind == skInterco) c += std::stod(Sch().Symbols[i].Props[3]);
+    EXPECT_NEAR(c, form.LineFem()->C11Tot * 1e12, 0.01);
+    // With losses the cells are lossy ones.
+    testkit::Click(form.CheckBoxLoss);
+    testkit::Click(form.sbModel);
+    EXPECT_GE(CountOfKind(skLossyInterco), 1);
+
+    // The sub-circuit symbol, chosen with the browse button.
+    testkit::Click(form.CheckBoxSubcir);
+    EXPECT_TRUE(form.EditSaveSub->isVisible());
+    const std::string sym = folder.Path() + "/strip.sym";
+    ui.dialogs.AnswerFile(sym);
+    testkit::Click(form.sbEditSaveSub);
+    EXPECT_EQ(form.EditSaveSub->Text(), sym);
+    EXPECT_EQ(Sch().UserSymbolDir, folder.Path());
+    testkit::Click(form.sbModel);
+    const std::string text = ReadTextFile(sym);
+    EXPECT_NE(text.find(".subckt strip"), std::string::npos) << text;
+    // An existing file: asked first; Cancel leaves it.
+    WriteTextFileAtomic(sym, "old");
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::Click(form.sbModel);
+    EXPECT_EQ(ReadTextFile(sym), "old");
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "interconnect_parameters").empty());
+    testkit::Click(form.sbOk);
+    EXPECT_EQ(form.LineFem(), nullptr);
+}
+
+TEST_F(LineToolWindows, NearFieldCoordinatesFollowTheGeometry) {
+    TFormFem form;
+    form.UpdateOptions();
+    form.Show();
+    testkit::Click(form.CheckBoxNF);
+    EXPECT_TRUE(form.EditX0->isVisible());
+    testkit::Click(form.SpeedButtonVia);
+    EXPECT_EQ(form.LabelX1->Caption(), "Z start (mm):");
+    EXPECT_EQ(form.LabelY1->Caption(), "Z stop (mm):");
+    EXPECT_EQ(form.EditX1->Text(), "0");
+    EXPECT_EQ(form.EditY1->Text(), form.EditViaHeight->Text());
+    testkit::Click(form.sbOne);
+    EXPECT_EQ(form.LabelX1->Caption(), "X stop (mm):");
+    EXPECT_EQ(form.EditX1->Text(), FloatToStrDot(form.LineFem()->Xstop * 1e3));
+}
+
+TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
+    TFormCable form;
+    form.UpdateOptions();
+    form.Show();
+    const std::pair<plat::Edit*, const char*> fields[] = {
+        {form.EditBifDiam, "0.500"},   {form.EditBifSep, "2.000"},   {form.EditBifLength, "1.000"},
+        {form.EditBifCoating, "4"},    {form.EditEpsr, "2.20"},      {form.EditTan, "0.001"},
+        {form.EditCond, "58.00"},      {form.EditFreq, "0.10"},      {form.EditCoaxInsulDiam, "1.800"},
+        {form.EditShieldedInsulDiam, "2.700"}, {form.EditWireHeight, "5.000"},
+    };
+    for (const auto& [edit, text] : fields) EXPECT_EQ(edit->Text(), text) << edit->objectName().toStdString();
+    // FR4 and Copper down while the fields show the cable's own values.
+    EXPECT_TRUE(form.sbFr4->Down() && form.sbCu->Down() && form.sbBif->Down());
+    EXPECT_EQ(form.LineCable()->LineType, Bifilar);
+    EXPECT_GT(form.GraphCable()->ReturnNbPtCourbesSource("Simu", 1), 1);
+    const struct {
+        plat::SpeedButton* button;
+        LineName kind;
+        plat::TabSheet* page;
+        std::size_t lines;
+        const char* impedance;  // the start of the impedance line
+    } cases[] = {
+        {form.sbBif, Bifilar, form.TabBifilar, 28, "  Z0 = "},
+        {form.sbWire, WireAboveGnd, form.TabWireAboveGnd, 28, "  Z0 = "},
+        {form.sbCoax, Coaxial, form.TabCoax, 28, "  Z0 = "},
+        {form.sbBifAboveGnd, BifilarGnd, form.TabBifAboveGnd, 35, "  Zodd = "},
+        {form.sbShieldedPair, ShieldedPair, form.TabShieldedPair, 35, "  Zodd = "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->Caption());
+        testkit::Click(c.button);
+        EXPECT_EQ(form.LineCable()->LineType, c.kind);
+        EXPECT_TRUE(c.page->TabVisible());
+        EXPECT_EQ(form.PageCable->ActivePage(), c.page);
+        const std::vector<std::string> lines = form.ResultLines();
+        ASSERT_EQ(lines.size(), c.lines) << Text(lines);
+        const std::string text = Text(lines);
+        EXPECT_NE(text.find("\nLoss:\nTotal loss = " + FixedWD(form.LineCable()->LossdBTot, 5, 3) + " dB ("),
+                  std::string::npos);
+        EXPECT_NE(text.find("\n" + std::string(c.impedance)), std::string::npos);
+        EXPECT_GT(form.LineCable()->C11Tot, 0);
+        // Lengths are in metres: the 1 m cable's total is its per-metre value.
+        EXPECT_DOUBLE_EQ(form.LineCable()->Length, 1.0);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    // The bifilar listing is single-byte text.
+    testkit::Click(form.sbBif);
+    EXPECT_NE(Text(form.ResultLines()).find("  Z0 = " + FixedWD(form.LineCable()->Zc_se, 3, 1) + " O\n"),
+              std::string::npos);
+
+    // A wire diameter of 5e-5 mm: refused on the wire page, read on the bifilar page.
+    testkit::ReplaceText(form.EditBifDiam, "5e-5");
+    testkit::Click(form.sbApply);
+    EXPECT_FALSE(form.ParamError);
+    testkit::Click(form.sbWire);
+    testkit::ReplaceText(form.EditWireDiam, "5e-5");
+    testkit::Click(form.sbApply);
+    EXPECT_TRUE(form.ParamError);
+    EXPECT_EQ(ui.Messages().back(), "Erroneous geometric or electrical parameter !");
+
+    // "Copper" shows 58.14, and so does the next opening.
+    testkit::Click(form.sbAl);
+    testkit::Click(form.sbCu);
+    EXPECT_EQ(form.EditCond->Text(), "58.14");
+    testkit::Click(form.sbPtfe);
+    EXPECT_FALSE(form.sbCu->Down() == false);  // the dielectric group leaves the metal group alone
+    form.UpdateOptions();
+    EXPECT_EQ(form.EditCond->Text(), "58.14");
+    EXPECT_EQ(form.EditEpsr->Text(), "2.20");
+    testkit::Click(form.sbCoax);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling").empty());
+    testkit::SelectTab(form.PageResults, 1);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_sweep").empty());
+    testkit::Click(form.sbOk);
+    EXPECT_EQ(form.LineCable(), nullptr);
+}
+
+// "Update R,L,C" of a placed interconnect: R, L and C of the interconnect
+// window's microstrip over the symbol's length, once, in ohm, nH and pF.
+TEST_F(LineToolWindows, UpdateRlcFillsAnInterconnectFromTheMicrostrip) {
+    TFormSymProps props;
+    TFormFem fem;
+    plat::Registry().Set("FormSymProps", &props);
+    plat::Registry().Set("FormFem", &fem);
+    ConnectInterconnectTools();
+    std::int32_t err = 0;
+    AddSymbol("Interco", err);
+    const int i = Sch().SymbolCount;
+    PlacedSymbol& s = Sch().Symbols[i];
+    s.Kind = skInterco;
+    // From (0, 0, 0) to (30, 40, 0): 50 mm.
+    for (int k = 1; k <= 13; ++k) s.Props[k] = "0";
+    s.Props[7] = "30";
+    s.Props[9] = "40";
+    FrameGlobals().EditedSymbolIndex = i;
+    props.UpdateOptions();
+    auto* update = testkit::GetControl<plat::Button>(&props, "sbUpdateRlc" + std::to_string(skInterco));
+    ASSERT_TRUE(update->Enabled());
+    ASSERT_EQ(props.Controls(skInterco, "Length (mm):")->Field->Text(), "50");
+    testkit::Click(update);
+
+    // The microstrip model of the interconnect defaults.
+    rlcgLine line;
+    for (auto [k, v] : {std::pair{"W", 1e-4}, {"H", 2e-4}, {"T", 3.5e-5}, {"Leng", 0.05}, {"epsr", 4.5},
+                        {"Cond", 1 / 1.72e-8}, {"LossTan", 0.01}, {"F", 1e9}})
+        ASSERT_TRUE(line.SetParamIn(k, v));
+    ASSERT_TRUE(line.ExtractRLCGParam(Microstrip));
+    const double L = std::stod(props.Controls(skInterco, "L (nH):")->Field->Text());
+    const double C = std::stod(props.Controls(skInterco, "C (pF):")->Field->Text());
+    const double R = std::stod(props.Controls(skInterco, "Rdc (Ohm):")->Field->Text());
+    EXPECT_NEAR(L, line.L11Tot * 1e9, 0.006);  // about 25 nH, not 1.0 x 50
+    EXPECT_NEAR(C, Interco().Cpul * 0.05 * 1e12, 0.006);  // the whole 5.17 pF: the cell halves it itself
+    EXPECT_NEAR(R, std::max(Interco().Rpul * 0.05, 0.01), 0.006);
+    EXPECT_NEAR(C, 5.17, 0.01);
+    EXPECT_GT(L, 10);
+
+    // The "Rlc" cell places C whole at both ends: it takes half.
+    AddSymbol("Rlc", err);
+    const int j = Sch().SymbolCount;
+    Sch().Symbols[j].Kind = skRlc;
+    for (int k = 1; k <= 4; ++k) Sch().Symbols[j].Props[k] = "1";
+    Sch().Symbols[j].Props[4] = "50";
+    FrameGlobals().EditedSymbolIndex = j;
+    props.UpdateOptions();
+    testkit::Click(testkit::GetControl<plat::Button>(&props, "sbUpdateRlc" + std::to_string(skRlc)));
+    EXPECT_NEAR(std::stod(props.Controls(skRlc, "C (pF):")->Field->Text()), C / 2, 0.006);
+    EXPECT_NEAR(std::stod(props.Controls(skRlc, "L (nH):")->Field->Text()), L, 0.006);
+    // A length of 0: 0.00 for C and L, 0.01 for R.
+    props.Controls(skRlc, "Length (mm):")->Field->SetText("0");
+    testkit::Click(testkit::GetControl<plat::Button>(&props, "sbUpdateRlc" + std::to_string(skRlc)));
+    EXPECT_EQ(props.Controls(skRlc, "C (pF):")->Field->Text(), "0.00");
+    EXPECT_EQ(props.Controls(skRlc, "L (nH):")->Field->Text(), "0.00");
+    EXPECT_EQ(props.Controls(skRlc, "R (Ohm):")->Field->Text(), "0.01");
+    plat::Registry().Set("FormSymProps", nullptr);
+    plat::Registry().Set("FormFem", nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The "Deembedding" window: a measurement chosen and loaded in the dialog's
+// format, the matched line computed and removed with a '.' delay whatever the
+// separator, the axes automatic and given by the user, a fixture removed, the
+// result saved (an existing file only after the question) and a failed load.
+#include "sparam/deembed/D_deembed.h"
+
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+#include "util/eng_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// A series R-L load (25 ohms, 5 nH) behind a matched line of 2.5 ns, from
+// 1 MHz to 1 GHz, as an S11 Re/Im table.
+std::string MeasuredLoad() {
+    std::string text = "Bench measurement\n of the load\nFreq (Hz)   S11RE   S11IM\n";
+    for (int i = 0; i <= 30; ++i) {
+        const double f = 1e6 * std::pow(10.0, i / 10.0);
+        const complexe g = ReflectionFromImpedance50({25, 2 * Pi * f * 5e-9});
+        const complexe m = ComplexMul(g, {std::cos(-4 * Pi * f * 2.5e-9), std::sin(-4 * Pi * f * 2.5e-9)});
+        text += FloatToStrDot(f) + "\t" + FloatToStrDot(m.Re) + "\t" + FloatToStrDot(m.Im) + "\n";
+    }
+    return text;
+}
+
+class DeembedWindow : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator(',');
+        form.resize(1000, 620);
+        form.UpdateOptions();
+        form.Show();
+        testkit::Pump();
+    }
+    void TearDown() override { SetDecimalSeparator('.'); }
+    void Load(const std::string& path, int fileType) {
+        ui.dialogs.AnswerFile(path, fileType);
+        testkit::Click(form.SpeedButtonFileIn);
+        testkit::Click(form.sbLoad);
+    }
+    TestFolder dir{"deembed_window"};
+    TFormDeembed form;
+};
+
+TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
+    EXPECT_EQ(form.EditTd->Text(), "10");
+    EXPECT_EQ(form.EditEpsr->Text(), "2.2");
+    EXPECT_EQ(form.EditLength->Text(), "1");
+    EXPECT_EQ(form.RadioGroupConversion->ItemIndex(), 1);
+    EXPECT_EQ(form.PageControlDeembed->ActivePageIndex(), 0);
+    EXPECT_EQ(form.Data().CurveCount, 0);
+
+    // Nothing is de-embedded before a load; the fixture dialog does not even open.
+    testkit::Click(form.ButtonDeembed);
+    form.PageControlDeembed->SetActivePageIndex(1);
+    testkit::Click(form.SpeedButtonFileMatrix);
+    EXPECT_TRUE(ui.dialogs.shown.empty());
+    form.PageControlDeembed->SetActivePageIndex(0);
+
+    const std::string meas = dir.Write("load.s50", MeasuredLoad());
+    Load(meas, 1);
+    EXPECT_EQ(form.EditFileName->Text(), meas);
+    ASSERT_EQ(form.Data().PointCount, 31);
+    EXPECT_EQ(form.Data().CurveCount, 1);
+    EXPECT_EQ(form.Data().Header1, "Bench measurement");
+    // Automatic bounds rounded out to decades, in MHz and ohms.
+    testkit::Pump();
+    EXPECT_EQ(form.EditXmin->Text(), "0,1");
+    EXPECT_EQ(form.EditXmax->Text(), "1000");
+    EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 1e5);
+
+    testkit::Click(form.ButtonTD);
+    EXPECT_EQ(form.EditTd->Text(), "4.944");
+    testkit::ReplaceText(form.EditTd, "2.5");
+    testkit::Click(form.ButtonDeembed);
+    ASSERT_EQ(form.Data().CurveCount, 2);
+    for (int i : {0, 15, 30}) {
+        const double f = form.Data().DeembZ11[i].Freq;
+        EXPECT_NEAR(form.Data().DeembZ11[i].Re, 25, 1e-6) << f;
+        EXPECT_NEAR(form.Data().DeembZ11[i].Im, 2 * Pi * f * 5e-9, 1e-6) << f;
+    }
+
+    // An invalid pair (F max below F min) falls back to the automatic bounds;
+    // a valid one holds until the conversion changes.
+    testkit::ReplaceText(form.EditXmin, "100");
+    testkit::ReplaceText(form.EditXmax, "50");
+    testkit::PressKey(form.EditXmax, plat::VK_RETURN);
+    EXPECT_FALSE(form.Data().UserAxes);
+    EXPECT_EQ(form.EditXmin->Text(), "0,1");
+    testkit::ReplaceText(form.EditXmin, "2");
+    testkit::ReplaceText(form.EditXmax, "500");
+    testkit::PressKey(form.EditXmax, plat::VK_RETURN);
+    EXPECT_TRUE(form.Data().UserAxes);
+    EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 2e6);
+    EXPECT_DOUBLE_EQ(form.View().Axes.Xmax, 5e8);
+    testkit::ReplaceText(form.EditYmax, "1x");
+    testkit::PressKey(form.EditYmax, plat::VK_RETURN);
+    EXPECT_EQ(ui.Messages().size(), 1u);  // the conversion error, reported at Enter
+    testkit::Click(form.RadioGroupConversion->ItemButton(0));
+    EXPECT_EQ(form.RadioGroupConversion->ItemIndex(), 0);
+    EXPECT_FALSE(form.Data().UserAxes);
+    EXPECT_EQ(form.EditYmax->Text(), "1");
+    testkit::Click(form.RadioGroupConversion->ItemButton(1));
+    testkit::Click(form.CheckBoxXlog);
+    EXPECT_TRUE(form.View().XLog);
+    const QPoint click = form.PaintBoxDeembed->rect().center();
+    form.PaintBoxDeembedMouseDown(click.x(), click.y());
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window").empty());
+
+    // Saved as .s50: the chosen extension is replaced; an existing file is
+    // overwritten only after OK.
+    const std::string out = dir.Write("result.s50", "older\n");
+    ui.dialogs.AnswerFile(dir.Path() + "/result.txt", 2);
+    testkit::Click(form.sbSave);
+    EXPECT_EQ(TestFolder::Read(out), DeembedFileText(form.Data(), DeembedSaveType::S50, "2.5"));
+    EXPECT_EQ(TestFolder::Read(out).substr(0, 60), "Bench measurement of the load\r\nDeembedding - Parameters : Zc");
+    ui.dialogs.AnswerFile(out, 3);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::Click(form.sbSave);
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+    EXPECT_FALSE(FileExists(dir.Path() + "/result.s1p"));
+
+    // The matched line as a fixture file gives the same result.
+    std::string fixture = "# MHZ S MA R 50\n";
+    for (int i = 0; i < form.Data().PointCount; ++i) {
+        const double f = form.Data().MeasS11[i].Freq;
+        const double ph = -360 * f * 2.5e-9;
+        fixture += FloatToStrDot(f / 1e6) + " 0 0 1 " + FloatToStrDot(ph) + " 1 " + FloatToStrDot(ph) + " 0 0\n";
+    }
+    const std::vector<DeembedPoint> before = form.Data().DeembS11;
+    form.PageControlDeembed->SetActivePageIndex(1);
+    ui.dialogs.AnswerFile(dir.Write("line.s2p", fixture));
+    testkit::Click(form.SpeedButtonFileMatrix);
+    EXPECT_EQ(form.EditFileMatrix->Text(), dir.Path() + "/line.s2p");
+    for (int i : {0, 30}) {
+        EXPECT_NEAR(form.Data().DeembS11[i].Re, before[i].Re, 1e-9);
+        EXPECT_NEAR(form.Data().DeembS11[i].Im, before[i].Im, 1e-9);
+    }
+}
+
+TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
+    Load(dir.Write("bad.z", "a\nb\nc\n1e6\t50\t0\n2e6\t#50\t0\n"), 3);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(form.Data().PointCount, 2);
+    EXPECT_EQ(form.Data().CurveCount, 0);
+    EXPECT_FALSE(form.Data().MeasLoaded);
+    // A file that is gone: nothing happens and nothing is reported.
+    form.DeembedMeasFile = dir.Path() + "/gone.s1p";
+    testkit::Click(form.sbLoad);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_empty").empty());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Touchstone files read and written.
+#include "sparam/touchstone/touchstone.h"
+
+#include "common/test_folder.h"
+#include "util/eng_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <locale>
+
+namespace {
+
+struct Expected {
+    int k, f;
+    double freq, mag, phase;
+};
+
+struct ReadCase {
+    const char* name;  // file name, its port digit included
+    const char* text;
+    char parameter;    // of the values read
+    double reference;
+    int points;
+    std::vector<Expected> values;
+};
+
+const double Db6 = std::pow(10.0, -6.0 / 20);
+
+const ReadCase ReadCases[] = {
+    {"two.s2p", "# GHz S MA R 50\n1 0.5 -30 0.1 45 0.2 60 0.9 10\n", 'S', 50, 1,
+     {{1, 1, 1e9, 0.5, -30}, {3, 1, 1e9, 0.1, 45}, {2, 1, 1e9, 0.2, 60}, {4, 1, 1e9, 0.9, 10}}},
+    {"lower.s1p", "# mhz s db r 50\n2 -6 90\n", 'S', 50, 1, {{1, 1, 2e6, Db6, 90}}},
+    {"nooptions.s1p", "1.5 0.5 10\n", 'S', 50, 1, {{1, 1, 1.5e9, 0.5, 10}}},
+    // The first option line holds; a later one changes nothing.
+    {"first.s1p", "# HZ S RI R 50\n100 0.5 0\n# GHZ S MA R 75\n200 0 0.5\n", 'S', 50, 2,
+     {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.5, 90}}},
+    // Comments anywhere, blank lines, a leading TAB, padded fields.
+    {"comments.s1p", "! head\n\n#hz s ri ! options\n  \n 100   0.5 0 ! trailing\n\t200\t0.25\t0.0\t\n!tail\n", 'S',
+     50, 2, {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.25, 0}}},
+    // Z and Y data are normalised to R.
+    {"z75.s1p", "# HZ Z RI R 75\n1 2 0\n", 'Z', 75, 1, {{1, 1, 1, 150, 0}}},
+    {"y50.s1p", "# HZ Y RI R 50\n1 0.5 0\n", 'Y', 50, 1, {{1, 1, 1, 0.01, 0}}},
+    // Three ports: one row a line, rows indented.
+    {"tee.s3p",
+     "# GHz S RI R 50.0\n330.0 -0.3 0.0 0.6 0.0 0.7 0.0\n 0.1 0.0 -0.2 0.0 0.8 0.0\n  0.4 0.0 0.5 0.0 -0.9 0.0\n",
+     'S', 50, 1, {{1, 1, 330e9, 0.3, 180}, {3, 1, 330e9, 0.7, 0}, {4, 1, 330e9, 0.1, 0}, {9, 1, 330e9, 0.9, 180}}},
+    // Four ports, each row wrapped over two lines.
+    {"wrap.s4p",
+     "# HZ S MA\n5 1 0 2 0\n 3 0 4 0\n 5 0 6 0\n 7 0 8 0\n 9 0 10 0\n 11 0 12 0\n 13 0 14 0\n 15 0 16 0\n"
+     "6 1 1 2 1 3 1 4 1 5 1 6 1 7 1 8 1 9 1 10 1 11 1 12 1 13 1 14 1 15 1 16 1\n",
+     'S', 50, 2, {{1, 1, 5, 1, 0}, {5, 1, 5, 5, 0}, {16, 1, 5, 16, 0}, {7, 2, 6, 7, 1}}},
+};
+
+TEST(Touchstone, ReadsTheFormsOfVersionOne) {
+    TestFolder dir("ts");
+    for (const ReadCase& c : ReadCases) {
+        const std::string path = dir.Write(c.name, c.text);
+        const TouchstoneData d = ReadTouchstone(path, TouchstonePortCount(path));
+        EXPECT_EQ(d.Parameter, c.parameter) << c.name;
+        EXPECT_DOUBLE_EQ(d.Options.reference, c.reference) << c.name;
+        ASSERT_EQ(d.Values.PointCount(), c.points) << c.name;
+        for (const Expected& e : c.values) {
+            const SType& p = d.Values.At(e.k, e.f);
+            EXPECT_DOUBLE_EQ(p.freq, e.freq) << c.name << " k" << e.k;
+            EXPECT_NEAR(p.mag, e.mag, 1e-12) << c.name << " k" << e.k;
+            EXPECT_NEAR(p.phase, e.phase, 1e-9) << c.name << " k" << e.k;
+        }
+    }
+}
+
+// The reference read from the file serves the S and Z sets.
+TEST(Touchstone, MeasuredSetsUseTheFilesReference) {
+    TestFolder dir("ts");
+    struct Case {
+        const char* text;
+        double s, z;  // magnitudes, phase 0
+    } cases[] = {{"# HZ Z RI R 75\n1 2 0\n", 1.0 / 3, 150},
+                 {"# HZ S RI R 75\n1 0.5 0\n", 0.5, 225},
+                 {"# HZ Y RI R 50\n1 1 0\n", 0, 50}};
+    for (const Case& c : cases) {
+        const MeasuredSParams m = MeasuredSets(ReadTouchstone(dir.Write("m.s1p", c.text), 1));
+        EXPECT_NEAR(m.S.At(1, 1).mag, c.s, 1e-12) << c.text;
+        EXPECT_NEAR(m.Z.At(1, 1).mag, c.z, 1e-9) << c.text;
+        EXPECT_EQ(m.Report.SingularPoints, 0);
+    }
+}
+
+TEST(Touchstone, RefusedFiles) {
+    TestFolder dir("ts");
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {{"[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 1\n1 0.5 0\n", TouchstoneVersion2Message},
+                 {"# GHz S MA R 50\n1 0.5 0 0.1\n", TouchstoneIncompleteMessage},
+                 {"# GHz H MA R 50\n1 0.5 0\n", TouchstoneParameterMessage}};
+    for (const Case& c : cases) {
+        try {
+            ReadTouchstone(dir.Write("r.s1p", c.text), 1);
+            ADD_FAILURE() << c.text;
+        } catch (const TouchstoneError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_THROW(ReadTouchstone(dir.Write("n.s1p", "1 0.5 x\n"), 1), ConversionError);
+    EXPECT_THROW(TouchstonePortCount("a.sxp"), ConversionError);
+    EXPECT_EQ(TouchstonePortCount("dir.s9/a.s4p"), 4);
+}
+
+TEST(Touchstone, LongFilesStopAtTheSetsCapacity) {
+    TestFolder dir("ts");
+    std::string text = "# HZ S MA\n";
+    for (int i = 1; i <= MaxSParamPoints + 3; ++i) text += std::to_string(i) + " 0.5 0\n";
+    const TouchstoneData d = ReadTouchstone(dir.Write("l.s1p", text), 1);
+    EXPECT_EQ(d.Values.PointCount(), MaxSParamPoints);
+    EXPECT_TRUE(d.Truncated);
+}
+
+// A decimal comma in the program's locale.
+struct CommaPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(Touchstone, WrittenAndReadBack) {
+    TestFolder dir("ts");
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    for (int n : {1, 2, 3, 6}) {
+        SParamSet s;
+        s.Resize(n, 3);
+        for (int k = 1; k <= n * n; ++k)
+            for (int f = 1; f <= 3; ++f) s.At(k, f) = {f * 1.5e6, 0.01 * k + 0.001 * f, -170.25 + 10 * k};
+        const std::string path = TouchstoneFileName(JoinPath(dir.Path(), "saved.txt"), n);
+        WriteTouchstone(path, s, 'S', 50, {"!Extracted from measurement file : m.s2p"});
+        const std::string text = TestFolder::Read(path);
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+        const TouchstoneData d = ReadTouchstone(path, TouchstonePortCount(path));
+        ASSERT_EQ(d.Values.PointCount(), 3);
+        for (int k = 1; k <= n * n; ++k)
+            for (int f = 1; f <= 3; ++f) {
+                EXPECT_DOUBLE_EQ(d.Values.At(k, f).freq, s.At(k, f).freq);
+                EXPECT_NEAR(d.Values.At(k, f).mag, s.At(k, f).mag, 1e-12) << n << " k" << k;
+                EXPECT_NEAR(d.Values.At(k, f).phase, s.At(k, f).phase, 1e-9) << n << " k" << k;
+            }
+    }
+    std::locale::global(before);
+}
+
+TEST(Touchstone, TwoPortTextAndNormalisedZ) {
+    SParamSet z;
+    z.Resize(2, 1);
+    const double mags[] = {150, 10, 20, 25};
+    for (int k = 1; k <= 4; ++k) z.At(k, 1) = {1e6, mags[k - 1], 0};
+    EXPECT_EQ(TouchstoneText(z, 'Z', 50, {"!Extracted from simulation file : a.spc"}),
+              "!Extracted from simulation file : a.spc\n# HZ Z MA R 50\n"
+              "!freq magS11 phS11 magS21 phS21 magS12 phS12 magS22 phS22 \n"
+              "1000000 3 0 0.4 0 0.2 0 0.5 0\n");
+    EXPECT_EQ(TouchstoneFileName("d/meas.txt", 2), "d/meas.s2p");
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The FFT window as the susceptibility tools and the netlist window use it: the
+// main window's "Susceptibility analysis" (and the netlist window's button)
+// showing the power display of the schematic's analysis; a manual extraction's
+// waveform with the failure time marked; thresholds plotted in watts; the
+// impedance mode chosen by the netlist window's refresh.
+#include "spectrum/susceptibility/D_FFTSusceptibility.h"
+
+#include "spectrum/rfi_bench.h"
+
+#include "spectrum/fft/D_FFTTools.h"
+#include "util/eng_number.h"
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
+#include "schematic/schematic_lifecycle.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+#include "spectrum/D_Windows.h"
+#include "spice/netlist/netlist_writer.h"
+#include "spice/run/spice_globals.h"
+#include "util/file_io.h"
+#include "util/globals.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+class FftSusceptibilityTest : public testkit::WindowTest {
+protected:
+    TestFolder dir{"fft_susceptibility"};
+    TFormFFT fft;
+    TFormRFI rfi;
+    void SetUp() override {
+        Util().StartDir = dir.Path();
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        Susceptibility() = SusceptibilityState{};
+        fft.resize(1200, 720);
+        plat::Registry().Set("FormFFT", &fft);
+        plat::Registry().Set("FormRFI", &rfi);
+        ConnectRfiToFFT(rfi);
+    }
+    void TearDown() override {
+        for (const char* name : {"FormFFT", "FormRFI", "FormSpice"}) plat::Registry().Set(name, nullptr);
+        Susceptibility() = SusceptibilityState{};
+    }
+};
+
+// The menu item and the netlist window's "Susceptibility" button: watts after a
+// transient, dBm from an AC result; the set-up window only with an RFI source.
+TEST_F(FftSusceptibilityTest, SusceptibilityAnalysisShowsThePowerDisplayOfTheAnalysis) {
+    RegisterSpectrumWindows();
+    const plat::Command* item = plat::Commands().Find("mnuSusceptibility");
+    ASSERT_NE(item, nullptr);
+    TFormSpice spice;
+    plat::Registry().Set("FormSpice", &spice);
+    ConnectSpiceToFFT(spice);
+    ASSERT_TRUE(spice.sbDbm->isEnabled());
+    struct Case {
+        bool bench;
+        std::uint8_t kind;
+        FFTdisplayType mode;
+        bool viaButton;
+    } cases[] = {{true, 1, modeDbm, false}, {false, 2, modedBmAC, true}, {false, 0, modedBmAC, false}};
+    for (const Case& c : cases) {
+        ClearSchematic();
+        if (c.bench) DrawRfiBench(JoinPath(dir.Path(), "amp.sch"), ".tran 0.05n 0.5u");
+        Sch().AnalysisKind = c.kind;
+        fft.Hide();
+        if (c.viaButton)
+            testkit::Click(spice.sbDbm);
+        else
+            item->action();
+        EXPECT_EQ(fft.displayMode, c.mode) << int(c.kind);
+        EXPECT_TRUE(fft.isVisible());
+        EXPECT_EQ(fft.PageMode->ActivePage(), fft.TabDbm);
+        EXPECT_NE(fft.Caption().find(", susceptibility of signal \"V(1)\""), std::string::npos) << fft.Caption();
+        EXPECT_EQ(rfi.isVisible(), c.bench);
+    }
+}
+
+// "Get Power" in manual mode on a result in which the watched voltage passes
+// 0.5 V at 2.6 ns: the waveform mode over 1.2 x 2.6 ns and 1.2 x the limits,
+// with the failure time marked in red. Without a result the window is still
+// put in the waveform mode and shown.
+TEST_F(FftSusceptibilityTest, ManualExtractionShowsTheWaveformWithTheFailureMarked) {
+    DrawRfiBench(JoinPath(dir.Path(), "amp.sch"), ".tran 0.05n 0.5u");
+    rfi.UpdateOptions();
+    Spice().RfiSweepMode = "Manual";
+    std::string listing = "  * amp\n  Transient Analysis\n-----\nIndex   time   v(4)   fwd   refl\n-----\n";
+    for (int i = 0; i <= 50; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%d\t%.6e\t%.6e\t%.6e\t%.6e\t\n", i, i * 1e-10, i <= 30 ? i / 50.0 : 0.6,
+                      0.01, 0.001);
+        listing += line;
+    }
+    dir.Write("amp.txt", listing);
+    testkit::Click(rfi.sbMaskUp);
+    testkit::ReplaceText(rfi.EditVrfi, "0.5");
+    testkit::ReplaceText(rfi.EditVrfi2, "-0.4");
+    testkit::ReplaceText(rfi.EditAfterTime, "0");
+    testkit::ReplaceText(rfi.EditFreqRfi, "1000");
+    testkit::Click(rfi.sbGetPower);
+    ASSERT_EQ(rfi.LabelTime->Caption(), "T=2.60 ns");
+    EXPECT_EQ(fft.displayMode, modeVofT);
+    EXPECT_TRUE(fft.isVisible());
+    EXPECT_TRUE(fft.CheckSimu->Checked());
+    EXPECT_GT(fft.Data().pointsTempNumber, 40);
+    EXPECT_NEAR(fft.View().timeMax, 1.2 * 2.6e-9, 1e-15);
+    EXPECT_DOUBLE_EQ(fft.Scale().yMin, -1.2 * 0.4);
+    EXPECT_DOUBLE_EQ(fft.Scale().yMax, 1.2 * 0.5);
+    EXPECT_EQ(fft.EditYStop->Text(), "0.600");
+    const QImage& image = fft.PlotImage();
+    const int x = static_cast<int>(std::lround(2.6e-9 * image.width() / fft.View().timeMax));
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) red += image.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, image.height() / 4);
+    EXPECT_FALSE(testkit::GrabToPng(&fft, "fft_susceptibility_waveform").empty());
+
+    // A limit the waveform never reaches: the whole waveform, 0 to 0.6 V, with
+    // the automatic fit's tenth of margin.
+    testkit::ReplaceText(rfi.EditVrfi, "0.7");
+    testkit::Click(rfi.sbGetPower);
+    EXPECT_EQ(rfi.LabelTime->Caption(), "Limit not reached");
+    EXPECT_NEAR(fft.Scale().yMin, -0.06, 1e-12);
+    EXPECT_NEAR(fft.Scale().yMax, 0.66, 1e-12);
+
+    std::filesystem::remove(JoinPath(dir.Path(), "amp.txt"));
+    fft.displayMode = modeFFT;
+    fft.Hide();
+    testkit::Click(rfi.sbGetPower);
+    EXPECT_EQ(fft.displayMode, modeVofT);
+    EXPECT_TRUE(fft.isVisible());
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back(), "Simulation file \"amp.txt\" not found.");
+}
+
+// "Add Forward Power" of a manual run: the threshold in the bin of its frequency
+// (the FFT window's own bin width), shown in watts on the page "Freq".
+TEST_F(FftSusceptibilityTest, ForwardPowerIsPlottedInTheSimulationPlane) {
+    Spice().RfiSweepMode = "Manual";
+    Susceptibility().RfiFreqHz = 100e6;
+    Susceptibility().RfiFwdPowerLast = 0.5;
+    fft.Show();
+    const double base = fft.Data().freqBase;
+    EXPECT_DOUBLE_EQ(rfi.FreqBaseMHz(), base);
+    testkit::Click(rfi.sbAddPower);
+    const int bin = static_cast<int>(std::lround(100 / base));
+    EXPECT_EQ(fft.Data().energy[0][bin], 0.5);
+    EXPECT_EQ(fft.displayMode, modeDbm);
+    EXPECT_EQ(fft.PageControl->ActivePage(), fft.TabFreq);
+    for (plat::TabSheet* t : {fft.TabFFT, fft.TabDbm, fft.TabPeaks}) EXPECT_FALSE(t->TabVisible());
+    EXPECT_EQ(fft.StringFFT->Cells(1, bin), "0.500");
+    EXPECT_EQ(fft.StringFFT->Cells(2, bin), "26.990");
+}
+
+// With a coupler, a horizontal drag on the waveform reads the incident wave at
+// its end into the susceptibility window's labels; without one they stay.
+TEST_F(FftSusceptibilityTest, TimeDragWithACouplerReadsTheIncidentWave) {
+    fft.displayMode = modeVofT;
+    fft.Show();
+    FftData& d = fft.Data();
+    d.pointNumber = 1000;
+    for (std::size_t i = 0; i <= 1000; ++i) {
+        d.points[i] = 1e-3 * static_cast<double>(i);
+        d.points2[i] = 0.004;
+    }
+    fft.View().timeMin = 0;
+    fft.View().timeMax = 100e-9;
+    const int x = fft.PaintFFT->width() / 2;  // 50 ns: sample 500
+    Susceptibility().CouplerPresent = false;
+    rfi.LabelTime->SetCaption("before");
+    fft.Tools().PaintFFTMouseDown(10, 100);
+    fft.Tools().PaintFFTMouseUp(x, 102);
+    EXPECT_EQ(rfi.LabelTime->Caption(), "before");
+    Susceptibility().CouplerPresent = true;
+    fft.Tools().PaintFFTMouseDown(10, 100);
+    fft.Tools().PaintFFTMouseUp(x, 102);
+    EXPECT_EQ(rfi.LabelTime->Caption(), "T=" + FixedDot(x * 100.0 / fft.PaintFFT->width(), 4, 2) + "ns");
+    EXPECT_EQ(rfi.LabelVrfi->Caption(), "V=0.500 V");
+    EXPECT_EQ(rfi.LabelPower->Caption(), "Pinc=0.021 dBm");
+}
+
+// The netlist window's refresh sets the impedance mode, without refreshing the
+// FFT window, only when the schematic holds an impedance probe.
+TEST_F(FftSusceptibilityTest, NetlistRefreshChoosesTheImpedanceModeForAnImpedanceProbe) {
+    TFormSpice spice;
+    ConnectSpiceToFFT(spice);
+    for (bool probe : {false, true}) {
+        ClearSchematic();
+        Sch().CurrentFileName = JoinPath(dir.Path(), "z.sch");
+        std::int32_t err = 0;
+        AddSymbol("Z1", err);
+        Sch().Symbols[Sch().SymbolCount].Kind = probe ? skImpedanceProbe : skResistor;
+        fft.displayMode = modeFFT;
+        const int draws = fft.DrawCount();
+        spice.UpdateOptions(0);
+        EXPECT_EQ(fft.displayMode, probe ? modeZ : modeFFT) << probe;
+        EXPECT_EQ(fft.DrawCount(), draws);
+    }
+}
+
+// The signals the FFT mode stores: the voltage probes the last netlist printed
+// (at most two), one more with a coupler in the schematic.
+TEST_F(FftSusceptibilityTest, SignalCountFollowsTheNetlistsProbesAndTheCoupler) {
+    Sch().CurrentFileName = JoinPath(dir.Path(), "two.sch");
+    std::string listing = "  * two\n  Transient Analysis\n-----\nIndex   time   v(1)   v(2)\n-----\n";
+    for (int i = 0; i <= 400; ++i) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%d\t%.6e\t%.6e\t%.6e\t\n", i, i * 1e-10, 0.25, 0.75);
+        listing += line;
+    }
+    dir.Write("two.txt", listing);
+    struct Case {
+        int probes;
+        bool coupler;
+        bool second;
+    } cases[] = {{0, false, false}, {1, false, false}, {2, false, true}, {3, false, true}, {1, true, true}};
+    const NetlistResult kept = LastNetlistResult();
+    for (const Case& c : cases) {
+        NetlistResult r;
+        r.ProbeCount = c.probes;
+        KeepLastNetlistResult(r);
+        Susceptibility().CouplerPresent = c.coupler;
+        fft.CheckMemo->SetChecked(false);
+        fft.displayMode = modeFFT;
+        fft.UpdateOptions(0);
+        EXPECT_GT(fft.Data().pointNumber, 0);
+        EXPECT_EQ(fft.Data().point2Number > 0, c.second) << c.probes << c.coupler;
+        EXPECT_EQ(fft.CheckMemo->Checked(), c.second) << c.probes << c.coupler;
+        if (c.second) {
+            EXPECT_EQ(fft.Data().points2[1], 0.75);
+        }
+    }
+    KeepLastNetlistResult(kept);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The "Mask Generation" window: a reference read through the file dialog, the
+// mask built and saved (an existing file only after the overwrite question), the
+// mask cleared, and a flat reference drawn without any box raised.
+#include "spectrum/susceptibility/D_Mask.h"
+
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+#include "util/eng_number.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Listing(const std::vector<std::pair<double, double>>& rows) {
+    std::string text = "  * amp\n  Transient Analysis\n-----\nIndex   time   v(out)\n-----\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += std::to_string(i) + "\t" + FloatToStrDot(rows[i].first) + "\t" + FloatToStrDot(rows[i].second) + "\t\n";
+    return text;
+}
+
+class MaskWindow : public testkit::WindowTest {
+protected:
+    TestFolder dir{"mask_window"};
+};
+
+TEST_F(MaskWindow, BuildsSavesAndClearsTheMask) {
+    TFormMask form;
+    form.resize(984, 662);
+    form.UpdateOptions();
+    form.Show();
+    const std::string ref =
+        dir.Write("ref.txt", Listing({{0, 0}, {5e-9, 0.5}, {1.2e-8, 1.5}, {1.3e-8, 3.3}, {2e-8, 3.1}}));
+    const std::string bad = dir.Write("bad.txt", "no listing\n");
+
+    ui.dialogs.AnswerFile(bad);
+    testkit::Click(form.sbDataRef);
+    EXPECT_FALSE(form.MaskRefLoaded);
+    EXPECT_EQ(form.StatusBarMask->SimpleText(), "No transient simulation result file (.txt) found!");
+    // Saving without a mask does nothing.
+    testkit::Click(form.sbSaveMask);
+    EXPECT_TRUE(ui.dialogs.shown.size() == 1u);
+
+    ui.dialogs.AnswerFile(ref);
+    testkit::Click(form.sbDataRef);
+    ASSERT_TRUE(form.MaskRefLoaded);
+    EXPECT_EQ(form.MaskCurveCount, 1);
+    EXPECT_EQ(form.StatusBarMask->SimpleText(), ref + " read.");
+    testkit::Click(form.sbMask);
+    EXPECT_EQ(form.MaskCurveCount, 3);
+    ASSERT_EQ(form.Mask().Upper.size(), 5u);
+    EXPECT_DOUBLE_EQ(form.Mask().Upper[2].Voltage, 3.4);
+
+    const std::string out = dir.Write("mask.txt", "older mask\n");
+    ui.dialogs.AnswerFile(out);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::Click(form.sbSaveMask);
+    EXPECT_EQ(TestFolder::Read(out), "older mask\n");
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "This file already exist. Will you overwrite it?");
+    ui.dialogs.AnswerFile(out);
+    ui.dialogs.AnswerMessage(IDOK);
+    testkit::Click(form.sbSaveMask);
+    EXPECT_EQ(TestFolder::Read(out), "//Limits extracted from Ref signal in : " + ref +
+                                         "\n\n0 0 0\n5E-9 0.5 0.5\n1.2E-8 1.4 3.4\n1.3E-8 1.4 3.4\n2E-8 3 3.2\n");
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_built").empty());
+
+    testkit::Click(form.SpeedButtonClear);
+    EXPECT_EQ(form.MaskCurveCount, 1);
+    testkit::Click(form.sbClose);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.MaskRefLoaded);
+}
+
+TEST_F(MaskWindow, FlatReferenceRaisesNoBoxWhilePainting) {
+    TFormMask form;
+    form.resize(984, 662);
+    form.UpdateOptions();
+    form.Show();
+    ui.dialogs.AnswerFile(dir.Write("flat.txt", Listing({{0, 0}, {1e-8, 0}, {2e-8, 0}})));
+    testkit::Click(form.sbDataRef);
+    ASSERT_TRUE(form.MaskRefLoaded);
+    for (int i = 0; i < 3; ++i) {
+        form.PaintBoxMask->Repaint();
+        testkit::Pump();
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_flat").empty());
+}
+
+}  // namespace
