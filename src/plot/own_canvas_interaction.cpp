@@ -83,3 +83,56 @@ std::string ScientificText(double v) {
 }
 
 std::string OwnCanvasDyText(double dy) { return "(dy = " + ScientificText(dy) + ")"; }
+
+void OwnCanvasZoom::Choose(OwnCanvasZoomMode m) {
+    mode_ = m;
+    firstSet_ = false;
+    customDone_ = false;
+    if (m == OwnCanvasZoomMode::Custom) moveCount_ = 0;
+}
+
+void OwnCanvasZoom::Stop() {
+    mode_ = OwnCanvasZoomMode::None;
+    firstSet_ = false;
+}
+
+void OwnCanvasZoom::Reset() {
+    Stop();
+    customDone_ = false;
+}
+
+OwnCanvasZoom::PressResult OwnCanvasZoom::MouseDown(OwnCanvasFrame& f, int X, int Y) {
+    const Point2DType p = OwnCanvasPixelToData(f, {double(X), double(Y)});
+    switch (mode_) {
+    case OwnCanvasZoomMode::In:
+    case OwnCanvasZoomMode::Out:
+        OwnCanvasZoomAt(f, p, mode_ == OwnCanvasZoomMode::In ? 0.5 : 2);
+        return {Press::ZoomedAt, p};
+    case OwnCanvasZoomMode::Custom:
+        if (!firstSet_) {
+            first_ = p;
+            firstSet_ = true;
+            return {Press::FirstCorner, p};
+        }
+        customDone_ = OwnCanvasZoomTo(f, first_, p);
+        Stop();
+        return {customDone_ ? Press::ZoomedTo : Press::NotZoomed, p};
+    case OwnCanvasZoomMode::None:
+        break;
+    }
+    pressX_ = X, pressY_ = Y;
+    return {Press::Measure, p};
+}
+
+bool OwnCanvasZoom::MouseMove() {
+    if (mode_ != OwnCanvasZoomMode::Custom || !firstSet_) return false;
+    if (++moveCount_ < 8) return false;
+    moveCount_ = 0;
+    return true;
+}
+
+bool OwnCanvasZoom::MouseUp() {
+    const bool measures = mode_ == OwnCanvasZoomMode::None && !customDone_;
+    customDone_ = false;
+    return measures;
+}

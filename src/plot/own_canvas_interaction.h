@@ -36,3 +36,56 @@ std::string ScientificText(double v);
 // A number with at most `decimals` decimals and no trailing zeros ("0.###" for
 // 3), the system's decimal separator.
 std::string FormatTrimmedDecimals(double v, int decimals);
+
+// The modes of the three zoom buttons of an own-canvas plot.
+enum class OwnCanvasZoomMode { None, In, Out, Custom };
+
+// The mouse on an own-canvas plot as a state machine: the zoom mode, the first
+// corner of a custom zoom, the press a release measures from, and the moves
+// that draw the rubber band.
+class OwnCanvasZoom {
+public:
+    // What a press did.
+    enum class Press {
+        ZoomedAt,      // zoom in or out: the window centred on the press
+        FirstCorner,   // custom: the first corner taken
+        ZoomedTo,      // custom: the window to the two corners (the mode ends)
+        NotZoomed,     // custom: the corners share an x or a y (the mode ends)
+        Measure,       // no zoom: the start of a read-out or a measurement
+    };
+    struct PressResult {
+        Press Kind = Press::Measure;
+        Point2DType At{};  // the press in data units
+    };
+
+    OwnCanvasZoomMode Mode() const { return mode_; }
+    bool HasFirstCorner() const { return firstSet_; }
+    Point2DType FirstCorner() const { return first_; }
+    int PressX() const { return pressX_; }
+    int PressY() const { return pressY_; }
+
+    // A zoom button pressed down (In, Out, Custom) or let up (None): the first
+    // corner and the end of a custom zoom are forgotten.
+    void Choose(OwnCanvasZoomMode m);
+    // Back to no zoom without a first corner; the end of a custom zoom is kept
+    // for the release that follows it.
+    void Stop();
+    // Back to no zoom with nothing kept.
+    void Reset();
+    // A press at pixel (X, Y): zooms `f` in or out around it, takes a corner or
+    // zooms `f` to the two corners, or keeps the press for the release.
+    PressResult MouseDown(OwnCanvasFrame& f, int X, int Y);
+    // A move: true on every 8th move while a custom zoom waits for its second
+    // corner (the plot is drawn again with the rubber band then).
+    bool MouseMove();
+    // A release: true when it measures from the press (no zoom mode, and not the
+    // release of a custom zoom's second corner). The end of a custom zoom is
+    // forgotten either way.
+    bool MouseUp();
+
+private:
+    OwnCanvasZoomMode mode_ = OwnCanvasZoomMode::None;
+    bool firstSet_ = false, customDone_ = false;
+    Point2DType first_{};
+    int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
+};

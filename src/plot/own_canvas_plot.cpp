@@ -238,3 +238,9 @@ bool DrawOwnCanvasPlot(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
     DrawOwnCanvasLegend(c, f, curves, style);
     return !scaleProblem;
 }
+
+void DrawOwnCanvasClickMark(CanvasPort& c, int x, int y) {
+    c.SetPenColor(plat::clBlack);
+    c.SetPenStyle(PortPenStyle::Solid);
+    c.Ellipse(x - 3, y - 3, x + 3, y + 3);
+}

@@ -80,3 +80,6 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
 void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasCurve& curve, OwnCurveForm form);
 void DrawOwnCanvasLegend(CanvasPort& c, const OwnCanvasFrame& f, const std::vector<OwnCanvasCurve>& curves,
                          const OwnCanvasStyle& style);
+// The mark of a clicked point: a circle of 3 pixels around (x, y) in the solid
+// black pen, of the pen's width, filled with the canvas brush.
+void DrawOwnCanvasClickMark(CanvasPort& c, int x, int y);

@@ -2,7 +2,6 @@
 
 #include "platform/form_builder.h"
 #include "plot/own_canvas_interaction.h"
-#include "plot/ui/own_canvas_marks.h"
 #include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "simresults/result_readers.h"
@@ -150,7 +149,6 @@ void TFormDDP::BuildDisplayTab() {
     struct AxisButton {
         plat::SpeedButton** button;
         const char *name, *caption, *hint;
-        std::function<void()> click;
     };
     struct AxisGroup {
         const char *name, *caption;
@@ -162,16 +160,16 @@ void TFormDDP::BuildDisplayTab() {
     };
     const AxisGroup groups[] = {
         {"GroupYaxisTime", "Y Axis", 80,
-         {{&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale", [this] { ScaleClick(false, false); }},
-          {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale", [this] { ScaleClick(false, true); }},
-          {&sbShiftUp, "sbShiftUp", "Up", "Shift up", [this] { ShiftClick(false, 1); }},
-          {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom", [this] { ShiftClick(false, -1); }}},
+         {{&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale"},
+          {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale"},
+          {&sbShiftUp, "sbShiftUp", "Up", "Shift up"},
+          {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom"}},
          {{"LabelYFrom", "Max (V) :"}, {"LabelYto", "Min (V) :"}}, {&EditYmax, &EditYmin}, {"EditYmax", "EditYmin"}},
         {"GroupXaxisTime", "X axis", 176,
-         {{&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale", [this] { ScaleClick(true, true); }},
-          {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale", [this] { ScaleClick(true, false); }},
-          {&sbShiftLeft, "sbShiftLeft", "Left", "Shift left", [this] { ShiftClick(true, -1); }},
-          {&sbShiftRight, "sbShiftRight", "Right", "Shift right", [this] { ShiftClick(true, 1); }}},
+         {{&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale"},
+          {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale"},
+          {&sbShiftLeft, "sbShiftLeft", "Left", "Shift left"},
+          {&sbShiftRight, "sbShiftRight", "Right", "Shift right"}},
          {{"LabelXFrom", "From (s) :"}, {"LabelXStop", "To (s) :"}}, {&EditXmin, &EditXmax}, {"EditXmin", "EditXmax"}},
     };
     for (const AxisGroup& g : groups) {
@@ -179,7 +177,7 @@ void TFormDDP::BuildDisplayTab() {
         b.On(b.Add<plat::GroupBox>(g.name, g.caption, {4, g.top, 336, 90}));
         for (int i = 0; i < 4; ++i) {
             const AxisButton& bt = g.buttons[i];
-            *bt.button = b.AddSpeedButton(bt.name, bt.caption, {8 + 44 * i, 22, 42, 26}, bt.click);
+            *bt.button = b.AddSpeedButton(bt.name, bt.caption, {8 + 44 * i, 22, 42, 26});
             (*bt.button)->setToolTip(bt.hint);
         }
         for (int i = 0; i < 2; ++i) {
@@ -187,8 +185,6 @@ void TFormDDP::BuildDisplayTab() {
             *g.edits[i] = b.AddEdit(g.editNames[i], {250, 22 + 32 * i, 78, 24});
         }
     }
-    for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
-        e->OnKeyDown = [this, e](int& key, plat::ShiftState) { AxisEditKeyDown(e, key); };
 
     b.On(TabDisplay);
     b.AddLabel("Label3", "Zoom:", {6, 280});
@@ -198,11 +194,7 @@ void TFormDDP::BuildDisplayTab() {
     sbzoomout->setToolTip("Zoom Out (/2)");
     sbZoomCustom = b.AddSpeedButton("sbZoomCustom", "Custom", {158, 274, 60, 26});
     sbZoomCustom->setToolTip("Zoom in custom");
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) {
-        z->SetGroupIndex(1);
-        z->SetAllowAllUp(true);
-        z->OnClick = [this, z] { ZoomButtonClick(z); };
-    }
+    BuildPlotControls();
     sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {222, 274, 70, 26}, [this] { sbAutoFitClick(); });
 
     plat::GroupBox* show = b.Add<plat::GroupBox>("GroupDisplay", "Show", {4, 308, 336, 120});
@@ -241,9 +233,31 @@ void TFormDDP::BuildDisplayTab() {
     EditAvgFilterNb->OnKeyDown = [refill](int& key, plat::ShiftState) {
         if (key == 13) refill();
     };
-    PaintBoxDDP->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxDDPMouseDown(x, y); };
-    PaintBoxDDP->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxDDPMouseMove(x, y); };
-    PaintBoxDDP->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxDDPMouseUp(x, y); };
+}
+
+// The edits and buttons of the plot's window and its mouse, on the model's
+// window and ladder steps.
+void TFormDDP::BuildPlotControls() {
+    OwnCanvasControls::Setup s;
+    s.Box = PaintBoxDDP;
+    s.X = {EditXmin, EditXmax, sbTimeLarge, sbTimeSmall, sbShiftLeft, sbShiftRight, &model_.ScaleStepX,
+           "Invalid time."};
+    s.Y = {EditYmin, EditYmax, sbVoltLarge, sbVoltSmall, sbShiftDown, sbShiftUp, &model_.ScaleStepY,
+           "Invalid amplitude."};
+    s.Zoom = {sbzoomin, sbzoomout, sbZoomCustom};
+    s.Frame = [this] { return Frame(); };
+    s.SetFrame = [this](const OwnCanvasFrame& f) { SetFrame(f); };
+    s.Redraw = [this] { UpdateGraph(); };
+    s.UserWindow = [this](bool x, bool y) { UserWindow(x, y); };
+    s.BoundTyped = [this](bool x) { UserWindow(x, !x, true); };
+    s.Status = OwnCanvasStatusPanels(StatusBarDDP, 0, 1);
+    s.ZoomCentreY = [this](double y) {
+        return model_.DisplayModeName == "Time" ? FormatEngValue(y, 2) : FormatTrimmedDecimals(y, 3);
+    };
+    s.HasCurves = [this] { return model_.Simu.CurvesShown; };
+    s.PointText = [](Point2DType p) { return "(" + FormatEngValue(p.x, 3) + " ; " + FormatEngValue(p.y, 3) + ")"; };
+    s.ReadOutRightOffset = 5;
+    controls_ = std::make_unique<OwnCanvasControls>(std::move(s));
 }
 
 std::string TransientResultFile() {
@@ -302,8 +316,8 @@ void TFormDDP::RefreshStringGridStat() {
 
 void TFormDDP::UpdateOptions(const std::string& myfileName) {
     model_.Acquire();
-    inhib_zoom_action();
-    customDone_ = false;
+    controls_->StopZoom();
+    controls_->ForgetZoom();
     refreshing_ = true;
     PageControl->SetActivePage(TabParam);
     ShowStatus({});
@@ -536,7 +550,7 @@ void TFormDDP::SpeedButtonClearClick() {
         s->CurvesShown = false;
     }
     model_.RemoveDisplayedCurves(DDPSourceKind::Simu);  // empties the rows
-    inhib_zoom_action();
+    controls_->StopZoom();
     ShowRows();
     UpdateGraph();
     ShowStatus({"Simulation and measurement curves erased", ""});
@@ -568,178 +582,25 @@ void TFormDDP::SetFrame(const OwnCanvasFrame& f) {
     model_.GraphYmax = f.Ymax;
 }
 
-void TFormDDP::ShowWindowEdits() {
-    EditXmin->SetText(FormatEngValue(model_.GraphXmin, 2));
-    EditXmax->SetText(FormatEngValue(model_.GraphXmax, 2));
-    EditYmin->SetText(FormatEngValue(model_.GraphYmin, 2));
-    EditYmax->SetText(FormatEngValue(model_.GraphYmax, 2));
-}
-
 // The user's window: grid steps of the changed axes, tables refilled, redrawn.
-void TFormDDP::UserWindow(bool x, bool y) {
+// A typed bound refills the tables only for the time axis, from the controls as
+// last read.
+void TFormDDP::UserWindow(bool x, bool y, bool typed) {
     model_.UserChangeAxis = true;
     if (x) model_.GridStepX = OwnCanvasGridStep(model_.GraphXmax - model_.GraphXmin);
     if (y) model_.GridStepY = OwnCanvasGridStep(model_.GraphYmax - model_.GraphYmin);
-    ReadControls();
-    model_.ReFillTabGraph();
+    if (!typed) ReadControls();
+    if (!typed || x) model_.ReFillTabGraph();
     UpdateGraph();
-}
-
-void TFormDDP::inhib_zoom_action() {
-    zoom_ = ZoomMode::None;
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
-    firstPointSet_ = false;
-    ShowStatus({});
-}
-
-void TFormDDP::AxisEditKeyDown(plat::Edit* edit, int& key) {
-    inhib_zoom_action();
-    if (key != 13) return;
-    const bool x = edit == EditXmin || edit == EditXmax;
-    double& bound = edit == EditXmin ? model_.GraphXmin
-                  : edit == EditXmax ? model_.GraphXmax
-                  : edit == EditYmin ? model_.GraphYmin
-                                     : model_.GraphYmax;
-    const std::string saved = FloatToStrDot(bound);
-    const double lo = ParseEngValue((x ? EditXmin : EditYmin)->Text());
-    const double hi = ParseEngValue((x ? EditXmax : EditYmax)->Text());
-    if (!(hi > lo)) {
-        edit->SetText(saved);
-        StatusBarDDP->SetPanelText(1, x ? "Invalid time." : "Invalid amplitude.");
-        return;
-    }
-    bound = ParseEngValue(edit->Text());
-    // The bounds of the edits are now the user's: the redraw reads all four.
-    model_.UserChangeAxis = true;
-    if (x) model_.GridStepX = OwnCanvasGridStep(model_.GraphXmax - model_.GraphXmin);
-    else model_.GridStepY = OwnCanvasGridStep(model_.GraphYmax - model_.GraphYmin);
-    if (x) model_.ReFillTabGraph();
-    UpdateGraph();
-}
-
-void TFormDDP::ScaleClick(bool xAxis, bool grow) {
-    inhib_zoom_action();
-    if (xAxis) OwnCanvasLadder(model_.GraphXmin, model_.GraphXmax, model_.ScaleStepX, grow);
-    else OwnCanvasLadder(model_.GraphYmin, model_.GraphYmax, model_.ScaleStepY, grow);
-    (xAxis ? EditXmax : EditYmax)->SetText(FormatEngValue(xAxis ? model_.GraphXmax : model_.GraphYmax, 2));
-    UserWindow(xAxis, !xAxis);
-}
-
-void TFormDDP::ShiftClick(bool xAxis, double fifths) {
-    inhib_zoom_action();
-    if (xAxis) OwnCanvasShift(model_.GraphXmin, model_.GraphXmax, fifths);
-    else OwnCanvasShift(model_.GraphYmin, model_.GraphYmax, fifths);
-    ShowWindowEdits();
-    UserWindow(xAxis, !xAxis);
 }
 
 void TFormDDP::sbAutoFitClick() {
     model_.UserChangeAxis = false;
-    inhib_zoom_action();
+    controls_->StopZoom();
     model_.ScaleStepX = model_.ScaleStepY = 1;
     ReadControls();
     model_.Recherche_Bornes_All_Courbes();
     model_.SetGraphBornes();
     model_.ReFillTabGraph();
     UpdateGraph();
-}
-
-void TFormDDP::ZoomButtonClick(plat::SpeedButton* button) {
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom})
-        if (z != button) z->SetDown(false);
-    firstPointSet_ = false;
-    customDone_ = false;
-    if (!button->Down()) {
-        zoom_ = ZoomMode::None;
-        ShowStatus({});
-        return;
-    }
-    if (button == sbzoomin) {
-        zoom_ = ZoomMode::In;
-        ShowStatus({"Zoom x2", "Click on the graph where you want to zoom x2."});
-    } else if (button == sbzoomout) {
-        zoom_ = ZoomMode::Out;
-        ShowStatus({"Zoom x1/2", "Click on the graph where you want to zoom x1/2."});
-    } else {
-        zoom_ = ZoomMode::Custom;
-        moveCount_ = 0;
-        ShowStatus({"Zoom in custom", "Select on the graph the area you want to zoom in."});
-    }
-}
-
-void TFormDDP::PaintBoxDDPMouseDown(int X, int Y) {
-    OwnCanvasFrame f = Frame();
-    const Point2DType p = OwnCanvasPixelToData(f, {double(X), double(Y)});
-    switch (zoom_) {
-    case ZoomMode::In:
-    case ZoomMode::Out: {
-        OwnCanvasZoomAt(f, p, zoom_ == ZoomMode::In ? 0.5 : 2);
-        SetFrame(f);
-        ShowWindowEdits();
-        UserWindow(true, true);
-        const std::string y = model_.DisplayModeName == "Time" ? FormatEngValue(p.y, 2) : FormatTrimmedDecimals(p.y, 3);
-        ShowStatus({zoom_ == ZoomMode::In ? "Zoom in x2" : "Zoom out x1/2",
-                    "(" + FormatEngValue(p.x, 2) + " ; " + y + ")"});
-        return;
-    }
-    case ZoomMode::Custom:
-        if (!firstPointSet_) {
-            firstPoint_ = p;
-            DrawZoomCross(PaintBoxDDP->Canvas(), X, Y);
-            PaintBoxDDP->update();
-            StatusBarDDP->SetPanelText(1, "First point selected. Wait for the second point.");
-            firstPointSet_ = true;
-            return;
-        }
-        {
-            const bool zoomed = OwnCanvasZoomTo(f, firstPoint_, p);
-            if (zoomed) {
-                SetFrame(f);
-                ShowWindowEdits();
-                UserWindow(true, true);
-                customDone_ = true;
-            } else {
-                UpdateGraph();
-            }
-            inhib_zoom_action();
-            if (zoomed) StatusBarDDP->SetPanelText(0, "Zoom custom done !");
-        }
-        return;
-    case ZoomMode::None:
-        pressX_ = X, pressY_ = Y;
-        return;
-    }
-}
-
-void TFormDDP::PaintBoxDDPMouseMove(int X, int Y) {
-    if (zoom_ != ZoomMode::Custom || !firstPointSet_) return;
-    if (++moveCount_ < 8) return;
-    moveCount_ = 0;
-    UpdateGraph();
-    DrawRubberBand(PaintBoxDDP->Canvas(), OwnCanvasDataToPixel(Frame(), firstPoint_), X, Y);
-    PaintBoxDDP->update();
-}
-
-void TFormDDP::PaintBoxDDPMouseUp(int X, int Y) {
-    if (!model_.Simu.CurvesShown || zoom_ != ZoomMode::None || customDone_) {
-        customDone_ = false;
-        return;
-    }
-    const int X0 = pressX_, Y0 = pressY_;
-    plat::Canvas& c = PaintBoxDDP->Canvas();
-    const OwnCanvasFrame f = Frame();
-    const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
-    if (g == OwnCanvasGesture::PointReadOut) {
-        const Point2DType q0 = OwnCanvasPixelToData(f, {double(X0), double(Y0)});
-        const std::string text = "(" + FormatEngValue(q0.x, 3) + " ; " + FormatEngValue(q0.y, 3) + ")";
-        c.Pen.Color = plat::clBlack;
-        c.Pen.Style = plat::psSolid;
-        c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
-        // Kept inside the plot near its left edge.
-        c.TextOut(X0 > 65 ? X0 - 75 : X0 + 5, Y0 < f.Height - 15 ? Y0 - 10 : Y0 - 20, text);
-        measureLabels_ = {text};
-    } else {
-        measureLabels_ = DrawMeasureLegs(c, f, X0, Y0, X, Y, g);
-    }
-    PaintBoxDDP->update();
 }

@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/paintbox.h"
+#include "plot/ui/own_canvas_controls.h"
 #include "viewers/transient_model.h"
 #include "viewers/transient_stats.h"
 
@@ -119,17 +120,19 @@ public:
     void SpeedButtonClearClick();
     void sbSaveClick();
     void sbAutoFitClick();
-    void inhib_zoom_action();
-    void PaintBoxDDPMouseDown(int X, int Y);
-    void PaintBoxDDPMouseMove(int X, int Y);
-    void PaintBoxDDPMouseUp(int X, int Y);
+    // The plot's bound edits, ladder, shift and zoom buttons and its mouse.
+    OwnCanvasControls& PlotControls() { return *controls_; }
+    void PaintBoxDDPMouseDown(int X, int Y) { controls_->MouseDown(X, Y); }
+    void PaintBoxDDPMouseMove(int X, int Y) { controls_->MouseMove(X, Y); }
+    void PaintBoxDDPMouseUp(int X, int Y) { controls_->MouseUp(X, Y); }
     // The texts of the last measurement drawn on the plot.
-    const std::vector<std::string>& MeasureLabels() const { return measureLabels_; }
+    const std::vector<std::string>& MeasureLabels() const { return controls_->MeasureLabels(); }
 
 private:
     void BuildCommandPanel();
     void BuildParameterTab();
     void BuildDisplayTab();
+    void BuildPlotControls();
     void ResetLists();
     void ShowRows();
     void ShowStatus(const DDPStatus& s);
@@ -139,24 +142,15 @@ private:
     void ReadControls();
     DDPStatSettings StatSettings() const;
     void DisplayChanged();
-    void AxisEditKeyDown(plat::Edit* edit, int& key);
-    void ScaleClick(bool xAxis, bool grow);
-    void ShiftClick(bool xAxis, double fifths);
-    void ZoomButtonClick(plat::SpeedButton* button);
-    void UserWindow(bool x, bool y);
-    void ShowWindowEdits();
+    void UserWindow(bool x, bool y, bool typed = false);
     OwnCanvasFrame Frame() const;
     void SetFrame(const OwnCanvasFrame& f);
 
     TransientModel model_;
     std::unique_ptr<plat::CanvasPortAdapter> port_;
+    std::unique_ptr<OwnCanvasControls> controls_;
     bool scaleMessagePending_ = false;
     bool refreshing_ = false;  // the window refresh resets the controls
-    enum class ZoomMode { None, In, Out, Custom } zoom_ = ZoomMode::None;
-    bool firstPointSet_ = false, customDone_ = false;
-    Point2DType firstPoint_{};
-    int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
-    std::vector<std::string> measureLabels_;
     std::function<void()> showEmission_;
     std::function<void()> showSpectrogram_;
 };

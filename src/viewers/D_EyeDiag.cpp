@@ -4,7 +4,6 @@
 #include "platform/window_registry.h"
 #include "plot/number_format.h"
 #include "plot/own_canvas_interaction.h"
-#include "plot/ui/own_canvas_marks.h"
 #include "schematic/extraction.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
@@ -103,37 +102,44 @@ TFormEyeDiag::TFormEyeDiag() : Form(nullptr, "FormEyeDiag") {
         plat::SpeedButton** button;
         const char *name, *caption, *hint;
         int left;
-        std::function<void()> click;
     };
     const Button buttons[] = {
-        {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale", 4, [this] { ScaleClick(true, false); }},
-        {&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale", 52, [this] { ScaleClick(true, true); }},
-        {&sbShiftLeft, "sbShiftLeft", "<", "Shift left", 100, [this] { ShiftClick(true, -1); }},
-        {&sbShiftRight, "sbShiftRight", ">", "Shift right", 148, [this] { ShiftClick(true, 1); }},
-        {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale", 202, [this] { ScaleClick(false, true); }},
-        {&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale", 250, [this] { ScaleClick(false, false); }},
-        {&sbShiftUp, "sbShiftUp", "Up", "Shift up", 298, [this] { ShiftClick(false, 1); }},
-        {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom", 346, [this] { ShiftClick(false, -1); }},
+        {&sbTimeSmall, "sbTimeSmall", "X -", "Larger X Scale", 4},
+        {&sbTimeLarge, "sbTimeLarge", "X +", "Smaller X scale", 52},
+        {&sbShiftLeft, "sbShiftLeft", "<", "Shift left", 100},
+        {&sbShiftRight, "sbShiftRight", ">", "Shift right", 148},
+        {&sbVoltLarge, "sbVoltLarge", "Y +", "Larger Y Scale", 202},
+        {&sbVoltSmall, "sbVoltSmall", "Y -", "Smaller Y Scale", 250},
+        {&sbShiftUp, "sbShiftUp", "Up", "Shift up", 298},
+        {&sbShiftDown, "sbShiftDown", "Down", "Shift bottom", 346},
     };
     for (const Button& bt : buttons) {
-        *bt.button = b.AddSpeedButton(bt.name, bt.caption, {bt.left, 248, 46, 26}, bt.click);
+        *bt.button = b.AddSpeedButton(bt.name, bt.caption, {bt.left, 248, 46, 26});
         (*bt.button)->setToolTip(bt.hint);
     }
-    for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
-        e->OnKeyDown = [this, e](int& key, plat::ShiftState) { AxisEditKeyDown(e, key); };
     b.AddLabel("LabelZoom", "Zoom:", {6, 288});
     sbzoomin = b.AddSpeedButton("sbzoomin", "Zoom In (x2)", {50, 282, 90, 26});
     sbzoomout = b.AddSpeedButton("sbzoomout", "Zoom Out (/2)", {144, 282, 90, 26});
     sbZoomCustom = b.AddSpeedButton("sbZoomCustom", "Zoom in custom", {238, 282, 100, 26});
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) {
-        z->SetGroupIndex(1);
-        z->SetAllowAllUp(true);
-        z->OnClick = [this, z] { ZoomButtonClick(z); };
-    }
     sbAutoFit = b.AddSpeedButton("sbAutoFit", "Auto Fit", {342, 282, 54, 26}, [this] { sbAutoFitClick(); });
-    PaintBoxEyeDiag->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseDown(x, y); };
-    PaintBoxEyeDiag->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseMove(x, y); };
-    PaintBoxEyeDiag->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintBoxEyeDiagMouseUp(x, y); };
+
+    // The plot's edits, buttons and mouse on the frame and ladder steps held here.
+    OwnCanvasControls::Setup s;
+    s.Box = PaintBoxEyeDiag;
+    s.X = {EditXmin, EditXmax, sbTimeLarge, sbTimeSmall, sbShiftLeft, sbShiftRight, &scaleStepX_, "Invalid time."};
+    s.Y = {EditYmin, EditYmax, sbVoltLarge, sbVoltSmall, sbShiftDown, sbShiftUp, &scaleStepY_, "Invalid amplitude."};
+    s.Zoom = {sbzoomin, sbzoomout, sbZoomCustom};
+    s.Frame = [this] { return frame_; };
+    s.SetFrame = [this](const OwnCanvasFrame& f) { frame_ = f; };
+    s.Redraw = [this] { UpdateGraph(); };
+    s.UserWindow = [this](bool, bool) { UserWindow(); };
+    s.Status = OwnCanvasStatusLine(StatusEyeDiag);
+    s.ReportZoomOut = false;
+    s.HasCurves = [this] { return eyePresent_; };
+    s.RedrawBeforeMeasure = true;
+    s.PointText = OwnCanvasPointText;
+    s.ReadOutRightOffset = 10;
+    controls_ = std::make_unique<OwnCanvasControls>(std::move(s));
 
     b.AddLabel("LabelSI", "Signal integrity indicators", {6, 316});
     StringGridSI = new plat::StringGrid(PanelCommand, "StringGridSI");
@@ -184,8 +190,7 @@ void TFormEyeDiag::UpdateOptionsWithProbes(const std::string& myfileName, const 
     if (!probe_.Warning.empty()) SetStatus(StatusEyeDiag->SimpleText() + " " + probe_.Warning);
     ShowIndicatorTable(EmptyEyeIndicatorTable());
     scaleStepX_ = scaleStepY_ = 1;
-    zoom_ = ZoomMode::None;
-    firstPointSet_ = customDone_ = false;
+    controls_->ForgetZoom();
     FitWindow();
     UpdateGraph();
 }
@@ -246,13 +251,13 @@ void TFormEyeDiag::sbGenerateEyeClick() {
 
 void TFormEyeDiag::sbClearClick() {
     eyePresent_ = false;
-    inhib_zoom_action();
+    controls_->StopZoom();
     ShowIndicatorTable(EmptyEyeIndicatorTable());
     UpdateGraph();
 }
 
 void TFormEyeDiag::sbAutoFitClick() {
-    inhib_zoom_action();
+    controls_->StopZoom();
     scaleStepX_ = scaleStepY_ = 1;
     FitWindow();
     UpdateGraph();
@@ -270,154 +275,9 @@ void TFormEyeDiag::FitWindow() {
     EditYmax->SetText(FormatRealWithPattern("%.2f", y.Max));
 }
 
-// The four edits after a user change of the window: engineering texts.
-void TFormEyeDiag::ShowWindowEdits() {
-    EditXmin->SetText(FormatEngValue(frame_.Xmin, 2));
-    EditXmax->SetText(FormatEngValue(frame_.Xmax, 2));
-    EditYmin->SetText(FormatEngValue(frame_.Ymin, 2));
-    EditYmax->SetText(FormatEngValue(frame_.Ymax, 2));
-}
-
 void TFormEyeDiag::UserWindow() {
     grid_ = {OwnCanvasGridStep(frame_.Xmax - frame_.Xmin), OwnCanvasGridStep(frame_.Ymax - frame_.Ymin)};
     UpdateGraph();
-}
-
-void TFormEyeDiag::inhib_zoom_action() {
-    zoom_ = ZoomMode::None;
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
-    firstPointSet_ = false;
-    SetStatus("");
-}
-
-void TFormEyeDiag::AxisEditKeyDown(plat::Edit* edit, int& key) {
-    inhib_zoom_action();
-    if (key != 13) return;
-    const bool x = edit == EditXmin || edit == EditXmax;
-    double& bound = edit == EditXmin ? frame_.Xmin : edit == EditXmax ? frame_.Xmax
-                  : edit == EditYmin ? frame_.Ymin : frame_.Ymax;
-    const std::string saved = FloatToStrDot(bound);
-    const double lo = ParseEngValue((x ? EditXmin : EditYmin)->Text());
-    const double hi = ParseEngValue((x ? EditXmax : EditYmax)->Text());
-    if (!(hi > lo)) {
-        edit->SetText(saved);
-        SetStatus(x ? "Invalid time." : "Invalid amplitude.");
-        return;
-    }
-    bound = ParseEngValue(edit->Text());
-    UserWindow();
-}
-
-void TFormEyeDiag::ScaleClick(bool xAxis, bool grow) {
-    inhib_zoom_action();
-    if (xAxis) OwnCanvasLadder(frame_.Xmin, frame_.Xmax, scaleStepX_, grow);
-    else OwnCanvasLadder(frame_.Ymin, frame_.Ymax, scaleStepY_, grow);
-    (xAxis ? EditXmax : EditYmax)->SetText(FormatEngValue(xAxis ? frame_.Xmax : frame_.Ymax, 2));
-    UserWindow();
-}
-
-void TFormEyeDiag::ShiftClick(bool xAxis, double fifths) {
-    inhib_zoom_action();
-    if (xAxis) OwnCanvasShift(frame_.Xmin, frame_.Xmax, fifths);
-    else OwnCanvasShift(frame_.Ymin, frame_.Ymax, fifths);
-    ShowWindowEdits();
-    UserWindow();
-}
-
-void TFormEyeDiag::ZoomButtonClick(plat::SpeedButton* button) {
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom})
-        if (z != button) z->SetDown(false);
-    firstPointSet_ = false;
-    if (!button->Down()) {
-        zoom_ = ZoomMode::None;
-        customDone_ = false;
-        SetStatus("");
-        return;
-    }
-    if (button == sbzoomin) {
-        zoom_ = ZoomMode::In;
-        SetStatus("Zoom x2 - Click on the graph where you want to zoom x2.");
-    } else if (button == sbzoomout) {
-        zoom_ = ZoomMode::Out;
-        SetStatus("Zoom x1/2 - Click on the graph where you want to zoom x1/2.");
-    } else {
-        zoom_ = ZoomMode::Custom;
-        customDone_ = false;
-        moveCount_ = 0;
-        SetStatus("Zoom in custom - Select on the graph the area you want to zoom in.");
-    }
-}
-
-void TFormEyeDiag::PaintBoxEyeDiagMouseDown(int X, int Y) {
-    const Point2DType p = OwnCanvasPixelToData(frame_, {double(X), double(Y)});
-    switch (zoom_) {
-    case ZoomMode::In:
-    case ZoomMode::Out:
-        OwnCanvasZoomAt(frame_, p, zoom_ == ZoomMode::In ? 0.5 : 2);
-        ShowWindowEdits();
-        UserWindow();
-        if (zoom_ == ZoomMode::In)
-            SetStatus("Zoom in x2 - (" + FormatEngValue(p.x, 2) + " ; " + FormatEngValue(p.y, 2) + ")");
-        return;
-    case ZoomMode::Custom:
-        if (!firstPointSet_) {
-            firstPoint_ = p;
-            DrawZoomCross(PaintBoxEyeDiag->Canvas(), X, Y);
-            PaintBoxEyeDiag->update();
-            SetStatus("First point selected. Wait for the second point.");
-            firstPointSet_ = true;
-            return;
-        }
-        {
-            const bool zoomed = OwnCanvasZoomTo(frame_, firstPoint_, p);
-            if (zoomed) {
-                ShowWindowEdits();
-                UserWindow();
-                customDone_ = true;
-            } else {
-                UpdateGraph();
-            }
-            inhib_zoom_action();
-            if (zoomed) SetStatus("Zoom custom done !");
-        }
-        return;
-    case ZoomMode::None:
-        pressX_ = X, pressY_ = Y;
-        return;
-    }
-}
-
-void TFormEyeDiag::PaintBoxEyeDiagMouseMove(int X, int Y) {
-    if (zoom_ != ZoomMode::Custom || !firstPointSet_) return;
-    if (++moveCount_ < 8) return;
-    moveCount_ = 0;
-    UpdateGraph();
-    DrawRubberBand(PaintBoxEyeDiag->Canvas(), OwnCanvasDataToPixel(frame_, firstPoint_), X, Y);
-    PaintBoxEyeDiag->update();
-}
-
-void TFormEyeDiag::PaintBoxEyeDiagMouseUp(int X, int Y) {
-    if (!eyePresent_ || zoom_ != ZoomMode::None || customDone_) {
-        customDone_ = false;
-        return;
-    }
-    const int X0 = pressX_, Y0 = pressY_;
-    UpdateGraph();
-    plat::Canvas& c = PaintBoxEyeDiag->Canvas();
-    const OwnCanvasGesture g = OwnCanvasGestureOf(X0, Y0, X, Y);
-    if (g == OwnCanvasGesture::PointReadOut) {
-        const Point2DType q0 = OwnCanvasPixelToData(frame_, {double(X0), double(Y0)});
-        c.Pen.Color = plat::clBlack;
-        c.Pen.Style = plat::psSolid;
-        c.Ellipse(X0 - 3, Y0 - 3, X0 + 3, Y0 + 3);
-        // Kept inside the box near its left edge.
-        const int lx = X0 > 65 ? X0 - 65 : X0 + 20;
-        const int ly = Y0 < frame_.Height - 15 ? Y0 + 5 : Y0 - 5;
-        c.TextOut(lx - 10, ly - 15, OwnCanvasPointText(q0));
-    } else {
-        DrawMeasureLegs(c, frame_, X0, Y0, X, Y, g);
-    }
-    PaintBoxEyeDiag->update();
 }
 
 void TFormEyeDiag::UpdateGraph() {

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/paintbox.h"
+#include "plot/ui/own_canvas_controls.h"
 #include "viewers/eye_model.h"
 
 #include <memory>
@@ -33,14 +34,10 @@ public:
     void sbCloseClick();
     // The plot's interaction: bound edits (Enter applies), scale ladder and shift
     // buttons, the three zoom modes, and the mouse's zoom, read-out and measure.
-    void AxisEditKeyDown(plat::Edit* edit, int& key);
-    void ScaleClick(bool xAxis, bool grow);
-    void ShiftClick(bool xAxis, double fifths);
-    void ZoomButtonClick(plat::SpeedButton* button);
-    void inhib_zoom_action();
-    void PaintBoxEyeDiagMouseDown(int X, int Y);
-    void PaintBoxEyeDiagMouseMove(int X, int Y);
-    void PaintBoxEyeDiagMouseUp(int X, int Y);
+    OwnCanvasControls& PlotControls() { return *controls_; }
+    void PaintBoxEyeDiagMouseDown(int X, int Y) { controls_->MouseDown(X, Y); }
+    void PaintBoxEyeDiagMouseMove(int X, int Y) { controls_->MouseMove(X, Y); }
+    void PaintBoxEyeDiagMouseUp(int X, int Y) { controls_->MouseUp(X, Y); }
 
     // What the window holds, for its callers and tests.
     const EyeSamples& Samples() const { return samples_; }
@@ -80,17 +77,11 @@ private:
     void ReadSamples(const std::string& fileName);
     void ShowIndicatorTable(const EyeIndicatorTable& t);
     void FitWindow();
-    void ShowWindowEdits();
     void UserWindow();  // the user set the window: grid steps follow it
 
-    enum class ZoomMode { None, In, Out, Custom };
-    ZoomMode zoom_ = ZoomMode::None;
     int scaleStepX_ = 1, scaleStepY_ = 1;
-    bool firstPointSet_ = false, customDone_ = false;
-    Point2DType firstPoint_{0, 0};
-    int pressX_ = 0, pressY_ = 0, moveCount_ = 0;
-
     std::unique_ptr<plat::CanvasPortAdapter> port_;
+    std::unique_ptr<OwnCanvasControls> controls_;
     EyeProbeChoice probe_;
     EyeSamples samples_;
     EyeClock clock_;

@@ -432,11 +432,9 @@ void TFormViewParametric::PaintBoxParametricMouseDown(int x, int y) {
     Point2DType c = OwnCanvasPixelToData(frame, {static_cast<double>(x), static_cast<double>(y)});
     if (xlog) c.x = std::pow(10.0, c.x);
     if (ylog) c.y = std::pow(10.0, c.y);
-    port_->SetPenStyle(PortPenStyle::Solid);
-    port_->SetPenColor(plat::clBlack);
     port_->SetPenWidth(1);
     port_->SetBrushStyle(PortBrushStyle::Clear);
-    port_->Ellipse(x - 3, y - 3, x + 3, y + 3);
+    DrawOwnCanvasClickMark(*port_, x, y);
     const std::string text = ParamReadoutText(c);
     port_->SetFontColor(plat::clBlack);
     if (!text.empty()) port_->TextOut(x - 75, y - 10, text);
