@@ -33,7 +33,8 @@ SimResult ReadTranRawSimuFile(const std::string& fileName, const ReadOptions& op
 // skipped; that header names the time column with its unit, "|t(ns)", then the
 // signals, each a name and its unit in parentheses, "Vin (mV)"; rows of time and
 // values follow (empty lines skipped), scaled by the units (s, m, u or µ, n, p, f;
-// signals in V). A missing file has no message; no header, no signal or a unit
+// signals in V); a row's time may end in 's' or 'S' and its values in 'v' or
+// 'V' ("1e-9s 0.5V" reads as 1e-9 and 0.5). A missing file has no message; no header, no signal or a unit
 // not in the tables: InvalidTranFileMessage; fewer than 2 rows:
 // TooFewTranPointsMessage.
 SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits = TransientWindowOptions().Limits);

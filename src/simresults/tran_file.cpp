@@ -40,6 +40,13 @@ bool Factor(const Unit (&table)[N], std::string_view unit, double& factor) {
     return false;
 }
 
+// A number of a row; a unit letter written after it (a final 's' or 'S' on a
+// time, 'v' or 'V' on a value: "1e-9s 0.5V") is not part of the number.
+double RowNumber(std::string_view token, std::string_view units) {
+    if (token.size() > 1 && units.find(token.back()) != std::string_view::npos) token.remove_suffix(1);
+    return ParseEngValue(token);
+}
+
 }  // namespace
 
 SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits) {
@@ -87,11 +94,12 @@ SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits) 
         std::size_t at = SkipBlanks(line, 0);
         if (at >= line.size()) continue;
         std::size_t end = ToBlank(line, at);
-        r.Time.push_back(ParseEngValue(line.substr(at, end - at)) * timeFactor);
+        r.Time.push_back(RowNumber(line.substr(at, end - at), "sS") * timeFactor);
         for (std::size_t j = 0; j < r.Signals.size(); ++j) {
             at = SkipBlanks(line, end);
             end = ToBlank(line, at);
-            r.Signals[j].Values.push_back(at < line.size() ? ParseEngValue(line.substr(at, end - at)) * factors[j] : 0.0);
+            r.Signals[j].Values.push_back(at < line.size() ? RowNumber(line.substr(at, end - at), "vV") * factors[j]
+                                                           : 0.0);
         }
     }
     if (r.Time.size() < 2) return FailedResult(ResultStatus::TooFewPoints, TooFewTranPointsMessage);

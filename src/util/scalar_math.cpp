@@ -2,6 +2,9 @@
 
 #include "util/rounding.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -91,65 +94,91 @@ double EllipticE(double k) {
     });
 }
 
-// The normalising loops step by ten in double precision.
+namespace {
+
+// The double nearest digit x 10^e, read from its decimal text so that it is
+// correctly rounded: 1e-12 is the same double as the literal 1e-12. Below the
+// normal range the extended-precision power stands in.
+double DecimalDouble(int digit, int e) {
+    char text[32] = {};
+    char* const end = std::to_chars(text, text + 15, digit).ptr;
+    *end = 'e';
+    const auto stop = std::to_chars(end + 1, text + sizeof text, e).ptr;
+    double v = 0;
+    if (std::from_chars(text, stop, v).ec == std::errc()) return v;
+    return e > 0 ? std::numeric_limits<double>::infinity() : static_cast<double>(digit * PowerOfTen(e));
+}
+
+constexpr int kLowestDecade = -330, kHighestDecade = 310;
+
+// 10^e as the double nearest it; 0 and infinity beyond the double range.
+double Decade(int e) {
+    static const auto table = [] {
+        std::array<double, kHighestDecade - kLowestDecade + 1> t{};
+        for (int k = kLowestDecade; k <= kHighestDecade; ++k) t[k - kLowestDecade] = DecimalDouble(1, k);
+        return t;
+    }();
+    return table[std::clamp(e, kLowestDecade, kHighestDecade) - kLowestDecade];
+}
+
+// The exponent of the decade of a finite a > 0: the largest e with
+// Decade(e) <= a, so that a power of ten is its own decade. The logarithm only
+// guesses; the comparisons decide.
+int FloorExponent(double a) {
+    int e = static_cast<int>(std::clamp(std::floor(std::log10(a)), double(kLowestDecade), double(kHighestDecade)));
+    while (e > kLowestDecade && Decade(e) > a) --e;
+    while (e < kHighestDecade && Decade(e + 1) <= a) ++e;
+    return e;
+}
+
+}  // namespace
+
+// The decades are the doubles nearest the powers of ten (a value equal to one
+// of them is a power of ten), found by comparison rather than by stepping by
+// ten, whose rounding errors drift a decade off (1e-12 would give 1e-13).
 double FloorDecade(double x, int mode) {
     if (x == 0) return 1e-9;
     if (!std::isfinite(x)) return NonFinite(x, mode);
-    double a = std::fabs(x);
-    if (a <= 1) {
-        int m = 0;
-        for (; a < 1; ++m) a *= 10;
-        if (mode == 1) return static_cast<double>(PowerOfTen(-m));
-        if (mode == -1) return static_cast<double>(-PowerOfTen(1 - m));
-        return 0;
-    }
-    int n = 0;
-    for (; a >= 1; ++n) a /= 10;
-    if (mode == 1) return static_cast<double>(PowerOfTen(n - 1));
-    if (mode == -1) return static_cast<double>(-PowerOfTen(n));
+    const int e = FloorExponent(std::fabs(x));  // Decade(e) <= |x| < Decade(e + 1)
+    if (mode == 1) return Decade(e);
+    if (mode == -1) return -Decade(e + 1);
     return 0;
 }
 
 double CeilDecade(double x, int mode) {
     if (x == 0) return 1;
     if (!std::isfinite(x)) return NonFinite(x, mode);
-    double a = std::fabs(x);
-    if (a <= 1) {
-        int m = 0;
-        for (; a < 1; ++m) a *= 10;
-        if (mode == 1) return static_cast<double>(a == 1 ? PowerOfTen(-m) : PowerOfTen(1 - m));
-        if (mode == -1) return static_cast<double>(-PowerOfTen(-m));
-        return 0;
-    }
-    int n = 0;
-    for (; a > 1; ++n) a /= 10;
-    if (mode == 1) return static_cast<double>(PowerOfTen(n));
-    if (mode == -1) return static_cast<double>(-PowerOfTen(n - 1));
+    const double a = std::fabs(x);
+    const int e = FloorExponent(a);
+    const int ceiling = a == Decade(e) ? e : e + 1;  // Decade(ceiling - 1) < |x| <= Decade(ceiling)
+    if (mode == 1) return Decade(ceiling);
+    // Mode -1: the decade at or below |x| up to 1, the one strictly below above 1.
+    if (mode == -1) return -Decade(a <= 1 ? e : ceiling - 1);
     return 0;
 }
 
 double NiceRoundUp(double x, int factor) {
-    double a = std::fabs(x);
+    const double a = std::fabs(x);
     if (a == 0) return 0;
     if (!std::isfinite(a)) return static_cast<double>(static_cast<long double>(factor) * a);
-    int exponent = 0;
-    for (; a < 1; --exponent) a *= 10;
-    for (; a >= 10; ++exponent) a *= 0.1;
-    if (a > 5) a = 10;
-    else if (a > 3) a = 5;
-    else if (a > 2) a = 3;
-    else if (a > 1) a = 2;
-    return static_cast<double>(PowerOfTen(exponent) * factor * a);
+    // Each rung is the double nearest rung x 10^e, so a value on a rung stays there.
+    const int e = FloorExponent(a);
+    double rung = Decade(e + 1);
+    for (int step : {5, 3, 2, 1})
+        if (const double r = step == 1 ? Decade(e) : DecimalDouble(step, e); a <= r) rung = r;
+    return static_cast<double>(static_cast<long double>(rung) * factor);
 }
 
 double DecadeMantissa(double x) {
     if (x == 0) return 0;
     const long double a = std::fabs(static_cast<long double>(x));
-    return static_cast<double>(a / PowerOfTen(std::floor(std::log10(a))));
+    if (!std::isfinite(x)) return static_cast<double>(a / PowerOfTen(std::floor(std::log10(a))));
+    return static_cast<double>(a / Decade(FloorExponent(std::fabs(x))));
 }
 
 int DecadeExponent(double x) {
     if (x == 0) return 0;
+    if (std::isfinite(x)) return FloorExponent(std::fabs(x));
     const std::int64_t e = Trunc(std::floor(std::log10(std::fabs(static_cast<long double>(x)))));
     return e > INT_MAX ? INT_MAX : (e < INT_MIN ? INT_MIN : static_cast<int>(e));
 }

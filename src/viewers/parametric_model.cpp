@@ -34,14 +34,7 @@ std::vector<std::string> SplitOn(const std::string& text, char sep) {
 }  // namespace
 
 std::vector<std::string> ViewerSweepValues(const std::string& type, double start, double stop, double value) {
-    ParamType p;
-    p.sweep_type = type;
-    p.start = start;
-    p.stop = stop;
-    p.sweep = value;
-    if (type != SweepLinStep && type != SweepLinNb && type != SweepLogDec) return {};
-    ComputeSweepValues(p);
-    return {p.value.begin() + 1, p.value.begin() + 1 + p.NbVal};
+    return SweepValueTexts(type, start, stop, value);
 }
 
 ParSweepFile ReadViewerParFile(const std::string& path) {

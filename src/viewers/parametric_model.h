@@ -45,7 +45,8 @@ inline constexpr const char* TooManyParamsMessage = "The sweep file names more t
 // TooManyParamsMessage as the refusal.
 ParSweepFile ReadViewerParFile(const std::string& path);
 
-// The values listed for one sweep line, the texts the sweep writer gives its
+// The values listed for one sweep line, its bounds taken as written (never
+// rounded to decades again): the texts the sweep writer gives its
 // combinations (empty for a type it does not know).
 std::vector<std::string> ViewerSweepValues(const std::string& type, double start, double stop, double value);
 

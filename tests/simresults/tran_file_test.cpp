@@ -3,6 +3,7 @@
 #include "common/test_folder.h"
 
 #include "simresults/result_readers.h"
+#include "util/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,26 @@ TEST_F(TranReader, RefusedFiles) {
         EXPECT_EQ(r.NbSignals(), 0) << c.what;
     }
     EXPECT_EQ(ReadTranFile(folder.Path() + "/none.tran").Status, ResultStatus::Missing);
+}
+
+// A unit letter after a row's numbers is not part of them: times ending in 's'
+// and values in 'v' read as the plain numbers, scaled by the header's units.
+TEST_F(TranReader, UnitLettersAfterTheNumbersOfARow) {
+    const std::string header = "|t(ns) a (V) b (mV)\n";
+    const SimResult plain = Read(header + "0 0.5 12\n1e-9 1.5 -3\n2.5 2 7.25\n");
+    ASSERT_TRUE(plain.Read()) << plain.Message;
+    for (const char* rows : {"0s 0.5V 12V\n1e-9s 1.5V -3V\n2.5s 2V 7.25V\n",
+                             "0S\t0.5v\t12v\n1e-9S 1.5v -3v\n2.5S 2v 7.25v\n",
+                             "0 0.5V 12\n1e-9s 1.5 -3v\n2.5 2 7.25V\n"}) {
+        SCOPED_TRACE(rows);
+        const SimResult r = Read(header + rows);
+        ASSERT_TRUE(r.Read()) << r.Message;
+        EXPECT_EQ(r.Time, plain.Time);
+        ASSERT_EQ(r.NbSignals(), 2);
+        for (int s = 0; s < 2; ++s) EXPECT_EQ(r.Signals[s].Values, plain.Signals[s].Values) << s;
+    }
+    // A letter alone is no number.
+    EXPECT_THROW(Read(header + "0 1 1\ns 1 1\n"), ConversionError);
 }
 
 TEST_F(TranReader, RowLimitAndShortRows) {

@@ -30,8 +30,11 @@ TEST(SweepValues, EachTypeGivesTheValuesAndBounds) {
         {SweepLinStep, 1000, 2000, 500, {"1000", "1500", "2000"}, 1000, 2000},
         {SweepLogDec, 1, 1000, 1, {"1", "10", "100", "1000"}, 1, 1000},
         {SweepLogDec, 10, 100, 2, {"10", "31.6227766016838", "100"}, 10, 100},
-        {SweepLogDec, 2, 500, 1, {"1", "10", "100", "500"}, 1, 1000},  // last value: the stop entered
-        {SweepLogDec, 5, 5, 1, {"1", "5"}, 1, 10},
+        // The last value is the decade the profile writes as the stop, so the
+        // results viewer lists every value again from the profile's bounds.
+        {SweepLogDec, 2, 500, 1, {"1", "10", "100", "1000"}, 1, 1000},
+        {SweepLogDec, 5, 5, 1, {"1", "10"}, 1, 10},
+        {SweepLogDec, 2e-12, 2e-10, 1, {"1E-12", "1E-11", "1E-10", "1E-9"}, 1e-12, 1e-9},
     };
     for (const ValuesCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.start) + " " + std::to_string(c.stop) + " " +

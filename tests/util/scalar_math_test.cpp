@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -125,6 +127,34 @@ TEST(ScalarMath, DecadeMantissaAndExponent) {
         EXPECT_EQ(DecadeExponent(c.x), c.exponent);
     }
     EXPECT_EQ(DecadeExponent(kNaN), 0);
+}
+
+// The double read from "1e-12" is a power of ten: every decade function keeps
+// it (stepping by ten in double precision drifted to 1e-13 and 2e-12), and a
+// value on a rung of the 1, 2, 3, 5 ladder stays on it.
+TEST(ScalarMath, DecadesOfTheDoublesNearestPowersOfTen) {
+    const auto fromText = [](int digit, int e) {
+        return std::strtod((std::to_string(digit) + "e" + std::to_string(e)).c_str(), nullptr);
+    };
+    for (int e = -300; e <= 300; ++e) {
+        SCOPED_TRACE(e);
+        const double p = fromText(1, e), above = fromText(1, e + 1), below = fromText(1, e - 1);
+        EXPECT_EQ(FloorDecade(p, 1), p);
+        EXPECT_EQ(CeilDecade(p, 1), p);
+        EXPECT_EQ(FloorDecade(-p, -1), -above);
+        EXPECT_EQ(CeilDecade(-p, -1), e <= 0 ? -p : -below);
+        EXPECT_EQ(DecadeExponent(p), e);
+        EXPECT_EQ(DecadeMantissa(p), 1);
+        for (int digit : {2, 3, 5}) {
+            const double v = fromText(digit, e);
+            EXPECT_EQ(FloorDecade(v, 1), p) << digit;
+            EXPECT_EQ(CeilDecade(v, 1), above) << digit;
+            EXPECT_EQ(DecadeExponent(v), e) << digit;
+            EXPECT_EQ(NiceRoundUp(v, 1), v) << digit;
+        }
+        EXPECT_EQ(NiceRoundUp(p, 1), p);
+        EXPECT_EQ(NiceRoundUp(std::nextafter(p, kInf), 1), fromText(2, e));
+    }
 }
 
 TEST(ScalarMath, LinearInterpolate) {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Two parameters: R1 linear by count (1k .. 3k, 3 values), C1 logarithmic by
@@ -55,6 +58,48 @@ TEST_F(ParametricProfile, RoundTripsTheSweepWriter) {
     // A value off in its last digit, or not in the sweep at all, finds nothing.
     EXPECT_EQ(FindCombination(par, {"2000.0000000001", par.Params[1].Values[0]}), -1);
     EXPECT_EQ(FindCombination(par, {"4000", par.Params[1].Values[0]}), -1);
+}
+
+// Logarithmic sweeps over picofarads, written by the sweep writer and read by
+// the viewer: its lists come from the profile's bounds as written, so each
+// listed value finds its combination and every result file is reachable.
+TEST_F(ParametricProfile, EveryFileOfALogSweepIsReachable) {
+    struct Case {
+        double start, stop, perDecade;
+        std::vector<std::string> first;  // the list's first entries
+        std::string last;
+    };
+    const Case cases[] = {
+        {1e-12, 1e-10, 1, {"1E-12", "1E-11", "1E-10"}, "1E-10"},
+        {2e-12, 2e-10, 1, {"1E-12", "1E-11", "1E-10"}, "1E-9"},
+        {1e-12, 1e-10, 10, {"1E-12", FloatToStrDot(1e-12 * std::pow(10.0L, 0.1L))}, "1E-10"},
+        {2e-12, 2e-10, 3, {"1E-12"}, "1E-9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " .. " << c.stop << " by " << c.perDecade);
+        ParametricState st;
+        st.ParamSweepCount = 2;
+        SetSweepParameter(st, 1, "C1", "capacitance", SweepLogDec, c.start, c.stop, c.perDecade);
+        SetSweepParameter(st, 2, "R1", "resistance", SweepLinNb, 1e3, 2e3, 2);
+        const ParSweepFile par = ReadViewerParFile(Write(ParFileLines(st, dir.Path() + "/rc.sch", ".tran 1n 1u")));
+        ASSERT_EQ(par.NbParam, 2);
+        const std::vector<std::string>& list = par.Params[0].Values;
+        ASSERT_GE(list.size(), c.first.size());
+        EXPECT_EQ(std::vector<std::string>(list.begin(), list.begin() + c.first.size()), c.first);
+        EXPECT_EQ(list.back(), c.last);
+        // The lists hold what the writer swept, and the choice the window opens on is found.
+        EXPECT_EQ(list, std::vector<std::string>(st.SweepParams[1].value.begin() + 1,
+                                                 st.SweepParams[1].value.begin() + 1 + st.SweepParams[1].NbVal));
+        EXPECT_EQ(FindCombination(par, {list[0], "1000"}), 0);
+        std::vector<bool> reached(par.Simu.size());
+        for (const std::string& v : list)
+            for (const char* r : {"1000", "2000"}) {
+                const int k = FindCombination(par, {v, r});
+                ASSERT_GE(k, 0) << v << " " << r;
+                reached[k] = true;
+            }
+        EXPECT_EQ(std::count(reached.begin(), reached.end(), true), static_cast<long>(par.Simu.size()));
+    }
 }
 
 TEST(ParametricValues, ListsEachSweepType) {

@@ -402,23 +402,27 @@ void TFormCavity::sbRedrawSClick() {
     UpdateGraph();
 }
 
-std::string TFormCavity::ChooseSaveName(const std::string& filter) {
+std::string TFormCavity::ChooseFileToWrite(const std::string& filter,
+                                           const std::function<std::string(const std::string&)>& written) {
     SaveDialogCavity.Filter = filter;
     SaveDialogCavity.FilterIndex = 1;
     if (!SaveDialogCavity.Execute()) return {};
-    const std::string chosen = SaveDialogCavity.FileName;
-    if (FileExists(chosen) && plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
-                                               MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    // The question concerns the file that will be written: "result.txt" chosen
+    // for a two-port Touchstone file asks about result.s2p.
+    const std::string file = written(SaveDialogCavity.FileName);
+    if (FileExists(file) && plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
+                                             MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return {};
-    return chosen;
+    return file;
 }
 
 void TFormCavity::sbSaveClick() {
     if (!CavityComputed) return;
     const int n = Results.Ports;
-    const std::string chosen = ChooseSaveName(CavitySaveFilter(n));
-    if (chosen.empty()) return;
-    const std::string file = CavityResultFileName(chosen, n, SaveDialogCavity.FilterIndex);
+    const std::string file = ChooseFileToWrite(CavitySaveFilter(n), [&](const std::string& chosen) {
+        return CavityResultFileName(chosen, n, SaveDialogCavity.FilterIndex);
+    });
+    if (file.empty()) return;
     const CavityPlaneTexts plane{EditWidth->Text(), EditLength->Text(), EditThick->Text()};
     WriteTextFileAtomic(file, SaveDialogCavity.FilterIndex == 1 ? CavityTouchstoneText(Results, ComputedPorts, plane)
                                                                : CavityZText(Results, plane));
@@ -431,9 +435,8 @@ void TFormCavity::sbSaveSubClick() {
         plat::MessageBox(CavityNoModelMessage, "Warning", MB_OKCANCEL | MB_ICONQUESTION);
         return;
     }
-    const std::string chosen = ChooseSaveName(CavitySymbolFilter);
-    if (chosen.empty()) return;
-    const std::string file = CavitySymbolFileName(chosen);
+    const std::string file = ChooseFileToWrite(CavitySymbolFilter, CavitySymbolFileName);
+    if (file.empty()) return;
     WriteTextFileAtomic(file, CavitySymbolText(Computed, ComputedPorts, CavitySymbolName(file), NowDateTimeText()));
     ShowStatus("Subcircuit saved in: " + file);
 }

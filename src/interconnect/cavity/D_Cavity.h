@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "platform/paintbox.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,8 +88,10 @@ private:
     // Writes the shown range into the four axis edits.
     void WriteAxisEdits();
     CavityRange ReadAxisEdits() const;
-    // The save dialog with `filter`, then the overwrite question on the chosen
-    // name; empty when either is refused.
-    std::string ChooseSaveName(const std::string& filter);
+    // The save dialog with `filter`, then the overwrite question on the file
+    // that will be written, `written` of the chosen name (its extension may
+    // differ); that file, or empty when either is refused.
+    std::string ChooseFileToWrite(const std::string& filter,
+                                  const std::function<std::string(const std::string& chosen)>& written);
     std::unique_ptr<plat::CanvasPortAdapter> port_;
 };

@@ -59,10 +59,12 @@ bool rlcgLine::ComputeCoaxial() {
     SetSinglePropagation(GPUL);
     WavelengthOutputs(epsrDielec);
 
-    // Natural logarithm, as the conductor-loss constant of the wire lines.
+    // Rs / (2 Z0) (1/a + 1/b) / ln(b/a) in decibels: the current of the shield
+    // flows on its inner surface, so its diameter is the insulator's, and the
+    // constant 4.58e-5 belongs to the natural logarithm, as for the wire lines.
     const Real conductor = kConductorLoss * std::sqrt(er * Freq) *
-                           (1 / (std::sqrt(sigma) * OuterDiam) + 1 / (std::sqrt(sigma) * InnerDiam)) /
-                           std::log(Real(OuterDiam) / InnerDiam);
+                           (1 / (std::sqrt(sigma) * InsulatorDiam) + 1 / (std::sqrt(sigma) * InnerDiam)) /
+                           std::log(Real(InsulatorDiam) / InnerDiam);
     LossdBPUL = static_cast<double>(conductor + kDielectricLoss * std::sqrt(er) * Freq * LossTan);
     LossdBTot = LossdBPUL * Length;
     return true;

@@ -196,6 +196,8 @@ private:
     std::string ValidateComputation() const;
     std::string PrepareFrequencies();
     std::string ComputeLoadAdmittances();
+    // The frequency halfway between two sweep points, on the sweep's own scale.
+    double SweepMidpoint(double a, double b) const;
 
     bool prepared_ = false;      // InitPGResponseComputation succeeded since the last edit
     bool resultsValid_ = false;  // the sums ran since

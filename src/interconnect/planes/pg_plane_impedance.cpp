@@ -63,17 +63,25 @@ bool ReadLoadModel(const TouchstoneModelType& model, LoadModelZ& out) {
     return true;
 }
 
-// The model's impedance at f, linear between the two file points around it;
-// false when f lies outside the file's frequencies.
-bool InterpolateLoad(const LoadModelZ& m, double f, cplx& z) {
+// The model's impedance at f, linear between the two file points around it.
+// A sweep point stands for the frequencies up to half a step on each side
+// (`below` .. `above`); one beyond the file's ends takes the end's value when
+// the file reaches into that half step, so a logarithmic sweep whose last point
+// overshoots Fmax is still covered. False when the file does not reach it.
+bool InterpolateLoad(const LoadModelZ& m, double f, double below, double above, cplx& z) {
     if (m.Freq.empty()) return false;
     const double tol = 1e-9 * std::max(std::fabs(m.Freq.back()), 1.0);
-    if (f < m.Freq.front() - tol || f > m.Freq.back() + tol) return false;
-    const auto it = std::lower_bound(m.Freq.begin(), m.Freq.end(), f);
-    if (it == m.Freq.end()) {
+    if (f < m.Freq.front()) {
+        if (m.Freq.front() > above + tol) return false;
+        z = m.Z.front();
+        return true;
+    }
+    if (f > m.Freq.back()) {
+        if (m.Freq.back() < below - tol) return false;
         z = m.Z.back();
         return true;
     }
+    const auto it = std::lower_bound(m.Freq.begin(), m.Freq.end(), f);
     const std::size_t hi = std::size_t(it - m.Freq.begin());
     if (hi == 0 || *it == f) {
         z = m.Z[hi];
@@ -134,9 +142,16 @@ std::string PGPlane::PrepareFrequencies() {
     } else if (SweepFreqType == "Log") {
         if (!(Fmin > 0) || !(Fmax > Fmin)) return PGLogSweepMessage;
         if (NbFreqPerDec < 1) NbFreqPerDec = 20;
-        const std::int64_t n = Round(NbFreqPerDec * std::log10(Fmax / Fmin)) + 1;
-        if (n > NbFreqMax) return PGPointsMessage;
-        NbFreq = static_cast<int>(n);
+        const double decades = std::log10(Fmax / Fmin);
+        const std::int64_t n = Round(NbFreqPerDec * decades) + 1;
+        if (n <= NbFreqMax) {
+            NbFreq = static_cast<int>(n);
+        } else {
+            // Too dense: 100 points at the density that spreads them over the range.
+            constexpr int points = 100;
+            NbFreq = points;
+            NbFreqPerDec = static_cast<int>(std::max<std::int64_t>(1, Round(points / decades)));
+        }
         for (int f = 1; f <= NbFreq; ++f) FreqList.push_back(Fmin * std::pow(10.0, double(f - 1) / NbFreqPerDec));
     } else if (SweepFreqType == "Touchstone") {
         // The frequencies of the first Touchstone load model that can be read.
@@ -153,6 +168,10 @@ std::string PGPlane::PrepareFrequencies() {
     PulsList.resize(FreqList.size());
     for (std::size_t f = 0; f < FreqList.size(); ++f) PulsList[f] = TwoPi * FreqList[f];
     return "";
+}
+
+double PGPlane::SweepMidpoint(double a, double b) const {
+    return SweepFreqType == "Log" ? std::sqrt(a * b) : (a + b) / 2;
 }
 
 std::string PGPlane::ComputeLoadAdmittances() {
@@ -179,7 +198,9 @@ std::string PGPlane::ComputeLoadAdmittances() {
                 if (state[m] < 0) continue;
                 for (std::size_t f = 0; f < nf; ++f) {
                     cplx z;
-                    if (!InterpolateLoad(models[m], FreqList[f], z))
+                    const double below = f > 0 ? SweepMidpoint(FreqList[f - 1], FreqList[f]) : FreqList[f];
+                    const double above = f + 1 < nf ? SweepMidpoint(FreqList[f], FreqList[f + 1]) : FreqList[f];
+                    if (!InterpolateLoad(models[m], FreqList[f], below, above, z))
                         return PGTouchstoneRangeMessage + TouchstoneModel[m].ModelName;
                     y[f] += 1.0 / z;
                 }

@@ -192,8 +192,11 @@ void ComputeFFT(FftData& d, int plane, int pointOffset) {
 }
 
 int iOfFreq(const FftData& d, double myFreq) {
-    const long double q = static_cast<long double>(myFreq) * 1e-6L / d.freqBase;
-    if (!(q >= std::numeric_limits<std::int32_t>::min() - 0.5L && q <= std::numeric_limits<std::int32_t>::max() + 0.5L))
+    // The quotient in double precision, as the bins are defined: a frequency
+    // halfway between two bins then rounds to the even one (in long double the
+    // inexact 1e-6 leaves it a hair below the half).
+    const double q = myFreq * 1e-6 / d.freqBase;
+    if (!(q >= std::numeric_limits<std::int32_t>::min() - 0.5 && q <= std::numeric_limits<std::int32_t>::max() + 0.5))
         throw RangeError();
     const std::int64_t k = Round(q);
     if (k < std::numeric_limits<std::int32_t>::min() || k > std::numeric_limits<std::int32_t>::max()) throw RangeError();

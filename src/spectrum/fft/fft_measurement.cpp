@@ -56,15 +56,18 @@ int ReadTable(const TextLines& lines, std::size_t extraHeader, std::size_t words
     return rows;
 }
 
-// A measured waveform resampled on 0.1 ns from 0, into points2.
+// A measured waveform resampled on 0.1 ns from 0, into points2. A file that
+// gives no sample is refused with the reader's message, never shown as an
+// empty curve.
 void ReadWaveform(FftData& d, const std::string& fileName) {
     const SimResult w = ReadTranFile(fileName, {1, 1 << 30});
     d.point2Number = 0;
-    if (!w.Read() || w.NbSignals() < 1) return;
+    if (!w.Read()) throw MeasurementFileError(w.Message.empty() ? std::string(InvalidTranFileMessage) : w.Message);
     ResampleRows(w.Time, 0, FftSampleStep, [&](int row, double next) {
         AddPoint2(d, w.Signals[0].Values[static_cast<std::size_t>(row)]);
         d.lastSampleTime = next;
     });
+    if (d.point2Number == 0) throw MeasurementFileError(std::string(TooFewTranPointsMessage));
 }
 
 // A spectrum table: the first value column into plane 1, a second into plane 2,

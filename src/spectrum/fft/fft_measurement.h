@@ -7,6 +7,7 @@
 // on 0.1 ns.
 #include "sparam/touchstone/touchstone.h"
 #include "spectrum/fft/fft_engine.h"
+#include "util/errors.h"
 
 #include <string>
 
@@ -27,6 +28,13 @@ struct MeasurementOutcome {
     bool checkMemo = false;  // a ".tab" file with a second column
 };
 
+// A measured file that gives nothing to show, with the reader's message.
+class MeasurementFileError : public RudeviError {
+public:
+    using RudeviError::RudeviError;
+};
+
 // Reads the file of the kind into the planes (and points2). A missing file
-// raises InOutError with plane 1 cleared; kind 8 reads nothing.
+// raises InOutError with plane 1 cleared; a waveform file that gives no sample
+// raises MeasurementFileError with the reader's message; kind 8 reads nothing.
 MeasurementOutcome ReadMeasurementFile(FftData& d, const std::string& fileName, int kind);

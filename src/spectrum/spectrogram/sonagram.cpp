@@ -272,7 +272,9 @@ std::vector<std::int16_t> SonagramSoundSamples(const std::vector<double>& values
     const int n = std::clamp(count, 0, static_cast<int>(values.size()));
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const std::int64_t s = Round(static_cast<long double>(amplitude) * values[i]);
+        // The product in double precision: 5 x 0.3 is 1.5 there and rounds to 2.
+        const double scaled = amplitude * values[i];
+        const std::int64_t s = Round(scaled);
         out.push_back(static_cast<std::int16_t>(std::clamp<std::int64_t>(s, -32768, 32767)));
     }
     return out;

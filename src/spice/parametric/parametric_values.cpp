@@ -37,19 +37,28 @@ int ValueLimit(const std::string& type) { return IsLog(type) ? MaxLogValues : Ma
 
 }  // namespace
 
+namespace {
+
+// The number of values from the bounds the values start from (a logarithmic
+// sweep's decades); 0 for a type without values.
+std::int64_t CountFromBounds(const std::string& type, double start, double stop, double sweep) {
+    if (type == SweepLinNb) return Round(sweep);
+    if (type == SweepLinStep) return RoundPlusOne((static_cast<long double>(stop) - start) / sweep);
+    if (IsLog(type)) return RoundPlusOne(std::log10(static_cast<long double>(stop) / start) * sweep);
+    return 0;
+}
+
+}  // namespace
+
 SweepCount CountSweepValues(const std::string& type, double start, double stop, double sweep) {
     SweepCount c{0, start, stop};
-    if (type == SweepLinNb) {
-        c.NbVal = Round(sweep);
-    } else if (type == SweepLinStep) {
-        c.NbVal = RoundPlusOne((static_cast<long double>(stop) - start) / sweep);
-    } else if (IsLog(type)) {
+    if (IsLog(type)) {
         if (start == 0 || stop == 0 || (start > 0) != (stop > 0)) return c;
         const int s = start > 0 ? 1 : -1;
         c.start = FloorDecade(start, s);
         c.stop = CeilDecade(stop, s);
-        c.NbVal = RoundPlusOne(std::log10(static_cast<long double>(c.stop) / c.start) * sweep);
     }
+    c.NbVal = CountFromBounds(type, c.start, c.stop, sweep);
     return c;
 }
 
@@ -72,30 +81,37 @@ std::string SweepRowFault(int row, const std::string& type, double start, double
     return {};
 }
 
+std::vector<std::string> SweepValueTexts(const std::string& type, double start, double stop, double sweep) {
+    const std::int64_t n = CountFromBounds(type, start, stop, sweep);
+    // A count outside the table's range gives no value at all (the set-up
+    // window refuses such rows before anything runs).
+    if (n < 1 || n > ValueLimit(type)) return {};
+    std::vector<std::string> texts;
+    if (IsLog(type)) {
+        // The decade grid from the start, closed by the stop, which a profile
+        // holds as the decade at or above the stop entered: the values and the
+        // profile's bounds then agree, and the results viewer lists them again.
+        for (int q = 1; q < n; ++q)
+            texts.push_back(FloatToStrDot(
+                static_cast<double>(std::pow(10.0L, static_cast<long double>(q - 1) / sweep) * start)));
+        texts.push_back(FloatToStrDot(stop));
+        return texts;
+    }
+    if (n == 1) return {FloatToStrDot(start)};
+    const long double step = (static_cast<long double>(stop) - start) / (n - 1);
+    for (int q = 1; q <= n; ++q) texts.push_back(FloatToStrDot(static_cast<double>(step * (q - 1) + start)));
+    return texts;
+}
+
 void ComputeSweepValues(ParamType& p) {
-    const double enteredStart = p.start, enteredStop = p.stop;
     const SweepCount c = CountSweepValues(p.sweep_type, p.start, p.stop, p.sweep);
-    p.value.fill(std::string());
     p.start = c.start;
     p.stop = c.stop;
-    // A row outside the table's range gets no value at all (the window refuses
-    // such rows before anything runs).
-    p.NbVal = (c.NbVal >= 1 && c.NbVal <= ValueLimit(p.sweep_type)) ? static_cast<std::int32_t>(c.NbVal) : 0;
-    const int n = p.NbVal;
-    if (n == 0) return;
-    if (n == 1) {
-        p.value[1] = FloatToStrDot(enteredStart);
-        return;
-    }
-    if (IsLog(p.sweep_type)) {
-        for (int q = 1; q < n; ++q)
-            p.value[q] = FloatToStrDot(
-                static_cast<double>(std::pow(10.0L, static_cast<long double>(q - 1) / p.sweep) * p.start));
-        p.value[n] = FloatToStrDot(enteredStop);  // the last value is the stop the user entered
-        return;
-    }
-    const long double step = (static_cast<long double>(p.stop) - p.start) / (n - 1);
-    for (int q = 1; q <= n; ++q) p.value[q] = FloatToStrDot(static_cast<double>(step * (q - 1) + p.start));
+    p.value.fill(std::string());
+    const std::vector<std::string> texts =
+        c.NbVal >= 1 ? SweepValueTexts(p.sweep_type, c.start, c.stop, p.sweep) : std::vector<std::string>();
+    p.NbVal = static_cast<std::int32_t>(texts.size());
+    std::copy(texts.begin(), texts.end(), p.value.begin() + 1);
 }
 
 void ComputeSweepValues(int k) { ComputeSweepValues(ParamSweep().SweepParams.at(k)); }

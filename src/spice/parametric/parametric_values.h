@@ -90,9 +90,15 @@ SweepCount CountSweepValues(const std::string& type, double start, double stop, 
 // empty when it can.
 std::string SweepRowFault(int row, const std::string& type, double start, double stop, double sweep);
 
+// The value texts of a sweep whose bounds are those its values start from (a
+// logarithmic sweep's decades, as the profile holds them), the bounds used as
+// they are: linear values from start to stop; logarithmic values start x
+// 10^(k/sweep) closed by the stop. Empty for a type without values or a count
+// outside the table; values beyond the table are never computed.
+std::vector<std::string> SweepValueTexts(const std::string& type, double start, double stop, double sweep);
+
 // Fills NbVal and value[1..NbVal] of the record from its type, start, stop and
-// sweep; a logarithmic sweep also replaces start and stop by their decades.
-// Values beyond the table are never computed.
+// sweep; a logarithmic sweep first replaces start and stop by their decades.
 void ComputeSweepValues(ParamType& p);
 void ComputeSweepValues(int k);  // record k of ParamSweep()
 

@@ -48,7 +48,9 @@ int SignificantDigits(double v) {
 // logarithm its constant 4.58e-5 belongs to (Rs / (2 Z0) in dB, with
 // Z0 ~ 60 / sqrt(er) ln(geometry)). The base-2 logarithm made the conductor
 // part 31 % too small; the losses below are the natural-logarithm values
-// (with log2 they read 0.2573307, 0.352506 and 0.3403484).
+// (with log2 they read 0.2573307, 0.352506 and 0.3403484). The cable's
+// shield carries its current on its inner surface, the insulator's diameter
+// (with the shield's outer diameter its loss read 0.4231008).
 const WorkedCase kWorked[] = {
     {"MicrostripDefaults", Microstrip, {},
      {{"e_eff", 3.795825}, {"Zc", 19.92207}, {"L11PUL", 1.294693e-7}, {"C11PUL", 3.262104e-10},
@@ -63,7 +65,7 @@ const WorkedCase kWorked[] = {
      {{"e_eff", 2.823086}, {"Zc", 61.25841}}},
     {"WireAboveGnd", WireAboveGnd, {{"Diam", 5e-4}, {"H", 2e-3}},
      {{"Zc", 78.3664}, {"R11ACPUL", 1.683156}, {"Loss_PUL", 0.2857919}}},
-    {"Coaxial", Coaxial, {}, {{"Zc", 36.20522}, {"R11ACPUL", 2.142832}, {"Loss_PUL", 0.4231008}}},
+    {"Coaxial", Coaxial, {}, {{"Zc", 36.20522}, {"R11ACPUL", 2.142832}, {"Loss_PUL", 0.4475569}}},
     {"Bifilar", Bifilar, {{"Diam", 5e-4}, {"S", 1e-3}}, {{"Zc", 127.4689}, {"Loss_PUL", 0.4055611}}},
     {"Via", Via, {},
      {{"L11Tot", 2.066338e-11}, {"R11DCTot", 2.152197e-4}, {"R11ACTot", 1.00043e-3}, {"C11Tot", 2.924867e-15}}},
@@ -226,6 +228,29 @@ TEST(LineModels, LossGrowsWithRootOfFrequencyWithoutDielectricLoss) {
         line.SetParamIn("F", 4e8);
         line.ExtractRLCGParam(kind);
         EXPECT_NEAR(line.LossdBPUL / low, 2, 1e-12) << int(kind);
+    }
+}
+
+// The cable's conductor loss is the textbook Rs / (2 eta) (1/a + 1/b) / ln(b/a),
+// b the shield's inner radius: the shield's thickness does not enter it.
+TEST(LineModels, CoaxialLossFollowsTheShieldInnerDiameter) {
+    const double sigma = 5.8e7, er = 2.25, f = 1e9, mu0 = 1.2566370614359173e-6;
+    const double eta = 376.730313668 / std::sqrt(er), Rs = std::sqrt(M_PI * f * mu0 / sigma);
+    const double nepersToDb = 20 / std::log(10.0);
+    struct Geometry {
+        double inner, insulator, outer;
+    };
+    for (const Geometry g : {Geometry{0.5e-3, 1.8e-3, 2e-3}, Geometry{0.5e-3, 1.8e-3, 3e-3},
+                             Geometry{0.9e-3, 2.95e-3, 3.2e-3}}) {
+        rlcgLine line;
+        for (const auto& [key, value] :
+             {std::pair{"InDiam", g.inner}, {"InsuDiam", g.insulator}, {"OutDiam", g.outer}, {"Cond", sigma},
+              {"epsr", er}, {"F", f}, {"LossTan", 0.0}})
+            ASSERT_TRUE(line.SetParamIn(key, value)) << key;
+        ASSERT_TRUE(line.ExtractRLCGParam(Coaxial));
+        const double a = g.inner / 2, b = g.insulator / 2;
+        const double textbook = nepersToDb * Rs / (2 * eta) * (1 / a + 1 / b) / std::log(b / a);
+        EXPECT_NEAR(line.LossdBPUL / textbook, 1, 5e-4) << g.outer;  // 4.58e-5 holds three digits
     }
 }
 

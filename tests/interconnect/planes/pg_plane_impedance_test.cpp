@@ -52,6 +52,31 @@ TEST(PGPlaneImpedance, SweepsAndPlaneConstantsOfTheDefaultBoard) {
     EXPECT_DOUBLE_EQ(pg.GetFreq(1), 1e7);
 }
 
+// A logarithmic sweep asking for more than 500 points is computed on 100
+// points, its density spread over the range (1e7 .. 1e9 at 400 per decade
+// becomes 50 per decade); at most 500 points are computed as asked.
+TEST(PGPlaneImpedance, ADenseLogSweepIsClampedToAHundredPoints) {
+    const struct {
+        double fmin, fmax, perDecade;
+        int points, perDecadeAfter;
+    } cases[] = {
+        {1e7, 1e9, 400, 100, 50}, {1e7, 1e9, 249, 499, 249}, {1e7, 1e9, 250, 100, 50},
+        {1e3, 1e10, 100, 100, 14}, {1e7, 1e9, 0, 41, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fmin << " .. " << c.fmax << " at " << c.perDecade);
+        PGPlane pg;
+        pg.SetParamPGPlane("Fmin", c.fmin);
+        pg.SetParamPGPlane("Fmax", c.fmax);
+        pg.SetParamPGPlane("NbFreqDec", c.perDecade);
+        ASSERT_TRUE(pg.InitPGResponseComputation()) << pg.MessageError;
+        ASSERT_EQ(pg.GetFreqNb(), c.points);
+        EXPECT_EQ(pg.NbFreqPerDec, c.perDecadeAfter);
+        EXPECT_DOUBLE_EQ(pg.GetFreq(1), c.fmin);
+        EXPECT_NEAR(pg.GetFreq(2) / pg.GetFreq(1), std::pow(10.0, 1.0 / c.perDecadeAfter), 1e-12);
+    }
+}
+
 // Inputs that would compute NaN, read past the tables or keep stale points are
 // refused with a message.
 TEST(PGPlaneImpedance, RefusesInputsItCannotCompute) {
@@ -61,7 +86,6 @@ TEST(PGPlaneImpedance, RefusesInputsItCannotCompute) {
         {[](PGPlane& p) { p.SetModelOrderOnOneAxis("y", -1); }, PGOrderMessage},
         {[](PGPlane& p) { p.SetParamPGPlane("Fmin", 0); }, PGLogSweepMessage},
         {[](PGPlane& p) { p.SetParamPGPlane("Fmax", 1e7); }, PGLogSweepMessage},
-        {[](PGPlane& p) { p.SetParamPGPlane("NbFreqDec", 400); }, PGPointsMessage},
         {[](PGPlane& p) { p.SetFreqSweepType("Lin"); p.SetParamPGPlane("NbF", 501); }, PGPointsMessage},
     };
     for (const auto& [edit, message] : cases) {
@@ -147,6 +171,24 @@ TEST(PGPlaneImpedance, TouchstoneLoadsFollowFrequencyNotPointIndex) {
     pg.SetTouchstoneLoad(1, 1, narrow);
     EXPECT_FALSE(pg.InitPGResponseComputation());
     EXPECT_EQ(pg.MessageError, std::string(PGTouchstoneRangeMessage) + "narrow.s1p");
+    // A logarithmic sweep's last point may overshoot Fmax by up to half a step
+    // (1e7 .. 9e8 at 3 per decade ends at 1e9): a file that reaches into that
+    // half step covers it with its last value; one that stops short does not.
+    PGPlane over;
+    over.SetModelOrderOnBothAxis(10, 10);
+    over.SetParamPGPlane("Fmax", 9e8);
+    over.SetParamPGPlane("NbFreqDec", 3);
+    over.AddLoad(1, true);
+    over.SetTouchstoneLoad(1, 1, dir.Write("to900M.s1p", "# HZ Z RI R 1\n1e7 2 0\n9e8 4 0\n"));
+    ASSERT_TRUE(Compute(over)) << over.MessageError;
+    ASSERT_EQ(over.GetFreqNb(), 7);
+    EXPECT_NEAR(over.GetFreq(7), 1e9, 1e-3);
+    const cplx zl = Z(over, 1, 1, 7);
+    EXPECT_NEAR(std::abs(Z(over, 1, 1, 7, false) - zl / (1.0 + zl / 4.0)), 0, 1e-9 * std::abs(zl));
+    over.SetTouchstoneLoad(1, 1, dir.Write("to600M.s1p", "# HZ Z RI R 1\n1e7 2 0\n6e8 4 0\n"));
+    EXPECT_FALSE(over.InitPGResponseComputation());
+    EXPECT_EQ(over.MessageError, std::string(PGTouchstoneRangeMessage) + "to600M.s1p");
+
     // A Touchstone sweep takes the frequencies of the first model.
     PGPlane sweep;
     sweep.AddLoad(1, true);

@@ -145,6 +145,19 @@ TEST(IOfFreq, HalvesToEvenAndRangeError) {
     EXPECT_THROW(iOfFreq(*d, std::nan("")), RangeError);
 }
 
+// A frequency exactly halfway between two bins of the window's steps gives the
+// even bin, over the whole plane (915527.34375 Hz is bin 1.5 of 16384 points).
+TEST(IOfFreq, EveryExactHalfBinGivesTheEvenBin) {
+    auto d = std::make_unique<FftData>();
+    for (double base : {0.6103515625, 1.220703125, 0.6103515625 / 64}) {
+        d->freqBase = base;
+        for (int k = 0; k <= FftBinLast; ++k) {
+            const double hz = (k + 0.5) * base * 1e6;
+            ASSERT_EQ(iOfFreq(*d, hz), k % 2 == 0 ? k : k + 1) << base << " " << hz;
+        }
+    }
+}
+
 TEST(LevelConversions, VoltsDecibelsAndFloor) {
     struct Case {
         double (*f)(double);

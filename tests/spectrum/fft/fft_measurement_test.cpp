@@ -112,9 +112,42 @@ TEST(MeasurementFile, TabSecondColumnWaveformAndMissingFile) {
     EXPECT_EQ((std::vector<double>(d->points2.begin(), d->points2.begin() + 5)), (std::vector<double>{1, 2, 2, 3, 0}));
     EXPECT_NEAR(d->lastSampleTime, 0.4e-9, 1e-15);
 
+    // Times ending in 's' and voltages in 'V' give the same samples.
+    const std::vector<double> plain(d->points2.begin(), d->points2.begin() + d->point2Number);
+    ReadMeasurementFile(*d, folder.Write("u.tran", "scope\n|t(ns) v (V)\n0s 1V\n0.25s 2V\n0.35s 3V\n"), mkTran);
+    EXPECT_EQ(std::vector<double>(d->points2.begin(), d->points2.begin() + d->point2Number), plain);
+
     d->energy[1][3] = 5;
     EXPECT_THROW(ReadMeasurementFile(*d, folder.Path() + "/none.z", mkZ), InOutError);
     EXPECT_EQ(d->energy[1][3], NoBinValue);
+}
+
+// A waveform file that gives no sample is refused with the reader's message;
+// nothing of it is left to draw.
+TEST(MeasurementFile, AWaveformWithoutSamplesIsRefusedWithItsMessage) {
+    TestFolder folder("rudevi_fft_meas_");
+    const struct {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"no header", "0 1\n1 2\n", "Invalid .tran file ! Verify its syntax."},
+        {"one row", "|t(ns) v (V)\n0 1\n", "No enough points in the input file to compute the FFT."},
+        {"every time before 0", "|t(ns) v (V)\n-2 1\n-1 2\n", "No enough points in the input file to compute the FFT."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = MhzBins();
+        ReadMeasurementFile(*d, folder.Write("ok.tran", "|t(ns) v (V)\n0 1\n1 2\n"), mkTran);
+        ASSERT_GT(d->point2Number, 0);
+        try {
+            ReadMeasurementFile(*d, folder.Write("w.tran", c.text), mkTran);
+            ADD_FAILURE() << "accepted";
+        } catch (const MeasurementFileError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(d->point2Number, 0);
+    }
 }
 
 }  // namespace

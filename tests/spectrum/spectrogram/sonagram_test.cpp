@@ -169,6 +169,10 @@ TEST(Sonagram, SoundSamplesAreScaledAndHeld) {
     EXPECT_EQ(SonagramSoundSamples(values, 5, 5),
               (std::vector<std::int16_t>{2, 8, -12, 32767, -32768}));
     EXPECT_TRUE(SonagramSoundSamples(values, 0, 5).empty());
+    // The products are doubles: 5 x 0.3 and 5 x 0.7 are the halves 1.5 and 3.5,
+    // which go to the even 2 and 4; 3 x 0.5 is 1.5 exactly.
+    EXPECT_EQ(SonagramSoundSamples({0.3, 0.7, -0.3, 0.1}, 4, 5), (std::vector<std::int16_t>{2, 4, -2, 0}));
+    EXPECT_EQ(SonagramSoundSamples({0.5, 0.3}, 2, 3), (std::vector<std::int16_t>{2, 1}));
 }
 
 }  // namespace

@@ -163,6 +163,38 @@ TEST_F(ViewParametricTest, MeasuredTableSavedFileLogCheckAndPicture) {
     EXPECT_EQ(ui.Messages().back(), "Log of a negative number");
 }
 
+// A picofarad sweep by decade from 2p to 200p, profile and result files
+// written as a run leaves them: the window opens on the first combination's
+// result, and every entry of the lists finds its file.
+TEST_F(ViewParametricTest, OpensALogSweepOfPicofaradsOnItsFirstResult) {
+    ParametricState st;
+    st.ParamSweepCount = 2;
+    SetSweepParameter(st, 1, "C1", "capacitance", SweepLogDec, 2e-12, 2e-10, 2);
+    SetSweepParameter(st, 2, "R1", "resistance", SweepLinNb, 1e3, 2e3, 2);
+    WriteTextLinesAtomic(folder.Path() + "/rc.par", ParFileLines(st, Sch().CurrentFileName, ".tran 25u 5m"));
+    ForEachCombination(st, 2, [&](const std::array<int, MaxSweepParams + 1>& index) {
+        folder.Write("rc_" + CombinationSuffix(st, 2, index) + ".txt", RcTable(1e-3 * index[1] + index[2] * 1e-4));
+    });
+    w.UpdateOptions();
+    EXPECT_TRUE(w.SimuDataReady());
+    const std::vector<std::string> capacitances = {"1E-12", FloatToStrDot(1e-12 * std::sqrt(10.0L)), "1E-11",
+                                                   FloatToStrDot(1e-11 * std::sqrt(10.0L)), "1E-10",
+                                                   FloatToStrDot(1e-10 * std::sqrt(10.0L)), "1E-9"};
+    ASSERT_EQ(w.ComboBoxChooseParam[0]->Items().Count(), static_cast<int>(capacitances.size()));
+    for (int i = 0; i < static_cast<int>(capacitances.size()); ++i) {
+        SCOPED_TRACE(capacitances[i]);
+        testkit::SelectComboItem(w.ComboBoxChooseParam[0], i);
+        EXPECT_EQ(w.ComboBoxChooseParam[0]->Text(), capacitances[i]);
+        for (int r = 0; r < 2; ++r) {
+            testkit::SelectComboItem(w.ComboBoxChooseParam[1], r);
+            EXPECT_TRUE(w.SimuDataReady()) << r;
+            EXPECT_EQ(w.CurrentSimu().Time.size(), 201u);
+        }
+    }
+    testkit::Pump();
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 }  // namespace
 
 namespace {

@@ -125,4 +125,54 @@ TEST_F(CavityWindow, ComputesShowsSavesOverlaysAndExports) {
     EXPECT_FALSE(form.Visible());
 }
 
+// The overwrite question concerns the file a save writes, whose extension may
+// differ from the name chosen: "result.txt" writes result.s2p (or result.sym),
+// so an existing result.txt is never asked about nor touched.
+TEST_F(CavityWindow, AsksAboutTheFileItWrites) {
+    TestFolder folder("cavask");
+    TFormCavity form;
+    form.UpdateOptions();
+    form.Show();
+    for (int port : {1, 2}) {
+        form.StringGridAccess->SetCells(1, port, port == 1 ? "25" : "70");
+        form.StringGridAccess->SetCells(2, port, "30");
+        form.StringGridAccess->SetCells(3, port, std::to_string(port));
+        testkit::Click(form.sbAddAccess);
+    }
+    testkit::Click(form.sbCompute);
+    ASSERT_TRUE(form.CavityComputed);
+    const std::string chosen = folder.Write("result.txt", "notes\n");
+    const std::string s2p = folder.Path() + "/result.s2p", sym = folder.Path() + "/result.sym";
+
+    struct Step {
+        plat::SpeedButton* button;
+        const char* what;
+        std::string written;
+        bool asked;
+    };
+    // First saves: only result.txt exists, nothing is asked. Second saves: the
+    // written files exist, the question comes and Cancel keeps them.
+    const Step steps[] = {{form.sbSave, "results", s2p, false},
+                          {form.sbSaveSub, "symbol", sym, false},
+                          {form.sbSave, "results again", s2p, true},
+                          {form.sbSaveSub, "symbol again", sym, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.asked) WriteTextFileAtomic(step.written, "kept\n");
+        else ASSERT_FALSE(FileExists(step.written));
+        const std::size_t before = ui.Messages().size();
+        ui.dialogs.AnswerFile(chosen, 1);
+        if (step.asked) ui.dialogs.AnswerMessage(IDCANCEL);
+        testkit::Click(step.button);
+        EXPECT_EQ(ui.Messages().size(), before + (step.asked ? 1 : 0));
+        if (step.asked) {
+            EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+            EXPECT_EQ(ReadTextFile(step.written), "kept\n");
+        } else {
+            EXPECT_TRUE(FileExists(step.written));
+        }
+        EXPECT_EQ(ReadTextFile(chosen), "notes\n");
+    }
+}
+
 }  // namespace

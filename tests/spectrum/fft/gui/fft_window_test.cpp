@@ -10,6 +10,7 @@
 #include "schematic/tables.h"
 #include "spectrum/fft/D_FFT.h"
 #include "spectrum/D_Windows.h"
+#include "util/eng_number.h"
 
 #include <QImage>
 
@@ -98,6 +99,27 @@ TEST_F(FftWindowTest, MissingSimulationFileThenAMeasurementFromTheDialog) {
     EXPECT_EQ(w.ComboEnvelop->Items()[1], "Meas. Fwd. p.z");
     EXPECT_EQ(w.ComboEnvelop->Items()[2], "Meas. Refl. p.z");
     EXPECT_EQ(w.Data().energy[1][82], NoBinValue);
+}
+
+// In the waveform mode "Add Meas." reads a measured ".tran" file whose numbers
+// carry their units; a file that gives no sample is reported, not drawn empty.
+TEST_F(FftWindowTest, MeasuredWaveformWithUnitLettersAndOneWithoutSamples) {
+    w.displayMode = modeVofT;
+    w.Data().displayMode = modeVofT;
+    std::string rows;
+    for (int i = 0; i <= 40; ++i) rows += FloatToStrDot(i * 0.1) + "s " + (i % 10 < 5 ? "1V" : "0V") + "\n";
+    ui.dialogs.AnswerFile(folder.Write("scope.tran", "scope\n|t(ns) ch1 (V)\n" + rows), 7);
+    testkit::Click(w.sbAddMeas);
+    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_NEAR(w.Data().point2Number, 41, 1);  // the last row falls on the sample clock or just before it
+    EXPECT_EQ(w.Data().points2[0], 1);
+    EXPECT_EQ(w.Data().points2[5], 0);
+
+    ui.dialogs.AnswerFile(folder.Write("short.tran", "scope\n|t(ns) ch1 (V)\n0s 1V\n"), 7);
+    testkit::Click(w.sbAddMeas);
+    testkit::Pump();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"No enough points in the input file to compute the FFT."});
+    EXPECT_EQ(w.Data().point2Number, 0);
 }
 
 // A 10 MHz pulse train of 1 V and 30 % duty on a logarithmic frequency axis, the
