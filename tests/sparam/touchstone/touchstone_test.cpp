@@ -35,6 +35,8 @@ const ReadCase ReadCases[] = {
     // The first option line holds; a later one changes nothing.
     {"first.s1p", "# HZ S RI R 50\n100 0.5 0\n# GHZ S MA R 75\n200 0 0.5\n", 'S', 50, 2,
      {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.5, 90}}},
+    // The option line holds for the lines before it too.
+    {"late.s1p", "100 0 0.5\n# HZ Z RI R 75\n", 'Z', 75, 1, {{1, 1, 100, 37.5, 90}}},
     // Comments anywhere, blank lines, a leading TAB, padded fields.
     {"comments.s1p", "! head\n\n#hz s ri ! options\n  \n 100   0.5 0 ! trailing\n\t200\t0.25\t0.0\t\n!tail\n", 'S',
      50, 2, {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.25, 0}}},
@@ -105,6 +107,42 @@ TEST(Touchstone, RefusedFiles) {
     EXPECT_THROW(ReadTouchstone(dir.Write("n.s1p", "1 0.5 x\n"), 1), ConversionError);
     EXPECT_THROW(TouchstonePortCount("a.sxp"), ConversionError);
     EXPECT_EQ(TouchstonePortCount("dir.s9/a.s4p"), 4);
+}
+
+// A file read in blocks: lines longer than a block, lines cut by the end of a
+// block, LF, CRLF and lone CR line ends, a byte-order mark, a last line
+// without its end.
+TEST(Touchstone, LinesAcrossTheBlocksOfALongFile) {
+    TestFolder dir("ts");
+    const int points = 60000;
+    std::string text = "\xEF\xBB\xBF# KHZ S MA R 50\n!" + std::string(700000, 'c') + "\n";
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (int f = 1; f <= points; ++f) {
+        text += std::to_string(f) + (f % 10000 == 0 ? std::string(300000, ' ') : " ") + "0.25 -" +
+                std::to_string(f % 360) + (f == points ? "" : ends[f % 3]);
+    }
+    const TouchstoneNetwork t = ReadTouchstoneNetwork(dir.Write("long.s1p", text), 1, points + 1);
+    ASSERT_EQ(t.Points(), points);
+    EXPECT_FALSE(t.Truncated);
+    ASSERT_EQ(t.Comments.size(), 1u);
+    EXPECT_EQ(t.Comments[0].size(), 700001u);
+    EXPECT_EQ(t.HeaderLine, "# KHZ S MA R 50");
+    for (int f : {1, 2, 3, 9999, 10000, 10001, 31415, points}) {
+        EXPECT_DOUBLE_EQ(t.Freq[static_cast<std::size_t>(f - 1)], 1e3 * f) << f;
+        EXPECT_DOUBLE_EQ(t.Pair(f, 1, 1).mag, 0.25) << f;
+        EXPECT_DOUBLE_EQ(t.Pair(f, 1, 1).phase, -(f % 360)) << f;
+    }
+}
+
+// Once it has the points it keeps the reader reads no further: what follows is
+// never looked at.
+TEST(Touchstone, ReadingStopsAtTheLastPointKept) {
+    TestFolder dir("ts");
+    const std::string path = dir.Write("stop.s1p", "# HZ S MA\n1 0.5 0\n2 0.5 0\n3 x y\n[Version] 2.0\n");
+    const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 1, 2);
+    EXPECT_EQ(t.Points(), 2);
+    EXPECT_TRUE(t.Truncated);
+    EXPECT_THROW(ReadTouchstoneNetwork(path, 1, 3), ConversionError);
 }
 
 TEST(Touchstone, LongFilesStopAtTheSetsCapacity) {
