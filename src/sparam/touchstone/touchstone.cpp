@@ -69,8 +69,7 @@ TouchstoneLineReader::TouchstoneLineReader(const std::string& path) : path_(Norm
 
 TouchstoneLineReader::~TouchstoneLineReader() { ::close(fd_); }
 
-bool TouchstoneLineReader::Fill() {
-    if (atEnd_) return false;
+void TouchstoneLineReader::Fill() {
     // The bytes not handed out move to the front; a line longer than the
     // buffer makes it grow.
     buffer_.erase(0, begin_);
@@ -84,12 +83,14 @@ bool TouchstoneLineReader::Fill() {
     if (got < 0) throw InOutError(100, path_);
     if (got == 0) {
         atEnd_ = true;
-        return false;
+        return;
     }
+    // No text file holds a NUL byte; every binary format (an image, an archive) does.
+    if (std::memchr(buffer_.data() + end_, '\0', static_cast<std::size_t>(got)))
+        throw TouchstoneError(TouchstoneBinaryMessage);
     end_ += static_cast<std::size_t>(got);
     if (first_ && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
     first_ = false;
-    return true;
 }
 
 bool TouchstoneLineReader::Next(Line& line) {
@@ -102,7 +103,10 @@ bool TouchstoneLineReader::Next(Line& line) {
         if (const void* cr = std::memchr(b, '\r', stop ? static_cast<std::size_t>(stop - b) : left))
             stop = static_cast<const char*>(cr);
         if (!stop) {
-            if (Fill()) continue;
+            if (!atEnd_) {
+                Fill();  // moves the bytes left to the front of the buffer: they are found again
+                continue;
+            }
             if (left == 0) return false;
             stop = b + left;  // the last line, without an end
         }
@@ -211,7 +215,7 @@ std::string TouchstoneTooManyPortsMessage(int maxPorts) {
 
 int ReturnNbPortFromExtensionTouchstone(const std::string& path) {
     const std::string name = ExtractFileNamePart(NormalizeSeparators(path));
-    const std::size_t dot = name.find('.');
+    const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return 0;
     const std::string ext = name.substr(dot + 1);
     if (ext.size() < 3) return 0;
@@ -296,6 +300,7 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         }
     }
     if (read != 0) throw TouchstoneError(TouchstoneIncompleteMessage);
+    if (d.Freq.empty()) throw TouchstoneError(file.Blank() ? TouchstoneEmptyMessage : TouchstoneNoPointMessage);
     if (!options) d.Options.parameter = defaultParameter;
     const char p = d.Parameter = parameter(d.Options.parameter);
     // Z and Y values are normalised to R (per port: sqrt(R_i R_j)).
@@ -346,6 +351,18 @@ void TouchstoneRecord::Describe(const std::string& fileName, const TouchstoneNet
     FormatFreq = t.Options.unit.empty() ? "Hz" : t.Options.unit;
     FormatData = formats[t.Options.format];
     RefResistance = t.Options.reference;
+}
+
+TouchstoneWriteOptions TouchstoneRecord::WriteOptions(char parameter, std::vector<double> references) const {
+    TouchstoneWriteOptions o;
+    const std::string unit = AsciiUpperCase(FormatFreq);
+    o.unit = unit == "KHZ" ? "KHz" : unit == "MHZ" ? "MHz" : unit == "GHZ" ? "GHz" : "Hz";
+    const std::string format = AsciiUpperCase(FormatData);
+    o.format = format == "DB" ? TouchstoneOptions::DB : format == "RI" ? TouchstoneOptions::RI : TouchstoneOptions::MA;
+    o.parameter = parameter;
+    o.references = std::move(references);
+    o.setLayout = true;
+    return o;
 }
 
 void TouchstoneRecord::AddCommentLine(const std::string& line) {
@@ -410,7 +427,7 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
     static constexpr std::pair<const char*, double> units[] = {{"HZ", 1}, {"KHZ", 1e3}, {"MHZ", 1e6}, {"GHZ", 1e9}};
     double unit = 1;
     for (const auto& [name, factor] : units)
-        if (options.unit == name) unit = factor;
+        if (AsciiUpperCase(options.unit) == name) unit = factor;
     static constexpr const char* formats[] = {"MA", "DB", "RI"};
     static constexpr const char* columns[][2] = {{"mag", "ph"}, {"db", "ph"}, {"re", "im"}};
     std::string text;
@@ -419,11 +436,15 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
     for (double r : options.references) text += " " + FloatToStrDot(r);
     text += "\n";
     const std::vector<int> order = WrittenOrder(n);
-    text += "!freq ";
-    for (int k : order)
-        text += std::string(columns[options.format][0]) + ParameterName(k, n) + " " + columns[options.format][1] +
-                ParameterName(k, n) + " ";
-    text += "\n";
+    if (!options.setLayout) {
+        text += "!freq ";
+        for (int k : order)
+            text += std::string(columns[options.format][0]) + ParameterName(k, n) + " " + columns[options.format][1] +
+                    ParameterName(k, n) + " ";
+        text += "\n";
+    }
+    // The sets write the pairs of five ports and more after two blanks.
+    const std::string lead = options.setLayout && n > 4 ? " " : "";
     // Z and Y are written normalised to the references: Z / sqrt(R_i R_j), Y sqrt(R_i R_j).
     std::vector<double> scale(static_cast<std::size_t>(n * n), 1.0);
     if (parameter == 'Z' || parameter == 'Y') {
@@ -436,10 +457,10 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
         }
     }
     for (int f = 1; f <= points; ++f) {
-        text += FloatToStrDot(value(f, 1).freq / unit);
+        text += FloatToStrDot(value(f, 1).freq / unit) + lead;
         for (std::size_t pair = 0; pair < order.size(); ++pair) {
             // One line per matrix row beyond two ports, four pairs at most a line.
-            if (n > 2 && pair > 0 && pair % static_cast<std::size_t>(n) % 4 == 0) text += "\n";
+            if (n > 2 && pair > 0 && pair % static_cast<std::size_t>(n) % 4 == 0) text += "\n" + lead;
             SType v = value(f, order[pair]);
             v.mag *= scale[static_cast<std::size_t>(order[pair] - 1)];
             double a = v.mag, b = v.phase;

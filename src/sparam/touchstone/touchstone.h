@@ -15,7 +15,8 @@
 // they are spread over: two-port pairs in the order 11, 21, 12, 22, rows one
 // after the other for three ports and more. In a two-port file, a point whose
 // frequency is not above the previous one starts the noise block, which is
-// passed over. Keyword lines ("[Version] 2.0" and the like) are refused. The file is read
+// passed over. Keyword lines ("[Version] 2.0" and the like) are refused, and so
+// are a file without a point and a file that is not text. The file is read
 // one block at a time and the reading stops at the last point kept, so the
 // memory a read takes follows the points it keeps, not the file's size.
 #include "sparam/data/sparam_convert.h"
@@ -50,7 +51,8 @@ TouchstoneOptions ReadTouchstoneOptions(const std::string& line);
 // whose first character after blanks is '[' is a keyword line (version 2), '#'
 // the option line, anything else a data line. Lines end at LF, CRLF or a lone
 // CR; a byte-order mark at the start is passed over. Throws InOutError for a
-// file it cannot read.
+// file it cannot read, TouchstoneError(TouchstoneBinaryMessage) for a file
+// holding a NUL byte, which no text file does.
 class TouchstoneLineReader {
 public:
     enum class Kind { Data, Option, Keyword, Comment };
@@ -72,7 +74,7 @@ public:
     bool Blank() const { return blank_; }
 
 private:
-    bool Fill();  // reads the next block; false at the end of the file
+    void Fill();  // reads the next block, or notes the end of the file
     std::string path_;
     int fd_ = -1;
     std::string buffer_;
@@ -112,6 +114,10 @@ inline constexpr const char* TouchstoneIncompleteMessage =
 inline constexpr const char* TouchstoneParameterMessage =
     "Only S, Y, Z and ABCD parameters can be read from a Touchstone file.";
 inline constexpr const char* TouchstoneAbcdMessage = "ABCD parameters can be read from a 2-port Touchstone file only.";
+inline constexpr const char* TouchstoneEmptyMessage = "This Touchstone file is empty.";
+inline constexpr const char* TouchstoneNoPointMessage = "This Touchstone file holds no frequency point.";
+inline constexpr const char* TouchstoneBinaryMessage =
+    "This file is not a Touchstone file: it holds binary data, not text.";
 // The text of a file of more ports than its reader holds.
 std::string TouchstoneTooManyPortsMessage(int maxPorts);
 inline constexpr int MaxTouchstonePorts = 20;
@@ -153,6 +159,18 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
 bool ReadTouchstoneFor(const std::string& path, int capacity, int maxPoints, TouchstoneNetwork& t,
                        std::string& message);
 
+// The settings of a written file.
+struct TouchstoneWriteOptions {
+    std::string unit = "HZ";  // HZ, KHZ, MHZ or GHZ in any case of letters, written as given
+    char parameter = 'S';     // S, Z or Y (Z and Y written normalised)
+    TouchstoneOptions::Format format = TouchstoneOptions::MA;
+    std::vector<double> references{50};  // one, or one per port
+    // The layout of the S-parameter sets' files: no column comment, and from
+    // five ports two blanks before the pairs of every line. Otherwise the
+    // column comment "!freq magS11 phS11 ..." follows the option line.
+    bool setLayout = false;
+};
+
 // What the S-parameter holders keep of the last file read: its folder and
 // name, port count, points, comment and option lines, unit ("HZ" .. "GHZ" as
 // named, "Hz" when none is), format ("MA", "DB", "RI") and R.
@@ -167,6 +185,11 @@ struct TouchstoneRecord {
     std::string FormatData = "MA";
     double RefResistance = 50;  // ohms
     void Describe(const std::string& fileName, const TouchstoneNetwork& t);
+    // The settings the S-parameter sets write a file with: the unit of
+    // FormatFreq as their option line spells it ("Hz", "KHz", "MHz", "GHz";
+    // "Hz" for any other text), the format of FormatData (MA for any other
+    // text), the given kind and references, and their layout.
+    TouchstoneWriteOptions WriteOptions(char parameter, std::vector<double> references) const;
     // Appends "!" + line (the line itself when it begins with "!"), while fewer
     // than 100 are stored.
     void AddCommentLine(const std::string& line);
@@ -211,13 +234,6 @@ std::string TouchstoneFileName(const std::string& chosen, int ports);
 // line, for more.
 std::string TouchstoneText(const SParamSet& set, char parameter, double reference,
                            const std::vector<std::string>& comments);
-// The settings of a written file.
-struct TouchstoneWriteOptions {
-    std::string unit = "HZ";  // HZ, KHZ, MHZ or GHZ
-    char parameter = 'S';     // S, Z or Y (Z and Y written normalised)
-    TouchstoneOptions::Format format = TouchstoneOptions::MA;
-    std::vector<double> references{50};  // one, or one per port
-};
 // The dB level of a magnitude: 20 log10 |v|, with a floor of -240 dB for 0.
 double TouchstoneDb(double magnitude);
 // The text of a file of n ports and `points` points: value(f, k) gives

@@ -32,6 +32,8 @@ const ReadCase ReadCases[] = {
      {{1, 1, 1e9, 0.5, -30}, {3, 1, 1e9, 0.1, 45}, {2, 1, 1e9, 0.2, 60}, {4, 1, 1e9, 0.9, 10}}},
     {"lower.s1p", "# mhz s db r 50\n2 -6 90\n", 'S', 50, 1, {{1, 1, 2e6, Db6, 90}}},
     {"nooptions.s1p", "1.5 0.5 10\n", 'S', 50, 1, {{1, 1, 1.5e9, 0.5, 10}}},
+    // The last line without its end.
+    {"noend.s1p", "# HZ S MA\n1 0.5 10\n2 0.25 20", 'S', 50, 2, {{1, 2, 2, 0.25, 20}}},
     // The first option line holds; a later one changes nothing.
     {"first.s1p", "# HZ S RI R 50\n100 0.5 0\n# GHZ S MA R 75\n200 0 0.5\n", 'S', 50, 2,
      {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.5, 90}}},
@@ -90,18 +92,26 @@ TEST(Touchstone, MeasuredSetsUseTheFilesReference) {
 
 TEST(Touchstone, RefusedFiles) {
     TestFolder dir("ts");
+    using namespace std::string_literals;
+    // The start of a PNG image, a '[' on a line of its own further on.
+    const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\n[\x08\x06\0\0\0"s;
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {{"[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 1\n1 0.5 0\n", TouchstoneVersion2Message},
                  {"# GHz S MA R 50\n1 0.5 0 0.1\n", TouchstoneIncompleteMessage},
-                 {"# GHz H MA R 50\n1 0.5 0\n", TouchstoneParameterMessage}};
+                 {"# GHz H MA R 50\n1 0.5 0\n", TouchstoneParameterMessage},
+                 {"", TouchstoneEmptyMessage},
+                 {" \r\n\t\n\n", TouchstoneEmptyMessage},
+                 {"! only a comment\n# GHz S MA R 50\n", TouchstoneNoPointMessage},
+                 {png, TouchstoneBinaryMessage},
+                 {"# GHz S MA R 50\n1 0.5 0\n2 0.5\0 0\n"s, TouchstoneBinaryMessage}};
     for (const Case& c : cases) {
         try {
             ReadTouchstone(dir.Write("r.s1p", c.text), 1);
             ADD_FAILURE() << c.text;
         } catch (const TouchstoneError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_STREQ(e.what(), c.message) << c.text;
         }
     }
     EXPECT_THROW(ReadTouchstone(dir.Write("n.s1p", "1 0.5 x\n"), 1), ConversionError);
