@@ -22,6 +22,7 @@ BlackBoxMeasurement ReadTouchstoneMeas(const std::string& path) {
     BlackBoxMeasurement m;
     m.Ports = ports;
     m.Points = t.Points();
+    m.Reference = t.Options.reference;
     const int params = ports * ports;
     BlackBoxParams read(params, std::vector<SType>(m.Points));
     for (int k = 1; k <= params; ++k) {
@@ -30,16 +31,16 @@ BlackBoxMeasurement ReadTouchstoneMeas(const std::string& path) {
         for (int f = 1; f <= m.Points; ++f) read[k - 1][f - 1] = t.Pair(f, at / ports + 1, at % ports + 1);
     }
     if (t.Parameter == 'S') {
-        m.Z = ConvertBlackBox(read, ports, 'Z');
+        m.Z = ConvertBlackBox(read, ports, 'Z', m.Reference);
         m.S = std::move(read);
     } else {
-        m.S = ConvertBlackBox(read, ports, 'S');
+        m.S = ConvertBlackBox(read, ports, 'S', m.Reference);
         m.Z = std::move(read);
     }
     return m;
 }
 
-BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char target) {
+BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char target, double reference) {
     BlackBoxParams to = from;
     const int points = from.empty() ? 0 : static_cast<int>(from[0].size());
     // The conversion library holds at most MaxSParamPoints a set: the points go
@@ -50,8 +51,8 @@ BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char targe
         in.Resize(ports, count);
         for (int k = 1; k <= ports * ports; ++k)
             for (int i = 1; i <= count; ++i) in.At(SetIndex(k, ports), i) = from[k - 1][first + i - 1];
-        if (target == 'Z') ConvertSToZ(in, BlackBoxReference, out);
-        else ConvertZToS(in, BlackBoxReference, out);
+        if (target == 'Z') ConvertSToZ(in, reference, out);
+        else ConvertZToS(in, reference, out);
         for (int k = 1; k <= ports * ports; ++k)
             for (int i = 1; i <= count; ++i) {
                 SType& p = to[k - 1][first + i - 1];
