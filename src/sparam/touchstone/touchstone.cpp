@@ -279,8 +279,12 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         double v;
         while (fields.NextNumber(v)) {
             if (read == 0) {
-                // A two-port point whose frequency does not rise starts the noise block.
-                if (ports == 2 && !d.Freq.empty() && v <= d.Freq.back()) {
+                // A two-port noise line starts the noise block: a frequency not
+                // above the last point's and four numbers (minimum noise
+                // figure, reflection magnitude and angle, resistance). A line
+                // of another length there is a point: the end of a file cut
+                // inside its last frequency is then reported as cut.
+                if (ports == 2 && !d.Freq.empty() && v <= d.Freq.back() && fields.Remaining() == 4) {
                     done = true;
                     break;
                 }

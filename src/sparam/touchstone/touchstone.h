@@ -13,9 +13,11 @@
 // and Y data are normalised to R and are de-normalised on reading (Z R, Y / R).
 // A frequency point is the frequency and n * n value pairs, whatever the lines
 // they are spread over: two-port pairs in the order 11, 21, 12, 22, rows one
-// after the other for three ports and more. In a two-port file, a point whose
-// frequency is not above the previous one starts the noise block, which is
-// passed over. Keyword lines ("[Version] 2.0" and the like) are refused, and so
+// after the other for three ports and more. In a two-port file, a line of the
+// five numbers of a noise line whose frequency is not above the previous
+// point's starts the noise block, which is passed over; a line of any other
+// length goes on with the points, so a file cut inside its last frequency is
+// reported as cut. Keyword lines ("[Version] 2.0" and the like) are refused, and so
 // are a file without a point and a file that is not text. The file is read
 // one block at a time and the reading stops at the last point kept, so the
 // memory a read takes follows the points it keeps, not the file's size.

@@ -155,6 +155,43 @@ TEST(Touchstone, ReadingStopsAtTheLastPointKept) {
     EXPECT_THROW(ReadTouchstoneNetwork(path, 1, 3), ConversionError);
 }
 
+// In a two-port file only a noise line (five numbers, its frequency not above
+// the last point's) starts the noise block: a file cut inside its last
+// frequency is cut, and a sweep downwards is read whole.
+TEST(Touchstone, TwoPortNoiseBlocksAndCutFiles) {
+    TestFolder dir("ts");
+    const std::string head = "# GHz S MA R 50\n1 .9 -10 .1 20 .1 20 .8 -5\n2 .8 -20 .2 40 .2 40 .7 -10\n";
+    const struct {
+        std::string text;
+        int points;  // -1: cut
+        double last;  // frequency of the last point, GHz
+    } cases[] = {
+        {head + "1", -1, 0},
+        {head + "1.5 .9 -10", -1, 0},
+        {head + "1.5 .9 -10 .1 20 .1 20", -1, 0},
+        {head + "1 2.5 .6 70 .3\n2 3 .5 80 .35\n", 2, 2},
+        {head + "! NOISE PARAMETERS\n2 2.5 .6 70 .3 ! at the last frequency\n", 2, 2},
+        {head + "0.5 .7 -30 .3 60 .3 60 .6 -15\n", 3, 0.5},
+        {head + "3 .7 -30 .3 60 .3 60\n .6 -15\n", 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir.Write("n.s2p", c.text);
+        if (c.points < 0) {
+            try {
+                ReadTouchstoneNetwork(path, 2, 100);
+                ADD_FAILURE() << "read";
+            } catch (const TouchstoneError& e) {
+                EXPECT_STREQ(e.what(), TouchstoneIncompleteMessage);
+            }
+            continue;
+        }
+        const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 2, 100);
+        ASSERT_EQ(t.Points(), c.points);
+        EXPECT_DOUBLE_EQ(t.Freq.back(), c.last * 1e9);
+    }
+}
+
 TEST(Touchstone, LongFilesStopAtTheSetsCapacity) {
     TestFolder dir("ts");
     std::string text = "# HZ S MA\n";

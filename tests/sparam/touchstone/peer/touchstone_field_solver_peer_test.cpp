@@ -1,6 +1,6 @@
 // Files of field solvers and instruments that scikit-rf ships, with dots in
-// their names, comment lines between the rows of a point and eight ports: the
-// program's readers take them and find every point scikit-rf finds.
+// their names, comment lines between the rows of a point, eight ports, a noise
+// block: the program's readers take them and find every point scikit-rf finds.
 #include "sparam/data/sparam_matrix.h"
 #include "sparam/data/sparam_object.h"
 #include "sparam/touchstone/touchstone.h"
@@ -55,9 +55,10 @@ TEST(ScikitRfFieldSolverFiles, ReadAsScikitRfReadsThem) {
     TestFolder folder("tsfs", false);
     const std::string script = folder.Write("peer.py", std::string(PeerPythonPrelude) + Script);
     const std::map<std::string, Points> peer =
-        PeerPoints(RunPeerPython(script, "tests/hfss_18.2.s3p tests/hfss_19.2.s8p data/delay_short.s1p"));
+        PeerPoints(RunPeerPython(script, "tests/hfss_18.2.s3p tests/hfss_19.2.s8p data/delay_short.s1p "
+                                         "tests/ntwk_noise.s2p"));
     if (peer.empty()) GTEST_SKIP() << "python3-scikit-rf is not installed";
-    ASSERT_EQ(peer.size(), 3u);
+    ASSERT_EQ(peer.size(), 4u);
     for (const auto& [path, points] : peer) {
         SCOPED_TRACE(path);
         const int n = ReturnNbPortFromExtensionTouchstone(path);
