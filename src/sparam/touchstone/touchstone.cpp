@@ -98,18 +98,22 @@ bool TouchstoneLineReader::Next(Line& line) {
         const char* b = buffer_.data() + begin_;
         const std::size_t left = end_ - begin_;
         // The line ends at the first LF or CR: a CRLF leaves an empty line,
-        // which is passed over like any blank line.
-        const char* stop = static_cast<const char*>(std::memchr(b, '\n', left));
-        if (const void* cr = std::memchr(b, '\r', stop ? static_cast<std::size_t>(stop - b) : left))
+        // which is passed over like any blank line. The bytes of a long line
+        // searched before the last block came are not searched again.
+        const char* from = b + searched_;
+        const char* stop = static_cast<const char*>(std::memchr(from, '\n', left - searched_));
+        if (const void* cr = std::memchr(from, '\r', stop ? static_cast<std::size_t>(stop - from) : left - searched_))
             stop = static_cast<const char*>(cr);
         if (!stop) {
             if (!atEnd_) {
-                Fill();  // moves the bytes left to the front of the buffer: they are found again
+                searched_ = left;
+                Fill();  // moves the bytes left to the front of the buffer
                 continue;
             }
             if (left == 0) return false;
             stop = b + left;  // the last line, without an end
         }
+        searched_ = 0;
         const std::string_view whole(b, static_cast<std::size_t>(stop - b));
         begin_ = std::min(end_, static_cast<std::size_t>(stop - buffer_.data()) + 1);
         if (!whole.empty() && whole[0] == '!') {

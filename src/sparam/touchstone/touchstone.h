@@ -81,6 +81,7 @@ private:
     int fd_ = -1;
     std::string buffer_;
     std::size_t begin_ = 0, end_ = 0;  // the bytes not yet handed out
+    std::size_t searched_ = 0;         // of them, those known to hold no line end
     bool atEnd_ = false, first_ = true, blank_ = true;
 };
 
