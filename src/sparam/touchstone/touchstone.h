@@ -3,24 +3,25 @@
 // reading a file of 1 to 20 ports, and writing a set.
 //
 // Reading: '!' starts a comment anywhere on a line; blank lines are skipped;
-// any run of blanks and TABs separates fields; LF and CRLF lines. The first
-// option line ("#" and its words, in any order and case) gives the unit (HZ,
-// KHZ, MHZ, GHZ; GHz when absent), the parameter (S, Y, Z or ABCD; H and G are
-// refused), the format (MA, DB, RI; MA when absent) and "R" with the reference
-// resistance (50 when absent; one per port when several numbers follow it);
-// later option lines are ignored. Every read starts from these defaults, and
-// they hold for the whole file, data lines before the option line included. Z
-// and Y data are normalised to R and are de-normalised on reading (Z R, Y / R).
-// A frequency point is the frequency and n * n value pairs, whatever the lines
-// they are spread over: two-port pairs in the order 11, 21, 12, 22, rows one
-// after the other for three ports and more. In a two-port file, a line of the
-// five numbers of a noise line whose frequency is not above the previous
-// point's starts the noise block, which is passed over; a line of any other
-// length goes on with the points, so a file cut inside its last frequency is
-// reported as cut. Keyword lines ("[Version] 2.0" and the like) are refused, and so
-// are a file without a point and a file that is not text. The file is read
-// one block at a time and the reading stops at the last point kept, so the
-// memory a read takes follows the points it keeps, not the file's size.
+// any run of blanks and TABs separates fields; LF, CRLF and lone CR lines. The
+// first option line ("#" and its words, in any order and case) gives the unit
+// (HZ, KHZ, MHZ, GHZ; GHz when absent), the parameter (S, Y, Z or ABCD; H and G
+// are refused), the format (MA, DB, RI; MA when absent) and "R" with the
+// reference resistance (50 when absent; one per port when several numbers
+// follow it); later option lines are ignored. Every read starts from these
+// defaults, and they hold for the whole file, data lines before the option line
+// included. Z and Y data are normalised to R and are de-normalised on reading
+// (Z R, Y / R). A frequency point is the frequency and n * n value pairs,
+// whatever the lines they are spread over: two-port pairs in the order 11, 21,
+// 12, 22, rows one after the other for three ports and more. In a two-port
+// file, a line of the five numbers of a noise line whose frequency is not above
+// the previous point's starts the noise block, which is passed over; a line of
+// any other length goes on with the points, so a file cut inside its last
+// frequency is reported as cut. Keyword lines ("[Version] 2.0" and the like)
+// are refused, and so are a file without a point and a file that is not text.
+// The file is read one block at a time and the reading stops at the last point
+// kept, so the memory a read takes follows the points it keeps, not the file's
+// size.
 #include "sparam/data/sparam_convert.h"
 #include "sparam/viewer/sparam_data.h"
 #include "util/errors.h"
