@@ -2,6 +2,12 @@
 // pairs, four a line) into the program's network record, beside the plain
 // from_chars pass over the same file and beside scikit-rf's read of it
 // (measured once by python3, median of 3; ratio_skrf = ours / scikit-rf's time).
+//
+// And the reader's peak memory on a one-port file of 2,000,000 points: the
+// bytes held at once during the read (every allocation counted by the
+// replaced operator new), when the reader keeps the 4001 points of the
+// S-parameter tools and when it keeps them all.
+#include "sparam/data/sparam_matrix.h"
 #include "sparam/touchstone/touchstone.h"
 
 #include "python_peer.h"
@@ -9,20 +15,73 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
+#include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
+
+namespace {
+
+// Bytes allocated through operator new, now and at most since the last reset.
+std::atomic<std::size_t> heldBytes{0}, peakBytes{0};
+
+void CountAllocation(void* p) {
+    if (!p) return;
+    const std::size_t now = heldBytes += malloc_usable_size(p);
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
+}  // namespace
+
+// The replaced pair frees with free() what operator new took with malloc().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    CountAllocation(p);
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    heldBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
 constexpr int Ports = 20, Points = 2001;
 
+// A file of the temporary folder, removed when the program ends.
+std::string TempPath(const std::string& name, int ports) {
+    static struct Files {
+        std::vector<std::string> paths;
+        ~Files() {
+            for (const std::string& p : paths) std::filesystem::remove(p);
+        }
+    } files;
+    files.paths.push_back((std::filesystem::temp_directory_path() /
+                           (name + "_" + std::to_string(::getpid()) + ".s" + std::to_string(ports) + "p"))
+                              .string());
+    return files.paths.back();
+}
+
 const std::string& FilePath() {
     static const std::string path = [] {
-        const std::string p =
-            (std::filesystem::temp_directory_path() / ("touchstone_read_" + std::to_string(::getpid()) + ".s20p")).string();
+        const std::string p = TempPath("touchstone_read", Ports);
         TouchstoneWriteOptions o;
         o.format = TouchstoneOptions::RI;
         const auto value = [](int f, int k) {
@@ -67,5 +126,47 @@ void BM_ReadTwentyPortFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadTwentyPortFile)->Unit(benchmark::kMillisecond);
+
+constexpr int BigPoints = 2000000;
+
+// A one-port file of 2,000,000 points, RI pairs, frequencies in kHz.
+const std::string& BigFilePath() {
+    static const std::string path = [] {
+        const std::string p = TempPath("touchstone_big", 1);
+        std::FILE* out = std::fopen(p.c_str(), "w");
+        std::fputs("! one-port of 2000000 points\n# KHZ S RI R 50\n", out);
+        for (int f = 1; f <= BigPoints; ++f)
+            std::fprintf(out, "%d %.4f %.4f\n", f, 0.5 * std::cos(1e-4 * f), -0.5 * std::sin(1e-4 * f));
+        std::fclose(out);
+        return p;
+    }();
+    return path;
+}
+
+// Peak bytes held while the reader keeps at most range(0) points.
+void BM_PeakMemoryTwoMillionPoints(benchmark::State& state) {
+    const std::string& path = BigFilePath();
+    const int keep = static_cast<int>(state.range(0));
+    std::size_t peak = 0;
+    int kept = 0;
+    for (auto _ : state) {
+        peakBytes = heldBytes.load();
+        const std::size_t before = heldBytes.load();
+        {
+            const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 1, keep);
+            kept = t.Points();
+        }
+        peak = peakBytes.load() - before;
+    }
+    const double fileBytes = static_cast<double>(bench::FileSize(path));
+    // What the kept points take: a frequency and one value of three doubles each.
+    const double keptBytes = static_cast<double>(kept) * (sizeof(double) + sizeof(SType));
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["kept_points"] = kept;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_file"] = static_cast<double>(peak) / fileBytes;
+    state.counters["peak_per_kept"] = static_cast<double>(peak) / keptBytes;
+}
+BENCHMARK(BM_PeakMemoryTwoMillionPoints)->Arg(SParamMatrixMaxFreq)->Arg(BigPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -344,7 +344,7 @@ void TFormFit::ButtonComputePolyClick() {
     s.PhaseTarget = ParseEngValue(EditErrorPhaseTarget->Text());
     zFit_ = meas_.Z;
     fits_ = SearchOrders(meas_, precActive_ ? prec_ : meas_.Z, s, zFit_);
-    sFit_ = ConvertBlackBox(zFit_, meas_.Ports, 'S');
+    sFit_ = ConvertBlackBox(zFit_, meas_.Ports, 'S', meas_.Reference);
     fitDone_ = !fits_.empty() && fits_.back().Fitted;
     ShowErrors(static_cast<int>(fits_.size()));
     std::string status = fits_.empty() ? "" : fits_.back().Status;

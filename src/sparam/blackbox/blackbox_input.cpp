@@ -2,23 +2,11 @@
 
 #include "sparam/data/sparam_convert.h"
 #include "sparam/touchstone/touchstone.h"
-#include "util/ascii.h"
-#include "util/eng_number.h"
-#include "util/file_io.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// A value pair of the file as magnitude and phase (degrees).
-SType PairPoint(double a, double b, TouchstoneOptions::Format format, double scale) {
-    SType p;
-    if (format == TouchstoneOptions::RI) StoreComplex(p, {a, b});
-    else p = {0, format == TouchstoneOptions::DB ? std::pow(10.0, a / 20) : a, b};
-    p.mag *= scale;
-    return p;
-}
 
 // The row-by-row parameter of a set (11, 12, 21, 22) of file index k.
 int SetIndex(int k, int ports) { return ports == 2 ? (k == 2 ? 3 : k == 3 ? 2 : k) : k; }
@@ -28,43 +16,31 @@ int SetIndex(int k, int ports) { return ports == 2 ? (k == 2 ? 3 : k == 3 ? 2 : 
 BlackBoxMeasurement ReadTouchstoneMeas(const std::string& path) {
     const int ports = TouchstonePortCount(path);
     if (ports != 1 && ports != 2) throw TouchstoneError(BlackBoxPortsMessage);
-    const TextLines lines = ReadTextFileLines(path);
-    const TouchstoneLines split = SplitTouchstone(lines);
-    if (split.Keywords) throw TouchstoneError(TouchstoneVersion2Message);
-    const char kind = AsciiUpper(split.Options.parameter);
-    if (kind != 'S' && kind != 'Z') throw TouchstoneError(TouchstoneParameterMessage);
-    const std::size_t perPoint = 1 + 2 * static_cast<std::size_t>(ports * ports);
-    std::vector<double> numbers;
-    for (const TouchstoneLines::Row& row : split.Rows)
-        for (std::string_view w : row.Fields) {
-            if (numbers.size() == perPoint * BlackBoxMaxPoints) throw TouchstoneError(BlackBoxPointsMessage);
-            numbers.push_back(ParseEngValue(w));
-        }
-    if (numbers.size() % perPoint != 0) throw TouchstoneError(TouchstoneIncompleteMessage);
+    const TouchstoneNetwork t = ReadTouchstoneNetwork(path, ports, BlackBoxMaxPoints);
+    if (t.Parameter != 'S' && t.Parameter != 'Z') throw TouchstoneError(TouchstoneParameterMessage);
+    if (t.Truncated) throw TouchstoneError(BlackBoxPointsMessage);
     BlackBoxMeasurement m;
     m.Ports = ports;
-    m.Points = static_cast<int>(numbers.size() / perPoint);
+    m.Points = t.Points();
+    m.Reference = t.Options.reference;
     const int params = ports * ports;
     BlackBoxParams read(params, std::vector<SType>(m.Points));
-    const double scale = kind == 'Z' ? split.Options.reference : 1;
-    for (int i = 0; i < m.Points; ++i) {
-        const double* v = numbers.data() + static_cast<std::size_t>(i) * perPoint;
-        for (int k = 0; k < params; ++k) {
-            read[k][i] = PairPoint(v[1 + 2 * k], v[2 + 2 * k], split.Options.format, scale);
-            read[k][i].freq = v[0] * split.Options.freqFactor;
-        }
+    for (int k = 1; k <= params; ++k) {
+        // File index k is element (i, j) of the set's row-by-row index.
+        const int at = SetIndex(k, ports) - 1;
+        for (int f = 1; f <= m.Points; ++f) read[k - 1][f - 1] = t.Pair(f, at / ports + 1, at % ports + 1);
     }
-    if (kind == 'S') {
-        m.Z = ConvertBlackBox(read, ports, 'Z');
+    if (t.Parameter == 'S') {
+        m.Z = ConvertBlackBox(read, ports, 'Z', m.Reference);
         m.S = std::move(read);
     } else {
-        m.S = ConvertBlackBox(read, ports, 'S');
+        m.S = ConvertBlackBox(read, ports, 'S', m.Reference);
         m.Z = std::move(read);
     }
     return m;
 }
 
-BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char target) {
+BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char target, double reference) {
     BlackBoxParams to = from;
     const int points = from.empty() ? 0 : static_cast<int>(from[0].size());
     // The conversion library holds at most MaxSParamPoints a set: the points go
@@ -75,8 +51,8 @@ BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char targe
         in.Resize(ports, count);
         for (int k = 1; k <= ports * ports; ++k)
             for (int i = 1; i <= count; ++i) in.At(SetIndex(k, ports), i) = from[k - 1][first + i - 1];
-        if (target == 'Z') ConvertSToZ(in, BlackBoxReference, out);
-        else ConvertZToS(in, BlackBoxReference, out);
+        if (target == 'Z') ConvertSToZ(in, reference, out);
+        else ConvertZToS(in, reference, out);
         for (int k = 1; k <= ports * ports; ++k)
             for (int i = 1; i <= count; ++i) {
                 SType& p = to[k - 1][first + i - 1];

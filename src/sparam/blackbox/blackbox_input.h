@@ -1,8 +1,8 @@
 #pragma once
 // The measured side of black-box modelling: a one- or two-port Touchstone file
 // read into S and Z parameters (magnitude and phase per point), the conversions
-// between S and Z on a 50-ohm reference, and the thinning of the measured points
-// before a fit.
+// between S and Z on the file's reference resistance, and the thinning of the
+// measured points before a fit.
 //
 // The file goes through the Touchstone reader's line rules (option words in any
 // case and order, '!' comments, blank lines skipped, Z data normalised to R);
@@ -24,22 +24,25 @@ struct BlackBoxMeasurement {
     int Ports = 0;   // 1 or 2
     int Points = 0;  // frequencies read
     BlackBoxParams S, Z;
+    double Reference = BlackBoxReference;  // ohms: the file's R (the first when it gives one per port)
     int ParamCount() const { return Ports * Ports; }
 };
 
 inline constexpr const char* BlackBoxPortsMessage = "Only one-port (.s1p) and two-port (.s2p) files can be modelled.";
 inline constexpr const char* BlackBoxPointsMessage = "This file holds more than 10010 frequency points.";
 
-// Reads the file; the port count is the digit before the name's last character.
+// Reads the file; the port count is the number of its last extension. S and Z
+// are converted into each other on the file's R.
 // Throws TouchstoneError for another port count, more than 10010 points or a
 // file the Touchstone reader refuses, ConversionError for a number it cannot
 // read, InOutError for a file it cannot read.
 BlackBoxMeasurement ReadTouchstoneMeas(const std::string& path);
 
-// The other set of a one- or two-port: target 'Z' gives
-// Z = 50 (I - S)^-1 (I + S) from s, any other S = (Z - 50 I)(Z + 50 I)^-1 from z.
+// The other set of a one- or two-port on the reference R: target 'Z' gives
+// Z = R (I - S)^-1 (I + S) from s, any other S = (Z - R I)(Z + R I)^-1 from z.
 // Frequencies are copied.
-BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char target);
+BlackBoxParams ConvertBlackBox(const BlackBoxParams& from, int ports, char target,
+                               double reference = BlackBoxReference);
 
 // The points of one parameter kept by thinning with threshold t (0 .. 1): runs
 // of points whose magnitude and magnitude slope stay within t (relative) of the

@@ -49,21 +49,16 @@ bool SParamMatrix::ReadTouchstone(const std::string& fileName) {
 }
 
 TouchstoneWriteOptions SParamMatrix::WriteOptions() const {
-    TouchstoneWriteOptions o;
-    const std::string unit = AsciiUpperCase(Touchstone.FormatFreq);
-    o.unit = unit == "KHZ" || unit == "MHZ" || unit == "GHZ" ? unit : "HZ";
-    const std::string format = AsciiUpperCase(Touchstone.FormatData);
-    o.format = format == "DB" ? TouchstoneOptions::DB : format == "RI" ? TouchstoneOptions::RI : TouchstoneOptions::MA;
     // One R when the ports share it, one per port otherwise.
-    o.references.clear();
+    std::vector<double> references;
     bool same = true;
     for (int k = 1; k <= NbPort; ++k) {
-        o.references.push_back(ZcPort[static_cast<std::size_t>(k - 1)].Re);
-        same = same && o.references.back() == o.references.front();
+        references.push_back(ZcPort[static_cast<std::size_t>(k - 1)].Re);
+        same = same && references.back() == references.front();
     }
-    if (o.references.empty()) o.references.push_back(DefaultZcPort.Re);
-    if (same) o.references.resize(1);
-    return o;
+    if (references.empty()) references.push_back(DefaultZcPort.Re);
+    if (same) references.resize(1);
+    return Touchstone.WriteOptions('S', std::move(references));
 }
 
 std::string SParamMatrix::GetHeaderLine() const {
@@ -71,7 +66,8 @@ std::string SParamMatrix::GetHeaderLine() const {
     return text.substr(0, text.find('\n'));
 }
 
-// Writes `ports` ports of `data`; with one port, element (row0, col0).
+// Writes `ports` ports of `data`; with one port, element (row0, col0): (1, 1) of
+// a one-port set, (1, 2) for the one-port impedance of a series or shunt part.
 void SParamMatrix::WriteData(const PortDataStore& data, int ports, int row0, int col0, const std::string& fileName,
                              TouchstoneWriteOptions options) {
     const auto value = [&](int f, int k) {
@@ -87,7 +83,7 @@ void SParamMatrix::WriteData(const PortDataStore& data, int ports, int row0, int
 }
 
 bool SParamMatrix::WriteTouchstone(const std::string& fileName) {
-    WriteData(core_, NbPort, 0, 0, fileName, WriteOptions());
+    WriteData(core_, NbPort, 1, 1, fileName, WriteOptions());
     return true;
 }
 
@@ -103,7 +99,7 @@ bool SParamMatrix::WriteBufferTouchstone(const std::string& fileName) {
     case TypeSParam::Z:
     case TypeSParam::Y:
         options.parameter = FormatParam == TypeSParam::S ? 'S' : FormatParam == TypeSParam::Z ? 'Z' : 'Y';
-        WriteData(buffer_, NbPort, 0, 0, fileName, options);
+        WriteData(buffer_, NbPort, 1, 1, fileName, options);
         return true;
     default: return false;
     }

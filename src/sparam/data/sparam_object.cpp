@@ -139,9 +139,7 @@ bool Sparam::ReadTouchstone(const std::string& fileName) {
 }
 
 bool Sparam::WriteTouchstone(const std::string& fileName) {
-    TouchstoneWriteOptions o;
-    o.parameter = FormatParam == TypeSParam::Z ? 'Z' : 'S';
-    o.references = {Zc};
+    const TouchstoneWriteOptions o = Touchstone.WriteOptions(FormatParam == TypeSParam::Z ? 'Z' : 'S', {Zc});
     const auto value = [&](int f, int k) {
         SType v;
         v.freq = Freq[static_cast<std::size_t>(f - 1)];

@@ -64,7 +64,8 @@ public:
     // ABCD as S, and sets Zc to R; false for a name that is not a Touchstone
     // name, a file of more ports than the storage holds (StatusSparam and
     // MessageError then say why) and a file the reader refuses. Writing puts the
-    // data (S, or Z normalised to Zc) under the name with ".s<n>p".
+    // data (S, or Z normalised to Zc) under the name with ".s<n>p", in the unit
+    // and format of Touchstone.FormatFreq and Touchstone.FormatData.
     bool ReadTouchstone(const std::string& fileName);
     bool WriteTouchstone(const std::string& fileName);
 

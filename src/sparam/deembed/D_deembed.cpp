@@ -138,7 +138,7 @@ void TFormDeembed::SpeedButtonFileClick() {
 
 void TFormDeembed::sbLoadClick() {
     if (!FileExists(DeembedMeasFile)) return;
-    LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOfType(OpenDialogS11in.FilterIndex));
+    LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOf(DeembedMeasFile, OpenDialogS11in.FilterIndex));
 }
 
 void TFormDeembed::ButtonTDClick() {

@@ -84,7 +84,8 @@ void ReadOnePortTouchstone(DeembedData& d, const std::string& path) {
 
 }  // namespace
 
-DeembedFormat DeembedFormatOfType(int fileType) {
+DeembedFormat DeembedFormatOf(const std::string& path, int fileType) {
+    if (ReturnNbPortFromExtensionTouchstone(path) == 1) return DeembedFormat::Touchstone;
     return fileType >= 1 && fileType <= 4 ? static_cast<DeembedFormat>(fileType) : DeembedFormat::Touchstone;
 }
 

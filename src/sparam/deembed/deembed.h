@@ -41,8 +41,11 @@ struct DeembedData {
 
 // The measurement formats, numbered as the open dialog's file types.
 enum class DeembedFormat { S11ReIm = 1, S11MagPh = 2, Z11ReIm = 3, Z11MagPh = 4, Touchstone = 5 };
-// The format of a dialog file type: 1 .. 4 as numbered, anything else Touchstone.
-DeembedFormat DeembedFormatOfType(int fileType);
+// The format a measurement file is read in: a one-port Touchstone name (its
+// last extension ".s1p" in any case) through the Touchstone reader whatever the
+// dialog's file type, since no table has that name; any other name by the
+// dialog's file type, 1 .. 4 as numbered, anything else Touchstone.
+DeembedFormat DeembedFormatOf(const std::string& path, int fileType);
 
 inline constexpr const char* DeembedOpenFilter =
     "S11 File (Re/Im)|*.s50|S11 File (Mag/Ph)|*.s50|Z11 File (Re/Im)|*.z|Z11 File (Mag/Ph)|*.z|Touchstone File|*.s1p";

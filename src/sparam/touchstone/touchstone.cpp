@@ -6,26 +6,20 @@
 #include "util/file_io.h"
 #include "util/text_words.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <numbers>
+#include <cstring>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// The blank- and TAB-separated words of a text.
-std::vector<std::string_view> Fields(std::string_view text) {
-    std::vector<std::string_view> w;
-    w.reserve(9);  // a frequency and four pairs, the longest data line
-    std::size_t i = 0;
-    while (true) {
-        i = text.find_first_not_of(" \t", i);
-        if (i == std::string_view::npos) return w;
-        const std::size_t end = std::min(text.find_first_of(" \t", i), text.size());
-        w.push_back(text.substr(i, end - i));
-        i = end;
-    }
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The parameter index k of the i-th pair (from 0) of a frequency point.
 int PairParameter(int pair, int ports) {
@@ -57,16 +51,125 @@ std::vector<int> WrittenOrder(int ports) {
 
 std::string ParameterName(int k, int ports) { return "S" + Str((k - 1) / ports + 1) + Str((k - 1) % ports + 1); }
 
-// A number of a data line: the plain decimal forms directly, the others (a
-// scale letter, a decimal comma, a leading '+') through ParseEngValue.
-double ReadNumber(std::string_view w) {
-    double v = 0;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(v)) return v;
-    return ParseEngValue(w);
-}
+// The block a read takes from the file at once.
+constexpr std::size_t BlockSize = 1 << 18;
 
 }  // namespace
+
+TouchstoneLineReader::TouchstoneLineReader(const std::string& path) : path_(NormalizeSeparators(path)) {
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw InOutError(FileExists(path_) ? 5 : 2, path_);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        ::close(fd_);
+        throw InOutError(100, path_);
+    }
+    atEnd_ = S_ISDIR(st.st_mode);  // opens, but holds no text
+}
+
+TouchstoneLineReader::~TouchstoneLineReader() { ::close(fd_); }
+
+void TouchstoneLineReader::Fill() {
+    // The bytes not handed out move to the front; a line longer than the
+    // buffer makes it grow.
+    buffer_.erase(0, begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    if (buffer_.size() < end_ + BlockSize) buffer_.resize(end_ + BlockSize);
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw InOutError(100, path_);
+    if (got == 0) {
+        atEnd_ = true;
+        return;
+    }
+    // No text file holds a NUL byte; every binary format (an image, an archive) does.
+    if (std::memchr(buffer_.data() + end_, '\0', static_cast<std::size_t>(got)))
+        throw TouchstoneError(TouchstoneBinaryMessage);
+    end_ += static_cast<std::size_t>(got);
+    if (first_ && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
+    first_ = false;
+}
+
+bool TouchstoneLineReader::Next(Line& line) {
+    for (;;) {
+        const char* b = buffer_.data() + begin_;
+        const std::size_t left = end_ - begin_;
+        // The line ends at the first LF or CR: a CRLF leaves an empty line,
+        // which is passed over like any blank line. The bytes of a long line
+        // searched before the last block came are not searched again.
+        const char* from = b + searched_;
+        const char* stop = static_cast<const char*>(std::memchr(from, '\n', left - searched_));
+        if (const void* cr = std::memchr(from, '\r', stop ? static_cast<std::size_t>(stop - from) : left - searched_))
+            stop = static_cast<const char*>(cr);
+        if (!stop) {
+            if (!atEnd_) {
+                searched_ = left;
+                Fill();  // moves the bytes left to the front of the buffer
+                continue;
+            }
+            if (left == 0) return false;
+            stop = b + left;  // the last line, without an end
+        }
+        searched_ = 0;
+        const std::string_view whole(b, static_cast<std::size_t>(stop - b));
+        begin_ = std::min(end_, static_cast<std::size_t>(stop - buffer_.data()) + 1);
+        if (!whole.empty() && whole[0] == '!') {
+            line = {Kind::Comment, whole, whole};
+            blank_ = false;
+            return true;
+        }
+        std::string_view text = whole.substr(0, std::min(whole.size(), whole.find('!')));
+        std::size_t first = 0;
+        while (first < text.size() && IsBlank(text[first])) ++first;
+        if (first == text.size()) {
+            if (text.size() < whole.size()) blank_ = false;  // a comment after blanks
+            continue;
+        }
+        blank_ = false;
+        text.remove_prefix(first);
+        line = {text[0] == '[' ? Kind::Keyword : text[0] == '#' ? Kind::Option : Kind::Data, text, whole};
+        return true;
+    }
+}
+
+void TouchstoneFields::SkipBlanks() {
+    while (p_ < end_ && IsBlank(*p_)) ++p_;
+}
+
+bool TouchstoneFields::Next(std::string_view& field) {
+    SkipBlanks();
+    if (p_ == end_) return false;
+    const char* start = p_;
+    while (p_ < end_ && !IsBlank(*p_)) ++p_;
+    field = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    return true;
+}
+
+bool TouchstoneFields::NextNumber(double& value) {
+    SkipBlanks();
+    if (p_ == end_) return false;
+    // from_chars finds the end of a plain decimal number itself; a field it
+    // does not read whole goes to ParseEngValue.
+    const auto r = std::from_chars(p_, end_, value);
+    if (r.ec == std::errc() && (r.ptr == end_ || IsBlank(*r.ptr)) && std::isfinite(value)) {
+        p_ = r.ptr;
+        return true;
+    }
+    std::string_view field;
+    Next(field);
+    value = ParseEngValue(field);
+    return true;
+}
+
+int TouchstoneFields::Remaining() const {
+    TouchstoneFields rest = *this;
+    int n = 0;
+    for (std::string_view f; rest.Next(f);) ++n;
+    return n;
+}
 
 double TouchstoneOptions::Reference(int k, int ports) const {
     return static_cast<int>(references.size()) == ports ? references[static_cast<std::size_t>(k - 1)] : reference;
@@ -74,8 +177,10 @@ double TouchstoneOptions::Reference(int k, int ports) const {
 
 TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
     TouchstoneOptions o;
-    const std::string words = line.substr(std::min(line.size(), line.find('#') + 1));
-    const std::vector<std::string_view> w = Fields(std::string_view(words).substr(0, words.find('!')));
+    const std::string_view words = std::string_view(line).substr(std::min(line.size(), line.find('#') + 1));
+    std::vector<std::string_view> w;
+    TouchstoneFields fields(words.substr(0, words.find('!')));
+    for (std::string_view f; fields.Next(f);) w.push_back(f);
     for (std::size_t i = 0; i < w.size(); ++i) {
         const std::string u = AsciiUpperCase(std::string(w[i]));
         static constexpr std::pair<const char*, double> units[] = {{"HZ", 1}, {"KHZ", 1e3}, {"MHZ", 1e6}, {"GHZ", 1e9}};
@@ -108,37 +213,13 @@ TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
     return o;
 }
 
-TouchstoneLines SplitTouchstone(const TextLines& lines) {
-    TouchstoneLines t;
-    t.Rows.reserve(lines.size());
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        std::string_view line = lines[l];
-        if (!line.empty() && line[0] == '!' && t.Comments.size() < 100) t.Comments.emplace_back(line);
-        line = line.substr(0, line.find('!'));
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos) continue;
-        if (line[first] == '[') {
-            t.Keywords = true;
-        } else if (line[first] == '#') {
-            if (!t.OptionLine) {
-                t.Options = ReadTouchstoneOptions(std::string(line.substr(first)));
-                t.HeaderLine = std::string(lines[l]);
-            }
-            t.OptionLine = true;
-        } else {
-            t.Rows.push_back({Fields(line), t.OptionLine});
-        }
-    }
-    return t;
-}
-
 std::string TouchstoneTooManyPortsMessage(int maxPorts) {
     return "This Touchstone file has too many ports (" + Str(maxPorts) + " ports max).";
 }
 
 int ReturnNbPortFromExtensionTouchstone(const std::string& path) {
     const std::string name = ExtractFileNamePart(NormalizeSeparators(path));
-    const std::size_t dot = name.find('.');
+    const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return 0;
     const std::string ext = name.substr(dot + 1);
     if (ext.size() < 3) return 0;
@@ -161,65 +242,89 @@ int TouchstonePortCount(const std::string& path) {
 TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int maxPoints, char defaultParameter) {
     if (ports > MaxTouchstonePorts) throw TouchstoneError(TouchstoneTooManyPortsMessage(MaxTouchstonePorts));
     if (ports < 1) throw RangeError();
-    const TextLines lines = ReadTextFileLines(path);
-    const TouchstoneLines split = SplitTouchstone(lines);
-    if (split.Keywords) throw TouchstoneError(TouchstoneVersion2Message);
+    TouchstoneLineReader file(path);
     TouchstoneNetwork d;
-    d.Options = split.Options;
-    d.HeaderLine = split.HeaderLine;
-    d.Comments = split.Comments;
     d.Ports = ports;
-    if (!split.OptionLine) d.Options.parameter = defaultParameter;
-    const char p = AsciiUpper(d.Options.parameter);
-    if (p != 'S' && p != 'Y' && p != 'Z' && p != 'A') throw TouchstoneError(TouchstoneParameterMessage);
-    if (p == 'A' && ports != 2) throw TouchstoneError(TouchstoneAbcdMessage);
-    d.Parameter = p;
-    const std::size_t pairs = static_cast<std::size_t>(ports * ports);
-    const std::size_t perPoint = 1 + 2 * pairs;
-    std::vector<double> numbers;  // of the point being read, frequency first
-    numbers.reserve(perPoint);
-    const auto store = [&] {
-        d.Freq.push_back(numbers[0] * d.Options.freqFactor);
-        const std::size_t at = d.Values.size();
-        d.Values.resize(at + pairs);
-        for (std::size_t pair = 0; pair < pairs; ++pair) {
-            SType& v = d.Values[at + static_cast<std::size_t>(PairParameter(static_cast<int>(pair), ports) - 1)];
-            v = PairValue(numbers[1 + 2 * pair], numbers[2 + 2 * pair], d.Options.format, 1);
-            v.freq = d.Freq.back();
-        }
-        numbers.clear();
+    const std::size_t n = static_cast<std::size_t>(ports);
+    const std::size_t pairs = n * n;
+    // Where the i-th pair of a point goes among the point's values (row by row).
+    std::vector<std::size_t> slot(pairs);
+    for (std::size_t pair = 0; pair < pairs; ++pair)
+        slot[pair] = static_cast<std::size_t>(PairParameter(static_cast<int>(pair), ports) - 1);
+    // The numbers are stored as read (frequency, first and second number of
+    // each pair); units, format and normalisation are applied once the option
+    // line is known, since it holds for lines before it too.
+    std::size_t read = 0;  // numbers of the point being read, its frequency first
+    bool options = false, done = false;
+    const auto parameter = [&](char kind) {
+        const char k = AsciiUpper(kind);
+        if (k != 'S' && k != 'Y' && k != 'Z' && k != 'A') throw TouchstoneError(TouchstoneParameterMessage);
+        if (k == 'A' && ports != 2) throw TouchstoneError(TouchstoneAbcdMessage);
+        return k;
     };
-    for (const TouchstoneLines::Row& row : split.Rows) {
-        if (d.Points() == maxPoints) {
-            d.Truncated = true;
-            break;
-        }
-        bool noise = false;
-        for (std::string_view w : row.Fields) {
-            numbers.push_back(ReadNumber(w));
-            // A two-port point whose frequency does not rise starts the noise block.
-            if (ports == 2 && numbers.size() == 1 && !d.Freq.empty() &&
-                numbers[0] * d.Options.freqFactor <= d.Freq.back()) {
-                noise = true;
-                break;
+    TouchstoneLineReader::Line line;
+    while (!done && file.Next(line)) {
+        switch (line.kind) {
+        case TouchstoneLineReader::Kind::Comment:
+            if (d.Comments.size() < 100) d.Comments.push_back(DecodeText(std::string(line.whole)));
+            continue;
+        case TouchstoneLineReader::Kind::Keyword: throw TouchstoneError(TouchstoneVersion2Message);
+        case TouchstoneLineReader::Kind::Option:
+            if (!options) {
+                d.Options = ReadTouchstoneOptions(std::string(line.text));
+                d.HeaderLine = DecodeText(std::string(line.whole));
+                parameter(d.Options.parameter);
+                options = true;
             }
-            if (numbers.size() == perPoint) store();
+            continue;
+        case TouchstoneLineReader::Kind::Data: break;
         }
-        if (noise) {
-            numbers.clear();
-            break;
+        TouchstoneFields fields(line.text);
+        double v;
+        while (fields.NextNumber(v)) {
+            if (read == 0) {
+                // A two-port noise line starts the noise block: a frequency not
+                // above the last point's and four numbers (minimum noise
+                // figure, reflection magnitude and angle, resistance). A line
+                // of another length there is a point: the end of a file cut
+                // inside its last frequency is then reported as cut.
+                if (ports == 2 && !d.Freq.empty() && v <= d.Freq.back() && fields.Remaining() == 4) {
+                    done = true;
+                    break;
+                }
+                if (d.Points() == maxPoints) {
+                    d.Truncated = true;
+                    done = true;
+                    break;
+                }
+                d.Freq.push_back(v);
+                d.Values.resize(d.Values.size() + pairs);
+                ++read;
+                continue;
+            }
+            SType& p = d.Values[d.Values.size() - pairs + slot[(read - 1) / 2]];
+            (read % 2 ? p.mag : p.phase) = v;
+            if (++read == 1 + 2 * pairs) read = 0;
         }
     }
-    if (!numbers.empty()) throw TouchstoneError(TouchstoneIncompleteMessage);
+    if (read != 0) throw TouchstoneError(TouchstoneIncompleteMessage);
+    if (d.Freq.empty()) throw TouchstoneError(file.Blank() ? TouchstoneEmptyMessage : TouchstoneNoPointMessage);
+    if (!options) d.Options.parameter = defaultParameter;
+    const char p = d.Parameter = parameter(d.Options.parameter);
     // Z and Y values are normalised to R (per port: sqrt(R_i R_j)).
-    if (p == 'Z' || p == 'Y') {
-        std::vector<double> root(static_cast<std::size_t>(ports));
-        for (int k = 1; k <= ports; ++k) root[static_cast<std::size_t>(k - 1)] = std::sqrt(d.Options.Reference(k, ports));
-        for (std::size_t at = 0; at < d.Values.size(); ++at) {
-            const std::size_t i = at / static_cast<std::size_t>(ports) % static_cast<std::size_t>(ports);
-            const std::size_t j = at % static_cast<std::size_t>(ports);
-            const double r = root[i] * root[j];
-            d.Values[at].mag *= p == 'Z' ? r : 1 / r;
+    std::vector<double> scale(pairs, 1.0);
+    if (p == 'Z' || p == 'Y')
+        for (std::size_t at = 0; at < pairs; ++at) {
+            const double r = std::sqrt(d.Options.Reference(static_cast<int>(at / n) + 1, ports) *
+                                       d.Options.Reference(static_cast<int>(at % n) + 1, ports));
+            scale[at] = p == 'Z' ? r : 1 / r;
+        }
+    for (std::size_t f = 0; f < d.Freq.size(); ++f) {
+        d.Freq[f] *= d.Options.freqFactor;
+        SType* values = d.Values.data() + f * pairs;
+        for (std::size_t at = 0; at < pairs; ++at) {
+            values[at] = PairValue(values[at].mag, values[at].phase, d.Options.format, scale[at]);
+            values[at].freq = d.Freq[f];
         }
     }
     return d;
@@ -254,6 +359,18 @@ void TouchstoneRecord::Describe(const std::string& fileName, const TouchstoneNet
     FormatFreq = t.Options.unit.empty() ? "Hz" : t.Options.unit;
     FormatData = formats[t.Options.format];
     RefResistance = t.Options.reference;
+}
+
+TouchstoneWriteOptions TouchstoneRecord::WriteOptions(char parameter, std::vector<double> references) const {
+    TouchstoneWriteOptions o;
+    const std::string unit = AsciiUpperCase(FormatFreq);
+    o.unit = unit == "KHZ" ? "KHz" : unit == "MHZ" ? "MHz" : unit == "GHZ" ? "GHz" : "Hz";
+    const std::string format = AsciiUpperCase(FormatData);
+    o.format = format == "DB" ? TouchstoneOptions::DB : format == "RI" ? TouchstoneOptions::RI : TouchstoneOptions::MA;
+    o.parameter = parameter;
+    o.references = std::move(references);
+    o.setLayout = true;
+    return o;
 }
 
 void TouchstoneRecord::AddCommentLine(const std::string& line) {
@@ -318,7 +435,7 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
     static constexpr std::pair<const char*, double> units[] = {{"HZ", 1}, {"KHZ", 1e3}, {"MHZ", 1e6}, {"GHZ", 1e9}};
     double unit = 1;
     for (const auto& [name, factor] : units)
-        if (options.unit == name) unit = factor;
+        if (AsciiUpperCase(options.unit) == name) unit = factor;
     static constexpr const char* formats[] = {"MA", "DB", "RI"};
     static constexpr const char* columns[][2] = {{"mag", "ph"}, {"db", "ph"}, {"re", "im"}};
     std::string text;
@@ -327,11 +444,15 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
     for (double r : options.references) text += " " + FloatToStrDot(r);
     text += "\n";
     const std::vector<int> order = WrittenOrder(n);
-    text += "!freq ";
-    for (int k : order)
-        text += std::string(columns[options.format][0]) + ParameterName(k, n) + " " + columns[options.format][1] +
-                ParameterName(k, n) + " ";
-    text += "\n";
+    if (!options.setLayout) {
+        text += "!freq ";
+        for (int k : order)
+            text += std::string(columns[options.format][0]) + ParameterName(k, n) + " " + columns[options.format][1] +
+                    ParameterName(k, n) + " ";
+        text += "\n";
+    }
+    // The sets write the pairs of five ports and more after two blanks.
+    const std::string lead = options.setLayout && n > 4 ? " " : "";
     // Z and Y are written normalised to the references: Z / sqrt(R_i R_j), Y sqrt(R_i R_j).
     std::vector<double> scale(static_cast<std::size_t>(n * n), 1.0);
     if (parameter == 'Z' || parameter == 'Y') {
@@ -344,10 +465,10 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
         }
     }
     for (int f = 1; f <= points; ++f) {
-        text += FloatToStrDot(value(f, 1).freq / unit);
+        text += FloatToStrDot(value(f, 1).freq / unit) + lead;
         for (std::size_t pair = 0; pair < order.size(); ++pair) {
             // One line per matrix row beyond two ports, four pairs at most a line.
-            if (n > 2 && pair > 0 && pair % static_cast<std::size_t>(n) % 4 == 0) text += "\n";
+            if (n > 2 && pair > 0 && pair % static_cast<std::size_t>(n) % 4 == 0) text += "\n" + lead;
             SType v = value(f, order[pair]);
             v.mag *= scale[static_cast<std::size_t>(order[pair] - 1)];
             double a = v.mag, b = v.phase;

@@ -3,18 +3,25 @@
 // reading a file of 1 to 20 ports, and writing a set.
 //
 // Reading: '!' starts a comment anywhere on a line; blank lines are skipped;
-// any run of blanks and TABs separates fields; LF and CRLF lines. The first
-// option line ("#" and its words, in any order and case) gives the unit (HZ,
-// KHZ, MHZ, GHZ; GHz when absent), the parameter (S, Y, Z or ABCD; H and G are
-// refused), the format (MA, DB, RI; MA when absent) and "R" with the reference
-// resistance (50 when absent; one per port when several numbers follow it);
-// later option lines are ignored. Every read starts from these defaults. Z and
-// Y data are normalised to R and are de-normalised on reading (Z R, Y / R). A
-// frequency point is the frequency and n * n value pairs, whatever the lines
-// they are spread over: two-port pairs in the order 11, 21, 12, 22, rows one
-// after the other for three ports and more. In a two-port file, a point whose
-// frequency is not above the previous one starts the noise block, which is
-// passed over. Keyword lines ("[Version] 2.0" and the like) are refused.
+// any run of blanks and TABs separates fields; LF, CRLF and lone CR lines. The
+// first option line ("#" and its words, in any order and case) gives the unit
+// (HZ, KHZ, MHZ, GHZ; GHz when absent), the parameter (S, Y, Z or ABCD; H and G
+// are refused), the format (MA, DB, RI; MA when absent) and "R" with the
+// reference resistance (50 when absent; one per port when several numbers
+// follow it); later option lines are ignored. Every read starts from these
+// defaults, and they hold for the whole file, data lines before the option line
+// included. Z and Y data are normalised to R and are de-normalised on reading
+// (Z R, Y / R). A frequency point is the frequency and n * n value pairs,
+// whatever the lines they are spread over: two-port pairs in the order 11, 21,
+// 12, 22, rows one after the other for three ports and more. In a two-port
+// file, a line of the five numbers of a noise line whose frequency is not above
+// the previous point's starts the noise block, which is passed over; a line of
+// any other length goes on with the points, so a file cut inside its last
+// frequency is reported as cut. Keyword lines ("[Version] 2.0" and the like)
+// are refused, and so are a file without a point and a file that is not text.
+// The file is read one block at a time and the reading stops at the last point
+// kept, so the memory a read takes follows the points it keeps, not the file's
+// size.
 #include "sparam/data/sparam_convert.h"
 #include "sparam/viewer/sparam_data.h"
 #include "util/errors.h"
@@ -39,23 +46,64 @@ struct TouchstoneOptions {
 };
 TouchstoneOptions ReadTouchstoneOptions(const std::string& line);
 
-// The lines of a Touchstone file as every reader of it takes them: the first
-// option line's settings, and the fields of each data line (what follows '!'
-// removed, blank lines skipped) with whether the option line came before it.
-// Keyword lines ("[...]") are not data lines; they are noted.
-struct TouchstoneLines {
-    TouchstoneOptions Options;
-    bool OptionLine = false;
-    std::string HeaderLine;  // the first option line as written
-    bool Keywords = false;
-    std::vector<std::string> Comments;  // the lines that begin with '!', at most 100
-    struct Row {
-        std::vector<std::string_view> Fields;  // views into the text read
-        bool AfterOptions = false;
+// The lines of a Touchstone file as every reader of it takes them, one at a
+// time: the file is read in blocks, so it is never whole in memory and a reader
+// that has what it keeps stops reading. A line whose first character is '!' is a
+// comment; elsewhere '!' starts a comment that runs to the end of the line; a
+// line blank (spaces and TABs) up to there is passed over. Of the others, a line
+// whose first character after blanks is '[' is a keyword line (version 2), '#'
+// the option line, anything else a data line. Lines end at LF, CRLF or a lone
+// CR; a byte-order mark at the start is passed over. Throws InOutError for a
+// file it cannot read, TouchstoneError(TouchstoneBinaryMessage) for a file
+// holding a NUL byte, which no text file does.
+class TouchstoneLineReader {
+public:
+    enum class Kind { Data, Option, Keyword, Comment };
+    struct Line {
+        Kind kind = Kind::Data;
+        // Data: from the first field up to the '!' or the end; option and
+        // keyword: from the '#' or '[' up to the '!' or the end; comment: the line.
+        std::string_view text;
+        std::string_view whole;  // the line as read, without its end
     };
-    std::vector<Row> Rows;
+    explicit TouchstoneLineReader(const std::string& path);
+    ~TouchstoneLineReader();
+    TouchstoneLineReader(const TouchstoneLineReader&) = delete;
+    TouchstoneLineReader& operator=(const TouchstoneLineReader&) = delete;
+    // The next line that is not passed over; false at the end of the file. Its
+    // views hold until the next call.
+    bool Next(Line& line);
+    // Whether every line so far was passed over (a file of blanks only).
+    bool Blank() const { return blank_; }
+
+private:
+    void Fill();  // reads the next block, or notes the end of the file
+    std::string path_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t begin_ = 0, end_ = 0;  // the bytes not yet handed out
+    std::size_t searched_ = 0;         // of them, those known to hold no line end
+    bool atEnd_ = false, first_ = true, blank_ = true;
 };
-TouchstoneLines SplitTouchstone(const TextLines& lines);
+
+// The fields of a data text one after the other (runs of characters between
+// blanks and TABs), as text or as numbers.
+class TouchstoneFields {
+public:
+    explicit TouchstoneFields(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    bool Next(std::string_view& field);
+    // The next field read as a number: plain decimal forms directly, the others
+    // (a scale letter, a decimal comma, a leading '+') through ParseEngValue,
+    // which throws ConversionError for a field it cannot read. false at the end.
+    bool NextNumber(double& value);
+    // The fields left.
+    int Remaining() const;
+
+private:
+    void SkipBlanks();
+    const char* p_;
+    const char* end_;
+};
 
 // A file the reader refuses, with the text the user sees.
 class TouchstoneError : public RudeviError {
@@ -70,13 +118,18 @@ inline constexpr const char* TouchstoneIncompleteMessage =
 inline constexpr const char* TouchstoneParameterMessage =
     "Only S, Y, Z and ABCD parameters can be read from a Touchstone file.";
 inline constexpr const char* TouchstoneAbcdMessage = "ABCD parameters can be read from a 2-port Touchstone file only.";
+inline constexpr const char* TouchstoneEmptyMessage = "This Touchstone file is empty.";
+inline constexpr const char* TouchstoneNoPointMessage = "This Touchstone file holds no frequency point.";
+inline constexpr const char* TouchstoneBinaryMessage =
+    "This file is not a Touchstone file: it holds binary data, not text.";
 // The text of a file of more ports than its reader holds.
 std::string TouchstoneTooManyPortsMessage(int maxPorts);
 inline constexpr int MaxTouchstonePorts = 20;
 
-// Whether a name is a Touchstone name: the extension of its file name (after
-// the first '.') has at least 3 characters, those between its first and last
-// all digits forming 1 .. 20. The port count of such a name, 0 otherwise.
+// Whether a name is a Touchstone name: the last extension of its file name
+// (after its last '.', so "hfss_18.2.s3p" is a three-port) has at least 3
+// characters, those between its first and last all digits forming 1 .. 20. The
+// port count of such a name, 0 otherwise.
 bool IsTouchstoneFile(const std::string& path);
 int ReturnNbPortFromExtensionTouchstone(const std::string& path);
 
@@ -110,6 +163,18 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
 bool ReadTouchstoneFor(const std::string& path, int capacity, int maxPoints, TouchstoneNetwork& t,
                        std::string& message);
 
+// The settings of a written file.
+struct TouchstoneWriteOptions {
+    std::string unit = "HZ";  // HZ, KHZ, MHZ or GHZ in any case of letters, written as given
+    char parameter = 'S';     // S, Z or Y (Z and Y written normalised)
+    TouchstoneOptions::Format format = TouchstoneOptions::MA;
+    std::vector<double> references{50};  // one, or one per port
+    // The layout of the S-parameter sets' files: no column comment, and from
+    // five ports two blanks before the pairs of every line. Otherwise the
+    // column comment "!freq magS11 phS11 ..." follows the option line.
+    bool setLayout = false;
+};
+
 // What the S-parameter holders keep of the last file read: its folder and
 // name, port count, points, comment and option lines, unit ("HZ" .. "GHZ" as
 // named, "Hz" when none is), format ("MA", "DB", "RI") and R.
@@ -124,13 +189,18 @@ struct TouchstoneRecord {
     std::string FormatData = "MA";
     double RefResistance = 50;  // ohms
     void Describe(const std::string& fileName, const TouchstoneNetwork& t);
+    // The settings the S-parameter sets write a file with: the unit of
+    // FormatFreq as their option line spells it ("Hz", "KHz", "MHz", "GHz";
+    // "Hz" for any other text), the format of FormatData (MA for any other
+    // text), the given kind and references, and their layout.
+    TouchstoneWriteOptions WriteOptions(char parameter, std::vector<double> references) const;
     // Appends "!" + line (the line itself when it begins with "!"), while fewer
     // than 100 are stored.
     void AddCommentLine(const std::string& line);
 };
 
-// The port count a Touchstone name gives: the digit before its last character
-// ("x.s2p" 2). ConversionError when that character is not a digit.
+// The port count a Touchstone name gives, as ReturnNbPortFromExtensionTouchstone
+// ("x.s2p" 2). ConversionError when the name gives none.
 int TouchstonePortCount(const std::string& path);
 
 struct TouchstoneData {
@@ -168,13 +238,6 @@ std::string TouchstoneFileName(const std::string& chosen, int ports);
 // line, for more.
 std::string TouchstoneText(const SParamSet& set, char parameter, double reference,
                            const std::vector<std::string>& comments);
-// The settings of a written file.
-struct TouchstoneWriteOptions {
-    std::string unit = "HZ";  // HZ, KHZ, MHZ or GHZ
-    char parameter = 'S';     // S, Z or Y (Z and Y written normalised)
-    TouchstoneOptions::Format format = TouchstoneOptions::MA;
-    std::vector<double> references{50};  // one, or one per port
-};
 // The dB level of a magnitude: 20 log10 |v|, with a floor of -240 dB for 0.
 double TouchstoneDb(double magnitude);
 // The text of a file of n ports and `points` points: value(f, k) gives

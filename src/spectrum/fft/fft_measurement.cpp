@@ -95,17 +95,27 @@ int ReadSpectrumTable(FftData& d, const std::string& fileName, MeasurementOutcom
     return last;
 }
 
-// A Touchstone file: the first parameter of each row, as a linear magnitude,
-// into its bin; of rows sharing a bin the one nearest to the bin's centre stays.
-int ReadTouchstone(FftData& d, const TextLines& lines) {
+// A Touchstone file: the first parameter of each row after the option line,
+// as a linear magnitude, into its bin; of rows sharing a bin the one nearest to
+// the bin's centre stays. The file is read one line at a time.
+int ReadTouchstone(FftData& d, const std::string& fileName) {
     std::vector<double> distance(FftBinLast + 1, 1e12);
-    const TouchstoneLines t = SplitTouchstone(lines);
-    const TouchstoneOptions& o = t.Options;
+    TouchstoneLineReader file(fileName);
+    TouchstoneOptions o;
+    bool options = false;
     int last = 0;
-    for (const TouchstoneLines::Row& row : t.Rows) {
-        if (!row.AfterOptions || row.Fields.size() < 3) continue;
-        const auto w = [&](std::size_t i) { return std::string(row.Fields[i]); };
-        const Number f = Read(w(0), 0, 1e12, 1e7), a = Read(w(1), -1e20, 1e20, 1), b = Read(w(2), -1e20, 1e20, 0);
+    TouchstoneLineReader::Line line;
+    while (file.Next(line)) {
+        if (line.kind == TouchstoneLineReader::Kind::Option && !options) {
+            o = ReadTouchstoneOptions(std::string(line.text));
+            options = true;
+        }
+        if (line.kind != TouchstoneLineReader::Kind::Data || !options) continue;
+        TouchstoneFields fields(line.text);
+        std::string_view w[3];
+        if (!fields.Next(w[0]) || !fields.Next(w[1]) || !fields.Next(w[2])) continue;
+        const Number f = Read(std::string(w[0]), 0, 1e12, 1e7), a = Read(std::string(w[1]), -1e20, 1e20, 1),
+                     b = Read(std::string(w[2]), -1e20, 1e20, 0);
         if (!f.ok || !a.ok || !b.ok) continue;
         double value;
         if (o.format == TouchstoneOptions::RI) {
@@ -142,7 +152,9 @@ MeasurementOutcome ReadMeasurementFile(FftData& d, const std::string& fileName, 
     d.planeLinearY[1] = false;
     d.measureNumber = 0;
     out.openingStatus = "Measurement : opening " + fileName + "...";
-    const TextLines lines = ReadTextFileLines(fileName);  // InOutError when it cannot be read
+    // InOutError when it cannot be read; a Touchstone file is read line by line.
+    const bool touchstone = kind == mkS1p || kind == mkS2p;
+    const TextLines lines = touchstone ? TextLines() : ReadTextFileLines(fileName);
 
     int count = 0;
     switch (kind) {
@@ -168,7 +180,7 @@ MeasurementOutcome ReadMeasurementFile(FftData& d, const std::string& fileName, 
         });
         break;
     case mkS1p:
-    case mkS2p: count = ReadTouchstone(d, lines); break;
+    case mkS2p: count = ReadTouchstone(d, fileName); break;
     case mkTran:
         ReadWaveform(d, fileName);
         count = d.point2Number;

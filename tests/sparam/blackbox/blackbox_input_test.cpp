@@ -25,12 +25,15 @@ const ReadCase ReadCases[] = {
     {"a.s1p", "! c\n# mhz s ma r 50\n1 0.333333333333333 0\n2 0 0\n", 1, 2, 1, 1, 1e6, 1.0 / 3, 100, 0},
     {"b.s1p", "# kHz S dB\n5 -6.020599913279624 0\n", 1, 1, 1, 1, 5e3, 0.5, 150, 0},
     {"c.s1p", "#Hz S RI\n7 0 0.6\n", 1, 1, 1, 1, 7, 0.6, 50, 2 * std::atan(0.6) * 180 / 3.14159265358979323846},
-    // Z data normalised to R: 2 x 75 = 150 ohms.
-    {"d.s1p", "# GHZ Z MA R 75\n1 2 0\n", 1, 1, 1, 1, 1e9, 0.5, 150, 0},
+    // Z data normalised to R: 2 x 75 = 150 ohms, S = 75 / 225 on R.
+    {"d.s1p", "# GHZ Z MA R 75\n1 2 0\n", 1, 1, 1, 1, 1e9, 1.0 / 3, 150, 0},
     // A two-port Z file [[100, 20], [30, 60]] in the pair order 11, 21, 12, 22:
     // parameter 2 is Z21 = 30, parameter 3 is Z12 = 20.
     {"e.s2p", "# HZ Z RI R 50\n10 2 0 0.6 0 0.4 0 1.2 0\n", 2, 1, 2, 1, 10, -1, 30, 0},
     {"f.s2p", "# HZ Z RI R 50\n10 2 0 0.6 0 0.4 0 1.2 0\n", 2, 1, 3, 1, 10, -1, 20, 0},
+    // S is on the file's R: 0.2 on 75 ohms is 75 x 1.2 / 0.8 = 112.5 ohms.
+    {"g.s1p", "# HZ S RI R 75\n1 0.2 0\n", 1, 1, 1, 1, 1, 0.2, 112.5, 0},
+    {"h.s2p", "# HZ S RI R 25\n1 0.2 0 0 0 0 0 0.2 0\n", 2, 1, 4, 1, 1, 0.2, 37.5, 0},
 };
 
 TEST(BlackBoxInput, ReadsOneAndTwoPortsIntoSAndZ) {

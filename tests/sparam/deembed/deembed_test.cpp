@@ -87,6 +87,20 @@ INSTANTIATE_TEST_SUITE_P(Formats, MatchedLine,
                                            MeasurementCase{"m.s1p", DeembedFormat::Touchstone}),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param.format)); });
 
+// The format of a measurement: a one-port Touchstone name whatever the
+// dialog's file type, other names by the file type.
+TEST(DeembedFormats, OnePortTouchstoneNamesWhateverTheFileType) {
+    const struct {
+        const char* name;
+        int fileType;
+        DeembedFormat format;
+    } cases[] = {{"m.s1p", 1, DeembedFormat::Touchstone},     {"d/m.v2.S1P", 3, DeembedFormat::Touchstone},
+                 {"m.s50", 2, DeembedFormat::S11MagPh},       {"d.s1p/m.z", 3, DeembedFormat::Z11ReIm},
+                 {"m.s2p", 1, DeembedFormat::S11ReIm},        {"m.txt", 5, DeembedFormat::Touchstone},
+                 {"m.s1p.txt", 4, DeembedFormat::Z11MagPh}};
+    for (const auto& c : cases) EXPECT_EQ(DeembedFormatOf(c.name, c.fileType), c.format) << c.name;
+}
+
 TEST(Deembed, MatchedLineDelayAndItsFieldUseADotWhateverTheLocale) {
     SeparatorScope comma(',');
     EXPECT_EQ(DelayText(MatchedLineDelayNs(2.2, 1)), "4.944");

@@ -1,7 +1,9 @@
 // Touchstone files read into the data model as the format says, the examples
 // of the format's own text, the files written back, and the simulator results
 // of a ".spc" description.
+#include "sparam/blackbox/blackbox_input.h"
 #include "sparam/data/sparam_matrix.h"
+#include "sparam/data/sparam_object.h"
 #include "sparam/touchstone/touchstone.h"
 
 #include "common/test_folder.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -184,7 +187,7 @@ TEST(TouchstoneStandard, WrittenFilesReadBack) {
     m.AddCommentLine("Written by a test");
     ASSERT_TRUE(m.WriteTouchstone(dir.Path() + "/out.txt"));
     const std::string text = TestFolder::Read(dir.Path() + "/out.s2p");
-    EXPECT_EQ(text.rfind("!Written by a test\n# GHZ S DB R 50\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("!Written by a test\n# GHz S DB R 50\n1 ", 0), 0u) << text;
     EXPECT_EQ(text.find("INF"), std::string::npos) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     EXPECT_NE(text.find(" -240 "), std::string::npos) << text;
@@ -212,6 +215,89 @@ TEST(TouchstoneStandard, WrittenFilesReadBack) {
                             std::string(kind) + format);
         }
     }
+}
+
+// A name with dots before its extension takes its port count from the last
+// one, for every reader of the program, and so does what the program writes.
+TEST(TouchstoneStandard, DottedNamesTakeTheirPortsFromTheLastExtension) {
+    // The number of the extension, and whether it names 1 to 20 ports.
+    const struct {
+        const char* name;
+        int number;
+        bool touchstone;
+    } names[] = {{"hfss_18.2.s3p", 3, true}, {"board_v1.5.S2P", 2, true}, {"a.b.c.s20p", 20, true},
+                 {"dir.s9/a.s4p", 4, true},  {"x.s2p.s21p", 21, false},   {"v1.5", 0, false},
+                 {"noext", 0, false},        {"a.s1p.bak", 0, false}};
+    for (const auto& n : names) {
+        EXPECT_EQ(ReturnNbPortFromExtensionTouchstone(n.name), n.number) << n.name;
+        EXPECT_EQ(IsTouchstoneFile(n.name), n.touchstone) << n.name;
+    }
+    TestFolder dir("tss");
+    const std::string path = dir.Write("board_v1.5.s2p", TwoPortRi);
+    SParamMatrix m(0);
+    ASSERT_TRUE(m.ReadTouchstone(path)) << m.GetErrorMessage();
+    EXPECT_EQ(m.GetPortNumber(), 2);
+    Sparam older(0);
+    ASSERT_TRUE(older.ReadTouchstone(path));
+    EXPECT_EQ(older.NbPort, 2);
+    EXPECT_EQ(ReadTouchstone(path, TouchstonePortCount(path)).Values.PointCount(), 3);
+    EXPECT_EQ(ReadTouchstoneMeas(path).Ports, 2);
+    // Written under a chosen name with dots, and read again.
+    ASSERT_TRUE(m.WriteTouchstone(dir.Path() + "/saved.v2.txt"));
+    SParamMatrix back(0);
+    ASSERT_TRUE(back.ReadTouchstone(dir.Path() + "/saved.v2.s2p")) << back.GetErrorMessage();
+    ExpectC(back.GetMatrixCoreComplex(3, 2, 1), {-0.0134, 0.0379}, 1e-12, "written");
+}
+
+// The sets write the option line as "# Hz S MA R 50" spells its unit, no
+// column comment, one line a point up to two ports, one line a row for three
+// and four, and from five ports rows of four pairs at most, each line's pairs
+// after two blanks. A one-port set is written too, from the core and from the
+// buffer.
+TEST(TouchstoneStandard, WrittenLayoutOfTheSets) {
+    TestFolder dir("tss");
+    // Element (i, j) is i + j/10 j, written back in RI.
+    const auto file = [](int n) {
+        std::string t = "# KHZ S RI R 50\n0.1";
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n; ++j) t += " " + std::to_string(i) + " 0." + std::to_string(j);
+            t += "\n";
+        }
+        return t;
+    };
+    const struct {
+        int ports;
+        const char* unit;
+        std::string text;
+    } cases[] = {
+        {1, "KHZ", "# KHz S RI R 50\n0.1 1 0.1\n"},
+        {2, "hz", "# Hz S RI R 50\n100 1 0.1 1 0.2 2 0.1 2 0.2\n"},
+        {3, "GHz", "# GHz S RI R 50\n1E-7 1 0.1 1 0.2 1 0.3\n 2 0.1 2 0.2 2 0.3\n 3 0.1 3 0.2 3 0.3\n"},
+        {5, "Hz",
+         "# Hz S RI R 50\n100  1 0.1 1 0.2 1 0.3 1 0.4\n  1 0.5\n  2 0.1 2 0.2 2 0.3 2 0.4\n  2 0.5\n"
+         "  3 0.1 3 0.2 3 0.3 3 0.4\n  3 0.5\n  4 0.1 4 0.2 4 0.3 4 0.4\n  4 0.5\n"
+         "  5 0.1 5 0.2 5 0.3 5 0.4\n  5 0.5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ports);
+        SParamMatrix m(0);
+        ASSERT_TRUE(m.ReadTouchstone(dir.Write("in.s" + std::to_string(c.ports) + "p", file(c.ports))));
+        m.Touchstone.FormatFreq = c.unit;
+        m.Touchstone.FormatData = "RI";
+        const std::string written = dir.Path() + "/out.s" + std::to_string(c.ports) + "p";
+        ASSERT_TRUE(m.WriteTouchstone(dir.Path() + "/out.txt"));
+        EXPECT_EQ(TestFolder::Read(written), c.text);
+        EXPECT_EQ(m.GetHeaderLine(), c.text.substr(0, c.text.find('\n')));
+        std::remove(written.c_str());
+        ASSERT_TRUE(m.WriteBufferTouchstone(dir.Path() + "/out.txt"));
+        EXPECT_EQ(TestFolder::Read(written), c.text);
+    }
+    // The older set writes the same way.
+    Sparam one(0);
+    ASSERT_TRUE(one.ReadTouchstone(dir.Write("one.s1p", "# MHZ Z MA R 50\n2 2 -45\n")));
+    one.Touchstone.FormatData = "DB";
+    ASSERT_TRUE(one.WriteTouchstone(dir.Path() + "/older.txt"));
+    EXPECT_EQ(TestFolder::Read(dir.Path() + "/older.s1p"), "# MHz Z DB R 50\n2 6.02059991327962 -45\n");
 }
 
 // A description of two ports for ngspice whose S12 table is missing: the others

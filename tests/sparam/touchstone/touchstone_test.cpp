@@ -32,9 +32,13 @@ const ReadCase ReadCases[] = {
      {{1, 1, 1e9, 0.5, -30}, {3, 1, 1e9, 0.1, 45}, {2, 1, 1e9, 0.2, 60}, {4, 1, 1e9, 0.9, 10}}},
     {"lower.s1p", "# mhz s db r 50\n2 -6 90\n", 'S', 50, 1, {{1, 1, 2e6, Db6, 90}}},
     {"nooptions.s1p", "1.5 0.5 10\n", 'S', 50, 1, {{1, 1, 1.5e9, 0.5, 10}}},
+    // The last line without its end.
+    {"noend.s1p", "# HZ S MA\n1 0.5 10\n2 0.25 20", 'S', 50, 2, {{1, 2, 2, 0.25, 20}}},
     // The first option line holds; a later one changes nothing.
     {"first.s1p", "# HZ S RI R 50\n100 0.5 0\n# GHZ S MA R 75\n200 0 0.5\n", 'S', 50, 2,
      {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.5, 90}}},
+    // The option line holds for the lines before it too.
+    {"late.s1p", "100 0 0.5\n# HZ Z RI R 75\n", 'Z', 75, 1, {{1, 1, 100, 37.5, 90}}},
     // Comments anywhere, blank lines, a leading TAB, padded fields.
     {"comments.s1p", "! head\n\n#hz s ri ! options\n  \n 100   0.5 0 ! trailing\n\t200\t0.25\t0.0\t\n!tail\n", 'S',
      50, 2, {{1, 1, 100, 0.5, 0}, {1, 2, 200, 0.25, 0}}},
@@ -88,23 +92,104 @@ TEST(Touchstone, MeasuredSetsUseTheFilesReference) {
 
 TEST(Touchstone, RefusedFiles) {
     TestFolder dir("ts");
+    using namespace std::string_literals;
+    // The start of a PNG image, a '[' on a line of its own further on.
+    const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\n[\x08\x06\0\0\0"s;
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {{"[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 1\n1 0.5 0\n", TouchstoneVersion2Message},
                  {"# GHz S MA R 50\n1 0.5 0 0.1\n", TouchstoneIncompleteMessage},
-                 {"# GHz H MA R 50\n1 0.5 0\n", TouchstoneParameterMessage}};
+                 {"# GHz H MA R 50\n1 0.5 0\n", TouchstoneParameterMessage},
+                 {"", TouchstoneEmptyMessage},
+                 {" \r\n\t\n\n", TouchstoneEmptyMessage},
+                 {"! only a comment\n# GHz S MA R 50\n", TouchstoneNoPointMessage},
+                 {png, TouchstoneBinaryMessage},
+                 {"# GHz S MA R 50\n1 0.5 0\n2 0.5\0 0\n"s, TouchstoneBinaryMessage}};
     for (const Case& c : cases) {
         try {
             ReadTouchstone(dir.Write("r.s1p", c.text), 1);
             ADD_FAILURE() << c.text;
         } catch (const TouchstoneError& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_STREQ(e.what(), c.message) << c.text;
         }
     }
     EXPECT_THROW(ReadTouchstone(dir.Write("n.s1p", "1 0.5 x\n"), 1), ConversionError);
     EXPECT_THROW(TouchstonePortCount("a.sxp"), ConversionError);
     EXPECT_EQ(TouchstonePortCount("dir.s9/a.s4p"), 4);
+}
+
+// A file read in blocks: lines longer than a block, lines cut by the end of a
+// block, LF, CRLF and lone CR line ends, a byte-order mark, a last line
+// without its end.
+TEST(Touchstone, LinesAcrossTheBlocksOfALongFile) {
+    TestFolder dir("ts");
+    const int points = 60000;
+    std::string text = "\xEF\xBB\xBF# KHZ S MA R 50\n!" + std::string(700000, 'c') + "\n";
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (int f = 1; f <= points; ++f) {
+        text += std::to_string(f) + (f % 10000 == 0 ? std::string(300000, ' ') : " ") + "0.25 -" +
+                std::to_string(f % 360) + (f == points ? "" : ends[f % 3]);
+    }
+    const TouchstoneNetwork t = ReadTouchstoneNetwork(dir.Write("long.s1p", text), 1, points + 1);
+    ASSERT_EQ(t.Points(), points);
+    EXPECT_FALSE(t.Truncated);
+    ASSERT_EQ(t.Comments.size(), 1u);
+    EXPECT_EQ(t.Comments[0].size(), 700001u);
+    EXPECT_EQ(t.HeaderLine, "# KHZ S MA R 50");
+    for (int f : {1, 2, 3, 9999, 10000, 10001, 31415, points}) {
+        EXPECT_DOUBLE_EQ(t.Freq[static_cast<std::size_t>(f - 1)], 1e3 * f) << f;
+        EXPECT_DOUBLE_EQ(t.Pair(f, 1, 1).mag, 0.25) << f;
+        EXPECT_DOUBLE_EQ(t.Pair(f, 1, 1).phase, -(f % 360)) << f;
+    }
+}
+
+// Once it has the points it keeps the reader reads no further: what follows is
+// never looked at.
+TEST(Touchstone, ReadingStopsAtTheLastPointKept) {
+    TestFolder dir("ts");
+    const std::string path = dir.Write("stop.s1p", "# HZ S MA\n1 0.5 0\n2 0.5 0\n3 x y\n[Version] 2.0\n");
+    const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 1, 2);
+    EXPECT_EQ(t.Points(), 2);
+    EXPECT_TRUE(t.Truncated);
+    EXPECT_THROW(ReadTouchstoneNetwork(path, 1, 3), ConversionError);
+}
+
+// In a two-port file only a noise line (five numbers, its frequency not above
+// the last point's) starts the noise block: a file cut inside its last
+// frequency is cut, and a sweep downwards is read whole.
+TEST(Touchstone, TwoPortNoiseBlocksAndCutFiles) {
+    TestFolder dir("ts");
+    const std::string head = "# GHz S MA R 50\n1 .9 -10 .1 20 .1 20 .8 -5\n2 .8 -20 .2 40 .2 40 .7 -10\n";
+    const struct {
+        std::string text;
+        int points;  // -1: cut
+        double last;  // frequency of the last point, GHz
+    } cases[] = {
+        {head + "1", -1, 0},
+        {head + "1.5 .9 -10", -1, 0},
+        {head + "1.5 .9 -10 .1 20 .1 20", -1, 0},
+        {head + "1 2.5 .6 70 .3\n2 3 .5 80 .35\n", 2, 2},
+        {head + "! NOISE PARAMETERS\n2 2.5 .6 70 .3 ! at the last frequency\n", 2, 2},
+        {head + "0.5 .7 -30 .3 60 .3 60 .6 -15\n", 3, 0.5},
+        {head + "3 .7 -30 .3 60 .3 60\n .6 -15\n", 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir.Write("n.s2p", c.text);
+        if (c.points < 0) {
+            try {
+                ReadTouchstoneNetwork(path, 2, 100);
+                ADD_FAILURE() << "read";
+            } catch (const TouchstoneError& e) {
+                EXPECT_STREQ(e.what(), TouchstoneIncompleteMessage);
+            }
+            continue;
+        }
+        const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 2, 100);
+        ASSERT_EQ(t.Points(), c.points);
+        EXPECT_DOUBLE_EQ(t.Freq.back(), c.last * 1e9);
+    }
 }
 
 TEST(Touchstone, LongFilesStopAtTheSetsCapacity) {

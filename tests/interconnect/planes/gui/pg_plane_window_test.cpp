@@ -420,7 +420,7 @@ TEST_F(PGPlaneWindow, ExportsAskAboutTheFileTheyWrite) {
     EXPECT_EQ(lines[1], "!Rectangulare Power-Ground Plane Pair Response Computation");
     EXPECT_EQ(lines[6], "!Number of ports: 3");
     EXPECT_EQ(lines[13], "!");
-    EXPECT_EQ(lines[14], "# HZ Z MA R 50");
+    EXPECT_EQ(lines[14], "# Hz Z MA R 50");
     // Now the written file exists: the question comes, and Cancel keeps it.
     WriteTextFileAtomic(written, "old\n");
     ui.dialogs.AnswerFile(chosen);

@@ -257,7 +257,7 @@ TEST_F(ParamS2Window, SavedMeasurementStaysInItsFolder) {
     EXPECT_FALSE(FileExists(JoinPath(dir.Path(), "run.s2p")));
     const std::string text = ReadTextFile(saved);
     EXPECT_NE(text.find("!Measurement from file: " + source + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("# HZ S DB R 75"), std::string::npos) << text;
+    EXPECT_NE(text.find("# Hz S DB R 75"), std::string::npos) << text;
     EXPECT_NE(text.find("\n10000000 "), std::string::npos) << text;
 
     ui.dialogs.AnswerFile(JoinPath(dir.Path(), "run.v2/out.s2p"));

@@ -146,6 +146,23 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     }
 }
 
+// A one-port Touchstone file is read as one whatever file type the dialog was
+// left on: its unit, the comment lines between its rows and its option line.
+TEST_F(DeembedWindow, OnePortTouchstoneNamesLoadThroughTheTouchstoneReader) {
+    for (int fileType : {1, 4, 5}) {
+        SCOPED_TRACE(fileType);
+        Load(dir.Write("short.S1P", "!Created with mwavepy.\n# GHz S RI R 50.0 \n!freq\tReS11\tImS11\t\n"
+                                    "75.0\t0.5\t-0.5\t\n! Port Impedance\t50.0\t0.0\t\n110.0\t-1\t0\t\n"),
+             fileType);
+        EXPECT_TRUE(ui.Messages().empty());
+        ASSERT_EQ(form.Data().PointCount, 2);
+        EXPECT_EQ(form.Data().MeasS11[0].Freq, 75e9);
+        EXPECT_EQ(form.Data().MeasS11[1].Freq, 110e9);
+        EXPECT_EQ(form.Data().MeasS11[0].Im, -0.5);
+        EXPECT_EQ(form.Data().MeasS11[1].Re, -1);
+    }
+}
+
 TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
     Load(dir.Write("bad.z", "a\nb\nc\n1e6\t50\t0\n2e6\t#50\t0\n"), 3);
     EXPECT_EQ(ui.Messages().size(), 1u);
