@@ -53,7 +53,8 @@ std::string KindTitle(const std::string& kind) {
 }  // namespace
 
 TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
-    SetCaption("FormIVt");
+    // The title is the menu item's text, so the user sees which tool is open.
+    SetCaption("I-V(t)");
     SetPosition(plat::FormPosition::MainFormCenter);
     SetClientSize(790, 575);
 

@@ -202,4 +202,15 @@ TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenu
     }
 }
 
+// Every window of the program carries a caption of its own, not its internal name.
+TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    for (plat::Form* f : plat::Registry().CreationOrder()) {
+        SCOPED_TRACE(f->Name());
+        EXPECT_FALSE(f->Caption().empty());
+        EXPECT_NE(f->Caption(), f->Name());
+    }
+}
+
 }  // namespace
