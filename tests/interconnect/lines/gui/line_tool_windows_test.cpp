@@ -353,10 +353,14 @@ TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
         EXPECT_DOUBLE_EQ(form.LineCable()->Length, 1.0);
     }
     EXPECT_TRUE(ui.Messages().empty());
-    // The bifilar listing is single-byte text.
+    // The bifilar listing shows the ohm sign and the Greek letters as such.
     testkit::Click(form.sbBif);
-    EXPECT_NE(Text(form.ResultLines()).find("  Z0 = " + FixedWD(form.LineCable()->Zc_se, 3, 1) + " O\n"),
-              std::string::npos);
+    const std::string bifilar = Text(form.ResultLines());
+    EXPECT_NE(bifilar.find("  Z0 = " + FixedWD(form.LineCable()->Zc_se, 3, 1) + " Ω\n"), std::string::npos);
+    EXPECT_NE(bifilar.find("  Skin depth δ ("), std::string::npos);
+    EXPECT_NE(bifilar.find("  l = λ/10 (f="), std::string::npos);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_bifilar").empty());
 
     // A wire diameter of 5e-5 mm: refused on the wire page, read on the bifilar page.
     testkit::ReplaceText(form.EditBifDiam, "5e-5");
