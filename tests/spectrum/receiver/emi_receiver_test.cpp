@@ -159,6 +159,27 @@ TEST(EmiReceiver, UncalBelowThreeOverT) {
     }
 }
 
+// The RBW offered for a record: the narrowest item calibrated on its duration,
+// the widest when none is; the receiver then draws without the UNCAL warning.
+TEST(EmiReceiver, CalibratedRBWItemIsTheNarrowestWithoutUncal) {
+    const struct {
+        double T;
+        int item;
+    } cases[] = {{1e-3, 0}, {10e-6, 5}, {9.99e-6, 6}, {500e-9, 8}, {1.03e-6, 7}, {100e-9, 8}, {3e-6, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.T);
+        EXPECT_EQ(CalibratedRBWItem(c.T), c.item);
+        EXPECT_EQ(RBWCalibrated(RBWValue(c.item), c.T), c.T >= 3e-7);
+        if (c.item > 0 && c.T >= 3e-7) EXPECT_FALSE(RBWCalibrated(RBWValue(c.item - 1), c.T));
+    }
+    const KeptSignals kept = Tone(1024, 10e-6, 10e6);
+    EmissionSpectrum spectrum;
+    ReceiverSpectrum out;
+    ASSERT_TRUE(ApplyReceiver(spectrum, kept, true, 1, Sweep(2, 5e6, 10e6, CalibratedRBWItem(kept.Time.back()), 1024),
+                              false, out));
+    EXPECT_FALSE(out.Uncal);
+}
+
 // Counts outside 1..10000 are refused before the record is touched; the bounds
 // themselves run.
 TEST(EmiReceiver, SweptFrequencyCountBounds) {

@@ -304,6 +304,23 @@ TEST_F(FourierWindowTest, ReceiverCurvesUncalAndCancel) {
     EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_receiver").empty());
 }
 
+// After the refresh reads the schematic's record, the RBW offered is calibrated
+// on it: the first receiver run shows no UNCAL warning.
+TEST_F(FourierWindowTest, DefaultRBWIsCalibratedOnTheRecordRead) {
+    w.UpdateOptions();
+    EXPECT_EQ(w.ComboBoxRBW->ItemIndex(), 3);  // "50 kHz" before any record
+    WriteResult();
+    w.UpdateOptions();
+    ASSERT_EQ(w.SimuCurves().size(), 2u);
+    EXPECT_EQ(w.ComboBoxRBW->Text(), "3 MHz");  // 3 / T of the 1.03 us record is 2.9 MHz
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::SelectTab(w.PageControlFFT, 1);
+    testkit::ReplaceText(w.EditNbFreqEMI, "2");
+    testkit::Click(w.sbReceiver);
+    EXPECT_EQ(Panel0(), "Receiver display computation = 100%.");
+    EXPECT_EQ(Points("Simu", 1), 2);
+}
+
 TEST_F(FourierWindowTest, SavedSimulatedSpectraReadBackAsMeasured) {
     WriteResult();
     w.UpdateOptions();
