@@ -121,6 +121,13 @@ TFormFFT::TFormFFT() : Form(nullptr, "FormFFT") {
     GroupShiftTime = b.Add<plat::GroupBox>("GroupShiftTime", "Shift Time", {6, 256, 296, 60});
     LabelPoints = b.AddLabel("LabelPoints", "Computing spectrum on", {6, 322});
 
+    // Page "dBm": what the susceptibility display needs, until a sweep has put
+    // its powers there.
+    b.On(TabDbm);
+    LabelNoSweep = b.AddLabel("LabelNoSweep", NoSweepResultHelp, {6, 10, 296, 120});
+    LabelNoSweep->SetAutoSize(false);
+    LabelNoSweep->SetWordWrap(true);
+
     // Page "Peaks".
     b.On(TabPeaks);
     LabelLimit = b.AddLabel("LabelLimit", "Over (dB) :", {6, 10});
@@ -364,6 +371,11 @@ void TFormFFT::UpdateOptions(int option) {
         }
     }
     if (displayMode == modeFFT) ComputeFFT(1, 0);
+    // The power displays are filled by a susceptibility sweep, never by this
+    // refresh: the window says what it needs rather than "0 points".
+    const bool power = displayMode == modeDbm || displayMode == modedBmAC;
+    LabelNoSweep->SetVisible(power);
+    if (power) StatusFFT->SetPanelText(1, NoSweepResultStatus);
     Redraw();
     UpdateScaleInfo();
 }
