@@ -151,7 +151,10 @@ void TFormIVt::UpdateOptions(const std::string& resultFile) {
 
 void TFormIVt::Read() {
     EditDataSimu->SetText(fileName_);
-    if (fileName_.empty() || !FileExists(fileName_)) return;
+    if (fileName_.empty() || !FileExists(fileName_)) {
+        Status(ResultFileProblem(fileName_));
+        return;
+    }
     IVtData d = ReadIVtFile(fileName_);
     if (!d.Loaded) {
         // The plots keep their curves; the samples of the last good read stay.

@@ -8,6 +8,7 @@
 #include "plot/ui/frequency_plot_kit.h"
 #include "simresults/result_readers.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
+#include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
@@ -532,6 +533,8 @@ void TFormFourier::UpdateOptions() {
             }
             ComboBoxChooseSignal->SetItemIndex(0);
         }
+    } else {
+        StatusFourier->SetPanelText(0, ResultFileProblem(file));
     }
     UpdateEditBounds();
     EditNbPtsEnvelop->SetText("6");

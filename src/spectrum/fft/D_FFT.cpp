@@ -15,6 +15,7 @@
 #include "spectrum/susceptibility/fft_susceptibility.h"
 #include "spice/D_Spice.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
@@ -357,7 +358,10 @@ void TFormFFT::UpdateOptions(int option) {
         request.couplerPresent = Susceptibility().CouplerPresent;
         d.comboFFT = ComboFFT->ItemIndex();
         const FftLoadOutcome out = LoadDataFromFile(d, request);
-        if (!out.found) {
+        if (!out.found && IsUnsavedDrawingResult(out.missingName)) {
+            // The result of a drawing never saved is named as such.
+            ErrorBox(ResultFileProblem(out.missingName));
+        } else if (!out.found) {
             Sch().ErrorSubject = out.missingName;
             ShowSchematicError(ecSimFileNotFound);
             ShowStatus(out.status);

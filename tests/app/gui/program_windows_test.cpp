@@ -10,11 +10,17 @@
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "spectrum/emission/D_Fourier.h"
+#include "spectrum/spectrogram/D_Sonagram.h"
 #include "spice/D_Spice.h"
+#include "viewers/D_AC.h"
+#include "viewers/D_DDP.h"
+#include "viewers/D_IVt.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -211,6 +217,58 @@ TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
         EXPECT_FALSE(f->Caption().empty());
         EXPECT_NE(f->Caption(), f->Name());
     }
+}
+
+// A new user's first drawing is not saved yet: each window that reads the
+// simulation result names the "example" result as such and asks to save the
+// schematic first, instead of reporting a file that is not found.
+TEST_F(ProgramWindowsTest, ResultWindowsOfAnUnsavedDrawingAskToSaveItFirst) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
+    ASSERT_NE(main, nullptr);
+    for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
+    main->Show();
+    ASSERT_EQ(Sch().CurrentFileName, "example.txt");
+    const plat::WindowRegistry& r = plat::Registry();
+    const std::string says =
+        "\"example.txt\" is the example result of an unsaved drawing: save the schematic first, then run the "
+        "simulation.";
+    const struct {
+        const char* control;  // a tool button, else a menu item
+        std::function<std::string()> shown;
+    } cases[] = {
+        {"sbVofT", [&] { return r.Get<TFormDDP>("FormDDP")->StatusBarDDP->PanelText(0); }},
+        {"sbSpectrum", [&] { return r.Get<TFormFourier>("FormFourier")->StatusFourier->PanelText(0); }},
+        {"sbAV", [&] { return r.Get<TFormAC>("FormAC")->StatusAC->PanelText(0); }},
+        {"sbImpedance", [&] { return ui.Messages().empty() ? std::string() : ui.Messages().back(); }},
+        {"mnuIVt", [&] { return r.Get<TFormIVt>("FormIVt")->StatusBarIVt->SimpleText(); }},
+        {"mnuSonagram", [&] { return r.Get<TFormSonagram>("FormSonagram")->StatusBarSonagram->SimpleText(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        if (plat::SpeedButton* b = main->Tool(c.control)) {
+            PressAndCloseWhatOpens(b);
+        } else {
+            plat::MenuItem* item = main->Item(c.control);
+            ASSERT_NE(item, nullptr);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [] {
+                if (auto* f = dynamic_cast<plat::Form*>(QApplication::activeModalWidget())) f->Hide();
+            });
+            poll.start(10);
+            testkit::ClickMenuItem(item);
+            poll.stop();
+        }
+        EXPECT_EQ(c.shown(), says);
+    }
+    // The same windows of a saved drawing without a result keep their own texts.
+    Sch().CurrentFileName = JoinPath(Dir(), "amp.sch");
+    PressAndCloseWhatOpens(main->Tool("sbVofT"));
+    EXPECT_EQ(r.Get<TFormDDP>("FormDDP")->StatusBarDDP->PanelText(0), "No transient simulation result file (.txt) found!");
+    PressAndCloseWhatOpens(main->Tool("sbAV"));
+    EXPECT_EQ(r.Get<TFormAC>("FormAC")->StatusAC->PanelText(0),
+              "The result file \"" + JoinPath(Dir(), "amp.txt") + "\" does not exist. Run the simulation first.");
 }
 
 }  // namespace

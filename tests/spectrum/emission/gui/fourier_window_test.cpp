@@ -65,8 +65,10 @@ TEST_F(FourierWindowTest, CreatedAndRefreshedWithoutAResult) {
     EXPECT_FALSE(w.CheckLimit->Checked());
     EXPECT_EQ(w.EmissionGraph().ReturnNbCourbesSource("Gab"), 0);
 
+    // Without the schematic's result the window says why it shows nothing.
     w.UpdateOptions();
-    EXPECT_EQ(w.StatusFourier->PanelText(0), "");
+    EXPECT_EQ(w.StatusFourier->PanelText(0), "The result file \"" + JoinPath(folder.Path(), "bench.txt") +
+                                                 "\" does not exist. Run the simulation first.");
     EXPECT_EQ(w.StatusFourier->PanelText(1), "FFT mode.");
     EXPECT_EQ(w.EmissionGraph().ReturnNbCourbesSource("Simu"), 0);
     EXPECT_EQ(w.ComboBoxChooseReso->Items().Count(), 12);
