@@ -70,7 +70,7 @@ TEST(EmiReceiver, OneVoltToneReadsOneVolt) {
         EXPECT_FALSE(out.Uncal);
         EXPECT_EQ(out.Message, "Receiver display computation = 100%.");
         EXPECT_EQ(FFTDoneMessage(4096, 10e6, 100e6, out.Step),
-                  "FFT done on 4096 points. Fmin = 10000000 Hz, Fmax = 100000000 Hz, freq step = 30000000 Hz.");
+                  "FFT done on 4096 points. Fmin = 10.000MHz, Fmax = 100.000MHz, freq step = 30.000MHz.");
 
         ASSERT_TRUE(ApplyReceiver(spectrum, kept, simulated, 1, Sweep(1, 10e6, 50e6, 8, 4096), true, out));
         ASSERT_EQ(out.Points.size(), 1u);  // one frequency: Fmin alone

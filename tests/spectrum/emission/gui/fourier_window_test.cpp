@@ -97,7 +97,7 @@ TEST_F(FourierWindowTest, RefreshDrawsEverySignalAndTheUnitSwitchRedrawsTheLimit
     EXPECT_EQ(done.rfind("FFT done on 1024 points. Fmin = ", 0), 0u) << done;
     for (std::size_t c = done.find(','); c != std::string::npos; c = done.find(',', c + 1))
         EXPECT_EQ(done[c + 1], ' ') << done;
-    EXPECT_NE(done.find("Hz, Fmax = "), std::string::npos) << done;
+    EXPECT_NE(done.find("kHz, Fmax = 500.000MHz"), std::string::npos) << done;
     EXPECT_EQ(w.EditRecFMin->Text().find(','), std::string::npos);
     EXPECT_EQ(w.ComboBoxChooseReso->Text(), "1024");
     EXPECT_EQ(w.ComboBoxChooseSignal->ItemIndex(), 0);
