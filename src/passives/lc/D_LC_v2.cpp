@@ -564,7 +564,7 @@ std::optional<double> TFormLCv2::ReadValue(const std::string& text) {
     }
 }
 
-void TFormLCv2::ShowFault(const std::string& fault) {
+void TFormLCv2::ShowFault(const std::string& fault, bool reactancesOnly) {
     if (fault.empty()) {
         // The note of a fault goes once the values are good again; a note of the
         // opening stays.
@@ -572,12 +572,14 @@ void TFormLCv2::ShowFault(const std::string& fault) {
         faultShown_ = false;
         return;
     }
-    // Nothing of the earlier values stays on show: the derived values and the
-    // curves are cleared, and the note names the field to mend.
-    for (plat::Edit* e : {EditLC, EditZ0, EditF3dB, EditFasym}) e->SetText("");
+    // Nothing of the earlier values stays on show: what depends on the field is
+    // cleared, and the note names the field to mend.
     LabelZofL->SetCaption("Z(L) is - ohm");
     LabelZofC->SetCaption("Z(C) is - ohm");
-    if (plot_) {
+    if (!reactancesOnly) {
+        for (plat::Edit* e : {EditLC, EditZ0, EditF3dB, EditFasym}) e->SetText("");
+    }
+    if (plot_ && !reactancesOnly) {
         plot_->RemoveAllCourbe(Simu);
         Redraw();
     }
@@ -588,7 +590,8 @@ void TFormLCv2::ShowFault(const std::string& fault) {
 void TFormLCv2::UpdateResoFreq_ZL_ZC() {
     const std::optional<double> f = ReadValue(EditFreq->Text());
     if (!f) {
-        ShowFault("\"at :\": \"" + EditFreq->Text() + "\" is not a number.");
+        // Only the two reactances are taken at this frequency.
+        ShowFault("\"at :\": \"" + EditFreq->Text() + "\" is not a number.", true);
         return;
     }
     EditLC->SetText(FormatEngValue(lc_.ComputeResonantFreqLC(), 3));

@@ -96,9 +96,10 @@ private:
     void Redraw();
     // The value of a field's text, nothing when it is no number.
     static std::optional<double> ReadValue(const std::string& text);
-    // Clears the derived values and curves and names the wrong field; an empty
-    // fault takes the note of an earlier fault away.
-    void ShowFault(const std::string& fault);
+    // Clears the derived values and curves (the two reactances only, for a fault
+    // of their frequency) and names the wrong field; an empty fault takes the
+    // note of an earlier fault away.
+    void ShowFault(const std::string& fault, bool reactancesOnly = false);
     // The ranges that follow the values (at opening and after "Redraw", until
     // the user sets a range): the frequency range holds the resonance, the
     // value range the whole plotted curve.

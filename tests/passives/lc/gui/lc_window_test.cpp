@@ -319,27 +319,31 @@ TEST_F(LCWindowTest, BadInputClearsTheResultsAndNamesTheField) {
         const char* good;
         bool enter;  // the edits take their value on Enter, the combo boxes as they are typed
         const char* status;
+        bool all;  // everything is cleared, not only the reactances taken at the frequency
     } cases[] = {
-        {w.ComboL->lineEdit(), "abc", "1u", false, "\"Inductor (H)\": \"abc\" is not a number."},
-        {w.ComboC->lineEdit(), "1x", "100n", false, "\"Capacitor (F)\": \"1x\" is not a number."},
-        {w.ComboC->lineEdit(), "0", "100n", false, "\"Capacitor (F)\": The capacitance must be greater than 0 !"},
-        {w.EditZS, "-5", "50", true, "\"Source impedance (ohm)\": The source impedance must be greater than 0 !"},
-        {w.EditL2, "2 u", "1000n", true, "\"L2 (H)\": \"2 u\" is not a number."},
-        {w.EditFreq, "abc", "1.00M", true, "\"at :\": \"abc\" is not a number."},
+        {w.ComboL->lineEdit(), "abc", "1u", false, "\"Inductor (H)\": \"abc\" is not a number.", true},
+        {w.ComboC->lineEdit(), "1x", "100n", false, "\"Capacitor (F)\": \"1x\" is not a number.", true},
+        {w.ComboC->lineEdit(), "0", "100n", false, "\"Capacitor (F)\": The capacitance must be greater than 0 !",
+         true},
+        {w.EditZS, "-5", "50", true, "\"Source impedance (ohm)\": The source impedance must be greater than 0 !",
+         true},
+        {w.EditL2, "2 u", "1000n", true, "\"L2 (H)\": \"2 u\" is not a number.", true},
+        {w.EditFreq, "abc", "1.00M", true, "\"at :\": \"abc\" is not a number.", false},
     };
     w.UpdateOptions();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         typeInto(c.field, c.bad, c.enter);
-        for (plat::Edit* e : {w.EditLC, w.EditZ0, w.EditF3dB, w.EditFasym}) EXPECT_EQ(e->Text(), "");
+        for (plat::Edit* e : {w.EditLC, w.EditZ0, w.EditF3dB, w.EditFasym}) EXPECT_EQ(e->Text().empty(), c.all);
         EXPECT_EQ(w.LabelZofL->Caption(), "Z(L) is - ohm");
-        EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), 0);
+        EXPECT_EQ(w.LabelZofC->Caption(), "Z(C) is - ohm");
+        EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), c.all ? 0 : 3);
         EXPECT_EQ(w.StatusBarLC->SimpleText(), std::string(c.status) + " No result is shown until it is mended.");
         typeInto(c.field, c.good, c.enter);
-        // The resonance is computed again as soon as the value reads.
+        // Everything is computed again as soon as the value reads.
         EXPECT_EQ(w.EditLC->Text(), "503.292k");
         EXPECT_EQ(w.LabelZofL->Caption(), "Z(L) is 6.28 ohm");
-        if (c.field != w.EditFreq) EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), 3);
+        EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), 3);
         EXPECT_EQ(w.StatusBarLC->SimpleText(), "");
     }
     EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
