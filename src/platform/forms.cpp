@@ -169,6 +169,10 @@ void Form::ApplyPosition() {
 
 void Form::Show() {
     const bool wasVisible = isVisible();
+    // Closed from inside its own modal run and shown again before that run has
+    // returned (a window that hands over to another one which leads back): the
+    // run goes on with the form up, instead of ending as the close asked.
+    if (!wasVisible && modalLoop_) modalResult_ = mrNone;
     if (!wasVisible) ApplyPosition();
     switch (state_) {
     case WindowState::Maximized: showMaximized(); break;

@@ -100,6 +100,8 @@ public:
 
     bool Visible() const { return isVisible(); }
     void SetVisible(bool v) { v ? Show() : Hide(); }
+    // Shows the form; a form closed inside its own running ShowModal and shown
+    // again before it returned stays up, and that ShowModal goes on.
     void Show();
     void Hide() { hide(); }
     // Closes as the title bar's close button does: OnCloseQuery, OnClose, then hides.

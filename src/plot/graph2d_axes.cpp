@@ -7,6 +7,7 @@
 #include "util/ui_port.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <numbers>
 
@@ -72,6 +73,9 @@ void Graph2D::RedrawPass(bool fallback) {
         if (StringGridActive) UpdateStringGridDisplay();
         return;
     }
+    // The window first: the column of the y-axis numbers is as wide as they are.
+    Recherche_Bornes_All_Courbes();
+    SetWindowBornes();
     UpdateGraphAreas();
     if (canvas) {
         canvas->SetBrushColor(DrawnColor(BackGroundCurveArea));
@@ -85,8 +89,6 @@ void Graph2D::RedrawPass(bool fallback) {
                           static_cast<int>(Round(b.y)));
         canvas->SetBrushColor(DrawnColor(BackgroundGraph));
     }
-    Recherche_Bornes_All_Courbes();
-    SetWindowBornes();
     ScaleXPb = Window_min.x >= Window_max.x;
     ScaleYPb = Window_min.y >= Window_max.y;
     LogXPb = !X_axis_Lin && (Window_min.x <= 0 || Window_max.x <= 0);
@@ -160,7 +162,15 @@ void Graph2D::UpdateGraphAreas() {
     in.QuadLabelXIn = QuadLabelXIn;
     in.QuadLabelYIn = QuadLabelYIn;
     in.SampleNumberX = SetNombreFormat(-std::numbers::pi, PoliceXAxis.FormatNb);
+    // The widest y-axis number: that of -pi, or of a bound of the window or the
+    // grid when it is longer (up to 16 characters), so no number runs into the
+    // curve area.
     in.SampleNumberY = SetNombreFormat(-std::numbers::pi, PoliceYAxis.FormatNb);
+    for (const double y : {Window_min.y, Window_max.y, min_quad.y, max_quad.y}) {
+        if (!std::isfinite(y)) continue;
+        const std::string text = SetNombreFormat(y, PoliceYAxis.FormatNb);
+        if (text.size() > in.SampleNumberY.size() && text.size() <= 16) in.SampleNumberY = text;
+    }
     const PlotAreas a = LayoutPlotAreas(MyPaintBox->Canvas(), in);
     Screen_Width = a.Screen_Width;
     Screen_Height = a.Screen_Height;

@@ -115,11 +115,15 @@ void Graph2D::PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQu
         left = horizontal ? PosQuad.x - tw / 2 : PosQuad.x - QuadLabelX_Height / 2.0;
         top = horizontal ? b.y - QuadLabelX_Height : b.y - tw;
         // The numbers at the ends of the axis stay whole inside the box, which
-        // keeps only a narrow margin right of the curve area.
-        if (horizontal) left = std::max(0.0, std::min(left, Screen_Width - tw));
+        // keeps only a narrow margin right of the curve area, with two pixels
+        // to spare at its edge.
+        if (horizontal) left = std::max(0.0, std::min(left, Screen_Width - tw - 2));
     } else {
         left = b.x;
         top = horizontal ? PosQuad.y - QuadLabelY_Height / 2.0 : PosQuad.y + QuadLabelY_Width / 2.0;
+        // The numbers at the ends of the axis stay whole inside the box and
+        // above the row of the x-axis numbers, which starts under the curve area.
+        if (horizontal) top = std::max(0.0, std::min(top, Screen_Height - Curve_Area_Start.y - QuadLabelY_Height));
     }
     if (!std::isfinite(left) || !std::isfinite(top)) return;
     if (lastRight && XorYaxis && horizontal) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -86,6 +87,7 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
                        const OwnCanvasStyle& style, bool labelsOnly) {
     c.SetPenStyle(style.GridPen);
     const int nX = GridCount(f.Xmin, f.Xmax, grid.StepX) + style.XLinesAdjust;
+    int lastRight = std::numeric_limits<int>::min() / 2;  // where the last label written ends
     for (int k = 0; k <= nX; ++k) {
         const double x = f.Xmin + k * grid.StepX;
         const PortPoint a = Pixel(f, {x, f.Ymin}), b = Pixel(f, {x, f.Ymax});
@@ -93,9 +95,13 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
             c.MoveTo(a.x, a.y);
             c.LineTo(b.x, b.y);
         }
-        // A label that would run past the right edge is moved back inside it.
+        // A label that would run past the right edge is moved back inside it; one
+        // that would run into the label before it is left out.
         const std::string label = Label(style.LabelX, x);
-        c.TextOut(std::min(a.x, f.Width - c.TextWidth(label) - 2), a.y - 15, label);
+        const int width = c.TextWidth(label), left = std::min(a.x, f.Width - width - 2);
+        if (left < lastRight + 4) continue;
+        c.TextOut(left, a.y - 15, label);
+        lastRight = left + width;
     }
     const PortPoint xt =
         Pixel(f, {f.Xmax - 0.04 * (f.Xmax - f.Xmin), f.Ymin + 0.03 * (f.Ymax - f.Ymin)});

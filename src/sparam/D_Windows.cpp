@@ -27,9 +27,11 @@ void RegisterSParamWindows() {
                                      return static_cast<plat::Form*>(w);
                                  },
                                  [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormParamS&>(f)); }});
-    // "S Parameter Analysis" of the four sources: the main window's "S parameters".
+    // "S Parameter Analysis" of the four sources: the main window's "S parameters"
+    // and its tool button.
     r.Register<TFormParamS2>("FormParamS2", {plat::StartupPlace::ParamS2}, plat::RefreshAndShowModal<TFormParamS2>);
     plat::Commands().BindWindow("mnuParamS", "FormParamS2");
+    plat::Commands().BindWindow("sbParamS", "FormParamS2");
     // "Black Box Modeling": the hidden mode's "Polynomial Fit", refreshed and shown modally.
     r.Register<TFormFit>("FormFit", {plat::StartupPlace::Fit}, plat::RefreshAndShowModal<TFormFit>);
     plat::Commands().BindWindow("mnuPolyFit", "FormFit");

@@ -12,6 +12,7 @@
 #include "spectrum/susceptibility/D_Mask.h"
 #include "spectrum/susceptibility/D_RFI.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
+#include "spice/D_Spice.h"
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
@@ -20,6 +21,13 @@ void ConnectFFTButton() {
         ddp->ConnectSpectrogramWindow(OpenSpectrogramWindow);
     }
     if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) fft->sbSpecgram->OnClick = OpenSpectrogramWindow;
+}
+
+void ConnectEmissionButton() {
+    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice")) {
+        spice->ShowEmissionWindow = [] { OpenEmissionWindow(true); };
+        spice->EnableResultButtons();
+    }
 }
 
 void RegisterSpectrumWindows() {
@@ -46,7 +54,10 @@ void RegisterSpectrumWindows() {
                                  {plat::StartupPlace::Fourier},
                                  [] {
                                      auto* w = new TFormFourier();
-                                     w->OnCreate = ConnectFFTButton;
+                                     w->OnCreate = [] {
+                                         ConnectFFTButton();
+                                         ConnectEmissionButton();
+                                     };
                                      return static_cast<plat::Form*>(w);
                                  },
                                  [](plat::Form&) { OpenEmissionWindow(true); }});
@@ -68,8 +79,9 @@ void RegisterSpectrumWindows() {
                                  }});
     plat::Commands().BindWindow("mnuViewRfi", "FormRFI");
     // "Susceptibility analysis": the FFT window's power display, and the set-up
-    // window only when the schematic holds an RFI source.
+    // window only when the schematic holds an RFI source; the same from its tool button.
     plat::Commands().Bind("mnuSusceptibility", SusceptibilityAnalysis);
+    plat::Commands().Bind("sbImmunity", SusceptibilityAnalysis);
     r.Register<TFormMask>("FormMask", {plat::StartupPlace::Mask}, plat::RefreshAndShowModal<TFormMask>);
     plat::Commands().BindWindow("mnuMask", "FormMask");
 }

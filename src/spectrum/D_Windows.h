@@ -6,3 +6,6 @@ void RegisterSpectrumWindows();
 // modally) and the "Specgram" buttons of the transient and FFT windows open the
 // spectrogram, once the windows exist (run when the emission window is created).
 void ConnectFFTButton();
+// Makes the netlist window's "Emission window" button refresh the emission window
+// and show it modally, once both exist (run when the emission window is created).
+void ConnectEmissionButton();

@@ -27,6 +27,7 @@
 namespace {
 
 const char* const kSweepTypes[] = {SweepLinStep, SweepLinNb, SweepLogDec};
+constexpr const char* NoParameterEnabled = "No parameter is enabled: nothing was run.";
 
 plat::Edit* RowEdit(plat::Panel* p, const std::string& name, const std::string& caption, int top) {
     (new plat::Label(p, {}, caption))->move(8, top + 4);
@@ -224,6 +225,13 @@ void TFormParam::sbSimuProfileClick() {
 
 void TFormParam::sbSPICEClick() {
     const std::vector<SweepRowInput> rows = EnabledRows(*this);
+    // No row to sweep: nothing runs, and the window says so instead of a count
+    // of result files that were never asked for.
+    if (rows.empty()) {
+        LabelProgress->SetCaption(NoParameterEnabled);
+        ErrorBox(std::string(NoParameterEnabled) + " Tick \"Enable\" in a parameter panel first.");
+        return;
+    }
     // Every row is checked before anything runs.
     const std::string fault = FillSweepRecords(rows);
     if (!fault.empty()) {

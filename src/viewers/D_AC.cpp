@@ -401,6 +401,8 @@ void TFormAC::UpdateOptions(const std::string& resultFile) {
         } else {
             StatusAC->SetPanelText(0, resultFile + " not valid. No input data loaded !");
         }
+    } else {
+        StatusAC->SetPanelText(0, ResultFileProblem(resultFile));
     }
     Redraw();
 }

@@ -350,8 +350,10 @@ void TFormDDP::UpdateOptions(const std::string& myfileName) {
             r = ReadTranRawSimuFile(myfileName);
     }
     LoadSource(DDPSourceKind::Simu, r, myfileName);
-    if (state == ResultFileState::Running || state == ResultFileState::Stale)
-        StatusBarDDP->SetPanelText(0, ResultFileMessage(state, myfileName));
+    // The result of a drawing never saved is named as such.
+    if (state == ResultFileState::Running || state == ResultFileState::Stale ||
+        (state == ResultFileState::Missing && IsUnsavedDrawingResult(myfileName)))
+        StatusBarDDP->SetPanelText(0, ResultFileProblem(myfileName));
 
     if (model_.Simu.NbSignals == 1)
         AddSimuCurve(1);

@@ -53,7 +53,8 @@ std::string KindTitle(const std::string& kind) {
 }  // namespace
 
 TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
-    SetCaption("FormIVt");
+    // The title is the menu item's text, so the user sees which tool is open.
+    SetCaption("I-V(t)");
     SetPosition(plat::FormPosition::MainFormCenter);
     SetClientSize(790, 575);
 
@@ -150,7 +151,10 @@ void TFormIVt::UpdateOptions(const std::string& resultFile) {
 
 void TFormIVt::Read() {
     EditDataSimu->SetText(fileName_);
-    if (fileName_.empty() || !FileExists(fileName_)) return;
+    if (fileName_.empty() || !FileExists(fileName_)) {
+        Status(ResultFileProblem(fileName_));
+        return;
+    }
     IVtData d = ReadIVtFile(fileName_);
     if (!d.Loaded) {
         // The plots keep their curves; the samples of the last good read stay.

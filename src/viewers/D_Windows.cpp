@@ -14,8 +14,9 @@ void RegisterViewerWindows() {
     r.Register<TFormDDP>("FormDDP", {plat::StartupPlace::DDP}, [](TFormDDP&) {
         OpenTransientWindow(TransientResultFile());
     });
-    // "Voltage vs. time" and "Signal Analysis" of the main window.
+    // "Voltage vs. time", its tool button and "Signal Analysis" of the main window.
     plat::Commands().BindWindow("mnuVofT", "FormDDP");
+    plat::Commands().BindWindow("sbVofT", "FormDDP");
     plat::Commands().BindWindow("SignalAnalysis1", "FormDDP");
     r.Register<TFormEyeDiag>("FormEyeDiag", {plat::StartupPlace::EyeDiag}, [](TFormEyeDiag&) { OpenEyeDiagramWindow(); });
     plat::Commands().BindWindow("mnuEyeDiag", "FormEyeDiag");

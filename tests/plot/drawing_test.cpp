@@ -110,10 +110,65 @@ TEST(Graph2DDrawing, GridNumbersSitBelowAndLeftOfTheCurveArea) {
         }
         // Whole inside the box, the number at the right end of the x axis included.
         EXPECT_GE(t.X1, 0) << t.Text;
-        EXPECT_LE(t.X1 + p.box.canvas.TextWidth(t.Text), p.g.Screen_Width) << t.Text;
+        EXPECT_LE(t.X1 + p.box.canvas.TextWidth(t.Text), p.g.Screen_Width - 2) << t.Text;
         EXPECT_EQ(t.Op, "TextOut");
     }
     EXPECT_EQ(p.box.canvas.FontOrientation, 0);  // put back after each rotated text
+}
+
+// The numbers at the ends of the y axis stay inside the box: the top one does
+// not run over its edge, and the bottom one does not run into the first number
+// of the x axis in the corner (where "-45.000" covered "1.00").
+TEST(Graph2DDrawing, CornerNumbersOfBothAxesStayApartAndInside) {
+    for (const bool logX : {false, true}) {
+        SCOPED_TRACE(logX);
+        DrawnPlot p;
+        p.Curve("Simu", {{1, -45}, {1e5, 0}});
+        p.g.X_axis_Lin = !logX;
+        p.g.ShowCurveLegend = false;
+        p.Redraw();
+        const double bottom = p.g.Screen_Height - p.g.Curve_Area_Start.y;
+        struct Box {
+            int x1, y1, x2, y2;
+            std::string text;
+        };
+        std::vector<Box> xNumbers, yNumbers;
+        const int h = p.box.canvas.TextHeight("0");
+        for (const CanvasCall& t : p.Calls("TextOut")) {
+            if (t.FontOrientation != 0) continue;
+            const Box b{t.X1, t.Y1, t.X1 + p.box.canvas.TextWidth(t.Text), t.Y1 + h, t.Text};
+            EXPECT_GE(b.y1, 0) << b.text;
+            EXPECT_LE(b.y2, p.g.Screen_Height) << b.text;
+            (t.Y1 >= bottom ? xNumbers : yNumbers).push_back(b);
+        }
+        ASSERT_GE(xNumbers.size(), 2u);
+        ASSERT_GE(yNumbers.size(), 2u);
+        for (const Box& x : xNumbers)
+            for (const Box& y : yNumbers)
+                EXPECT_FALSE(x.x1 < y.x2 && y.x1 < x.x2 && x.y1 < y.y2 && y.y1 < x.y2) << x.text << " and " << y.text;
+    }
+}
+
+// Long y-axis numbers ("100000000.00" on a logarithmic axis up to 1e8) widen
+// their column: each ends left of the curve area instead of running into it.
+TEST(Graph2DDrawing, WideYNumbersWidenTheirColumn) {
+    for (const bool logY : {true, false}) {
+        SCOPED_TRACE(logY);
+        DrawnPlot p;
+        p.Curve("Simu", {{0, 1}, {10, 1e8}});
+        p.g.Y_axis_Lin = !logY;
+        p.g.PoliceYAxis.FormatNb = "%.2f";
+        p.g.ShowCurveLegend = false;
+        p.Redraw();
+        const double bottom = p.g.Screen_Height - p.g.Curve_Area_Start.y;
+        int numbers = 0;
+        for (const CanvasCall& t : p.Calls("TextOut")) {
+            if (t.FontOrientation != 0 || t.Y1 >= bottom) continue;
+            ++numbers;
+            EXPECT_LE(t.X1 + p.box.canvas.TextWidth(t.Text), p.g.Curve_Area_Start.x) << t.Text;
+        }
+        EXPECT_GE(numbers, 2);
+    }
 }
 
 TEST(Graph2DDrawing, CrowdedXNumbersAreThinnedNeverOverlapped) {

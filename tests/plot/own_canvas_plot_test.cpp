@@ -87,6 +87,25 @@ TEST(OwnCanvasPlot, GridLinesLabelsAndTitlesSitWhereTheConstantsSay) {
     EXPECT_EQ(eye.Only("MoveTo").size(), 16u);
 }
 
+// Long time labels on a narrow plot ("28.30n" ran into "30.57n"): labels that
+// would touch the one before are left out, the first one stays.
+TEST(OwnCanvasPlot, CrowdedXLabelsAreThinnedNeverOverlapped) {
+    RecordingCanvas c;
+    const OwnCanvasFrame f{300, 200, 0, 1, 0, 1};
+    OwnCanvasStyle style;
+    style.LabelX = [](double x) { return std::to_string(static_cast<int>(x * 100 + 0.5)) + ".30n"; };
+    DrawOwnCanvasGrid(c, f, {0.1, 0.5}, style);
+    std::vector<std::pair<int, int>> spans;
+    for (const CanvasCall& t : c.Only("TextOut"))
+        if (t.Y1 == 190 - 15) spans.push_back({t.X1, t.X1 + c.TextWidth(t.Text)});
+    ASSERT_GE(spans.size(), 3u);
+    EXPECT_EQ(spans.front().first, 10);
+    for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_GT(spans[i].first, spans[i - 1].second) << i;
+    EXPECT_LE(spans.back().second, 300);
+    // Eleven grid lines are drawn all the same.
+    EXPECT_EQ(c.Only("MoveTo").size(), 11u + 2);
+}
+
 TEST(OwnCanvasPlot, LegendEntriesFollowTheCurvesInTheirColours) {
     RecordingCanvas c;
     const std::vector<OwnCanvasCurve> curves = {

@@ -270,6 +270,46 @@ TEST_F(SimulationCommand, ARunEndsWellOnlyWithDataRowsAndACleanLog) {
     EXPECT_EQ(CheckResultFile(other), ResultFileState::Ready);
 }
 
+// Why a result window cannot read a file: the example result of a drawing never
+// saved is named as such; a saved drawing's missing result asks for a run; a
+// file that is there says nothing, whatever the drawing's name.
+TEST_F(SimulationCommand, ResultFileProblemNamesTheExampleResultOfAnUnsavedDrawing) {
+    const std::string example = JoinPath(Dir(), "example.txt"), amp = JoinPath(Dir(), "amp.txt");
+    const auto unsaved = [](const std::string& file) {
+        return "\"" + file + "\" is the example result of an unsaved drawing: save the schematic first, then run "
+               "the simulation.";
+    };
+    const auto missing = [](const std::string& file) {
+        return "The result file \"" + file + "\" does not exist. Run the simulation first.";
+    };
+    const struct {
+        std::string schematic, file;
+        bool written, unsavedResult;
+        std::string says;
+    } cases[] = {
+        {"example.txt", example, false, true, unsaved(example)},
+        {"example.SCH", example, false, true, unsaved(example)},
+        {"example.txt", "example.txt", false, true, unsaved("example.txt")},
+        {"example.txt", example, true, true, ""},
+        {JoinPath(Dir(), "amp.sch"), amp, false, false, missing(amp)},
+        {JoinPath(Dir(), "amp.sch"), example, false, false, missing(example)},
+        {JoinPath(Dir(), "amp.sch"), amp, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.schematic + " " + c.file);
+        Sch().CurrentFileName = c.schematic;
+        std::remove(example.c_str());
+        std::remove(amp.c_str());
+        if (c.written) std::ofstream(c.file) << "x";
+        EXPECT_EQ(IsUnsavedDrawingResult(c.file), c.unsavedResult);
+        EXPECT_EQ(ResultFileProblem(c.file), c.says);
+    }
+    SimSettings().SimulatorName = "Other";
+    EXPECT_EQ(ResultFileProblem(""),
+              "No result file is known for the simulator \"Other\": choose WinSPICE, LTSPICE or Ngspice in File > "
+              "Simulator.");
+}
+
 TEST_F(SimulationCommand, FloatingCheckStatusText) {
     struct Case {
         int lines, nodes;

@@ -14,20 +14,17 @@ const GlobalStateReset intercoReset([] { interco = IntercoState{}; });
 
 constexpr long double kEps0 = 8.854187e-12L;
 
-// The texts of the value lines that differ between the full and the
-// single-byte listings.
+// The signs of the value lines, shown as such in every listing.
 struct Signs {
     const char* Ohm;
     const char* Delta;
     const char* Lambda;
 };
-constexpr Signs kUnicode{"Ω", "δ", "λ"};
-constexpr Signs kSingleByte{"O", "d", "?"};
+constexpr Signs kSigns{"Ω", "δ", "λ"};
 
 class Listing {
 public:
     Listing(rlcgLine& line, ListingForm form) : line_(line), form_(form) {
-        signs_ = form == ListingForm::SingleByte ? kSingleByte : kUnicode;
         F_ = FixedWD(line.GetParamIn("F") * 1e-9, 5, 2);
     }
 
@@ -119,7 +116,7 @@ private:
 
     rlcgLine& line_;
     ListingForm form_;
-    Signs signs_{};
+    Signs signs_ = kSigns;
     std::string F_;
     std::vector<std::string> out_;
 };
@@ -142,8 +139,6 @@ bool HasIntercoListing(LineName kind) { return kind != EdgeCoupledStrip; }
 
 ListingForm IntercoListingForm(LineName kind) {
     switch (kind) {
-    case CoplanarStrip:
-    case WireAboveGnd: return ListingForm::SingleByte;
     case EdgeCoupledMicrostrip:
     case NparallelMicrostrip: return ListingForm::Coupled;
     case Via: return ListingForm::Via;
@@ -153,8 +148,6 @@ ListingForm IntercoListingForm(LineName kind) {
 
 ListingForm CableListingForm(LineName kind) {
     switch (kind) {
-    case Bifilar:
-    case WireAboveGnd: return ListingForm::SingleByte;
     case BifilarGnd:
     case ShieldedPair: return ListingForm::Coupled;
     default: return ListingForm::Single;

@@ -12,9 +12,9 @@
 // least w characters; infinities and not-a-number as "+Inf", "-Inf" and "Nan".
 std::string FixedWD(double x, int w, int d);
 
-// The shape of a listing: a single line, the same with its Greek letters and ohm
-// signs as plain letters (a single-byte text), a coupled pair, a via.
-enum class ListingForm { Single, SingleByte, Coupled, Via };
+// The shape of a listing: a single line, a coupled pair, a via. Every listing
+// shows its ohm signs and Greek letters as such.
+enum class ListingForm { Single, Coupled, Via };
 
 // The listing the interconnect window shows for a geometry; none for the
 // edge-coupled striplines, which have no listing.

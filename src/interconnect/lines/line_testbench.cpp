@@ -1,12 +1,14 @@
 #include "interconnect/lines/line_testbench.h"
 
 #include "interconnect/lines/line_subcircuit.h"
+#include "schematic/block_placement.h"
 #include "schematic/line_schematic_count.h"
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/undo_naming.h"
 #include "schematic/view.h"
+#include "schematic/view_commands.h"
 #include "util/eng_number.h"
 #include "util/scalar_math.h"
 #include "util/text_words.h"
@@ -154,22 +156,12 @@ bool AddCouplingText(std::int32_t x, std::int32_t y, const std::string& text, st
     return false;
 }
 
-bool CreateSchematic(const rlcgLine& line, LineName MyLineType, double PosSymbolY, int IncrElement,
-                     std::string& message) {
-    message.clear();
-    if (!LineModelAvailable(MyLineType)) {
-        message = ModelNotAvailableMessage;
-        return false;
-    }
-    SchematicState& s = Sch();
-    ++LineSchematicCount();
-    if (MyLineType == Via) {
-        message = "A via has no line to cut into cells: nothing is placed on the schematic.";
-        return false;
-    }
+namespace {
+
+// The cells, capacitors, wires and coupling texts of the line at the insertion point.
+bool PlaceLineCells(const rlcgLine& line, LineName MyLineType, double PosSymbolY, int IncrElement,
+                    std::string& message) {
     const std::string prefix = Str(LineSchematicCount()) + "_";
-    ComputeSchematicBox();
-    s.SchematicModified = true;
     const int N = LineCellCount(line, MyLineType);
     Bench b{line, N, PhaseAngle(line.Ystop - line.Ystart, line.Xstop - line.Xstart),
             line.IncludeConductorLossModel || line.IncludeDielecLossModel, message};
@@ -234,4 +226,31 @@ bool CreateSchematic(const rlcgLine& line, LineName MyLineType, double PosSymbol
         if (!AddCouplingText(90, dj + 90 + 10 * (i - 1), text, message)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CreateSchematic(const rlcgLine& line, LineName MyLineType, double PosSymbolY, int IncrElement,
+                     std::string& message) {
+    message.clear();
+    if (!LineModelAvailable(MyLineType)) {
+        message = ModelNotAvailableMessage;
+        return false;
+    }
+    SchematicState& s = Sch();
+    ++LineSchematicCount();
+    if (MyLineType == Via) {
+        message = "A via has no line to cut into cells: nothing is placed on the schematic.";
+        return false;
+    }
+    ComputeSchematicBox();
+    s.SchematicModified = true;
+    const TableMark before = MarkTables();
+    const bool placed = PlaceLineCells(line, MyLineType, PosSymbolY, IncrElement, message);
+    // The cells never join the user's circuit by accident; the view takes in the
+    // whole drawing, where they show their own R, L and C at once rather than the
+    // library symbol's defaults.
+    MoveAddedBlockClear(before);
+    ZoomToFit();
+    return placed;
 }

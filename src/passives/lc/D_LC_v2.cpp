@@ -14,6 +14,8 @@
 #include "util/text_words.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,6 +23,20 @@ namespace {
 constexpr const char* Simu = "Simu";
 constexpr const char* DefaultL = "1u";
 constexpr const char* DefaultC = "100n";
+
+// Sets both bounds of an axis, in the order that never has the minimum above the maximum.
+void SetAxisRange(Graph2D& g, const char* axis, LCRange r) {
+    if (r.lo >= g.ReturnAxisBound(axis, "Max")) {
+        g.ChangeAxisBound(axis, "Max", r.hi);
+        g.ChangeAxisBound(axis, "Min", r.lo);
+    } else {
+        g.ChangeAxisBound(axis, "Min", r.lo);
+        g.ChangeAxisBound(axis, "Max", r.hi);
+    }
+}
+
+// The frequency range of an opening and of "Redraw", before it is widened to a resonance.
+constexpr double DefaultFmin = 1e4, DefaultFmax = 1e8;
 const std::vector<std::string> FilterItems = {"1st order - L",   "1st order - C",   "2nd order - LC",
                                               "2nd order - CL",  "3rd order - LCL", "3rd order - CLC"};
 constexpr int PictureWidth = 272, PictureHeight = 112;
@@ -401,8 +417,8 @@ void TFormLCv2::SetDefaults() {
     ComboBoxLCfilter->SetItemIndex(2);
     EditF3dB->SetText("");
     EditFasym->SetText("");
-    EditXstart->SetText(FormatEngValue(1e4, 2));
-    EditXstop->SetText(FormatEngValue(1e8, 2));
+    EditXstart->SetText(FormatEngValue(DefaultFmin, 2));
+    EditXstop->SetText(FormatEngValue(DefaultFmax, 2));
     EditYStart->SetText("0.1");
     EditYStop->SetText("100");
     sbLogX->SetDown(true);
@@ -445,6 +461,7 @@ void TFormLCv2::UpdateOptions() {
         // zoom before its rectangle is dragged.
         if (!plot_) return;
         ReadAxisBoundsBack();
+        autoX_ = autoY_ = false;  // a zoom is the user's range
         if (lc_.SetFminFmax(ParseEngValue(EditXstart->Text()), ParseEngValue(EditXstop->Text())) &&
             SetParametersLC()) {
             ComputeAndPlot();
@@ -453,10 +470,33 @@ void TFormLCv2::UpdateOptions() {
         sbZoomCustom->SetDown(false);
     };
     SetDefaultPlot();
+    autoX_ = autoY_ = true;
     ComputeAndPlot();
     Redraw();
     plot_->ChangeAxisBound("X", "Min", ParseEngValue(EditXstart->Text()));
     plot_->ChangeAxisBound("X", "Max", ParseEngValue(EditXstop->Text()));
+    FitRanges();
+}
+
+void TFormLCv2::FitRanges() {
+    if (!plot_ || faultShown_) return;
+    if (autoX_) {
+        const LCRange x = LCRangeWithResonances(lc_, {DefaultFmin, DefaultFmax});
+        if (x.lo != lc_.Fmin || x.hi != lc_.Fmax) {
+            // The sweep spans the range shown, so it is recomputed over the new one.
+            EditXstart->SetText(FormatEngValue(x.lo, 2));
+            EditXstop->SetText(FormatEngValue(x.hi, 2));
+            if (!SetParametersLC()) return;
+            ComputeAndPlot();
+        }
+        SetAxisRange(*plot_, "X", x);
+    }
+    if (!autoY_ || lc_.Freq.empty()) return;
+    const LCRange y = LCValueRange(LCPlotCurves(lc_, filter_, dB_).front().Values, !plot_->Y_axis_Lin);
+    if (!(y.lo < y.hi)) return;
+    EditYStart->SetText(FloatToStrDot(y.lo));
+    EditYStop->SetText(FloatToStrDot(y.hi));
+    SetAxisRange(*plot_, "Y", y);
 }
 
 void TFormLCv2::SetDefaultPlot() {
@@ -482,23 +522,81 @@ void TFormLCv2::SetDefaultPlot() {
 bool TFormLCv2::SetParametersLC() {
     lc_.SetLinLogScale(sbLinX->Down());
     lc_.SetNbFreq(LCObject::MaxFreq);
-    const auto value = [](const std::string& text) { return ParseEngValue(text); };
-    const bool ok = lc_.SetFminFmax(value(EditXstart->Text()), value(EditXstop->Text())) &&
-                    lc_.SetInducResoFiltre(value(ComboL->Text()), 1) &&
-                    lc_.SetCapaResoFiltre(value(ComboC->Text()), 1) && lc_.SetResReso(value(EditRes->Text())) &&
-                    lc_.SetZloadFiltre(value(EditZL->Text())) && lc_.SetZsourceFiltre(value(EditZS->Text())) &&
-                    lc_.SetInducResoFiltre(value(EditL2->Text()), 2) &&
-                    lc_.SetCapaResoFiltre(value(EditC2->Text()), 2);
+    // The fields in the order the model takes them, each with the caption the
+    // user knows it by; the first one that is no number or that the model
+    // refuses stops the reading.
+    double fmin = 0;
+    const struct {
+        const char* caption;
+        std::string text;
+        std::function<bool(double)> set;
+    } fields[] = {
+        {"Freq min (Hz)", EditXstart->Text(), [&](double v) { return (fmin = v) > 0 || lc_.SetFminFmax(v, 1); }},
+        {"Freq max (Hz)", EditXstop->Text(), [&](double v) { return lc_.SetFminFmax(fmin, v); }},
+        {"Inductor (H)", ComboL->Text(), [&](double v) { return lc_.SetInducResoFiltre(v, 1); }},
+        {"Capacitor (F)", ComboC->Text(), [&](double v) { return lc_.SetCapaResoFiltre(v, 1); }},
+        {"Resistor (ohm)", EditRes->Text(), [&](double v) { return lc_.SetResReso(v); }},
+        {"Load impedance (ohm)", EditZL->Text(), [&](double v) { return lc_.SetZloadFiltre(v); }},
+        {"Source impedance (ohm)", EditZS->Text(), [&](double v) { return lc_.SetZsourceFiltre(v); }},
+        {"L2 (H)", EditL2->Text(), [&](double v) { return lc_.SetInducResoFiltre(v, 2); }},
+        {"C2 (F)", EditC2->Text(), [&](double v) { return lc_.SetCapaResoFiltre(v, 2); }},
+    };
+    std::string fault;
+    for (const auto& f : fields) {
+        const std::optional<double> v = ReadValue(f.text);
+        if (!v)
+            fault = std::string("\"") + f.caption + "\": \"" + f.text + "\" is not a number.";
+        else if (!f.set(*v))
+            fault = std::string("\"") + f.caption + "\": " + lc_.MessageError;
+        if (!fault.empty()) break;
+    }
     lc_.SetResoType(static_cast<TypeResonateurLC>(std::max(RadioGroupResoStruct->ItemIndex(), 0)));
     lc_.SetFiltreType(static_cast<TypeFiltreLC>(std::max(ComboBoxLCfilter->ItemIndex(), 0)));
-    return ok;
+    ShowFault(fault);
+    return fault.empty();
+}
+
+std::optional<double> TFormLCv2::ReadValue(const std::string& text) {
+    try {
+        return ParseEngValue(text);
+    } catch (const RudeviError&) {
+        return std::nullopt;
+    }
+}
+
+void TFormLCv2::ShowFault(const std::string& fault, bool reactancesOnly) {
+    if (fault.empty()) {
+        // The note of a fault goes once the values are good again; a note of the
+        // opening stays.
+        if (faultShown_) StatusBarLC->SetSimpleText("");
+        faultShown_ = false;
+        return;
+    }
+    // Nothing of the earlier values stays on show: what depends on the field is
+    // cleared, and the note names the field to mend.
+    LabelZofL->SetCaption("Z(L) is - ohm");
+    LabelZofC->SetCaption("Z(C) is - ohm");
+    if (!reactancesOnly) {
+        for (plat::Edit* e : {EditLC, EditZ0, EditF3dB, EditFasym}) e->SetText("");
+    }
+    if (plot_ && !reactancesOnly) {
+        plot_->RemoveAllCourbe(Simu);
+        Redraw();
+    }
+    StatusBarLC->SetSimpleText(fault + " No result is shown until it is mended.");
+    faultShown_ = true;
 }
 
 void TFormLCv2::UpdateResoFreq_ZL_ZC() {
-    const double f = ParseEngValue(EditFreq->Text());
+    const std::optional<double> f = ReadValue(EditFreq->Text());
+    if (!f) {
+        // Only the two reactances are taken at this frequency.
+        ShowFault("\"at :\": \"" + EditFreq->Text() + "\" is not a number.", true);
+        return;
+    }
     EditLC->SetText(FormatEngValue(lc_.ComputeResonantFreqLC(), 3));
-    LabelZofL->SetCaption("Z(L) is " + FormatEngValue(lc_.ComputeZ_Induc(f), 2) + " ohm");
-    LabelZofC->SetCaption("Z(C) is " + FormatEngValue(lc_.ComputeZ_Capa(f), 2) + " ohm");
+    LabelZofL->SetCaption("Z(L) is " + FormatEngValue(lc_.ComputeZ_Induc(*f), 2) + " ohm");
+    LabelZofC->SetCaption("Z(C) is " + FormatEngValue(lc_.ComputeZ_Capa(*f), 2) + " ohm");
     EditZ0->SetText(FormatEngValue(LCCharacteristicImpedance(lc_), 3));
     const LCCutOff cut = ComputeLCCutOff(lc_);
     EditF3dB->SetText(FormatEngValue(cut.F3dB, 3));
@@ -532,9 +630,11 @@ void TFormLCv2::Redraw() {
 }
 
 void TFormLCv2::ValueChanged() {
-    if (!SetParametersLC()) return;
+    // While an opening fills the controls there is nothing shown to refresh yet.
+    if (!plot_ || !SetParametersLC()) return;
     UpdateResoFreq_ZL_ZC();
     ComputeAndPlot();
+    FitRanges();
     Redraw();
 }
 
@@ -567,14 +667,16 @@ void TFormLCv2::sbRedrawClick() {
     ReleaseZoomButtons();
     if (!plot_) return;
     plot_->inhib_zoom_action();
-    EditXstart->SetText(FormatEngValue(1e4, 2));
-    EditXstop->SetText(FormatEngValue(1e8, 2));
-    plot_->ChangeAxisBound("X", "Min", 1e4);
-    plot_->ChangeAxisBound("X", "Max", 1e8);
+    EditXstart->SetText(FormatEngValue(DefaultFmin, 2));
+    EditXstop->SetText(FormatEngValue(DefaultFmax, 2));
+    plot_->ChangeAxisBound("X", "Min", DefaultFmin);
+    plot_->ChangeAxisBound("X", "Max", DefaultFmax);
     EditYStart->SetText(dB_ ? "-20" : "0.1");
     EditYStop->SetText(dB_ ? "40" : "100");
     plot_->ChangeAxisBound("Y", "Min", ParseEngValue(EditYStart->Text()));
     plot_->ChangeAxisBound("Y", "Max", ParseEngValue(EditYStop->Text()));
+    // Back to ranges that follow the values.
+    autoX_ = autoY_ = true;
     ValueChanged();
 }
 
@@ -582,6 +684,7 @@ void TFormLCv2::PageChange() {
     filter_ = PageControlLC->ActivePageIndex() == 1;
     UpdateTitles();
     ComputeAndPlot();
+    FitRanges();
     Redraw();
 }
 
@@ -593,6 +696,7 @@ void TFormLCv2::sbdBClick() {
     }
     UpdateTitles();
     ComputeAndPlot();
+    FitRanges();
     Redraw();
 }
 
@@ -611,6 +715,7 @@ void TFormLCv2::XBoundEntered() {
     if (!plot_) return;
     const double lo = ParseEngValue(EditXstart->Text()), hi = ParseEngValue(EditXstop->Text());
     if (!lc_.SetFminFmax(lo, hi)) return;
+    autoX_ = false;  // the user's range stays
     if (SetParametersLC()) ComputeAndPlot();
     // Both bounds follow the edits, so the sweep always spans the range shown.
     plot_->ChangeAxisBound("X", "Min", lo);
@@ -625,6 +730,7 @@ void TFormLCv2::YBoundEntered(plat::Edit* edit, bool isMin) {
         return;
     }
     plot_->ChangeAxisBound("Y", isMin ? "Min" : "Max", v);
+    autoY_ = false;  // the user's range stays
 }
 
 void TFormLCv2::ZoomClick(plat::SpeedButton* button, const char* action) {

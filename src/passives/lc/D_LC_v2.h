@@ -13,6 +13,7 @@
 #include "platform/paintbox.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Graph2D;
@@ -26,8 +27,10 @@ public:
     // Prepares the window before it is shown: the schematic's values, the
     // defaults of every control, the model and a fresh plot.
     void UpdateOptions();
-    // Reads every value into the model, stopping at the first refusal; the
-    // structures are set whatever happened. True when all were accepted.
+    // Reads every value into the model, stopping at the first text that is no
+    // number or value the model refuses; the structures are set whatever
+    // happened. True when all were accepted; otherwise the results are cleared
+    // and the status line names the field.
     bool SetParametersLC();
     void UpdateResoFreq_ZL_ZC();
     // Recomputes the tables and rebuilds the plotted curves.
@@ -91,10 +94,22 @@ private:
     void ShowStructurePictures();
     void UpdateTitles();
     void Redraw();
+    // The value of a field's text, nothing when it is no number.
+    static std::optional<double> ReadValue(const std::string& text);
+    // Clears the derived values and curves (the two reactances only, for a fault
+    // of their frequency) and names the wrong field; an empty fault takes the
+    // note of an earlier fault away.
+    void ShowFault(const std::string& fault, bool reactancesOnly = false);
+    // The ranges that follow the values (at opening and after "Redraw", until
+    // the user sets a range): the frequency range holds the resonance, the
+    // value range the whole plotted curve.
+    void FitRanges();
 
     LCObject lc_;
     std::unique_ptr<D_Graph2D> side_;
     std::unique_ptr<Graph2D> plot_;
     bool filter_ = false;
     bool dB_ = false;
+    bool faultShown_ = false;
+    bool autoX_ = true, autoY_ = true;
 };

@@ -234,6 +234,30 @@ std::string LCYAxisTitle(bool filter, bool dB) {
     return dB ? "Impedance (dBohms)" : "Impedance (Ohms)";
 }
 
+LCRange LCRangeWithResonances(const LCObject& lc, LCRange range) {
+    std::vector<double> resonances{1 / (TwoPi * std::sqrt(lc.L1 * lc.C1))};
+    if (lc.StructResoLC == TypeResonateurLC::TwoParallel) resonances.push_back(1 / (TwoPi * std::sqrt(lc.L2 * lc.C2)));
+    constexpr double halfDecade = 3.1622776601683795;  // sqrt(10)
+    for (const double f : resonances) {
+        if (!std::isfinite(f) || f <= 0) continue;
+        if (f < range.lo * halfDecade) range.lo = std::pow(10.0, std::floor(std::log10(f) - 0.5));
+        if (f > range.hi / halfDecade) range.hi = std::pow(10.0, std::ceil(std::log10(f) + 0.5));
+    }
+    return range;
+}
+
+LCRange LCValueRange(const std::vector<double>& values, bool logAxis) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const double v : values) {
+        if (!std::isfinite(v) || (logAxis && v <= 0)) continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (lo > hi) return {};
+    if (logAxis) return {std::pow(10.0, std::floor(std::log10(lo / 2))), std::pow(10.0, std::ceil(std::log10(hi * 2)))};
+    return {10 * std::floor((lo - 1) / 10), 10 * std::ceil((hi + 1) / 10)};
+}
+
 std::string LCReportText(const LCObject& lc, const LCReportFields& f) {
     std::string t = "File created: " + f.Created + "\n";
     if (f.Filter) {

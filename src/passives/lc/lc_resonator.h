@@ -91,6 +91,19 @@ std::vector<LCCurve> LCPlotCurves(const LCObject& lc, bool filter, bool dB);
 // The Y axis title of a page.
 std::string LCYAxisTitle(bool filter, bool dB);
 
+// A range of the plot, lo < hi.
+struct LCRange {
+    double lo = 0, hi = 0;
+};
+// The frequency range [lo, hi] widened by whole decades, where needed, so that
+// the resonance of L1 and C1 (and of L2 and C2 for two branches) lies at least
+// half a decade inside it; a range that holds them stays as it is.
+LCRange LCRangeWithResonances(const LCObject& lc, LCRange range);
+// A range that holds every finite value (every positive one on a logarithmic
+// axis) with a margin: whole decades on a logarithmic axis, multiples of ten on
+// a linear one. {0, 0} when there is no such value.
+LCRange LCValueRange(const std::vector<double>& values, bool logAxis);
+
 // What the report header says besides the tables: the texts of the value fields
 // exactly as typed, the chosen filter's item text and the creation stamp.
 struct LCReportFields {

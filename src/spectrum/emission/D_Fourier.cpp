@@ -11,6 +11,7 @@
 #include "plot/ui/frequency_plot_kit.h"
 #include "spectrum/emission/D_Fourier_families.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
+#include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "util/file_io.h"
 #include "viewers/D_DDP.h"
@@ -212,6 +213,8 @@ void TFormFourier::UpdateOptions() {
             }
             ComboBoxChooseSignal->SetItemIndex(0);
         }
+    } else {
+        StatusFourier->SetPanelText(0, ResultFileProblem(file));
     }
     UpdateEditBounds();
     EditNbPtsEnvelop->SetText("6");

@@ -128,6 +128,10 @@ void TFormFourier::ShowReceiverDefaults(bool simulated, const SimResult& record,
     plat::Label* label = simulated ? LabelRBWMin : LabelRBWminMeas;
     label->SetCaption(d.MinRBW);
     label->SetVisible(true);
+    // The RBW offered is one that is calibrated on the kept record.
+    const KeptSignals& kept = KeptOf(simulated);
+    if (kept.Count() > 1)
+        (simulated ? ComboBoxRBW : ComboBoxRBWMeas)->SetItemIndex(CalibratedRBWItem(kept.Time.back()));
 }
 
 bool TFormFourier::ApplyFFT(int signal, int indCourbe, bool newCurve) { return ApplyFFT(Simu, signal, indCourbe, newCurve); }

@@ -176,8 +176,11 @@ bool EmissionSpectrum::ApplyFFT(const KeptSignals& kept, bool simulated, int num
 }
 
 std::string FFTDoneMessage(int N, double fmin, double fmax, double step) {
-    return "FFT done on " + std::to_string(N) + " points. Fmin = " + FloatToStrDot(fmin) +
-           " Hz, Fmax = " + FloatToStrDot(fmax) + " Hz, freq step = " + FloatToStrDot(step) + " Hz.";
+    // The frequencies with a scale letter and '.': a bin width of the transform
+    // reads "610.389kHz", not "610388.817675522 Hz".
+    const auto hz = [](double f) { return FormatSpiceValue(f, 3, ".", "M") + "Hz"; };
+    return "FFT done on " + std::to_string(N) + " points. Fmin = " + hz(fmin) + ", Fmax = " + hz(fmax) +
+           ", freq step = " + hz(step) + ".";
 }
 
 std::string FFTDoneMessage(int N, const EmissionSpectrum::Spectrum& s) { return FFTDoneMessage(N, s.df, s.Fmax, s.df); }

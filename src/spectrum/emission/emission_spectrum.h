@@ -100,8 +100,8 @@ private:
 };
 
 // The status text of a done transform: "FFT done on " N " points. Fmin = " fmin
-// " Hz, Fmax = " fmax " Hz, freq step = " step " Hz.", numbers with '.'; for a
-// spectrum fmin and step are its df.
+// ", Fmax = " fmax ", freq step = " step ".", each frequency with a scale letter,
+// 3 decimals and '.', followed by "Hz"; for a spectrum fmin and step are its df.
 std::string FFTDoneMessage(int N, double fmin, double fmax, double step);
 std::string FFTDoneMessage(int N, const EmissionSpectrum::Spectrum& s);
 // "Min. RBW = " + 1/T with an engineering letter and 2 decimals + "Hz".

@@ -15,6 +15,7 @@
 #include "spectrum/susceptibility/fft_susceptibility.h"
 #include "spice/D_Spice.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
@@ -120,6 +121,13 @@ TFormFFT::TFormFFT() : Form(nullptr, "FormFFT") {
     GroupEnvelop = b.Add<plat::GroupBox>("GroupEnvelop", "Envelop parameters", {6, 190, 296, 60});
     GroupShiftTime = b.Add<plat::GroupBox>("GroupShiftTime", "Shift Time", {6, 256, 296, 60});
     LabelPoints = b.AddLabel("LabelPoints", "Computing spectrum on", {6, 322});
+
+    // Page "dBm": what the susceptibility display needs, until a sweep has put
+    // its powers there.
+    b.On(TabDbm);
+    LabelNoSweep = b.AddLabel("LabelNoSweep", NoSweepResultHelp, {6, 10, 296, 120});
+    LabelNoSweep->SetAutoSize(false);
+    LabelNoSweep->SetWordWrap(true);
 
     // Page "Peaks".
     b.On(TabPeaks);
@@ -350,7 +358,10 @@ void TFormFFT::UpdateOptions(int option) {
         request.couplerPresent = Susceptibility().CouplerPresent;
         d.comboFFT = ComboFFT->ItemIndex();
         const FftLoadOutcome out = LoadDataFromFile(d, request);
-        if (!out.found) {
+        if (!out.found && IsUnsavedDrawingResult(out.missingName)) {
+            // The result of a drawing never saved is named as such.
+            ErrorBox(ResultFileProblem(out.missingName));
+        } else if (!out.found) {
             Sch().ErrorSubject = out.missingName;
             ShowSchematicError(ecSimFileNotFound);
             ShowStatus(out.status);
@@ -364,6 +375,11 @@ void TFormFFT::UpdateOptions(int option) {
         }
     }
     if (displayMode == modeFFT) ComputeFFT(1, 0);
+    // The power displays are filled by a susceptibility sweep, never by this
+    // refresh: the window says what it needs rather than "0 points".
+    const bool power = displayMode == modeDbm || displayMode == modedBmAC;
+    LabelNoSweep->SetVisible(power);
+    if (power) StatusFFT->SetPanelText(1, NoSweepResultStatus);
     Redraw();
     UpdateScaleInfo();
 }

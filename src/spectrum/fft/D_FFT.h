@@ -21,6 +21,14 @@
 
 class FftToolControls;
 
+// What the power displays say until a susceptibility sweep has filled them: in
+// the status line, and at length on the page "dBm".
+inline constexpr const char* NoSweepResultStatus = "No susceptibility sweep result yet";
+inline constexpr const char* NoSweepResultHelp =
+    "This display shows the forward power of a susceptibility sweep. Place an RFI source on the schematic, run "
+    "its sweep with \"Generate Spice\" in the \"Susceptibility analysis\" window, then press \"Add Forward "
+    "Power\" there.";
+
 class TFormFFT : public plat::Form {
 public:
     TFormFFT();
@@ -77,6 +85,8 @@ public:
     plat::TabSheet *TabParameters, *TabDisplay, *TabTime, *TabFreq, *TabData, *TabMisc;
     plat::PageControl* PageMode;
     plat::TabSheet *TabFFT, *TabZ, *TabDbm, *TabPeaks, *TabVofT, *TabParametric;
+    // On the page "dBm" while no sweep result is shown: what the display needs.
+    plat::Label* LabelNoSweep;
     plat::ComboBox *ComboFFT, *ComboWindow, *ComboEval, *ComboLimit, *ComboEnvelop, *ComboPeaks;
     plat::Label *LabelNode, *LabelFFT, *LabelFFTSignal, *LabelLimit, *LabelPoints;
     plat::Edit *EditSkip, *EditLimit, *EditVStartLog, *EditXStart, *EditXStop, *EditYStart, *EditYStop;

@@ -28,6 +28,7 @@ public:
         c_.SetFontColor(col);
         c_.TextOut(x, y, t);
     }
+    int Width(const std::string& t) const { return c_.TextWidth(t); }
     void Title(int x, int y, TColor col, const std::string& t) {
         c_.SetFontSize(11);
         Text(x, y, col, t);
@@ -231,6 +232,7 @@ FftFreqDrawing DrawFreqData(CanvasPort& c, FftData& d, const FftView& v, int wid
         step = LevelGridStep(s.yMax - s.yMin);
     }
     s.yScale = b / (s.yMax - s.yMin);
+    int labelWidth = 0;  // the widest level number, which the titles keep clear of
     for (int i = 0;; ++i) {
         const double y = s.yMin + i * step;
         if (y > s.yMax + step * 1e-9) break;
@@ -245,7 +247,9 @@ FftFreqDrawing DrawFreqData(CanvasPort& c, FftData& d, const FftView& v, int wid
                 label = FixedDot(z / 1000, 5, 2) + "K";
             else
                 label = FixedDot(z * 1e-6, 5, 2) + "M";
-            p.Text(0, py - 15, FftBlack, label);
+            // Above its line, or below it where above would leave the plot.
+            p.Text(0, py - 15 >= 0 ? py - 15 : py + 2, FftBlack, label);
+            labelWidth = std::max(labelWidth, p.Width(label));
             p.Color(FftWhite);
             p.DottedLine(0, py, width, py);
         }
@@ -280,16 +284,17 @@ FftFreqDrawing DrawFreqData(CanvasPort& c, FftData& d, const FftView& v, int wid
     const bool shown[4] = {v.checkSimu, v.checkMeasure, v.checkMemo, v.checkMemo2};
     for (int plane = 0; plane < 4; ++plane)
         if (shown[plane]) DrawPlaneCurve(p, d, v, s, plane, plane < 2, out, width);
-    // Titles.
+    // Titles; the level title right of the level numbers, never over them.
     p.Title(width - 140, b - 30, FftBlack, out.xInGHz ? "Frequency(GHz)" : "Frequency(Hz)");
+    const int tx = std::max(10, labelWidth + 12);
     switch (d.displayMode) {
     case modeFFT:
-        p.Title(10, 20, FftBlack, d.planeLinearY[0] ? "Amplitude(V)" : "Amplitude (dB\u00B5V)");
-        p.Text(10, 40, FftBlack, "FFT of \"" + v.signalName + "\"");
+        p.Title(tx, 20, FftBlack, d.planeLinearY[0] ? "Amplitude(V)" : "Amplitude (dB\u00B5V)");
+        p.Text(tx, 40, FftBlack, "FFT of \"" + v.signalName + "\"");
         break;
-    case modeZ: p.Title(10, 20, FftBlack, "Z(ohm)"); break;
+    case modeZ: p.Title(tx, 20, FftBlack, "Z(ohm)"); break;
     case modeDbm:
-    case modedBmAC: p.Title(10, 20, FftBlack, d.planeLinearY[0] ? "Power (W)" : "Power (dB-milliWatt)"); break;
+    case modedBmAC: p.Title(tx, 20, FftBlack, d.planeLinearY[0] ? "Power (W)" : "Power (dB-milliWatt)"); break;
     default: break;
     }
     out.scale = s;

@@ -20,6 +20,18 @@ double RBWValue(int itemIndex) {
     return Hz[itemIndex];
 }
 
+bool RBWCalibrated(double rbw, double T) {
+    // A T a rounding step off its exact value does not tip the verdict at that very bound.
+    return rbw * T >= 3.0 * (1 - 1e-12);
+}
+
+int CalibratedRBWItem(double T) {
+    const int last = static_cast<int>(RBWItems.size()) - 1;
+    for (int k = 0; k < last; ++k)
+        if (RBWCalibrated(RBWValue(k), T)) return k;
+    return last;
+}
+
 int SweptFrequencyCount(std::string_view text) { return simresults_detail::CountValue(text); }
 
 std::string ReceiverProgressText(int percent) {
@@ -146,9 +158,7 @@ bool ApplyReceiver(EmissionSpectrum& spectrum, const KeptSignals& kept, bool sim
     out.T = T;
     out.Step = step;
     out.Points = std::move(points);
-    // The filter's response needs about 3 / T to settle; a T a rounding step off
-    // its exact value does not tip the verdict at that very bound.
-    out.Uncal = settings.RBW * T < 3.0 * (1 - 1e-12);
+    out.Uncal = !RBWCalibrated(settings.RBW, T);
     out.Message = out.Uncal ? std::string(UncalMessage) : ReceiverProgressText(100);
     return true;
 }

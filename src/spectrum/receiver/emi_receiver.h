@@ -24,6 +24,12 @@
 inline constexpr std::array<std::string_view, 9> RBWItems = {
     "10 kHz", "20 kHz", "30 kHz", "50 kHz", "100 kHz", "300 kHz", "1 MHz", "3 MHz", "10 MHz"};
 double RBWValue(int itemIndex);
+// Whether a receiver of this RBW is calibrated on a record of duration T
+// seconds: its filter needs about 3 / T to settle.
+bool RBWCalibrated(double rbw, double T);
+// The first item of the list that is calibrated on a record of duration T, the
+// widest item when none is.
+int CalibratedRBWItem(double T);
 
 // Bounds of the number of swept frequencies; a count outside them is refused
 // before anything is reserved.

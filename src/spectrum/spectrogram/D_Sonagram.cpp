@@ -8,6 +8,7 @@
 #include "plot/color_scale.h"
 #include "schematic/tables.h"
 #include "simresults/result_readers.h"
+#include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "spectrum/fft/D_FFT.h"
 #include "spectrum/emission/D_Fourier.h"
@@ -148,7 +149,10 @@ void TFormSonagram::UpdateOptions() {
         EditFile->SetText(name);
         ComboBoxChooseNode->SetItemIndex(0);
     } else {
-        StatusBarSonagram->SetSimpleText("No transient simulation result file (.txt) found!");
+        // The result of a drawing never saved is named as such.
+        const bool unsaved = !FileExists(name) && IsUnsavedDrawingResult(name);
+        StatusBarSonagram->SetSimpleText(unsaved ? ResultFileProblem(name)
+                                                 : "No transient simulation result file (.txt) found!");
         EditFile->SetText("");
     }
     if (SonagramLoaded && signals_.NbSignals() == 1) ComputeSonagram(1);

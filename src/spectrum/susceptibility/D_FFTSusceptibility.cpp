@@ -32,6 +32,7 @@ void ShowThresholdWaveform(TFormFFT& fft, const ManualThreshold& t) {
 void PlotForwardPower(TFormFFT& fft, const ForwardPowerPlot& plot) {
     fft.Show();
     PutForwardPower(fft.Data(), plot);
+    fft.LabelNoSweep->SetVisible(false);
     fft.displayMode = modeDbm;
     fft.PageModeUnivible();
     fft.PageControl->SetActivePage(fft.TabFreq);

@@ -2,6 +2,7 @@
 
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/file_io.h"
 
 #include <cmath>
@@ -89,11 +90,37 @@ void TFormMask::sbDataRefClick() {
 }
 
 void TFormMask::sbMaskClick() {
-    const double marginV = std::fabs(ParseEngValue(EditMargV->Text())) * 0.001;
-    const double marginT = std::fabs(ParseEngValue(EditMargT->Text())) * 1e-9;
-    const double skip = std::fabs(ParseEngValue(EditSkip->Text())) * 1e-9;
-    if (!MaskRefLoaded || !BuildMask(ref_, skip, marginT, marginV, mask_)) return;
+    // A mask of earlier fields never stays on show beside a refusal.
+    const auto refuse = [this](const std::string& why) {
+        mask_ = {};
+        if (MaskRefLoaded) MaskCurveCount = 1;
+        StatusBarMask->SetSimpleText(why);
+        PaintBoxMask->Repaint();
+    };
+    if (!MaskRefLoaded || ref_.empty()) {
+        refuse("No reference signal is loaded: choose its file with \"...\" first, then build the mask.");
+        return;
+    }
+    double values[3] = {};
+    const std::pair<plat::Edit*, const char*> fields[] = {
+        {EditMargV, "Voltage margin (mV)"}, {EditMargT, "Time margin (ns)"}, {EditSkip, "Skip (ns)"}};
+    for (int k = 0; k < 3; ++k) {
+        try {
+            values[k] = std::fabs(ParseEngValue(fields[k].first->Text()));
+        } catch (const RudeviError&) {
+            refuse(std::string("\"") + fields[k].second + "\": \"" + fields[k].first->Text() +
+                   "\" is not a number: no mask is built.");
+            return;
+        }
+    }
+    const double marginV = values[0] * 0.001, marginT = values[1] * 1e-9, skip = values[2] * 1e-9;
+    if (!BuildMask(ref_, skip, marginT, marginV, mask_)) {
+        refuse("The skip of " + EditSkip->Text() + " ns reaches past the end of the reference signal (" +
+               FormatEngValue(ref_.back().Time * 1e9, 3) + " ns): no mask is built.");
+        return;
+    }
     MaskCurveCount = 3;
+    StatusBarMask->SetSimpleText("Mask built.");
     PaintBoxMask->Repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
+#include "schematic/schematic_lifecycle.h"
 #include "schematic/selection_edit.h"
 #include "schematic/tables.h"
 #include "schematic/wire_edit.h"
@@ -257,6 +258,23 @@ std::string ResultFileMessage(ResultFileState state, const std::string& path) {
     case ResultFileState::Ready: break;
     }
     return {};
+}
+
+bool IsUnsavedDrawingResult(const std::string& path) {
+    return IsPlaceholderFileName(Sch().CurrentFileName) &&
+           StripExtension(ExtractFileNamePart(path)) == StripExtension(PlaceholderFileName);
+}
+
+std::string ResultFileProblem(const std::string& path) {
+    if (path.empty())
+        return "No result file is known for the simulator \"" + SimSettings().SimulatorName +
+               "\": choose WinSPICE, LTSPICE or Ngspice in File > Simulator.";
+    const ResultFileState state = CheckResultFile(path);
+    if (state == ResultFileState::Ready) return {};
+    if (state != ResultFileState::Running && IsUnsavedDrawingResult(path))
+        return "\"" + path + "\" is the example result of an unsaved drawing: save the schematic first, then run "
+               "the simulation.";
+    return ResultFileMessage(state, path);
 }
 
 void SimulatorEnded(int serial, int exitCode) {

@@ -106,6 +106,14 @@ enum class ResultFileState {
 ResultFileState CheckResultFile(const std::string& path);
 // The text a result window shows for a file that is not Ready; empty for Ready.
 std::string ResultFileMessage(ResultFileState state, const std::string& path);
+// Whether the file is the result of a drawing never saved: the schematic still
+// has the placeholder name, and the file is named after it ("example.txt").
+bool IsUnsavedDrawingResult(const std::string& path);
+// Why a result window cannot read the file (empty when it can): the result of a
+// drawing never saved is named as such and the user asked to save the schematic
+// first; otherwise the text of ResultFileMessage. An empty path is the result of
+// a simulator the program does not know.
+std::string ResultFileProblem(const std::string& path);
 
 // The end of a started simulator: the run state, the judgement of its log and
 // result files, the status line and, for a failed run, the box.

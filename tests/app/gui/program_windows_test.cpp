@@ -1,6 +1,7 @@
 // The program's windows and commands: the main window's menu table against the
-// window registry, and a window that a subsystem registers with its menu entry
-// taking its place in the start-up order.
+// window registry, a window that a subsystem registers with its menu entry
+// taking its place in the start-up order, and every enabled tool button and
+// result button of the whole program pressed as a user presses it.
 #include "mainwindow/gui/startup_fixture.h"
 
 #include "app/program.h"
@@ -9,10 +10,19 @@
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "spectrum/emission/D_Fourier.h"
+#include "spectrum/spectrogram/D_Sonagram.h"
+#include "spice/D_Spice.h"
+#include "viewers/D_AC.h"
+#include "viewers/D_DDP.h"
+#include "viewers/D_IVt.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +126,149 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     closeWhenShown();
     testkit::Click(main->Tool("sbScan"));
     EXPECT_TRUE(testkit::WaitFor([&] { return shown == 2; }));
+}
+
+// Presses a control and closes every window the press brings up (a modal one
+// from inside its loop); returns the names of those windows.
+std::set<std::string> PressAndCloseWhatOpens(QWidget* control) {
+    std::set<plat::Form*> before;
+    for (plat::Form* f : plat::Registry().CreationOrder())
+        if (f->Visible()) before.insert(f);
+    std::set<std::string> opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* f = dynamic_cast<plat::Form*>(QApplication::activeModalWidget())) {
+            opened.insert(f->Name());
+            f->Hide();
+        }
+    });
+    poll.start(10);
+    testkit::Click(control);
+    testkit::Pump(20);
+    poll.stop();
+    for (plat::Form* f : plat::Registry().CreationOrder())
+        if (f->Visible() && !before.count(f)) {
+            opened.insert(f->Name());
+            f->Hide();
+        }
+    return opened;
+}
+
+TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenuItemOpens) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
+    auto* spice = plat::Registry().Get<TFormSpice>("FormSpice");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(spice, nullptr);
+    for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
+    main->Show();
+
+    // The result buttons of the tool bar and the windows they open, as their menu items do.
+    const std::map<std::string, std::string> opens = {
+        {"sbSpectrum", "FormFourier"}, {"sbVofT", "FormDDP"},       {"sbImpedance", "FormFFT"},
+        {"sbParamS", "FormParamS2"},   {"sbAV", "FormAC"},          {"sbImmunity", "FormFFT"},
+        {"sbParametric", "FormParam"}, {"sbLibFile", "FormLib"},    {"sbloglib", "FormLoglib"},
+    };
+    plat::CommandTable table = main->CommandLayout();
+    table.Merge(plat::Commands());
+    std::set<std::string> pressed;
+    for (const plat::Command& c : table.Entries()) {
+        if (c.kind != plat::CommandKind::Tool || !c.visible) continue;
+        plat::SpeedButton* b = main->Tool(c.id);
+        ASSERT_NE(b, nullptr) << c.id;
+        if (opens.count(c.id)) EXPECT_TRUE(b->Enabled()) << c.id << " \"" << c.caption << "\"";
+        if (!b->Enabled()) continue;
+        SCOPED_TRACE(c.id);
+        const std::set<std::string> opened = PressAndCloseWhatOpens(b);
+        pressed.insert(c.id);
+        if (const auto it = opens.find(c.id); it != opens.end())
+            EXPECT_TRUE(opened.count(it->second)) << c.id << " opened " << opened.size() << " windows";
+    }
+    for (const auto& [id, window] : opens) EXPECT_TRUE(pressed.count(id)) << id;
+
+    // The netlist window's bottom row: a button for every result window that exists.
+    spice->UpdateOptions(0);
+    spice->Show();
+    const struct {
+        plat::SpeedButton* button;
+        const char* window;  // empty: no such window in the program
+    } row[] = {
+        {spice->sbfft, "FormFourier"}, {spice->sbScan, ""},        {spice->sbDbm, "FormFFT"},
+        {spice->sbTime, "FormDDP"},    {spice->sbImpedance, "FormFFT"}, {spice->sbSParam, "FormParamS"},
+    };
+    EXPECT_FALSE(testkit::GrabToPng(spice, "spice_window_in_the_program").empty());
+    for (const auto& r : row) {
+        SCOPED_TRACE(r.button->Caption());
+        const bool exists = *r.window != 0;
+        EXPECT_EQ(r.button->Enabled(), exists);
+        if (!exists) continue;
+        EXPECT_TRUE(PressAndCloseWhatOpens(r.button).count(r.window));
+        spice->Show();
+    }
+}
+
+// Every window of the program carries a caption of its own, not its internal name.
+TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    for (plat::Form* f : plat::Registry().CreationOrder()) {
+        SCOPED_TRACE(f->Name());
+        EXPECT_FALSE(f->Caption().empty());
+        EXPECT_NE(f->Caption(), f->Name());
+    }
+}
+
+// A new user's first drawing is not saved yet: each window that reads the
+// simulation result names the "example" result as such and asks to save the
+// schematic first, instead of reporting a file that is not found.
+TEST_F(ProgramWindowsTest, ResultWindowsOfAnUnsavedDrawingAskToSaveItFirst) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
+    ASSERT_NE(main, nullptr);
+    for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
+    main->Show();
+    ASSERT_EQ(Sch().CurrentFileName, "example.txt");
+    const plat::WindowRegistry& r = plat::Registry();
+    const std::string says =
+        "\"example.txt\" is the example result of an unsaved drawing: save the schematic first, then run the "
+        "simulation.";
+    const struct {
+        const char* control;  // a tool button, else a menu item
+        std::function<std::string()> shown;
+    } cases[] = {
+        {"sbVofT", [&] { return r.Get<TFormDDP>("FormDDP")->StatusBarDDP->PanelText(0); }},
+        {"sbSpectrum", [&] { return r.Get<TFormFourier>("FormFourier")->StatusFourier->PanelText(0); }},
+        {"sbAV", [&] { return r.Get<TFormAC>("FormAC")->StatusAC->PanelText(0); }},
+        {"sbImpedance", [&] { return ui.Messages().empty() ? std::string() : ui.Messages().back(); }},
+        {"mnuIVt", [&] { return r.Get<TFormIVt>("FormIVt")->StatusBarIVt->SimpleText(); }},
+        {"mnuSonagram", [&] { return r.Get<TFormSonagram>("FormSonagram")->StatusBarSonagram->SimpleText(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        if (plat::SpeedButton* b = main->Tool(c.control)) {
+            PressAndCloseWhatOpens(b);
+        } else {
+            plat::MenuItem* item = main->Item(c.control);
+            ASSERT_NE(item, nullptr);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [] {
+                if (auto* f = dynamic_cast<plat::Form*>(QApplication::activeModalWidget())) f->Hide();
+            });
+            poll.start(10);
+            testkit::ClickMenuItem(item);
+            poll.stop();
+        }
+        EXPECT_EQ(c.shown(), says);
+    }
+    // The same windows of a saved drawing without a result keep their own texts.
+    Sch().CurrentFileName = JoinPath(Dir(), "amp.sch");
+    PressAndCloseWhatOpens(main->Tool("sbVofT"));
+    EXPECT_EQ(r.Get<TFormDDP>("FormDDP")->StatusBarDDP->PanelText(0), "No transient simulation result file (.txt) found!");
+    PressAndCloseWhatOpens(main->Tool("sbAV"));
+    EXPECT_EQ(r.Get<TFormAC>("FormAC")->StatusAC->PanelText(0),
+              "The result file \"" + JoinPath(Dir(), "amp.txt") + "\" does not exist. Run the simulation first.");
 }
 
 }  // namespace

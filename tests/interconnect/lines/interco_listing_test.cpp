@@ -66,8 +66,8 @@ TEST(IntercoListing, EachGeometryListsItsDefaults) {
     } cases[] = {
         {Microstrip, ListingForm::Single, 25},          {CenteredStripline, ListingForm::Single, 25},
         {BurriedMicrostrip, ListingForm::Single, 25},   {CoplanarWaveguide, ListingForm::Single, 25},
-        {CoplanarWaveguideGnd, ListingForm::Single, 25}, {CoplanarStrip, ListingForm::SingleByte, 25},
-        {WireAboveGnd, ListingForm::SingleByte, 25},    {EdgeCoupledMicrostrip, ListingForm::Coupled, 32},
+        {CoplanarWaveguideGnd, ListingForm::Single, 25}, {CoplanarStrip, ListingForm::Single, 25},
+        {WireAboveGnd, ListingForm::Single, 25},            {EdgeCoupledMicrostrip, ListingForm::Coupled, 32},
         {NparallelMicrostrip, ListingForm::Coupled, 32}, {Via, ListingForm::Via, 11},
     };
     for (const auto& c : cases) {
@@ -95,11 +95,14 @@ TEST(IntercoListing, EachGeometryListsItsDefaults) {
         EXPECT_NE(text.find("  Z0 = " + FixedWD(line.Zc_se, 3, 1)), std::string::npos);
         EXPECT_NE(text.find("  Propag. velocity v = " + FixedWD(line.Vp(1, 1) * 1e-3, 5, 0) + " km/s\n"),
                   std::string::npos);
-        const bool singleByte = c.form == ListingForm::SingleByte;
-        EXPECT_EQ(text.find("Ω") == std::string::npos, singleByte);
-        EXPECT_NE(text.find(singleByte ? "  Skin depth d ( 1.00 GHz) = " : "  Skin depth δ ( 1.00 GHz) = "),
-                  std::string::npos);
-        EXPECT_NE(text.find(singleByte ? "  l = ?/4 at f=" : "  l = λ/4 at f="), std::string::npos);
+        // The ohm sign and the Greek letters as such in every listing, never
+        // replaced by plain letters or a question mark.
+        EXPECT_NE(text.find("  Rdc = "), std::string::npos);
+        EXPECT_EQ(text.find(" O"), std::string::npos);
+        EXPECT_EQ(text.find('?'), std::string::npos);
+        EXPECT_NE(text.find(" Ω ("), std::string::npos);
+        EXPECT_NE(text.find("  Skin depth δ ( 1.00 GHz) = "), std::string::npos);
+        EXPECT_NE(text.find("  l = λ/4 at f="), std::string::npos);
         if (c.form == ListingForm::Coupled) {
             EXPECT_EQ(l[2].substr(0, 8), "  C12 = ");
             EXPECT_EQ(l[7], "  Mutual coupling coeffficient K =" + FixedWD(line.Coef_K, 5, 3));
@@ -130,7 +133,8 @@ TEST(IntercoListing, CableListingsCarryTheLossSection) {
                          " dB/m)");
     EXPECT_EQ(l[23], " ");
     EXPECT_EQ(l[24], "Specific length and frequency:");
-    EXPECT_EQ(CableListingForm(Bifilar), ListingForm::SingleByte);
+    EXPECT_EQ(CableListingForm(Bifilar), ListingForm::Single);
+    EXPECT_EQ(CableListingForm(WireAboveGnd), ListingForm::Single);
     EXPECT_EQ(CableListingForm(ShieldedPair), ListingForm::Coupled);
 }
 

@@ -1,6 +1,10 @@
 #include "interconnect/line_testbench_fixture.h"
 
+#include "schematic/block_placement.h"
 #include "schematic/line_schematic_count.h"
+#include "schematic/schematic_file.h"
+#include "schematic/view.h"
+#include "util/recording_canvas.h"
 #include "schematic/schematic_lifecycle.h"
 #include "util/ascii.h"
 #include "util/text_words.h"
@@ -202,6 +206,123 @@ TEST_F(LineTestbenchTest, RefusalsAndFullTablesAreReported) {
             EXPECT_EQ(Sch().SymbolCount, symbols);
         }
     }
+}
+
+// The cells are placed at the insertion point only where they touch nothing of
+// the drawing; otherwise the whole block goes below the drawing's extent, so no
+// cell pin joins an older pin or wire. A diagonal wire whose box meets the
+// block's while the wire itself passes beside it leaves the block in place.
+TEST_F(LineTestbenchTest, CellsNeverLandOnTheDrawing) {
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        bool moved;
+    };
+    const auto capacitorAt = [](int x, int y) {
+        Sch().SymbolInsertPoint = {x, y};
+        InsertSymbolOfKind(skCapacitor, 3);
+        Sch().SymbolInsertPoint = {0, 0};
+    };
+    const auto wire = [](int x1, int y1, int x2, int y2) {
+        std::int32_t err = 0;
+        AddLine(x1, y1, x2, y2, err);
+    };
+    const Case cases[] = {
+        {"empty drawing", [] {}, false},
+        {"capacitor on the first cell", [&] { capacitorAt(100, 0); }, true},
+        {"wire through the cells", [&] { wire(-300, 5, 300, 5); }, true},
+        {"wire ending on the last pin", [&] { wire(140, 5, 140, 80); }, true},
+        {"text over the cells", [] {
+             std::int32_t err = 0;
+             AddText(60, 0, "note", err);
+         }, true},
+        {"wire far below", [&] { wire(-300, 200, 300, 200); }, false},
+        {"capacitor to the right", [&] { capacitorAt(200, 0); }, false},
+        {"diagonal wire beside the cells", [&] { wire(100, -200, 300, 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSchematic();
+        c.draw();
+        const TableMark before = MarkTables();
+        ComputeSchematicBox();
+        const IntRect old = Sch().SchematicBox;
+        ASSERT_TRUE(Create(Line(0.01), Microstrip));
+        ASSERT_EQ(Sch().SymbolCount, before.Symbols + 1);
+        const PlacedSymbol& cell = Sch().Symbols[Sch().SymbolCount];
+        if (!c.moved) {
+            EXPECT_EQ(cell.Pins[1].X, 90);
+            EXPECT_EQ(cell.Pins[1].Y, 5);
+            continue;
+        }
+        // Straight down, clear of everything that was there, on the grid.
+        EXPECT_EQ(cell.Pins[1].X, 90);
+        EXPECT_GE(cell.Box.y1, old.y2 + BlockGap);
+        EXPECT_EQ(cell.Pins[1].Y % 5, 0);
+        for (int i = 1; i <= before.Symbols; ++i)
+            for (int k = 1; k <= Sch().Symbols[i].PinCount; ++k)
+                for (int p = 1; p <= cell.PinCount; ++p)
+                    EXPECT_FALSE(Sch().Symbols[i].Pins[k].X == cell.Pins[p].X &&
+                                 Sch().Symbols[i].Pins[k].Y == cell.Pins[p].Y);
+        for (int w = 1; w <= before.Wires; ++w) {
+            const SchematicWire& ww = Sch().Wires[w];
+            EXPECT_LT(std::max(ww.Y1, ww.Y2), cell.Box.y1);
+        }
+        EXPECT_EQ(Sch().SymbolInsertPoint, (IntPoint{0, 0}));
+    }
+}
+
+// A coupled pair over an older wire: its cells, capacitors, wires and coupling
+// texts move down together, as they lie on an empty drawing.
+TEST_F(LineTestbenchTest, ACoupledBlockMovesWhole) {
+    const auto pins = [] {
+        std::vector<IntPoint> out;
+        for (int i = 1; i <= Sch().SymbolCount; ++i)
+            for (int k = 1; k <= Sch().Symbols[i].PinCount; ++k)
+                out.push_back({Sch().Symbols[i].Pins[k].X, Sch().Symbols[i].Pins[k].Y});
+        return out;
+    };
+    const auto places = [](int firstText, int firstWire) {
+        std::vector<IntPoint> out;
+        for (int i = firstText; i <= Sch().TextCount; ++i) out.push_back({Sch().Texts[i].X, Sch().Texts[i].Y});
+        for (int i = firstWire; i <= Sch().WireCount; ++i) out.push_back({Sch().Wires[i].X1, Sch().Wires[i].Y1});
+        return out;
+    };
+    ASSERT_TRUE(Create(Line(0.02), EdgeCoupledMicrostrip));
+    const std::vector<IntPoint> referencePins = pins(), referencePlaces = places(1, 1);
+
+    ClearSchematic();
+    std::int32_t err = 0;
+    AddLine(-300, 40, 300, 40, err);  // across both lines of the pair
+    ASSERT_TRUE(Create(Line(0.02), EdgeCoupledMicrostrip));
+    const std::int32_t dy = Sch().Symbols[1].Pins[1].Y - referencePins[0].y;
+    EXPECT_GE(dy, 40 + BlockGap);
+    const auto shifted = [dy](std::vector<IntPoint> v) {
+        for (IntPoint& p : v) p.y += dy;
+        return v;
+    };
+    EXPECT_EQ(pins(), shifted(referencePins));
+    EXPECT_EQ(places(1, 2), shifted(referencePlaces));
+    EXPECT_EQ(Sch().Wires[1].Y1, 40);
+}
+
+// The drawing is redrawn once the cells carry their values: the last value
+// texts on the canvas are the cells' own R, L and C, not the library symbol's.
+TEST_F(LineTestbenchTest, CellsAreDrawnWithTheirComputedValues) {
+    RecordingCanvas canvas;
+    DrawingCanvasScope scope(&canvas);
+    ASSERT_TRUE(Create(Line(0.03), Microstrip));
+    ASSERT_EQ(Sch().SymbolCount, 3);
+    std::vector<std::string> own, drawn;
+    for (int i = 1; i <= 3; ++i) {
+        const PlacedSymbol& s = Sch().Symbols[i];
+        own.push_back("R=" + s.Props[1] + "ohm  L=" + s.Props[2] + "nH  C=" + s.Props[3] + "pF");
+    }
+    EXPECT_EQ(own[0], "R=0.333ohm  L=3.333nH  C=1.333pF");
+    for (const CanvasCall& call : canvas.Calls)
+        if (call.Op == "TextOut" && call.Text.rfind("R=", 0) == 0) drawn.push_back(call.Text);
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(drawn.end() - 3, drawn.end()), own);
 }
 
 }  // namespace

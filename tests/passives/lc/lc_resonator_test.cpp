@@ -364,3 +364,53 @@ TEST(LCObject, ReportHoldsItsHeaderAndOneLinePerPoint) {
 }
 
 }  // namespace
+
+// The plot ranges that follow the values: a frequency range that holds its
+// resonances half a decade inside stays; otherwise it grows by whole decades.
+TEST(LCObject, FrequencyRangeGrowsToHoldTheResonances) {
+    const struct {
+        double L1, C1, L2, C2;
+        TypeResonateurLC kind;
+        double lo, hi;  // from 1e4 .. 1e8
+    } cases[] = {
+        {1e-6, 1e-7, 1e-6, 1e-7, TypeResonateurLC::Series, 1e4, 1e8},          // 503 kHz
+        {1e-8, 1e-12, 1e-6, 1e-7, TypeResonateurLC::Series, 1e4, 1e10},        // 1.59 GHz
+        {1e-3, 1e-5, 1e-6, 1e-7, TypeResonateurLC::Parallel, 1e2, 1e8},        // 1.59 kHz
+        {1e-6, 1e-7, 1e-9, 1e-12, TypeResonateurLC::Series, 1e4, 1e8},         // L2, C2 not used
+        {1e-6, 1e-7, 1e-9, 1e-12, TypeResonateurLC::TwoParallel, 1e4, 1e11},   // 5.03 GHz
+        {1e-6, 2.5e-8, 1e-6, 1e-7, TypeResonateurLC::Series, 1e4, 1e8},        // 1.007 MHz
+        {1e-6, 1e-13, 1e-6, 1e-7, TypeResonateurLC::Series, 1e4, 1e10},        // 503 MHz
+        {1e-9, 2.9e-11, 1e-6, 1e-7, TypeResonateurLC::Series, 1e4, 1e10},      // 935 MHz
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.L1);
+        LCObject lc;
+        lc.L1 = c.L1, lc.C1 = c.C1, lc.L2 = c.L2, lc.C2 = c.C2;
+        lc.StructResoLC = c.kind;
+        const LCRange r = LCRangeWithResonances(lc, {1e4, 1e8});
+        EXPECT_DOUBLE_EQ(r.lo, c.lo);
+        EXPECT_DOUBLE_EQ(r.hi, c.hi);
+    }
+}
+
+// The value range holds every value with a margin: decades on a logarithmic
+// axis (zero and negative values left out), tens on a linear one.
+TEST(LCObject, ValueRangeHoldsTheWholeCurve) {
+    const struct {
+        std::vector<double> values;
+        bool log;
+        double lo, hi;
+    } cases[] = {
+        {{0.1, 5, 628}, true, 0.01, 1e4},
+        {{0, -3, 2.5, 40}, true, 1, 100},
+        {{-20, 3, 56}, false, -30, 60},
+        {{0, 119.5}, false, -10, 130},
+        {{0, -1}, true, 0, 0},
+        {{}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const LCRange r = LCValueRange(c.values, c.log);
+        EXPECT_DOUBLE_EQ(r.lo, c.lo);
+        EXPECT_DOUBLE_EQ(r.hi, c.hi);
+    }
+}

@@ -99,6 +99,30 @@ TEST_F(WindowTest, ModalFormsNest) {
     EXPECT_EQ(result, mrCancel);
 }
 
+// A modal form that closes itself to open another window, which shows the form
+// again before it returns (one tool window leading to another and back), stays
+// up and modal until it is closed again.
+TEST_F(WindowTest, AModalFormShownAgainBeforeItsLoopEndsStaysUp) {
+    Dialog outer, inner;
+    bool upAfterInner = false, modalAfterInner = false;
+    const int result = testkit::RunModal(outer, [&](Form& f) {
+        f.Close();
+        testkit::RunModal(inner, [&](Form& g) {
+            g.Close();
+            f.Show();
+        });
+        QTimer::singleShot(0, &f, [&] {
+            upAfterInner = f.isVisible();
+            modalAfterInner = f.InModal();
+            static_cast<Dialog&>(f).ok->click();
+        });
+    });
+    EXPECT_TRUE(upAfterInner);
+    EXPECT_TRUE(modalAfterInner);
+    EXPECT_EQ(result, mrOk);
+    EXPECT_FALSE(outer.isVisible());
+}
+
 TEST_F(WindowTest, KeyPreviewLetsTheFormSeeKeysFirst) {
     Dialog dlg;
     std::vector<std::string> order;

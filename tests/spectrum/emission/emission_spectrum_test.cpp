@@ -212,6 +212,9 @@ TEST(EmissionSpectrum, StatusTexts) {
     s.df = 0.5e6;
     s.Fmax = 250.5e6;
     EXPECT_EQ(FFTDoneMessage(1024, s),
-              "FFT done on 1024 points. Fmin = 500000 Hz, Fmax = 250500000 Hz, freq step = 500000 Hz.");
+              "FFT done on 1024 points. Fmin = 500.000kHz, Fmax = 250.500MHz, freq step = 500.000kHz.");
+    // A bin width that is no round number reads in a few digits, not fifteen.
+    EXPECT_EQ(FFTDoneMessage(16384, 610388.817675522, 4999999999.98904, 66.6666666666667),
+              "FFT done on 16384 points. Fmin = 610.389kHz, Fmax = 5.000GHz, freq step = 66.667Hz.");
     EXPECT_EQ(MinRBWCaption(s), "Min. RBW = " + FormatEngValue(1 / 1023e-9, 2) + "Hz");
 }

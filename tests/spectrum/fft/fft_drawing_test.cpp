@@ -50,6 +50,34 @@ TEST(FreqPlot, LevelGridLabelsPerMode) {
     }
 }
 
+// Every text of the plot lies inside it, and the level title never covers a
+// level number (the impedance plot's "Z(ohm)" stood over "100.00K").
+TEST(FreqPlot, TitlesAndNumbersNeitherOverlapNorLeaveThePlot) {
+    struct Box {
+        int x1, y1, x2, y2;
+        std::string text;
+    };
+    for (FFTdisplayType mode : {modeZ, modeFFT, modeDbm, modedBmAC}) {
+        SCOPED_TRACE(mode);
+        auto d = Data(mode);
+        RecordingCanvas canvas;
+        DrawFreqData(canvas, *d, FftView{}, W, H, FftPlotScale{});
+        std::vector<Box> numbers, titles;
+        for (const CanvasCall& t : canvas.Only("TextOut")) {
+            const int h = static_cast<int>(std::lround(t.FontSize * 96 / 72.0));
+            const Box b{t.X1, t.Y1, t.X1 + static_cast<int>(t.Text.size()) * canvas.CharWidth, t.Y1 + h, t.Text};
+            EXPECT_GE(b.y1, 0) << b.text;
+            EXPECT_LE(b.x2, W) << b.text;
+            (t.X1 == 0 ? numbers : titles).push_back(b);
+        }
+        ASSERT_FALSE(numbers.empty());
+        ASSERT_FALSE(titles.empty());
+        for (const Box& t : titles)
+            for (const Box& n : numbers)
+                EXPECT_FALSE(t.x1 < n.x2 && n.x1 < t.x2 && t.y1 < n.y2 && n.y1 < t.y2) << t.text << " over " << n.text;
+    }
+}
+
 TEST(FreqPlot, LogarithmicFrequencyLabels) {
     auto d = Data(modeFFT);
     RecordingCanvas canvas;

@@ -70,7 +70,7 @@ TEST(EmiReceiver, OneVoltToneReadsOneVolt) {
         EXPECT_FALSE(out.Uncal);
         EXPECT_EQ(out.Message, "Receiver display computation = 100%.");
         EXPECT_EQ(FFTDoneMessage(4096, 10e6, 100e6, out.Step),
-                  "FFT done on 4096 points. Fmin = 10000000 Hz, Fmax = 100000000 Hz, freq step = 30000000 Hz.");
+                  "FFT done on 4096 points. Fmin = 10.000MHz, Fmax = 100.000MHz, freq step = 30.000MHz.");
 
         ASSERT_TRUE(ApplyReceiver(spectrum, kept, simulated, 1, Sweep(1, 10e6, 50e6, 8, 4096), true, out));
         ASSERT_EQ(out.Points.size(), 1u);  // one frequency: Fmin alone
@@ -157,6 +157,27 @@ TEST(EmiReceiver, UncalBelowThreeOverT) {
                                        : "Receiver display computation = 100%.");
         EXPECT_EQ(out.Points.size(), 2u);  // drawn all the same
     }
+}
+
+// The RBW offered for a record: the narrowest item calibrated on its duration,
+// the widest when none is; the receiver then draws without the UNCAL warning.
+TEST(EmiReceiver, CalibratedRBWItemIsTheNarrowestWithoutUncal) {
+    const struct {
+        double T;
+        int item;
+    } cases[] = {{1e-3, 0}, {10e-6, 5}, {9.99e-6, 6}, {500e-9, 8}, {1.03e-6, 7}, {100e-9, 8}, {3e-6, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.T);
+        EXPECT_EQ(CalibratedRBWItem(c.T), c.item);
+        EXPECT_EQ(RBWCalibrated(RBWValue(c.item), c.T), c.T >= 3e-7);
+        if (c.item > 0 && c.T >= 3e-7) EXPECT_FALSE(RBWCalibrated(RBWValue(c.item - 1), c.T));
+    }
+    const KeptSignals kept = Tone(1024, 10e-6, 10e6);
+    EmissionSpectrum spectrum;
+    ReceiverSpectrum out;
+    ASSERT_TRUE(ApplyReceiver(spectrum, kept, true, 1, Sweep(2, 5e6, 10e6, CalibratedRBWItem(kept.Time.back()), 1024),
+                              false, out));
+    EXPECT_FALSE(out.Uncal);
 }
 
 // Counts outside 1..10000 are refused before the record is touched; the bounds

@@ -83,6 +83,25 @@ TEST_F(ParametricWindow, FieldThatIsNoNumberIsRefusedByRowAndField) {
     EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
 }
 
+// No row enabled: nothing runs, and the window says so rather than counting
+// result files of a run that never was.
+TEST_F(ParametricWindow, NothingEnabledRunsNothingAndSaysSo) {
+    TFormParam form;
+    form.UpdateOptions();
+    form.Show();
+    SetRow(form, 2, "R1", "resistance", 0, "1k", "2k", "100");
+    form.CheckBoxEnable[2]->SetChecked(false);
+    Click(form.sbSPICE);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"No parameter is enabled: nothing was run. Tick \"Enable\" in "
+                                                      "a parameter panel first."});
+    EXPECT_EQ(form.LabelProgress->Caption(), "No parameter is enabled: nothing was run.");
+    EXPECT_EQ(form.LabelProgress->Caption().find("result files written"), std::string::npos);
+    EXPECT_FALSE(Spice().ParamSweepRequested);
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.par")));
+    EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
+    ASSERT_FALSE(testkit::GrabToPng(&form, "parametric_window_nothing_enabled").empty());
+}
+
 TEST_F(ParametricWindow, ProfileOfARunReadsBackIntoTheRows) {
     {
         TFormParam form;

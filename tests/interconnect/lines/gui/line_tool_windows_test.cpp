@@ -7,6 +7,10 @@
 #include "interconnect/lines/interco_listing.h"
 #include "interconnect/lines/wavelength.h"
 #include "mainwindow/D_Symbols.h"
+#include "mainwindow/Frame.h"
+#include "schematic/block_placement.h"
+#include "schematic/schematic_lifecycle.h"
+#include "schematic/view.h"
 #include "mainwindow/canvas_state.h"
 #include "plot/Graph2D.h"
 #include "platform/window_registry.h"
@@ -353,10 +357,14 @@ TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
         EXPECT_DOUBLE_EQ(form.LineCable()->Length, 1.0);
     }
     EXPECT_TRUE(ui.Messages().empty());
-    // The bifilar listing is single-byte text.
+    // The bifilar listing shows the ohm sign and the Greek letters as such.
     testkit::Click(form.sbBif);
-    EXPECT_NE(Text(form.ResultLines()).find("  Z0 = " + FixedWD(form.LineCable()->Zc_se, 3, 1) + " O\n"),
-              std::string::npos);
+    const std::string bifilar = Text(form.ResultLines());
+    EXPECT_NE(bifilar.find("  Z0 = " + FixedWD(form.LineCable()->Zc_se, 3, 1) + " Ω\n"), std::string::npos);
+    EXPECT_NE(bifilar.find("  Skin depth δ ("), std::string::npos);
+    EXPECT_NE(bifilar.find("  l = λ/10 (f="), std::string::npos);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_bifilar").empty());
 
     // A wire diameter of 5e-5 mm: refused on the wire page, read on the bifilar page.
     testkit::ReplaceText(form.EditBifDiam, "5e-5");
@@ -445,6 +453,61 @@ TEST_F(LineToolWindows, UpdateRlcFillsAnInterconnectFromTheMicrostrip) {
     EXPECT_EQ(props.Controls(skRlc, "R (Ohm):")->Field->Text(), "0.01");
     plat::Registry().Set("FormSymProps", nullptr);
     plat::Registry().Set("FormFem", nullptr);
+}
+
+// "SPICE Model" of the cable window on the example RC low-pass, as a new user
+// tries it: the bifilar cable's five cells go below the circuit, none of their
+// pins on a pin or wire of V1, R1 or C1, each showing its own R, L and C.
+TEST_F(LineToolWindows, SpiceModelOnTheExampleRcLeavesTheCircuitAlone) {
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(RUDEVI_SOURCE_DIR) / "data", folder.Path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Tmdiframe frame;
+    frame.SetWindowState(plat::WindowState::Normal);
+    frame.SetBounds(0, 0, 1000, 700);
+    frame.Show();
+    ASSERT_TRUE(OpenSchematicFile(JoinPath(folder.Path(), "rc_lowpass.sch")));
+    const TableMark circuit = MarkTables();
+    ComputeSchematicBox();
+    const IntRect extent = Sch().SchematicBox;
+    std::vector<SymbolPin> oldPins;
+    for (int i = 1; i <= circuit.Symbols; ++i)
+        for (int k = 1; k <= Sch().Symbols[i].PinCount; ++k) oldPins.push_back(Sch().Symbols[i].Pins[k]);
+    std::vector<SchematicWire> oldWires;
+    for (int i = 1; i <= circuit.Wires; ++i) oldWires.push_back(Sch().Wires[i]);
+
+    TFormCable form;
+    form.UpdateOptions();
+    form.Show();
+    testkit::Click(form.sbModel);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    ASSERT_EQ(Sch().SymbolCount, circuit.Symbols + 5);
+    const rlcgLine& line = *form.LineCable();
+    for (int i = circuit.Symbols + 1; i <= Sch().SymbolCount; ++i) {
+        const PlacedSymbol& cell = Sch().Symbols[i];
+        SCOPED_TRACE(cell.SymbolName);
+        EXPECT_EQ(cell.Kind, skInterco);
+        EXPECT_GT(cell.Box.y1, extent.y2);
+        for (int k = 1; k <= cell.PinCount; ++k) {
+            const SymbolPin& p = cell.Pins[k];
+            for (const SymbolPin& o : oldPins) EXPECT_FALSE(o.X == p.X && o.Y == p.Y);
+            for (const SchematicWire& w : oldWires)
+                EXPECT_FALSE(std::min(w.X1, w.X2) <= p.X && p.X <= std::max(w.X1, w.X2) &&
+                             std::min(w.Y1, w.Y2) <= p.Y && p.Y <= std::max(w.Y1, w.Y2));
+        }
+        // The cell's share of the cable's R, L and C.
+        EXPECT_NEAR(ParseEngValue(cell.Props[1]), line.R11DCTot / 5, 5e-4);
+        EXPECT_NEAR(ParseEngValue(cell.Props[2]), line.L11Tot * 1e9 / 5, 5e-4);
+        EXPECT_NEAR(ParseEngValue(cell.Props[3]), line.C11Tot * 1e12 / 5, 5e-4);
+    }
+    // The circuit itself is as it was.
+    for (int i = 1; i <= circuit.Wires; ++i) {
+        EXPECT_EQ(Sch().Wires[i].Y1, oldWires[static_cast<std::size_t>(i - 1)].Y1);
+        EXPECT_EQ(Sch().Wires[i].X2, oldWires[static_cast<std::size_t>(i - 1)].X2);
+    }
+    testkit::Click(form.sbOk);
+    testkit::Pump(50);
+    EXPECT_FALSE(testkit::GrabToPng(&frame, "example_rc_after_cable_spice_model").empty());
 }
 
 }  // namespace

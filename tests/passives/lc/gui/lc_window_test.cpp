@@ -19,7 +19,10 @@
 #include "util/global_state.h"
 #include "util/text_words.h"
 
+#include <QLineEdit>
+
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -47,6 +50,20 @@ protected:
         testkit::PressKey(e, plat::VK_RETURN);
     }
     int Points(int curve) { return w.Plot()->ReturnNbPtCourbesSource("Simu", curve); }
+    // Every point of the curve lies within the plot's axes.
+    void ExpectCurveInsideTheAxes(int curve) {
+        Graph2D& g = *w.Plot();
+        const double x0 = g.ReturnAxisBound("X", "Min"), x1 = g.ReturnAxisBound("X", "Max");
+        const double y0 = g.ReturnAxisBound("Y", "Min"), y1 = g.ReturnAxisBound("Y", "Max");
+        ASSERT_GT(Points(curve), 0);
+        for (int i = 1; i <= Points(curve); ++i) {
+            const Point2DType p = g.ReturnPointSource("Simu", curve, i);
+            EXPECT_TRUE(p.x >= x0 * (1 - 1e-9) && p.x <= x1 * (1 + 1e-9) && p.y > y0 && p.y < y1)
+                << "point " << i << " (" << p.x << ", " << p.y << ") outside " << x0 << ".." << x1 << " x " << y0
+                << ".." << y1;
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
     TFormLCv2 w;
 };
 
@@ -90,7 +107,7 @@ TEST_F(LCWindowTest, OpeningOffersTheSchematicValuesAndShowsTheDerivedValues) {
         EXPECT_FALSE(w.Plot()->X_axis_Lin);
         EXPECT_FALSE(w.Plot()->Y_axis_Lin);
     }
-    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
 }
 
 TEST_F(LCWindowTest, ValueThatIsNoPlainNumberKeepsTheDefaultWithANote) {
@@ -144,11 +161,17 @@ TEST_F(LCWindowTest, StructureAndFilterControls) {
     EXPECT_EQ(w.EditRes->Text(), "0.1");
     EXPECT_FALSE(w.EditC2->isVisibleTo(&w));
 
-    // A refused value stops the reading: nothing is recomputed, no box is shown.
+    // A refused value stops the reading: the results are cleared and the field
+    // named, without a box; a good value brings them back.
     Enter(w.EditRes, "0");
-    EXPECT_EQ(w.EditLC->Text(), "503.292k");
+    EXPECT_EQ(w.EditLC->Text(), "");
+    EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), 0);
+    EXPECT_EQ(w.StatusBarLC->SimpleText(),
+              "\"Resistor (ohm)\": The resistance must be greater than 0 ! No result is shown until it is mended.");
     EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
     Enter(w.EditRes, "0.1");
+    EXPECT_EQ(w.EditLC->Text(), "503.292k");
+    EXPECT_EQ(w.StatusBarLC->SimpleText(), "");
 
     testkit::SelectTab(w.PageControlLC, 1);
     EXPECT_TRUE(w.FilterShown());
@@ -275,8 +298,101 @@ TEST_F(LCWindowTest, BothPagesGrabbed) {
     testkit::Click(w.sbdB);
     testkit::Click(w.sbRedraw);
     testkit::Pump();
-    EXPECT_EQ(w.EditYStart->Text(), "-20");
+    // "Redraw" goes back to ranges that hold the whole insertion-loss curve.
+    ExpectCurveInsideTheAxes(1);
+    EXPECT_EQ(w.EditYStart->Text(), FloatToStrDot(w.Plot()->ReturnAxisBound("Y", "Min")));
     EXPECT_FALSE(testkit::GrabToPng(&w, "lc_window_filter").empty());
+}
+
+// A text that is no number, or a value the model refuses, in any field: the
+// derived values and the curves are cleared at once and the status line names
+// the field; the good value brings everything back.
+TEST_F(LCWindowTest, BadInputClearsTheResultsAndNamesTheField) {
+    const auto typeInto = [](QLineEdit* e, const std::string& text, bool enter) {
+        e->selectAll();
+        testkit::TypeText(e, text);
+        if (enter) testkit::PressKey(e, plat::VK_RETURN);
+    };
+    const struct {
+        QLineEdit* field;
+        const char* bad;
+        const char* good;
+        bool enter;  // the edits take their value on Enter, the combo boxes as they are typed
+        const char* status;
+        bool all;  // everything is cleared, not only the reactances taken at the frequency
+    } cases[] = {
+        {w.ComboL->lineEdit(), "abc", "1u", false, "\"Inductor (H)\": \"abc\" is not a number.", true},
+        {w.ComboC->lineEdit(), "1x", "100n", false, "\"Capacitor (F)\": \"1x\" is not a number.", true},
+        {w.ComboC->lineEdit(), "0", "100n", false, "\"Capacitor (F)\": The capacitance must be greater than 0 !",
+         true},
+        {w.EditZS, "-5", "50", true, "\"Source impedance (ohm)\": The source impedance must be greater than 0 !",
+         true},
+        {w.EditL2, "2 u", "1000n", true, "\"L2 (H)\": \"2 u\" is not a number.", true},
+        {w.EditFreq, "abc", "1.00M", true, "\"at :\": \"abc\" is not a number.", false},
+    };
+    w.UpdateOptions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        typeInto(c.field, c.bad, c.enter);
+        for (plat::Edit* e : {w.EditLC, w.EditZ0, w.EditF3dB, w.EditFasym}) EXPECT_EQ(e->Text().empty(), c.all);
+        EXPECT_EQ(w.LabelZofL->Caption(), "Z(L) is - ohm");
+        EXPECT_EQ(w.LabelZofC->Caption(), "Z(C) is - ohm");
+        EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), c.all ? 0 : 3);
+        EXPECT_EQ(w.StatusBarLC->SimpleText(), std::string(c.status) + " No result is shown until it is mended.");
+        typeInto(c.field, c.good, c.enter);
+        // Everything is computed again as soon as the value reads.
+        EXPECT_EQ(w.EditLC->Text(), "503.292k");
+        EXPECT_EQ(w.LabelZofL->Caption(), "Z(L) is 6.28 ohm");
+        EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), 3);
+        EXPECT_EQ(w.StatusBarLC->SimpleText(), "");
+    }
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+}
+
+// The ranges follow the values: the frequency range holds the resonance half a
+// decade inside, the sweep spans it, and the value axis holds the whole
+// impedance curve, its dip or peak at resonance included.
+TEST_F(LCWindowTest, PlotRangesHoldTheResonance) {
+    const struct {
+        const char *l, *c;
+        int structure;  // series, parallel
+        const char* png;
+    } cases[] = {
+        {"1u", "100n", 0, nullptr},     {"1u", "100n", 1, nullptr},
+        {"10n", "1p", 0, "lc_window_resonance_above"}, {"1m", "10u", 0, nullptr},
+        {"10n", "1p", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.l) + " " + c.c + " " + std::to_string(c.structure));
+        ResetAllGlobalState();
+        PlaceValue(skInductor, c.l);
+        PlaceValue(skCapacitor, c.c);
+        w.UpdateOptions();
+        if (c.structure != 0) {
+            w.RadioGroupResoStruct->ItemButton(c.structure)->click();
+            testkit::Pump();
+        }
+        const double f0 = 1 / (2 * std::numbers::pi * std::sqrt(ParseEngValue(c.l) * ParseEngValue(c.c)));
+        Graph2D& g = *w.Plot();
+        const double x0 = g.ReturnAxisBound("X", "Min"), x1 = g.ReturnAxisBound("X", "Max");
+        EXPECT_LE(x0 * std::sqrt(10.0), f0);
+        EXPECT_GE(x1 / std::sqrt(10.0), f0);
+        EXPECT_LE(x0, 1e4);
+        EXPECT_GE(x1, 1e8);
+        EXPECT_EQ(w.EditXstart->Text(), FormatEngValue(x0, 2));
+        EXPECT_NEAR(w.Model().Freq.front(), x0, x0 * 1e-9);
+        EXPECT_NEAR(w.Model().Freq.back(), x1, x1 * 1e-9);
+        ExpectCurveInsideTheAxes(1);
+        EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+        if (c.png) {
+            testkit::Pump();
+            EXPECT_FALSE(testkit::GrabToPng(&w, c.png).empty());
+        }
+    }
+    // A range the user sets stays while values change.
+    Enter(w.EditXstart, "1M");
+    w.ComboL->UserSelect(0);
+    EXPECT_DOUBLE_EQ(w.Plot()->ReturnAxisBound("X", "Min"), 1e6);
 }
 
 }  // namespace

@@ -65,8 +65,10 @@ TEST_F(FourierWindowTest, CreatedAndRefreshedWithoutAResult) {
     EXPECT_FALSE(w.CheckLimit->Checked());
     EXPECT_EQ(w.EmissionGraph().ReturnNbCourbesSource("Gab"), 0);
 
+    // Without the schematic's result the window says why it shows nothing.
     w.UpdateOptions();
-    EXPECT_EQ(w.StatusFourier->PanelText(0), "");
+    EXPECT_EQ(w.StatusFourier->PanelText(0), "The result file \"" + JoinPath(folder.Path(), "bench.txt") +
+                                                 "\" does not exist. Run the simulation first.");
     EXPECT_EQ(w.StatusFourier->PanelText(1), "FFT mode.");
     EXPECT_EQ(w.EmissionGraph().ReturnNbCourbesSource("Simu"), 0);
     EXPECT_EQ(w.ComboBoxChooseReso->Items().Count(), 12);
@@ -95,7 +97,7 @@ TEST_F(FourierWindowTest, RefreshDrawsEverySignalAndTheUnitSwitchRedrawsTheLimit
     EXPECT_EQ(done.rfind("FFT done on 1024 points. Fmin = ", 0), 0u) << done;
     for (std::size_t c = done.find(','); c != std::string::npos; c = done.find(',', c + 1))
         EXPECT_EQ(done[c + 1], ' ') << done;
-    EXPECT_NE(done.find("Hz, Fmax = "), std::string::npos) << done;
+    EXPECT_NE(done.find("kHz, Fmax = 500.000MHz"), std::string::npos) << done;
     EXPECT_EQ(w.EditRecFMin->Text().find(','), std::string::npos);
     EXPECT_EQ(w.ComboBoxChooseReso->Text(), "1024");
     EXPECT_EQ(w.ComboBoxChooseSignal->ItemIndex(), 0);
@@ -302,6 +304,23 @@ TEST_F(FourierWindowTest, ReceiverCurvesUncalAndCancel) {
     EXPECT_EQ(Points("Simu", 1), 50);
     EXPECT_EQ(Points("Simu", 2), 50);
     EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_receiver").empty());
+}
+
+// After the refresh reads the schematic's record, the RBW offered is calibrated
+// on it: the first receiver run shows no UNCAL warning.
+TEST_F(FourierWindowTest, DefaultRBWIsCalibratedOnTheRecordRead) {
+    w.UpdateOptions();
+    EXPECT_EQ(w.ComboBoxRBW->ItemIndex(), 3);  // "50 kHz" before any record
+    WriteResult();
+    w.UpdateOptions();
+    ASSERT_EQ(w.SimuCurves().size(), 2u);
+    EXPECT_EQ(w.ComboBoxRBW->Text(), "3 MHz");  // 3 / T of the 1.03 us record is 2.9 MHz
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::SelectTab(w.PageControlFFT, 1);
+    testkit::ReplaceText(w.EditNbFreqEMI, "2");
+    testkit::Click(w.sbReceiver);
+    EXPECT_EQ(Panel0(), "Receiver display computation = 100%.");
+    EXPECT_EQ(Points("Simu", 1), 2);
 }
 
 TEST_F(FourierWindowTest, SavedSimulatedSpectraReadBackAsMeasured) {

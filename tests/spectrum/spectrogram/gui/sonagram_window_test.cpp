@@ -8,6 +8,8 @@
 
 #include "platform/sound.h"
 #include "schematic/tables.h"
+#include "platform/window_registry.h"
+#include "spectrum/emission/D_Fourier.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
@@ -15,6 +17,7 @@
 #include "viewers/D_DDP.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <cmath>
 #include <numbers>
@@ -131,6 +134,47 @@ TEST_F(SonagramWindowTest, TransientWindowSpecgramClosesItAndOpens) {
     ASSERT_TRUE(ddp.sbSpecgram->isEnabled());
     testkit::Click(ddp.sbSpecgram);
     EXPECT_TRUE(opened);
+}
+
+// The emission window, opened modally as its menu item does, hands over to the
+// spectrogram; the spectrogram's "FFT" brings the emission window back, up and
+// modal, until it is closed.
+TEST_F(SonagramWindowTest, EmissionWindowSpecgramThenFFTBringsTheEmissionWindowBack) {
+    folder.Write("chirp.txt", ChirpTable(2e-6, 0.1e-9));
+    TFormFourier fourier;
+    plat::Registry().Set("FormFourier", &fourier);
+    plat::Registry().Set("FormSonagram", &w);
+    struct Forget {
+        ~Forget() {
+            plat::Registry().Set("FormFourier", nullptr);
+            plat::Registry().Set("FormSonagram", nullptr);
+        }
+    } forget;
+    w.Hide();
+    bool sonagramModal = false, fourierHidden = false, fourierBack = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (w.InModal() && w.Visible() && !sonagramModal) {
+            sonagramModal = true;
+            fourierHidden = !fourier.Visible();
+            testkit::Click(w.sbFFT);
+        } else if (sonagramModal && !w.Visible() && fourier.Visible() && fourier.InModal()) {
+            poll.stop();
+            fourierBack = true;
+            EXPECT_FALSE(testkit::GrabToPng(&fourier, "emission_back_from_spectrogram").empty());
+            fourier.Close();
+        }
+    });
+    testkit::RunModal(fourier, [&](plat::Form&) {
+        poll.start();
+        testkit::Click(fourier.sbSpecgram);
+    });
+    EXPECT_TRUE(sonagramModal);
+    EXPECT_TRUE(fourierHidden);
+    EXPECT_TRUE(fourierBack);
+    EXPECT_FALSE(fourier.Visible());
+    EXPECT_FALSE(w.Visible());
 }
 
 }  // namespace

@@ -82,7 +82,17 @@ TEST_F(FftSusceptibilityTest, SusceptibilityAnalysisShowsThePowerDisplayOfTheAna
         EXPECT_EQ(fft.PageMode->ActivePage(), fft.TabDbm);
         EXPECT_NE(fft.Caption().find(", susceptibility of signal \"V(1)\""), std::string::npos) << fft.Caption();
         EXPECT_EQ(rfi.isVisible(), c.bench);
+        // No sweep has run: the window says what it needs instead of "0 points".
+        EXPECT_EQ(fft.StatusFFT->PanelText(1), "No susceptibility sweep result yet");
+        EXPECT_TRUE(fft.LabelNoSweep->isVisibleTo(&fft));
+        EXPECT_NE(fft.LabelNoSweep->Caption().find("\"Generate Spice\""), std::string::npos);
     }
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&fft, "susceptibility_before_a_sweep").empty());
+    // Another display takes the note away.
+    fft.displayMode = modeZ;
+    fft.UpdateOptions(0);
+    EXPECT_FALSE(fft.LabelNoSweep->isVisibleTo(&fft));
 }
 
 // "Get Power" in manual mode on a result in which the watched voltage passes
@@ -158,6 +168,7 @@ TEST_F(FftSusceptibilityTest, ForwardPowerIsPlottedInTheSimulationPlane) {
     for (plat::TabSheet* t : {fft.TabFFT, fft.TabDbm, fft.TabPeaks}) EXPECT_FALSE(t->TabVisible());
     EXPECT_EQ(fft.StringFFT->Cells(1, bin), "0.500");
     EXPECT_EQ(fft.StringFFT->Cells(2, bin), "26.990");
+    EXPECT_FALSE(fft.LabelNoSweep->isVisibleTo(&fft));
 }
 
 // With a coupler, a horizontal drag on the waveform reads the incident wave at

@@ -72,6 +72,51 @@ TEST_F(MaskWindow, BuildsSavesAndClearsTheMask) {
     EXPECT_FALSE(form.MaskRefLoaded);
 }
 
+// "Build Mask" that cannot build: without a reference, with a field that is no
+// number, with a skip past the end of the signal. The window says why, and a
+// mask built before is taken off the plot.
+TEST_F(MaskWindow, BuildMaskThatCannotBuildSaysWhyAndShowsNoOldMask) {
+    TFormMask form;
+    form.resize(984, 662);
+    form.UpdateOptions();
+    form.Show();
+    testkit::Click(form.sbMask);
+    EXPECT_EQ(form.StatusBarMask->SimpleText(),
+              "No reference signal is loaded: choose its file with \"...\" first, then build the mask.");
+    EXPECT_EQ(form.MaskCurveCount, 0);
+
+    const std::string ref = dir.Write("ref.txt", Listing({{0, 0}, {5e-9, 0.5}, {1.2e-8, 1.5}, {2e-8, 3.1}}));
+    ui.dialogs.AnswerFile(ref);
+    testkit::Click(form.sbDataRef);
+    ASSERT_TRUE(form.MaskRefLoaded);
+    const struct {
+        plat::Edit* field;
+        const char* text;
+        const char* status;
+    } cases[] = {
+        {form.EditMargV, "abc", "\"Voltage margin (mV)\": \"abc\" is not a number: no mask is built."},
+        {form.EditSkip, "1 0", "\"Skip (ns)\": \"1 0\" is not a number: no mask is built."},
+        {form.EditSkip, "25", "The skip of 25 ns reaches past the end of the reference signal (20.000 ns): no mask is "
+                              "built."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        form.UpdateOptions();
+        ui.dialogs.AnswerFile(ref);
+        testkit::Click(form.sbDataRef);
+        testkit::Click(form.sbMask);
+        ASSERT_EQ(form.MaskCurveCount, 3);
+        EXPECT_EQ(form.StatusBarMask->SimpleText(), "Mask built.");
+        testkit::ReplaceText(c.field, c.text);
+        testkit::Click(form.sbMask);
+        EXPECT_EQ(form.StatusBarMask->SimpleText(), c.status);
+        EXPECT_EQ(form.MaskCurveCount, 1);
+        EXPECT_TRUE(form.Mask().Upper.empty());
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_skip_past_the_end").empty());
+}
+
 TEST_F(MaskWindow, FlatReferenceRaisesNoBoxWhilePainting) {
     TFormMask form;
     form.resize(984, 662);
