@@ -2,7 +2,8 @@
 # Sets up a fresh Debian machine if needed, builds, and runs the whole test suite.
 #   ./test.sh              normal build in build/
 #   ./test.sh --sanitize   AddressSanitizer + UBSan build in build-asan/
-# Extra arguments after the options go to ctest (e.g. -L ngspice).
+#   ./test.sh --clang      build with Clang in build-clang/
+# Extra arguments after the option go to ctest (e.g. -L ngspice).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 cd "$RUDEVI_ROOT"
@@ -15,6 +16,13 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake_args+=(-DRUDEVI_SANITIZE=ON -DRUDEVI_BUILD_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+elif [ "${1:-}" = "--clang" ]; then
+  shift
+  build_dir=build-clang
+  RUDEVI_PACKAGES+=(clang)
+  # The project compiles C++ only; the C compiler is set too so that nothing
+  # of GCC enters this build, and CMake is told not to warn that it is unused.
+  cmake_args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --no-warn-unused-cli)
 fi
 
 rudevi_install_packages

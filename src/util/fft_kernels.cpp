@@ -124,59 +124,59 @@ constexpr double kRootHalf = 0.70710678118654752440;  // cos(pi/4)
 
 // The 8-point transform of x[q + s m] (m < 8) into y[q + s k], as two 4-point
 // transforms of the even and the odd points joined by the roots of 8. Written
-// once for plain doubles and for vectors (T, with the operations of Ops); it is
-// always inlined into its caller, so vectors never pass through a call built
-// without AVX (what -Wpsabi warns about).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-template <typename T, typename Ops>
+// once for plain doubles and for vectors of four (T; U is the same value read
+// and written at any address). Only the built-in operators act on T and no T
+// passes through a call, so that the vector form, always inlined into a kernel
+// built for AVX, never hands a vector to a function built without AVX (whose
+// calling convention would differ, which Clang refuses and GCC warns about).
+template <typename U>
+inline const U& At(const double* p) {
+    return *reinterpret_cast<const U*>(p);
+}
+
+template <typename U>
+inline U& At(double* p) {
+    return *reinterpret_cast<U*>(p);
+}
+
+template <typename T, typename U = T>
 __attribute__((always_inline)) inline void Dft8(const double* xr, const double* xi, double* yr, double* yi, int q,
-                                                int s, Ops ops) {
+                                                int s) {
     T er[4], ei[4], orr[4], oi[4];
     for (int half = 0; half < 2; ++half) {
         const int m0 = half;  // even points for half 0, odd points for half 1
-        const T a0r = ops.load(xr + q + s * m0), a0i = ops.load(xi + q + s * m0);
-        const T a1r = ops.load(xr + q + s * (m0 + 2)), a1i = ops.load(xi + q + s * (m0 + 2));
-        const T a2r = ops.load(xr + q + s * (m0 + 4)), a2i = ops.load(xi + q + s * (m0 + 4));
-        const T a3r = ops.load(xr + q + s * (m0 + 6)), a3i = ops.load(xi + q + s * (m0 + 6));
-        const T t0r = ops.add(a0r, a2r), t0i = ops.add(a0i, a2i);
-        const T t1r = ops.sub(a0r, a2r), t1i = ops.sub(a0i, a2i);
-        const T t2r = ops.add(a1r, a3r), t2i = ops.add(a1i, a3i);
-        const T t3r = ops.sub(a1r, a3r), t3i = ops.sub(a1i, a3i);
+        const T a0r = At<U>(xr + q + s * m0), a0i = At<U>(xi + q + s * m0);
+        const T a1r = At<U>(xr + q + s * (m0 + 2)), a1i = At<U>(xi + q + s * (m0 + 2));
+        const T a2r = At<U>(xr + q + s * (m0 + 4)), a2i = At<U>(xi + q + s * (m0 + 4));
+        const T a3r = At<U>(xr + q + s * (m0 + 6)), a3i = At<U>(xi + q + s * (m0 + 6));
+        const T t0r = a0r + a2r, t0i = a0i + a2i;
+        const T t1r = a0r - a2r, t1i = a0i - a2i;
+        const T t2r = a1r + a3r, t2i = a1i + a3i;
+        const T t3r = a1r - a3r, t3i = a1i - a3i;
         T* fr = half == 0 ? er : orr;
         T* fi = half == 0 ? ei : oi;
-        fr[0] = ops.add(t0r, t2r), fi[0] = ops.add(t0i, t2i);
-        fr[1] = ops.add(t1r, t3i), fi[1] = ops.sub(t1i, t3r);  // t1 - j t3
-        fr[2] = ops.sub(t0r, t2r), fi[2] = ops.sub(t0i, t2i);
-        fr[3] = ops.sub(t1r, t3i), fi[3] = ops.add(t1i, t3r);  // t1 + j t3
+        fr[0] = t0r + t2r, fi[0] = t0i + t2i;
+        fr[1] = t1r + t3i, fi[1] = t1i - t3r;  // t1 - j t3
+        fr[2] = t0r - t2r, fi[2] = t0i - t2i;
+        fr[3] = t1r - t3i, fi[3] = t1i + t3r;  // t1 + j t3
     }
-    // The odd half times e^(-2 pi j k / 8): 1, c(1 - j), -j, -c(1 + j).
-    const T c = ops.splat(kRootHalf);
-    const T o1r = ops.mul(c, ops.add(orr[1], oi[1])), o1i = ops.mul(c, ops.sub(oi[1], orr[1]));
-    const T o2r = oi[2], o2i = ops.neg(orr[2]);
-    const T o3r = ops.mul(c, ops.sub(oi[3], orr[3])), o3i = ops.neg(ops.mul(c, ops.add(orr[3], oi[3])));
+    // The odd half times e^(-2 pi j k / 8): 1, c(1 - j), -j, -c(1 + j); a
+    // double times a vector multiplies each lane by it.
+    const double c = kRootHalf;
+    const T o1r = c * (orr[1] + oi[1]), o1i = c * (oi[1] - orr[1]);
+    const T o2r = oi[2], o2i = -orr[2];
+    const T o3r = c * (oi[3] - orr[3]), o3i = -(c * (orr[3] + oi[3]));
     const T wr[4] = {orr[0], o1r, o2r, o3r}, wi[4] = {oi[0], o1i, o2i, o3i};
     for (int k = 0; k < 4; ++k) {
-        ops.store(yr + q + s * k, ops.add(er[k], wr[k]));
-        ops.store(yi + q + s * k, ops.add(ei[k], wi[k]));
-        ops.store(yr + q + s * (k + 4), ops.sub(er[k], wr[k]));
-        ops.store(yi + q + s * (k + 4), ops.sub(ei[k], wi[k]));
+        At<U>(yr + q + s * k) = er[k] + wr[k];
+        At<U>(yi + q + s * k) = ei[k] + wi[k];
+        At<U>(yr + q + s * (k + 4)) = er[k] - wr[k];
+        At<U>(yi + q + s * (k + 4)) = ei[k] - wi[k];
     }
 }
-#pragma GCC diagnostic pop
-
-struct ScalarOps {
-    static double load(const double* p) { return *p; }
-    static void store(double* p, double v) { *p = v; }
-    static double splat(double v) { return v; }
-    static double add(double a, double b) { return a + b; }
-    static double sub(double a, double b) { return a - b; }
-    static double mul(double a, double b) { return a * b; }
-    static double neg(double a) { return -a; }
-};
 
 void Radix8PassScalar(const double* xr, const double* xi, double* yr, double* yi, int s) {
-    for (int q = 0; q < s; ++q) Dft8<double>(xr, xi, yr, yi, q, s, ScalarOps{});
+    for (int q = 0; q < s; ++q) Dft8<double>(xr, xi, yr, yi, q, s);
 }
 
 constexpr int kLanes = 16;
@@ -456,19 +456,14 @@ RUDEVI_AVX2_FMA_KERNEL void Radix2PassAvx(const double* xr, const double* xi, do
     }
 }
 
-struct VectorOps {
-    RUDEVI_AVX2_FMA_KERNEL static V load(const double* p) { return Load(p); }
-    RUDEVI_AVX2_FMA_KERNEL static void store(double* p, V v) { Store(p, v); }
-    RUDEVI_AVX2_FMA_KERNEL static V splat(double v) { return Splat(v); }
-    RUDEVI_AVX2_FMA_KERNEL static V add(V a, V b) { return Add(a, b); }
-    RUDEVI_AVX2_FMA_KERNEL static V sub(V a, V b) { return Sub(a, b); }
-    RUDEVI_AVX2_FMA_KERNEL static V mul(V a, V b) { return Mul(a, b); }
-    RUDEVI_AVX2_FMA_KERNEL static V neg(V a) { return Neg(a); }
-};
+// V at any address, and read through pointers to double (what _mm256_loadu_pd
+// and _mm256_storeu_pd allow).
+typedef double UnalignedV __attribute__((vector_size(32), aligned(1), may_alias));
+
 
 RUDEVI_AVX2_FMA_KERNEL void Radix8PassAvx(const double* xr, const double* xi, double* yr, double* yi, int s) {
     if (s % 4 != 0) return Radix8PassScalar(xr, xi, yr, yi, s);
-    for (int q = 0; q < s; q += 4) Dft8<V>(xr, xi, yr, yi, q, s, VectorOps{});
+    for (int q = 0; q < s; q += 4) Dft8<V, UnalignedV>(xr, xi, yr, yi, q, s);
 }
 
 // Lane l of the scalar mean is lane l % 4 of vector l / 4: the same additions.

@@ -8,21 +8,9 @@
 #include <cmath>
 #include <new>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if RUDEVI_HAS_AVX2_FMA
 #include <immintrin.h>
-#define RUDEVI_X86_TILE 1
 #endif
-
-// Defined ahead of its callers: a function built in several versions must be
-// declared so before its first use.
-RUDEVI_VECTOR_KERNEL void ComplexSubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f,
-                                                  std::size_t n) {
-    using std::size_t;
-    for (size_t j = 0; j < n; ++j) {
-        const complexe b = rk[j];
-        ri[j] = complexe{ri[j].Re - (f.Re * b.Re - f.Im * b.Im), ri[j].Im - (f.Re * b.Im + f.Im * b.Re)};
-    }
-}
 
 namespace {
 
@@ -112,17 +100,17 @@ void PortableTile(int k, const double* pa, const double* pb, complexe* c, size_t
     SubtractTile(re, im, c, ldc, rows, cols);
 }
 
-#ifdef RUDEVI_X86_TILE
-__attribute__((target("avx2,fma"), always_inline)) inline void StoreColumn(double* re, double* im, int j, __m256d r,
-                                                                           __m256d i) {
+#if RUDEVI_HAS_AVX2_FMA
+RUDEVI_AVX2_FMA_KERNEL __attribute__((always_inline)) inline void StoreColumn(double* re, double* im, int j,
+                                                                             __m256d r, __m256d i) {
     _mm256_storeu_pd(re + j * MR, r);
     _mm256_storeu_pd(im + j * MR, i);
 }
 
 // Four rows of A as one vector of real parts and one of imaginary parts; each
 // value of B broadcast. Twelve accumulators: Re and Im of six columns.
-__attribute__((target("avx2,fma"))) void VectorTile(int k, const double* pa, const double* pb, complexe* c,
-                                                     size_t ldc, int rows, int cols) {
+RUDEVI_AVX2_FMA_KERNEL void VectorTile(int k, const double* pa, const double* pb, complexe* c, size_t ldc, int rows,
+                                       int cols) {
     __m256d r0 = _mm256_setzero_pd(), r1 = r0, r2 = r0, r3 = r0, r4 = r0, r5 = r0;
     __m256d i0 = r0, i1 = r0, i2 = r0, i3 = r0, i4 = r0, i5 = r0;
     for (int p = 0; p < k; ++p, pa += 2 * MR, pb += 2 * NR) {
@@ -157,7 +145,7 @@ __attribute__((target("avx2,fma"))) void VectorTile(int k, const double* pa, con
 }
 
 bool ProcessorHasVectorTile() {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool has = ProcessorHasAvx2Fma();
     return has;
 }
 #else
@@ -167,15 +155,26 @@ bool ProcessorHasVectorTile() { return false; }
 std::atomic<bool> portableForced{false};
 
 Tile ChosenTile() {
-#ifdef RUDEVI_X86_TILE
+#if RUDEVI_HAS_AVX2_FMA
     if (ComplexProductRunsVectorTile()) return VectorTile;
 #endif
     return PortableTile;
 }
 
-RUDEVI_VECTOR_KERNEL void ScaleRow(complexe* __restrict row, complexe s, size_t n) {
+// The elimination step on two different rows: ri[j] := ri[j] - f rk[j], j < n.
+RUDEVI_VECTOR_LOOP void SubtractMultipleLoop(complexe* __restrict ri, const complexe* __restrict rk, complexe f,
+                                             size_t n) {
+    for (size_t j = 0; j < n; ++j) {
+        const complexe b = rk[j];
+        ri[j] = complexe{ri[j].Re - (f.Re * b.Re - f.Im * b.Im), ri[j].Im - (f.Re * b.Im + f.Im * b.Re)};
+    }
+}
+
+RUDEVI_VECTOR_LOOP void ScaleRowLoop(complexe* __restrict row, complexe s, size_t n) {
     for (size_t j = 0; j < n; ++j) row[j] = Mul(row[j], s);
 }
+
+void ScaleRow(complexe* __restrict row, complexe s, size_t n) { RunVectorLoop<ScaleRowLoop>(row, s, n); }
 
 // Solves L X = B in place of B (m x w), L unit lower triangular (its diagonal
 // and upper part are not read).
@@ -283,6 +282,10 @@ bool FactorColumns(complexe* a, size_t lda, int n, int c0, int w, int* pivotRow,
 }
 
 }  // namespace
+
+void ComplexSubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f, size_t n) {
+    RunVectorLoop<SubtractMultipleLoop>(ri, rk, f, n);
+}
 
 void UseComplexProductTile(ComplexProductTile tile) { portableForced = tile == ComplexProductTile::Portable; }
 

@@ -119,8 +119,12 @@ void Identity(int n, M& A) {
 }
 
 // ri[j] := ri[j] - f rk[j] for j < n: the elimination step, on two different rows.
-RUDEVI_VECTOR_KERNEL void SubtractMultiple(double* __restrict ri, const double* __restrict rk, double f, size_t n) {
+RUDEVI_VECTOR_LOOP void SubtractMultipleLoop(double* __restrict ri, const double* __restrict rk, double f, size_t n) {
     for (size_t j = 0; j < n; ++j) ri[j] = ri[j] - f * rk[j];
+}
+
+void SubtractMultiple(double* __restrict ri, const double* __restrict rk, double f, size_t n) {
+    RunVectorLoop<SubtractMultipleLoop>(ri, rk, f, n);
 }
 
 void SubtractMultiple(complexe* __restrict ri, const complexe* __restrict rk, complexe f, size_t n) {

@@ -16,7 +16,11 @@ struct GeneratedShape {
     int span;  // grid points per axis; a small span crowds the items together
 };
 
-// A small deterministic generator (the same numbers on every platform).
+// A small deterministic generator (the same numbers on every platform). Two
+// draws never share an expression whose order of evaluation the language leaves
+// open (function arguments, operands of +), so that every compiler builds the
+// same schematic; where they once did, they are now drawn in the order GCC
+// took, which the recorded fingerprints hold.
 class SeedSequence {
 public:
     explicit SeedSequence(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
@@ -51,7 +55,8 @@ inline void BuildGeneratedSchematic(const GeneratedShape& shape) {
             AddPin(s, x, y, '?', "g", err);
         } else if (kind < 3) {
             p.Kind = skNodeArrow;
-            p.Props[1] = std::string(rng.Below(2) ? "n" : "N") + std::to_string(rng.Below(5));
+            const int number = rng.Below(5);
+            p.Props[1] = std::string(rng.Below(2) ? "n" : "N") + std::to_string(number);
             AddPin(s, x, y, '?', "a", err);
         } else {
             p.Kind = skResistor;
@@ -68,8 +73,10 @@ inline void BuildGeneratedSchematic(const GeneratedShape& shape) {
             AddLine(x, y, x, coordinate(), err);
         else if (kind == 18)
             AddLine(x, y, x, y, err);
-        else
-            AddLine(x, y, coordinate(), coordinate(), err);
+        else {
+            const int y2 = coordinate(), x2 = coordinate();
+            AddLine(x, y, x2, y2, err);
+        }
     }
     for (int i = 0; i < shape.contacts; ++i) {
         // Mostly on a wire end, else anywhere.
@@ -78,7 +85,8 @@ inline void BuildGeneratedSchematic(const GeneratedShape& shape) {
             const SchematicWire& wire = Sch().Wires[w];
             rng.Below(2) ? AddContact(wire.X1, wire.Y1, err) : AddContact(wire.X2, wire.Y2, err);
         } else {
-            AddContact(coordinate(), coordinate(), err);
+            const int y = coordinate(), x = coordinate();
+            AddContact(x, y, err);
         }
     }
     // Some items deleted, as an edit leaves them before the purge.

@@ -474,6 +474,9 @@ int AllocateBeyondTheLimit() {
     }
     try {
         MatrixComplexRecord big;  // 64 MiB
+        // Its storage escapes, so that the compiler keeps the allocation (Clang
+        // drops an allocation that nothing reads).
+        asm volatile("" : : "r"(big.Data()) : "memory");
         code = 3;
     } catch (const OutOfMemoryError&) {
     }

@@ -53,11 +53,11 @@ inline double PointAgainstPoints(double px, double py, double pz, const double* 
 }
 
 // Sum over p of a and q of b of wa[p] wb[q] g(p, q), b's points shifted by (ox, oy).
-RUDEVI_VECTOR_KERNEL double WeightedPairSum(const double* __restrict ax, const double* __restrict ay,
-                                            const double* __restrict az, const double* __restrict aw, int na,
-                                            const double* __restrict bx, const double* __restrict by,
-                                            const double* __restrict bz, const double* __restrict bw, int nb,
-                                            double ox, double oy, bool ground) {
+RUDEVI_VECTOR_LOOP double WeightedPairSumLoop(const double* __restrict ax, const double* __restrict ay,
+                                              const double* __restrict az, const double* __restrict aw, int na,
+                                              const double* __restrict bx, const double* __restrict by,
+                                              const double* __restrict bz, const double* __restrict bw, int nb,
+                                              double ox, double oy, bool ground) {
     double terms[kMaxPoints];
     double total = 0;
     for (int p = 0; p < na; ++p) {
@@ -66,6 +66,12 @@ RUDEVI_VECTOR_KERNEL double WeightedPairSum(const double* __restrict ax, const d
                                  : PointAgainstPoints<false>(px, py, pz, bx, by, bz, bw, nb, terms));
     }
     return total;
+}
+
+double WeightedPairSum(const double* ax, const double* ay, const double* az, const double* aw, int na, const double* bx,
+                       const double* by, const double* bz, const double* bw, int nb, double ox, double oy,
+                       bool ground) {
+    return RunVectorLoop<WeightedPairSumLoop>(ax, ay, az, aw, na, bx, by, bz, bw, nb, ox, oy, ground);
 }
 
 // The double sum over two meshes. When both are translates of one segment

@@ -25,10 +25,11 @@ void TFormPGPlane::BuildGeometryPage() {
     const std::pair<plat::Edit*, const char*> params[] = {{EditWidth, "Wpcb"}, {EditLength, "Lpcb"},
                                                           {EditThick, "Tpcb"}, {EditEpsr, "epsr"},
                                                           {EditTanLoss, "TanD"}, {EditCond, "Cond"}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [edit, key] : params) {
         const bool mm = edit == EditWidth || edit == EditLength || edit == EditThick;
         const bool redraw = edit == EditWidth || edit == EditLength;
-        edit->OnKeyDown = [this, edit, key, mm, redraw](int& k, plat::ShiftState) {
+        edit->OnKeyDown = [this, edit = edit, key = key, mm, redraw](int& k, plat::ShiftState) {
             if (!Enter(k) || !ModelCreated) return;
             PGPlaneModel->SetParamPGPlane(key, ParseEngValue(edit->Text()) * (mm ? 0.001 : 1.0));
             if (redraw) UpdatePaintBoxShowGeo();

@@ -357,8 +357,9 @@ void TFormLCv2::BuildPlotPanel() {
 
     const std::pair<plat::SpeedButton*, const char*> zooms[] = {
         {sbzoomin, "ZoomIn"}, {sbzoomout, "ZoomOut"}, {sbZoomCustom, "ZoomInCustom"}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [button, action] : zooms)
-        button->OnClick = [this, button, action] { ZoomClick(button, action); };
+        button->OnClick = [this, button = button, action = action] { ZoomClick(button, action); };
     sbRedraw->OnClick = [this] { sbRedrawClick(); };
     sbdB->OnClick = [this] { sbdBClick(); };
     sbLinX->OnClick = [this] { AxisClick("Lin", "X"); };

@@ -137,12 +137,14 @@ void TFormPassiveModel::BuildAxisPanel() {
     sbLogY->OnClick = [this] { if (plot_) plot_->SwitchLinLogAxis("Log", "Y"); };
     const std::pair<plat::SpeedButton*, const char*> zooms[] = {
         {sbzoomin, "ZoomIn"}, {sbzoomout, "ZoomOut"}, {sbZoomCustom, "ZoomInCustom"}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [button, action] : zooms)
-        button->OnClick = [this, button, action] { ZoomClick(button, action); };
+        button->OnClick = [this, button = button, action = action] { ZoomClick(button, action); };
     const std::array<std::tuple<plat::Edit*, bool, bool>, 4> bounds = {
         {{EditXstart, true, true}, {EditXstop, true, false}, {EditYStart, false, true}, {EditYStop, false, false}}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [edit, x, isMin] : bounds)
-        edit->OnKeyDown = [this, edit, x, isMin](int& key, plat::ShiftState) {
+        edit->OnKeyDown = [this, edit = edit, x = x, isMin = isMin](int& key, plat::ShiftState) {
             if (key == plat::VK_RETURN) BoundEntered(edit, x, isMin);
         };
 }

@@ -39,7 +39,7 @@ public:
     const BlackBoxMeasurement& Measurement() const { return meas_; }
     const std::vector<ParameterFit>& Fits() const { return fits_; }
     const SmallPlot& Plot() const { return plot_; }
-    const PlotFrame& Frame() const { return frame_; }
+    const SmallPlotFrame& Frame() const { return frame_; }
     bool FitDone() const { return fitDone_; }
     bool PrecActive() const { return precActive_; }
     const BlackBoxParams& Preconditioned() const { return prec_; }
@@ -100,7 +100,7 @@ private:
     bool fitDone_ = false, precActive_ = false;
     std::vector<CurveRef> measCurves_, fitCurves_;
     SmallPlot plot_;
-    PlotFrame frame_;
+    SmallPlotFrame frame_;
     bool writingBounds_ = false;
     std::unique_ptr<plat::CanvasPortAdapter> port_;
 };

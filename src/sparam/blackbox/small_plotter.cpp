@@ -81,8 +81,8 @@ TColor SmallPlotColour(int c) { return Colours[((c - 1) % 20 + 20) % 20]; }
 
 std::string PlotBoundText(double v) { return FloatToStrDot(v); }
 
-PlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves) {
-    PlotFrame f;
+SmallPlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves) {
+    SmallPlotFrame f;
     std::vector<std::vector<Point2DType>> points;
     for (const PlotCurve& c : curves) points.push_back(c.Points);
     DeembedAxes data;
@@ -109,7 +109,7 @@ PlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves) {
     return f;
 }
 
-void DrawSmallPlot(CanvasPort& c, const SmallPlot& p, const PlotFrame& f, const std::vector<PlotCurve>& curves) {
+void DrawSmallPlot(CanvasPort& c, const SmallPlot& p, const SmallPlotFrame& f, const std::vector<PlotCurve>& curves) {
     c.SetPenColor(Black);
     c.SetPenWidth(1);
     c.SetPenStyle(PortPenStyle::Solid);

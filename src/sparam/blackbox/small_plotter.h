@@ -34,7 +34,7 @@ struct SmallPlot {
 inline constexpr const char* PlotLogMessage = "Log of a negative number";
 inline constexpr const char* PlotScaleMessage = "Scale Problem";
 
-struct PlotFrame {
+struct SmallPlotFrame {
     bool Drawable = false;  // curves and a valid scale
     DeembedAxes Axes;
     std::string Warning;  // PlotLogMessage or PlotScaleMessage when the scale is refused
@@ -43,11 +43,11 @@ struct PlotFrame {
 // The bounds of the next drawing. Manual bounds are read from the edits
 // (ConversionError for a text that is not a number); automatic ones are the data
 // range rounded out to decades and are written back into the edits.
-PlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves);
+SmallPlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves);
 
 // The white box with its border and, when the frame is drawable, the grid, the
 // curves and the legend.
-void DrawSmallPlot(CanvasPort& c, const SmallPlot& p, const PlotFrame& f, const std::vector<PlotCurve>& curves);
+void DrawSmallPlot(CanvasPort& c, const SmallPlot& p, const SmallPlotFrame& f, const std::vector<PlotCurve>& curves);
 
 // The bound edit text of a value: '.' decimals.
 std::string PlotBoundText(double v);

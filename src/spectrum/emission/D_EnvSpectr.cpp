@@ -236,8 +236,9 @@ TFormEnvSpectr::TFormEnvSpectr() : Form(nullptr, "FormEnvSpectr") {
         };
     const std::pair<plat::Edit*, std::pair<const char*, const char*>> bounds[] = {
         {EditXstart, {"X", "Min"}}, {EditXstop, {"X", "Max"}}, {EditYStart, {"Y", "Min"}}, {EditYStop, {"Y", "Max"}}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [e, axis] : bounds)
-        e->OnKeyDown = [this, e, axis](int& key, plat::ShiftState) {
+        e->OnKeyDown = [this, e = e, axis = axis](int& key, plat::ShiftState) {
             if (key != plat::VK_RETURN) return;
             freq_->ChangeAxisBound(axis.first, axis.second, ParseEngValue(e->Text()));
             UpdateEditBounds();
@@ -250,8 +251,9 @@ TFormEnvSpectr::TFormEnvSpectr() : Form(nullptr, "FormEnvSpectr") {
     TrackBarTfTrapez->OnChange = [this] { TrackBarChange(2); };
     const std::pair<plat::SpeedButton*, std::pair<const char*, const char*>> axes[] = {
         {sbLinX, {"Lin", "X"}}, {sbLogX, {"Log", "X"}}, {sbLinY, {"Lin", "Y"}}, {sbLogY, {"Log", "Y"}}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [s, mode] : axes)
-        s->OnClick = [this, mode] {
+        s->OnClick = [this, mode = mode] {
             if (std::string(mode.second) == "Y") {
                 SwitchLevelAxis(std::string(mode.first) == "Lin");
                 return;
@@ -267,7 +269,9 @@ TFormEnvSpectr::TFormEnvSpectr() : Form(nullptr, "FormEnvSpectr") {
     };
     const std::pair<plat::SpeedButton*, const char*> zooms[] = {
         {sbzoomin, "ZoomIn"}, {sbzoomout, "ZoomOut"}, {sbZoomCustom, "ZoomInCustom"}};
-    for (const auto& [s, action] : zooms) s->OnClick = [this, action] { freq_->activate_zoom_action(action); };
+    // The bindings are captured through init-captures, which Clang 14 needs.
+    for (const auto& [s, action] : zooms)
+        s->OnClick = [this, action = action] { freq_->activate_zoom_action(action); };
 
     SaveDialogTxtFile.Filter = "Text file|*.txt";
 

@@ -137,7 +137,7 @@ std::string SpectrumTabText(const SpectrumTabContent& content) {
         return text;
     }
     text += "|Frequency (Hz)";
-    for (const SavedCurve& c : content.Curves) text += "\t" + c.Name + " (" + (!content.Unit.empty() ? content.Unit : content.Decibel ? "dBuV" : "V") + ")";
+    for (const SpectrumTabCurve& c : content.Curves) text += "\t" + c.Name + " (" + (!content.Unit.empty() ? content.Unit : content.Decibel ? "dBuV" : "V") + ")";
     text += '\n';
     if (content.Curves.empty()) return text;
     const std::span<const Point2DType> first = content.Curves.front().Points;

@@ -60,7 +60,7 @@ bool ReadSpectrumTabFile(const std::string& fileName, SpectrumTable& table);
 
 // One curve of a family to save: its name and its points as drawn (volts, or
 // dBuV in decibel mode).
-struct SavedCurve {
+struct SpectrumTabCurve {
     std::string Name;
     std::span<const Point2DType> Points;
 };
@@ -77,7 +77,7 @@ struct SpectrumTabContent {
     // Between the frequency and the first level: a TAB for measured curves, a
     // blank for simulated ones.
     bool Measured = false;
-    std::vector<SavedCurve> Curves;
+    std::vector<SpectrumTabCurve> Curves;
 };
 
 // The source lines, each followed by the data file's name.

@@ -94,10 +94,11 @@ TFormGenerator::TFormGenerator() : Form(nullptr, "FormGenerator") {
     sbZoomCustom->SetHint("Zoom in custom");
     const std::pair<plat::SpeedButton*, const char*> zooms[] = {
         {sbzoomin, "ZoomIn"}, {sbzoomout, "ZoomOut"}, {sbZoomCustom, "ZoomInCustom"}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [button, action] : zooms) {
         button->SetGroupIndex(1);
         button->SetAllowAllUp(true);
-        button->OnClick = [this, button, action] { ZoomClick(button, action); };
+        button->OnClick = [this, button = button, action = action] { ZoomClick(button, action); };
     }
     sbRedrawS = b.AddSpeedButton("sbRedrawS", "Redraw", {800, 564, 80, 26}, [this] { sbRedrawSClick(); });
 
@@ -109,8 +110,9 @@ TFormGenerator::TFormGenerator() : Form(nullptr, "FormGenerator") {
         {EditAmpl, GeneratorField::Ampl}, {EditFreq, GeneratorField::Freq},   {EditSample, GeneratorField::Sample},
         {EditStep, GeneratorField::Step}, {EditT, GeneratorField::T},         {EditFMod, GeneratorField::FMod},
         {EditModIndex, GeneratorField::ModIndex}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
     for (const auto& [edit, field] : fields)
-        edit->OnChange = [this, edit, field] { FieldChanged(field, edit->Text()); };
+        edit->OnChange = [this, edit = edit, field = field] { FieldChanged(field, edit->Text()); };
     ComboBoxModulant->OnChange = ComboBoxPorteuse->OnChange = [this] { VerifFieldValue(Operation()); };
 }
 

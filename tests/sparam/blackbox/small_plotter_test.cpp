@@ -39,7 +39,7 @@ TEST(SmallPlotter, BoundsAndTheirRefusals) {
         p.YLog = c.yLog;
         p.ManualBounds = c.manual;
         if (c.manual) p.Edits = c.edits;
-        const PlotFrame f = ResolveSmallPlot(p, {Curve(c.pts)});
+        const SmallPlotFrame f = ResolveSmallPlot(p, {Curve(c.pts)});
         EXPECT_EQ(f.Drawable, c.drawable);
         EXPECT_EQ(f.Warning, c.warning);
         EXPECT_EQ(p.Edits.Xmin, c.editsAfter.Xmin);
@@ -57,7 +57,7 @@ TEST(SmallPlotter, HiddenPointsAreSkippedAndVisibleNeighboursJoined) {
     p.ManualBounds = true;
     p.Edits = {"1", "5", "0", "10"};
     const std::vector<PlotCurve> curves = {Curve({{1e6, 1}, {2e6, 50}, {3e6, 2}, {4e6, -1}, {5e6, 3}})};
-    const PlotFrame f = ResolveSmallPlot(p, curves);
+    const SmallPlotFrame f = ResolveSmallPlot(p, curves);
     ASSERT_TRUE(f.Drawable);
     RecordingCanvas c;
     DrawSmallPlot(c, p, f, curves);
@@ -91,7 +91,7 @@ TEST(SmallPlotter, GridLinesOfLinearAndLogAxes) {
         p.ManualBounds = true;
         p.Edits = cs.edits;
         const std::vector<PlotCurve> curves = {Curve({{1e6, 0.2}, {2e6, 0.4}})};
-        const PlotFrame f = ResolveSmallPlot(p, curves);
+        const SmallPlotFrame f = ResolveSmallPlot(p, curves);
         ASSERT_TRUE(f.Drawable);
         RecordingCanvas c;
         DrawSmallPlot(c, p, f, curves);
