@@ -150,6 +150,10 @@ void TFormIVt::UpdateOptions(const std::string& resultFile) {
 
 void TFormIVt::Read() {
     EditDataSimu->SetText(fileName_);
+    if (const std::string busy = ResultStillWritten(fileName_); !busy.empty()) {
+        Status(busy);
+        return;
+    }
     if (fileName_.empty() || !FileExists(fileName_)) return;
     IVtData d = ReadIVtFile(fileName_);
     if (!d.Loaded) {

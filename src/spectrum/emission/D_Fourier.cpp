@@ -8,6 +8,7 @@
 #include "plot/ui/frequency_plot_kit.h"
 #include "simresults/result_readers.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
+#include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
@@ -518,7 +519,9 @@ void TFormFourier::UpdateOptions() {
     RedrawLimit();
 
     const std::string file = TransientResultFile();
-    if (!file.empty() && FileExists(file)) {
+    const std::string busy = ResultStillWritten(file);
+    if (!busy.empty()) StatusFourier->SetPanelText(0, busy);
+    if (busy.empty() && !file.empty() && FileExists(file)) {
         EditDataSimu->SetText(file);
         if (ReadSimuFile(file, SimSettings().SimulatorName == SimLTSpice) && SkipSimu(file)) {
             ShowReceiverDefaults(true, store_.Simu(), 3);

@@ -15,6 +15,7 @@
 #include "spectrum/susceptibility/fft_susceptibility.h"
 #include "spice/D_Spice.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
@@ -342,7 +343,9 @@ void TFormFFT::UpdateOptions(int option) {
     if (displayMode == modeVofT) ClearPointsTime(d);
     ClearPoints(d);
     if (option == 0) ClearPoints2(d);
-    if (displayMode != modeDbm && displayMode != modedBmAC) {
+    const std::string busy = ResultStillWritten(EditFile->Text());
+    if (!busy.empty()) StatusFFT->SetPanelText(1, busy);
+    if (busy.empty() && displayMode != modeDbm && displayMode != modedBmAC) {
         FftLoadRequest request;
         request.fileName = EditFile->Text();
         request.skipText = EditSkip->Text();

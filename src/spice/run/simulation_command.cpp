@@ -259,6 +259,11 @@ std::string ResultFileMessage(ResultFileState state, const std::string& path) {
     return {};
 }
 
+std::string ResultStillWritten(const std::string& path) {
+    if (path.empty() || CheckResultFile(path) != ResultFileState::Running) return {};
+    return ResultFileMessage(ResultFileState::Running, path);
+}
+
 void SimulatorEnded(int serial, int exitCode) {
     SimulationRunState& run = SimulationRun();
     if (serial != run.Serial) return;  // an earlier start; a later one is running

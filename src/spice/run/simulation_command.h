@@ -106,6 +106,11 @@ enum class ResultFileState {
 ResultFileState CheckResultFile(const std::string& path);
 // The text a result window shows for a file that is not Ready; empty for Ready.
 std::string ResultFileMessage(ResultFileState state, const std::string& path);
+// What a result window shows instead of reading a run's file while the
+// simulator that writes it runs (until the process service reports its end);
+// empty when the file may be read. Every window that reads a run's files asks
+// this first, so none reads a file half written.
+std::string ResultStillWritten(const std::string& path);
 
 // The end of a started simulator: the run state, the judgement of its log and
 // result files, the status line and, for a failed run, the box.

@@ -186,7 +186,9 @@ TEST_F(NgspiceOutcome, LinkedLogOrResultStopsTheRun) {
         EXPECT_FALSE(SimulationRun().Running);
         EXPECT_EQ(ReadBytes(target), "precious\n");
         // ngspice never ran: it left no log.
-        if (std::string(c.name) != "rc.log") EXPECT_FALSE(std::filesystem::exists(JoinPath(Dir(), "rc.log")));
+        if (std::string(c.name) != "rc.log") {
+            EXPECT_FALSE(std::filesystem::exists(JoinPath(Dir(), "rc.log")));
+        }
     }
 }
 

@@ -1,0 +1,116 @@
+// The result windows read a run's file only after the simulator that writes it
+// has ended: while it runs they say so and read nothing; once the process
+// service has reported its end they read it. The windows of the transient
+// result (emission, spectrogram, FFT, eye diagram, I-V(t)) and the AC window.
+// A table cut inside its last row is read without that row, and the FFT window
+// says so.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "schematic/tables.h"
+#include "spectrum/emission/D_Fourier.h"
+#include "spectrum/fft/D_FFT.h"
+#include "spectrum/spectrogram/D_Sonagram.h"
+#include "spice/run/simulation_command.h"
+#include "spice/run/simulator_config.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "viewers/D_AC.h"
+#include "viewers/D_EyeDiag.h"
+#include "viewers/D_IVt.h"
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+// One signal, a 10 MHz sine sampled every 0.1 ns over 1 us.
+std::string SineTable() {
+    std::string text = "  sine\n  Transient Analysis\n----\nIndex   time            v(out)\n----\n";
+    for (int i = 0; i <= 10000; ++i) {
+        const double t = i * 1e-10;
+        text += std::to_string(i) + "\t" + FloatToStrDot(t) + "\t" +
+                FloatToStrDot(std::sin(2 * std::numbers::pi * 1e7 * t)) + "\t\n";
+    }
+    return text;
+}
+
+const std::string AcListing =
+    "                    rc\n   AC Analysis  Sun Dec 13 20:51:25  2026\n--------------------\n"
+    "Index   frequency       v(in)      db(v(out))\n--------------------\n"
+    "0\t1.000000e+02\t1.000000e+00,\t0.000000e+00\t0.000000e+00\t\n"
+    "1\t1.000000e+03\t-1.000000e+00,\t0.000000e+00\t-2.000000e+01\t\n";
+
+class ResultFileTiming : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        ResetSimulationRun();
+        SimSettings().SimulatorName = SimNgspice;
+        Sch().CurrentFileName = JoinPath(folder.Path(), "run.sch");
+        file = folder.Write("run.txt", SineTable());
+    }
+    void TearDown() override { ResetSimulationRun(); }
+    TestFolder folder{"rudevi_spectrum_timing_"};
+    std::string file;
+};
+
+TEST_F(ResultFileTiming, WindowsReadTheResultOnlyAfterTheSimulatorEnded) {
+    TFormFourier fourier;
+    TFormSonagram sonagram;
+    TFormFFT fft;
+    TFormEyeDiag eye;
+    TFormIVt ivt;
+    TFormAC ac;
+    const std::string acFile = folder.Write("ac.txt", AcListing);
+    const struct {
+        const char* window;
+        std::string file;  // the run's file the window reads
+        std::function<void()> open;
+        std::function<std::string()> status;
+        std::function<bool()> read;
+    } cases[] = {
+        {"emission", file, [&] { fourier.UpdateOptions(); }, [&] { return fourier.StatusFourier->PanelText(0); },
+         [&] { return fourier.Store().SimuLoaded; }},
+        {"spectrogram", file, [&] { sonagram.UpdateOptions(); },
+         [&] { return sonagram.StatusBarSonagram->SimpleText(); }, [&] { return sonagram.SonagramLoaded; }},
+        {"FFT", file,
+         [&] {
+             fft.displayMode = modeFFT;
+             fft.UpdateOptions(0);
+         },
+         [&] { return fft.StatusFFT->PanelText(1); }, [&] { return fft.Data().pointNumber > 0; }},
+        {"eye diagram", file, [&] { eye.UpdateOptionsWithProbes(file, {{"out", "out", "0"}}); },
+         [&] { return eye.StatusEyeDiag->SimpleText(); }, [&] { return !eye.EditDataSimu->Text().empty(); }},
+        {"I-V(t)", file, [&] { ivt.UpdateOptions(file); }, [&] { return ivt.StatusBarIVt->SimpleText(); },
+         [&] { return !ivt.EditDataSimu->Text().empty() && ivt.StatusBarIVt->SimpleText().find(file) == 0; }},
+        {"AC", acFile, [&] { ac.UpdateOptions(acFile); }, [&] { return ac.StatusAC->PanelText(0); },
+         [&] { return ac.DataLoadedAC(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        SimulationRunState& run = SimulationRun();
+        run.Running = true;
+        run.Results = {{std::filesystem::canonical(c.file).string(), false, {}}};
+        c.open();
+        EXPECT_EQ(c.status(), ResultFileMessage(ResultFileState::Running, c.file));
+        EXPECT_FALSE(c.read());
+        SimulatorEnded(run.Serial, 0);  // as the process service reports it
+        c.open();
+        EXPECT_TRUE(c.read()) << c.status();
+        EXPECT_EQ(c.status().find("still running"), std::string::npos) << c.status();
+    }
+}
+
+TEST_F(ResultFileTiming, TheFftWindowSaysTheFileEndedInsideARow) {
+    TFormFFT fft;
+    folder.Write("run.txt", SineTable() + "10001\t1.0001e-06\t");
+    fft.displayMode = modeFFT;
+    fft.UpdateOptions(0);
+    const std::string status = fft.StatusFFT->PanelText(1);
+    EXPECT_NE(status.find("The file ended inside a row: that row was left out."), std::string::npos) << status;
+    EXPECT_GT(fft.Data().pointNumber, 9000);
+}
+
+}  // namespace
