@@ -32,6 +32,7 @@ void Resample(FftData& d, const SimResult& table, int signals, double t0) {
         AddPoint(d, value(0));
         if (signals > 1) AddPoint2(d, value(1));
         d.lastSampleTime = next;
+        return d.pointNumber < FftSampleLast;  // the largest buffer, filled with every sample
     });
 }
 
