@@ -2,7 +2,9 @@
 // Marks a hot numeric loop to be built twice, for AVX2 and for the baseline
 // processor; the loader picks the one the processor runs. The loops keep their
 // exact arithmetic (no fused multiply-adds), only the vector width changes.
-#if defined(__GNUC__) && defined(__x86_64__)
+// GCC only: clang 14 names the dispatcher of such a function apart from the
+// function, so calls from other files find no symbol; clang builds the baseline.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define RUDEVI_VECTOR_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define RUDEVI_VECTOR_KERNEL
