@@ -111,6 +111,9 @@ std::string ResultFileMessage(ResultFileState state, const std::string& path);
 // empty when the file may be read. Every window that reads a run's files asks
 // this first, so none reads a file half written.
 std::string ResultStillWritten(const std::string& path);
+// The same for a file that names a run's result files (the S-parameter port
+// file beside the schematic): the text while the last started simulator runs.
+std::string RunStillWriting(const std::string& describingFile);
 
 // The end of a started simulator: the run state, the judgement of its log and
 // result files, the status line and, for a failed run, the box.

@@ -1,7 +1,8 @@
 // The result windows read a run's file only after the simulator that writes it
 // has ended: while it runs they say so and read nothing; once the process
 // service has reported its end they read it. The windows of the transient
-// result (emission, spectrogram, FFT, eye diagram, I-V(t)) and the AC window.
+// result (emission, spectrogram, FFT, eye diagram, I-V(t)), the AC window and
+// the two S-parameter windows (the port file beside the schematic).
 // A table cut inside its last row is read without that row, and the FFT window
 // says so.
 #include "common/test_folder.h"
@@ -11,6 +12,8 @@
 #include "spectrum/emission/D_Fourier.h"
 #include "spectrum/fft/D_FFT.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
+#include "sparam/analysis/D_ParamS_2.h"
+#include "sparam/viewer/D_SParam.h"
 #include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
@@ -63,30 +66,51 @@ TEST_F(ResultFileTiming, WindowsReadTheResultOnlyAfterTheSimulatorEnded) {
     TFormEyeDiag eye;
     TFormIVt ivt;
     TFormAC ac;
+    TFormParamS sparam;
+    TFormParamS2 analysis;
     const std::string acFile = folder.Write("ac.txt", AcListing);
+    // A one-port run: its port file and the magnitude and phase ngspice prints of S11.
+    const std::string s11 = folder.Write("S11_run.txt", "  * run\n  AC Analysis  Sun Dec 13 2026\n-----\n"
+                                                      "Index   frequency       mag((v(1)-50*i( 180/pi*phase(1e \n-----\n"
+                                                      "0\t1000000.000000\t0.500000\t-45.000000\t\n"
+                                                      "1\t10000000.000000\t0.400000\t-90.000000\t\n");
+    const std::string spc =
+        folder.Write("run.spc", "PortNumber(1)\nSimulator(Ngspice)\nPortName(P1)\nImpedance(50)\nS11(S11_run.txt)\n");
+    SimulationRun().Running = true;  // for the texts said while the simulator runs
+    const std::string spcBusy = RunStillWriting(spc);
+    const std::string fileBusy = ResultFileMessage(ResultFileState::Running, file);
     const struct {
         const char* window;
         std::string file;  // the run's file the window reads
+        std::string busy;  // what the window says while the simulator runs
         std::function<void()> open;
         std::function<std::string()> status;
         std::function<bool()> read;
     } cases[] = {
-        {"emission", file, [&] { fourier.UpdateOptions(); }, [&] { return fourier.StatusFourier->PanelText(0); },
-         [&] { return fourier.Store().SimuLoaded; }},
-        {"spectrogram", file, [&] { sonagram.UpdateOptions(); },
+        {"emission", file, fileBusy, [&] { fourier.UpdateOptions(); },
+         [&] { return fourier.StatusFourier->PanelText(0); }, [&] { return fourier.Store().SimuLoaded; }},
+        {"spectrogram", file, fileBusy, [&] { sonagram.UpdateOptions(); },
          [&] { return sonagram.StatusBarSonagram->SimpleText(); }, [&] { return sonagram.SonagramLoaded; }},
-        {"FFT", file,
+        {"FFT", file, fileBusy,
          [&] {
              fft.displayMode = modeFFT;
              fft.UpdateOptions(0);
          },
          [&] { return fft.StatusFFT->PanelText(1); }, [&] { return fft.Data().pointNumber > 0; }},
-        {"eye diagram", file, [&] { eye.UpdateOptionsWithProbes(file, {{"out", "out", "0"}}); },
+        {"eye diagram", file, fileBusy, [&] { eye.UpdateOptionsWithProbes(file, {{"out", "out", "0"}}); },
          [&] { return eye.StatusEyeDiag->SimpleText(); }, [&] { return !eye.EditDataSimu->Text().empty(); }},
-        {"I-V(t)", file, [&] { ivt.UpdateOptions(file); }, [&] { return ivt.StatusBarIVt->SimpleText(); },
+        {"I-V(t)", file, fileBusy, [&] { ivt.UpdateOptions(file); }, [&] { return ivt.StatusBarIVt->SimpleText(); },
          [&] { return !ivt.EditDataSimu->Text().empty() && ivt.StatusBarIVt->SimpleText().find(file) == 0; }},
-        {"AC", acFile, [&] { ac.UpdateOptions(acFile); }, [&] { return ac.StatusAC->PanelText(0); },
-         [&] { return ac.DataLoadedAC(); }},
+        {"AC", acFile, ResultFileMessage(ResultFileState::Running, acFile), [&] { ac.UpdateOptions(acFile); },
+         [&] { return ac.StatusAC->PanelText(0); }, [&] { return ac.DataLoadedAC(); }},
+        {"S-parameter viewer", s11, spcBusy, [&] { sparam.UpdateOptions(); },
+         [&] { return sparam.StatusParamS->SimpleText(); }, [&] { return sparam.SimuS.PointCount() == 2; }},
+        {"S-parameter analysis", s11, spcBusy, [&] { analysis.UpdateOptions(); },
+         [&] {
+             const auto lines = analysis.RichEditErrorMessage->Lines().ToVector();
+             return lines.empty() ? std::string() : lines.back();
+         },
+         [&] { return analysis.SourceLoaded("Simu", 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -94,7 +118,7 @@ TEST_F(ResultFileTiming, WindowsReadTheResultOnlyAfterTheSimulatorEnded) {
         run.Running = true;
         run.Results = {{std::filesystem::canonical(c.file).string(), false, {}}};
         c.open();
-        EXPECT_EQ(c.status(), ResultFileMessage(ResultFileState::Running, c.file));
+        EXPECT_EQ(c.status(), c.busy);
         EXPECT_FALSE(c.read());
         SimulatorEnded(run.Serial, 0);  // as the process service reports it
         c.open();
