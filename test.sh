@@ -3,10 +3,18 @@
 #   ./test.sh              normal build in build/
 #   ./test.sh --sanitize   AddressSanitizer + UBSan build in build-asan/
 #   ./test.sh --clang      build with Clang in build-clang/
+#   ./test.sh --fuzz       the readers' libFuzzer programs (clang) for a minute each, in build-fuzz/
 # Extra arguments after the option go to ctest (e.g. -L ngspice).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 cd "$RUDEVI_ROOT"
+
+if [ "${1:-}" = "--fuzz" ]; then
+  shift
+  RUDEVI_PACKAGES+=(clang)
+  rudevi_install_packages
+  exec "$RUDEVI_ROOT/scripts/fuzz.sh" "$@"
+fi
 
 build_dir=build
 cmake_args=()

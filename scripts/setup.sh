@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Rudevi needs (only those missing), then configures
 # and builds. Sourced by run.sh and test.sh; rudevi_build takes the build folder and
-# further CMake arguments. `test.sh --clang` adds the package clang to the list.
+# further CMake arguments. `test.sh --clang` and `test.sh --fuzz` add the package clang to the list.
 set -euo pipefail
 
 RUDEVI_PACKAGES=(

@@ -18,7 +18,7 @@ TableFill TableFillOf(const std::string& caption, std::int32_t count, std::int32
     f.Caption = caption;
     f.CountText = std::to_string(count) + "/" + std::to_string(capacity);
     const double p = static_cast<double>(count) * 100 / capacity;
-    f.Progress = static_cast<int>(Round(p));
+    f.Progress = RoundToInt(p);
     f.FillText = FormatFixed(p, 1) + "% full";
     return f;
 }

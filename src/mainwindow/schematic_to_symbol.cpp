@@ -68,7 +68,7 @@ int ReadPosition(const std::string& text) {
     double v = 1;
     bool ok = false;
     ParseSpiceReal(text, v, ok, 0, 1000, 1);
-    return static_cast<int>(Round(v));
+    return RoundToInt(v);
 }
 
 std::string Num(std::int32_t v) { return std::to_string(v); }
@@ -265,8 +265,8 @@ void DrawSymbolPreview(CanvasPort& c, const SymbolLayout& l, int width, int heig
     c.FillRect(0, 0, width, height);
     const double fx = width / std::abs(double(l.Box.Right - l.Box.Left + 20));
     const double fy = height / std::abs(double(l.Box.Bottom - l.Box.Top + 20));
-    auto px = [fx](std::int32_t x) { return static_cast<int>(Round(x * fx)) + 10; };
-    auto py = [fy](std::int32_t y) { return static_cast<int>(Round(y * fy)) + 10; };
+    auto px = [fx](std::int32_t x) { return RoundToInt(x * fx) + 10; };
+    auto py = [fy](std::int32_t y) { return RoundToInt(y * fy) + 10; };
     const IntBox& b = l.Body;
     c.SetPenColor(plat::clGreen);
     c.Rectangle(px(b.Left), py(b.Top), px(b.Right), py(b.Bottom));

@@ -218,8 +218,8 @@ std::vector<std::string> CoupledInductorNames() {
 
 int RebuildBoxOutline(int symbol) {
     PlacedSymbol& p = Sch().Symbols[symbol];
-    const auto w = static_cast<std::int32_t>(Round(Read(p.Props[1], 0, 1000, 50)));
-    const auto h = static_cast<std::int32_t>(Round(Read(p.Props[2], 0, 1000, 20)));
+    const auto w = RoundToInt(Read(p.Props[1], 0, 1000, 50));
+    const auto h = RoundToInt(Read(p.Props[2], 0, 1000, 20));
     p.Box.x2 = p.Box.x1 + w;
     p.Box.y2 = p.Box.y1 + h;
     p.FigureLineCount = 0;
@@ -241,12 +241,12 @@ std::optional<std::int32_t> ReadTitleCoordinate(const std::string& text) {
     bool ok = false;
     const double v = Read(text, -2000, 2000, 0, &ok);
     if (!ok) return std::nullopt;
-    return static_cast<std::int32_t>(Round(v));
+    return RoundToInt(v);
 }
 
 void SetInductorScanRect(PlacedSymbol& symbol) {
     auto coord = [&](int prop, double def) {
-        return static_cast<std::int32_t>(Round(Read(symbol.Props[prop], -10000, 10000, def)));
+        return RoundToInt(Read(symbol.Props[prop], -10000, 10000, def));
     };
     symbol.Rect = {coord(3, 10), coord(4, 10), coord(5, 20), coord(6, 20)};
 }

@@ -109,10 +109,11 @@ std::shared_ptr<ProcessRecord> Failed(const std::string& program, const std::str
 }
 
 // Opens an output file for the child in this process (so that a failure is
-// reported precisely); -1 with errno set on failure.
+// reported precisely); -1 with errno set on failure. A name that is a symbolic
+// link is refused (ELOOP): the output never truncates the file it points to.
 int OpenOutput(const std::string& name, const std::string& workingDir) {
     const std::string path = IsAbsolute(name) || workingDir.empty() ? name : JoinPath(workingDir, name);
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
 // Everything posix_spawn needs, released on every path out of the start.

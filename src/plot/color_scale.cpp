@@ -21,13 +21,13 @@ ScalePaletteState& ScalePalette() { return palette; }
 int ScaleIndex(double x) {
     if (std::isnan(x) || x <= 0) return 0;
     if (x >= 100) return 100;
-    return static_cast<int>(Round(x));
+    return RoundToInt(x);
 }
 
 plat::TColor ValueToScaleColor(double x) {
     const int n = ScaleIndex(x);
     if (palette.GrayDown) {
-        const int g = static_cast<int>(Round(255.0L - 2.5L * n));
+        const int g = RoundToInt(255.0L - 2.5L * n);
         return Rgb(g, g, g);
     }
     if (n >= 75) return Rgb(250, 250, 10 * (n - 75));

@@ -65,7 +65,7 @@ void Graph2D::RedrawPass(bool fallback) {
             const int w = MyPaintBox->Width(), h = MyPaintBox->Height();
             Xc_Smith = w / 2;
             Yc_Smith = h / 2;
-            R_smith = static_cast<int>(Round(std::min(w, h) / 1.5L)) - 100;
+            R_smith = RoundToInt(std::min(w, h) / 1.5L) - 100;
         }
         DisplayCurvesSmithDiag();
         DisplayMarker();
@@ -85,8 +85,8 @@ void Graph2D::RedrawPass(bool fallback) {
         const Point2DType a = chgt_repere_GraphWindow(Curve_Area_Start);
         const Point2DType b =
             chgt_repere_GraphWindow({Curve_Area_Start.x + Curve_Area_Width, Curve_Area_Start.y + Curve_Area_Height});
-        canvas->Rectangle(static_cast<int>(Round(a.x)), static_cast<int>(Round(a.y)), static_cast<int>(Round(b.x)),
-                          static_cast<int>(Round(b.y)));
+        canvas->Rectangle(RoundToInt(a.x), RoundToInt(a.y), RoundToInt(b.x),
+                          RoundToInt(b.y));
         canvas->SetBrushColor(DrawnColor(BackgroundGraph));
     }
     ScaleXPb = Window_min.x >= Window_max.x;

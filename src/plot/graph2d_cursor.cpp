@@ -193,8 +193,8 @@ void Graph2D::DisplaydXdYCursor() {
     const double dy = std::abs(recup_coord(stopCursor).y - recup_coord(startCursor).y);
     const std::string text = SetNombreFormat(dy, Curseur.PoliceCurseurY.FormatNb);
     DrawLine(startCursor, {startCursor.x, stopCursor.y}, Curseur.ArrowForm, Curseur.ArrowWidth, Curseur.ArrowCouleur);
-    AcquireCursorPosition(static_cast<int>(Trunc((startCursor.x + stopCursor.x) / 2)),
-                          static_cast<int>(Trunc((startCursor.y + stopCursor.y) / 2)));
+    AcquireCursorPosition(TruncToInt((startCursor.x + stopCursor.x) / 2),
+                          TruncToInt((startCursor.y + stopCursor.y) / 2));
     SetPoliceStyle(*CanvasOrNull(), Curseur.PoliceCurseurY.Style);
     PlaceReadOut(text, Curseur.Position_Graph_Pixel, 5);
 }

@@ -10,6 +10,6 @@ double Held(double v) { return std::isfinite(v) ? std::clamp(v, -kFarPixel, kFar
 
 }  // namespace
 
-int Pixel(double v) { return static_cast<int>(Round(Held(v))); }
+int Pixel(double v) { return RoundToInt(Held(v)); }
 
-int PixelTrunc(double v) { return static_cast<int>(Trunc(Held(v))); }
+int PixelTrunc(double v) { return TruncToInt(Held(v)); }

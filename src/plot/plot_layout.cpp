@@ -12,7 +12,7 @@ unsigned FontStyleBits(const std::string& styleName) {
 }
 
 int SizeToHeightInPixels(const CanvasPort& canvas, int points) {
-    return static_cast<int>(Round(static_cast<long double>(points) * canvas.PixelsPerInch() / 72));
+    return RoundToInt(static_cast<long double>(points) * canvas.PixelsPerInch() / 72);
 }
 
 int StyledTextWidth(CanvasPort& canvas, const std::string& text, const PoliceText& style) {

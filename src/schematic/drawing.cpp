@@ -210,7 +210,7 @@ void DrawSymbol(int symbol) {
     c->SetBrushColor(clBlack);
     c->SetFontColor(clWhite);
     const int size = ZoomTextSize();
-    c->SetFontSize(s.EnlargeSymbolText ? static_cast<int>(Round(size * 1.4L)) : size);
+    c->SetFontSize(s.EnlargeSymbolText ? RoundToInt(size * 1.4L) : size);
 
     const bool print = PrintColours();
     const TColor colour = SymbolColour(p->Colour);

@@ -97,8 +97,8 @@ bool SelectionStaysInRange(Turn t, const Centre& c, const IntRect& r) {
 void TransformSelection(Turn t) {
     SchematicState& s = Sch();
     const IntRect r = PickRectangle();
-    const Centre c{SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(r.x1) + r.x2) / 2))),
-                   SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(r.y1) + r.y2) / 2)))};
+    const Centre c{SnapToGrid(TruncToInt((static_cast<long double>(r.x1) + r.x2) / 2)),
+                   SnapToGrid(TruncToInt((static_cast<long double>(r.y1) + r.y2) / 2))};
     if (!SelectionStaysInRange(t, c, r)) {
         ShowStatus(OutsideDrawingText);
         return;

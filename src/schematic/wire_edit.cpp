@@ -78,7 +78,7 @@ void AddLineAtMouse(int32_t pressX, int32_t pressY, int32_t releaseX, int32_t re
     } else if (s.AnyAngleAllowed) {
         AddWire(x1, y1, x2, y2);
     } else if (OnSymbol(x1, y1) && OnSymbol(x2, y2)) {
-        const int32_t xm = SnapToGrid(static_cast<int32_t>(Trunc((static_cast<long double>(x1) + x2) / 2)));
+        const int32_t xm = SnapToGrid(TruncToInt((static_cast<long double>(x1) + x2) / 2));
         AddWire(x1, y1, xm, y1);
         AddWire(xm, y1, xm, y2);
         AddWire(xm, y2, x2, y2);

@@ -50,6 +50,11 @@ public:
         result_.Time.resize(std::min(lines_.size() - 5, maxPoints_));
         StartBlock(words);
 
+        // The last line that holds anything: a row there that lacks values was
+        // cut by the end of the file.
+        std::size_t last = lines_.size();
+        while (last > 5 && lines_[last - 1].find_first_not_of(" \t") == std::string_view::npos) --last;
+
         std::string_view pendingHeader;  // a header since the last data row
         for (std::size_t i = 5; i < lines_.size(); ++i) {
             const std::string_view line = lines_[i];
@@ -63,7 +68,7 @@ public:
                 if (!HeaderColumns(pendingHeader, words) || !StartBlock(words)) break;
             }
             pendingHeader = {};
-            if (!Row(line)) break;
+            if (!Row(line, i + 1 == last)) break;
         }
         CutToRows();
         if (result_.Time.empty()) return FailedResult(ResultStatus::NoData, NoTransientResultMessage);
@@ -103,23 +108,45 @@ private:
     }
 
     // One data row: the index, the time, then values each ended by a blank or
-    // TAB (one that ends the line is not taken). False when nothing further can
-    // be taken from the file.
-    bool Row(std::string_view line) {
+    // TAB (one that ends the line is not taken). The file's last row without a
+    // value for every column was cut by the end of the file: the table ends
+    // before it (in a later block of columns, the rows of the earlier blocks
+    // from there on go too). False when nothing further can be taken from the
+    // file.
+    bool Row(std::string_view line, bool lastLine) {
         const std::size_t row = row_++;
         if (row >= result_.Time.size()) return block_ > 0 || result_.Signals.size() < maxSignals_;
-        if (block_ == 0) rows_ = row + 1;
         std::size_t p = SkipBlanks(line, ToBlank(line, 0));
         std::size_t end = ToBlank(line, p);
-        const double time = ParseEngValue(line.substr(p, end - p));
-        if (block_ == 0) result_.Time[row] = time;
-        for (std::size_t j = 0; j < target_.size(); ++j) {
+        const std::string_view timeWord = line.substr(p, end - p);
+        values_.assign(target_.size(), 0.0);
+        std::size_t taken = 0;
+        for (; taken < target_.size(); ++taken) {
             p = SkipBlanks(line, end);
             end = ToBlank(line, p);
             if (end >= line.size()) break;  // no blank or TAB after it
-            if (target_[j] >= 0) result_.Signals[target_[j]].Values[row] = ParseEngValue(line.substr(p, end - p));
+            if (target_[taken] >= 0) values_[taken] = ParseEngValue(line.substr(p, end - p));
         }
+        if (lastLine && (taken < target_.size() || timeWord.empty())) {
+            result_.Cut = true;
+            CutTo(row);
+            return false;
+        }
+        if (block_ == 0) {
+            rows_ = row + 1;
+            result_.Time[row] = ParseEngValue(timeWord);
+        }
+        for (std::size_t j = 0; j < taken; ++j)
+            if (target_[j] >= 0) result_.Signals[target_[j]].Values[row] = values_[j];
         return true;
+    }
+
+    // The table ends before `row`, whichever block the row is in.
+    void CutTo(std::size_t row) {
+        if (block_ == 0) return;  // rows_ already counts the rows before it
+        const std::size_t n = std::min(row, result_.Time.size());
+        result_.Time.resize(n);
+        for (ResultSignal& s : result_.Signals) s.Values.resize(n);
     }
 
     const TextLines& lines_;
@@ -131,6 +158,7 @@ private:
     std::size_t row_ = 0;   // rows of the block so far
     std::size_t rows_ = 0;  // rows of the first block taken
     std::vector<int> target_;  // the signal of each column of the block, -1 for none
+    std::vector<double> values_;  // the values of the row being read
 };
 
 }  // namespace

@@ -18,8 +18,10 @@
 // of many vectors split into blocks of columns (each block after a form feed,
 // with its own title and header, its rows indexed from 0 again): the columns of
 // every block are read, in order. Lines that are not data rows (a digit first)
-// are never taken for samples. Missing file, a layout other than the one above,
-// or no data row: NoTransientResultMessage.
+// are never taken for samples. The file's last row, when it lacks a value of
+// its columns, was cut by the end of the file: it is left out and Cut is set.
+// Missing file, a layout other than the one above, or no data row:
+// NoTransientResultMessage.
 SimResult ReadTranTxtSimuFile(const std::string& fileName, const ReadOptions& options = TransientWindowOptions());
 
 // The LTspice ASCII raw file of a transient analysis (UTF-16 files are read as

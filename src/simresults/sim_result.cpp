@@ -8,6 +8,11 @@ const char* SignalKindText(SignalKind kind) { return kind == SignalKind::Current
 ReadOptions TransientWindowOptions() { return ReadOptions{ResultLimits{5, 200000}, true}; }
 ReadOptions SpectrumToolOptions() { return ReadOptions{ResultLimits{5, 262144}, true}; }
 
+std::string WithCutNote(const SimResult& r, std::string text) {
+    if (r.Cut) text += " " + std::string(CutRowMessage);
+    return text;
+}
+
 SimResult FailedResult(ResultStatus status, std::string_view message) {
     SimResult r;
     r.Status = status;

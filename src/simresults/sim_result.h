@@ -45,6 +45,8 @@ enum class ResultStatus {
 inline constexpr std::string_view NoTransientResultMessage = "No transient simulation result file (.txt) found!";
 inline constexpr std::string_view InvalidTranFileMessage = "Invalid .tran file ! Verify its syntax.";
 inline constexpr std::string_view TooFewTranPointsMessage = "No enough points in the input file to compute the FFT.";
+// Said by a window whose print table ended inside a row (SimResult::Cut).
+inline constexpr std::string_view CutRowMessage = "The file ended inside a row: that row was left out.";
 
 struct ResultSignal {
     std::string Name;    // as the viewers list it
@@ -60,6 +62,9 @@ struct SimResult {
     std::string Message;       // the reader's message; empty when read
     std::vector<double> Time;  // seconds
     std::vector<ResultSignal> Signals;
+    // The file ended inside its last row (a value missing, as when the
+    // simulator was still writing it): the table ends before that row.
+    bool Cut = false;
 
     bool Read() const { return Status == ResultStatus::Read; }
     int NbPt() const { return static_cast<int>(Time.size()); }
@@ -67,6 +72,10 @@ struct SimResult {
     // Sample i of signal s as a point (time, value).
     Point2DType Sample(int s, int i) const { return {Time[i], Signals[s].Values[i]}; }
 };
+
+// The text a window shows after reading r, followed by a blank and
+// CutRowMessage when the file ended inside a row.
+std::string WithCutNote(const SimResult& r, std::string text);
 
 // A result that read nothing, with the status and its message.
 SimResult FailedResult(ResultStatus status, std::string_view message);

@@ -243,6 +243,15 @@ bool FileExists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(NormalizeSeparators(path), ec);
 }
 
+std::string OutputFileHazard(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status s = fs::symlink_status(NormalizeSeparators(path), ec);
+    if (ec || !fs::exists(s)) return {};
+    if (fs::is_symlink(s)) return "is a symbolic link";
+    if (!fs::is_regular_file(s)) return "is not a regular file";
+    return {};
+}
+
 bool DirectoryExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::is_directory(NormalizeSeparators(path), ec);

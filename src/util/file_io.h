@@ -86,6 +86,11 @@ std::string NormalizeSeparators(const std::string& path);
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 bool FileExists(const std::string& path);  // a regular file (links followed)
+// Why a file that is about to be written in place (by another program, or
+// opened for writing without a rename) must not be: "is a symbolic link" (the
+// writing would land in the file it points to) or "is not a regular file" (a
+// folder, a device, a pipe). Empty when the name is free or a regular file.
+std::string OutputFileHazard(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // The path of an existing file: the path itself when it exists, otherwise a file in
 // the same folder whose name matches with the case of letters ignored; empty when none.

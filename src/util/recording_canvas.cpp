@@ -34,7 +34,7 @@ int RecordingCanvas::TextWidth(const std::string& text) const {
 }
 
 int RecordingCanvas::TextHeight(const std::string&) const {
-    return static_cast<int>(Round(static_cast<long double>(State.FontSize) * Ppi / 72));
+    return RoundToInt(static_cast<long double>(State.FontSize) * Ppi / 72);
 }
 
 void RecordingCanvas::TextOut(int x, int y, const std::string& text) { Record("TextOut", x, y, 0, 0).Text = text; }

@@ -28,3 +28,13 @@ std::int64_t Trunc(long double x) {
     if (!std::isfinite(x)) return ToInt64(x);
     return ToInt64(std::trunc(x));
 }
+
+namespace {
+int ToInt(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(v < lo ? lo : v > hi ? hi : v);
+}
+}  // namespace
+
+int RoundToInt(long double x) { return ToInt(Round(x)); }
+int TruncToInt(long double x) { return ToInt(Trunc(x)); }

@@ -386,7 +386,9 @@ void TFormAC::UpdateOptions(const std::string& resultFile) {
     UpdateEditBounds();
     StopZoom();
     buffersFreed_ = false;
-    if (!resultFile.empty() && FileExists(resultFile)) {
+    const std::string busy = ResultStillWritten(resultFile);
+    if (!busy.empty()) StatusAC->SetPanelText(0, busy);
+    if (busy.empty() && !resultFile.empty() && FileExists(resultFile)) {
         EditDataSimu->SetText(resultFile);
         const bool raw = IsRawName(resultFile);
         if (Read(resultFile, raw)) {

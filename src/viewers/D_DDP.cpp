@@ -371,7 +371,7 @@ void TFormDDP::LoadSource(DDPSourceKind k, const SimResult& r, const std::string
     RemoveCurves(k);
     ComputeSourceStatistics(model_.Source(k), StatSettings());
     const DDPSource& src = model_.Source(k);
-    ShowStatus({fileName + " read.", std::to_string(src.NbSignals) + " curves found."});
+    ShowStatus({fileName + " read.", WithCutNote(r, std::to_string(src.NbSignals) + " curves found.")});
     (simu ? EditDataSimu : EditDataMeas)->SetText(fileName);
     plat::ComboBox* combo = simu ? ComboBoxChooseNode : ComboBoxChooseMeas;
     for (const std::string& name : src.SignalNames) combo->Items().Add(name);

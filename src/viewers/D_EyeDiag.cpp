@@ -8,6 +8,7 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_writer.h"
+#include "spice/run/simulation_command.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -182,11 +183,13 @@ void TFormEyeDiag::UpdateOptionsWithProbes(const std::string& myfileName, const 
     probe_ = ChooseEyeProbe(probes);
     const std::string& simulator = SimSettings().SimulatorName;
     OpenDialogEyeDiagfile.FilterIndex = simulator == SimLTSpice ? 2 : 1;
-    if (!myfileName.empty() && FileExists(myfileName) &&
+    const std::string busy = ResultStillWritten(myfileName);
+    if (busy.empty() && !myfileName.empty() && FileExists(myfileName) &&
         (simulator == SimWinSpice || simulator == SimNgspice || simulator == SimLTSpice)) {
         EditDataSimu->SetText(myfileName);
         ReadSamples(myfileName);
     }
+    if (!busy.empty()) SetStatus(busy);
     if (!probe_.Warning.empty()) SetStatus(StatusEyeDiag->SimpleText() + " " + probe_.Warning);
     ShowIndicatorTable(EmptyEyeIndicatorTable());
     scaleStepX_ = scaleStepY_ = 1;

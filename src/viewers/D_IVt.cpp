@@ -151,6 +151,10 @@ void TFormIVt::UpdateOptions(const std::string& resultFile) {
 
 void TFormIVt::Read() {
     EditDataSimu->SetText(fileName_);
+    if (const std::string busy = ResultStillWritten(fileName_); !busy.empty()) {
+        Status(busy);
+        return;
+    }
     if (fileName_.empty() || !FileExists(fileName_)) {
         Status(ResultFileProblem(fileName_));
         return;

@@ -120,6 +120,41 @@ TEST_F(PrintTable, AValueThatEndsTheLineIsNotTaken) {
     EXPECT_DOUBLE_EQ(r.Signals[1].Values[1], 4.5);
 }
 
+// A file that ends inside its last row (the simulator still writing, or a cut
+// copy): the table ends before that row, whose missing values would otherwise
+// read as 0, and the result says so.
+TEST_F(PrintTable, ARowCutByTheEndOfTheFileIsLeftOut) {
+    const std::string two = HeaderLine({"v(1)", "v(2)"}), other = HeaderLine({"i(v1)"});
+    const std::string four = Head + two + Dashes + Rows(0, 4, 2);
+    const struct {
+        const char* what;
+        std::string text;
+        int points;
+        bool cut;
+    } cases[] = {
+        {"whole", four, 4, false},
+        {"a value missing", four + "4\t4e-09\t4.1\t", 4, true},
+        {"the last value without its TAB", four + "4\t4e-09\t4.1\t4.2", 4, true},
+        {"only the index", four + "4", 4, true},
+        {"empty lines after the cut row", four + "4\t4e-09\t\n\n  \n", 4, true},
+        {"cut in a later block of columns", four + "\f\n" + Head + other + Dashes + Rows(0, 2, 1) + "2\t2e-09\t", 2,
+         true},
+        {"the only row", Head + two + Dashes + "0\t0\t0.1\t", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimResult r = Read(c.text);
+        EXPECT_EQ(r.NbPt(), c.points);
+        EXPECT_EQ(r.Cut, c.cut);
+        for (std::size_t s = 0; s < r.Signals.size(); ++s) {
+            ASSERT_EQ(r.Signals[s].Values.size(), static_cast<std::size_t>(c.points));
+            if (c.points > 1) {
+                EXPECT_DOUBLE_EQ(r.Signals[s].Values[1], s < 2 ? 1.1 + 0.1 * s : 1.1);
+            }
+        }
+    }
+}
+
 // The tables it refuses, and the message each gives.
 TEST_F(PrintTable, RefusedTables) {
     const std::string header = HeaderLine({"v(1)"});

@@ -268,6 +268,19 @@ TEST_F(NetlistControl, PortFileForEachSimulator) {
     EXPECT_EQ(SParamConfigFileName("C:\\work\\amp.txt"), "C:\\work\\amp.spc");
 }
 
+// A port name, an impedance and a result folder with line breaks or other
+// control characters stay on their lines of the port file.
+TEST_F(NetlistControl, PortFileKeepsEachTextOnItsLine) {
+    const int symbol = Place({skSParamPort, "P\nS11(x)", {1, 0}, {{1, "4\r\n0"}}});
+    NetlistOptions o;
+    o.OutFile = "a\nPortNumber(9)\x01/amp.txt";
+    NetlistRun run = MakeControlRun(NetlistDialect::Spice, o);
+    run.Tables.SPorts.push_back({symbol, "1", "1", "0"});
+    EXPECT_EQ(SParamConfigText(run, "Ngspice"),
+              "PortNumber(1)\nSimulator(Ngspice)\nPortName(P S11(x))\nImpedance(4  0)\n"
+              "S11(a PortNumber(9) /S11_amp.txt)\n");
+}
+
 // ngspice: every signal of a long list is printed, 30 columns to a file, into
 // quoted targets; WinSPICE keeps the one print command.
 TEST_F(NetlistControl, LongAndEmptyPrintListsForNgspice) {

@@ -91,6 +91,10 @@ TEST(SweepValues, RowsThatCannotBeSweptAreNamedAndGetNoValue) {
         {5, SweepLinStep, 0, 1, 0.001, "Parameter 5: the sweep gives 1001 values; at most 99 are possible."},
         {1, SweepLogDec, 1, 1e10, 10, "Parameter 1: the sweep gives 101 values; at most 98 are possible."},
         {2, SweepLogDec, 1000, 1, 1, "Parameter 2: the sweep gives no value from start to stop."},
+        // Counts far beyond any table are told as they are, never wrapped.
+        {3, SweepLinNb, 1, 2, 1e12, "Parameter 3: the sweep gives 1000000000000 values; at most 99 are possible."},
+        {4, SweepLinStep, 0, 1, 1e-12,
+         "Parameter 4: the sweep gives 1000000000001 values; at most 99 are possible."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

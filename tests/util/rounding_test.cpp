@@ -31,4 +31,27 @@ TEST(Rounding, RoundHalvesToEvenAndGuardsSpecialValues) {
     }
 }
 
+// Into an int: the int limits beyond its range, never a wrapped count.
+TEST(Rounding, IntConversionsSaturate) {
+    constexpr int kIntMax = std::numeric_limits<int>::max(), kIntMin = std::numeric_limits<int>::min();
+    const struct {
+        long double x;
+        int round, trunc;
+    } cases[] = {
+        {2.5L, 2, 2},
+        {-2.7L, -3, -2},
+        {1e12L, kIntMax, kIntMax},  // as a 32-bit count it would wrap to -727379968
+        {-1e12L, kIntMin, kIntMin},
+        {2147483647.4L, kIntMax, kIntMax},
+        {2147483647.6L, kIntMax, kIntMax},
+        {kInf, kIntMax, kIntMax},
+        {std::numeric_limits<long double>::quiet_NaN(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.x));
+        EXPECT_EQ(RoundToInt(c.x), c.round);
+        EXPECT_EQ(TruncToInt(c.x), c.trunc);
+    }
+}
+
 }  // namespace

@@ -26,14 +26,14 @@ double ResonantFrequency(double k, double widthMm, double lengthMm, double heigh
 
 double ReadPatchSide(const std::string& text) { return SpiceRealOr(text, 0.01, 1e6, 2.0); }
 double ReadPatchEpsr(const std::string& text) { return SpiceRealOr(text, 0.01, 100, 1.0); }
-int ReadPatchOrder(const std::string& text) { return static_cast<int>(Round(SpiceRealOr(text, 1, 1000, 10))); }
+int ReadPatchOrder(const std::string& text) { return RoundToInt(SpiceRealOr(text, 1, 1000, 10)); }
 
 PatchOrderEntry PatchOrderChange(const std::string& text) {
     double v = 0;
     bool ok = false;
     ParseSpiceReal(text, v, ok, 1, 1000, 10);
     PatchOrderEntry e;
-    e.Order = static_cast<int>(Round(v));
+    e.Order = RoundToInt(v);
     if (ok && e.Order > 9) {
         e = {9, true, "9"};
     } else if (e.Order < 0 || !ok) {

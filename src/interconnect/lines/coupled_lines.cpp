@@ -274,7 +274,7 @@ bool rlcgLine::ComputeNparallelMicrostrip() {
             CapaPUL(i, j) = C(i, j) / section * 1e-15;
             CapaTot(i, j) = CapaPUL(i, j) * Length;
         }
-    const int r = N == 1 ? 1 : static_cast<int>(Round(N / 2.0L));
+    const int r = N == 1 ? 1 : RoundToInt(N / 2.0L);
     L11PUL = InducPUL(r, r);
     L11Tot = InducTot(r, r);
     C11PUL = CapaPUL(r, r);

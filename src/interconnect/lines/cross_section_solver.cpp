@@ -145,7 +145,7 @@ void MeshLineFilaments(LineRecord& Lines, FilamentBuffer& Filaments, int N, bool
         troncType& t = Lines(i).tronc_tab;
         const double dw = t.w / 5, de = t.e / 4;
         const double s0 = (GndPlane ? 7 : 5) * std::min(dw, de) / 2;
-        int n = static_cast<int>(Round(static_cast<long double>(t.long_line) / s0 + 1));
+        int n = RoundToInt(static_cast<long double>(t.long_line) / s0 + 1);
         if (n == 1) n = 2;
         if (n > 100) n = 99;
         const SegmentFrame f = Frame(t, n);
@@ -197,7 +197,7 @@ void MeshLinePanels(LineRecord& Lines, PanelBuffer& Panels, int N, double Freq, 
     const double lambda = 3e11 / (Freq * std::sqrt(Epsr));
     for (int i = 1; i <= N; ++i) {
         troncType& t = Lines(i).tronc_tab;
-        int n = static_cast<int>(Trunc(static_cast<long double>(t.long_line) / (lambda / 1000)));
+        int n = TruncToInt(static_cast<long double>(t.long_line) / (lambda / 1000));
         if (n < 2) n = 2;
         if (n > 100) n = 99;
         const SegmentFrame f = Frame(t, n);

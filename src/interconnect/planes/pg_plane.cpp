@@ -40,8 +40,8 @@ void PGPlane::SetParamPGPlane(const std::string& k, double v) {
     else if (k == "Cond") cond = v;
     else if (k == "Fmin") Fmin = v;
     else if (k == "Fmax") Fmax = v;
-    else if (k == "NbF") NbFreq = static_cast<int>(Round(v));
-    else if (k == "NbFreqDec") NbFreqPerDec = static_cast<int>(Round(v));
+    else if (k == "NbF") NbFreq = RoundToInt(v);
+    else if (k == "NbFreqDec") NbFreqPerDec = RoundToInt(v);
 }
 
 void PGPlane::SetConsiderPortSize(bool Consider, double PortSize_m) {

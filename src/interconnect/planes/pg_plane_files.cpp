@@ -24,6 +24,23 @@ int ReadInteger(const std::string& text) {
     return v;
 }
 
+// A count of the file above the plane's limit; the text names the tag, the
+// count and the limit.
+class CountAboveLimit : public RudeviError {
+public:
+    using RudeviError::RudeviError;
+};
+
+// The count of a <NbPorts> or <NbLoad> line, refused above `limit` before any
+// port or load is added for it.
+int CountAtMost(const std::string& tag, const std::string& value, int limit, const char* things) {
+    const int n = ReadInteger(value);
+    if (n > limit)
+        throw CountAboveLimit(std::string(PGConfigAboveLimitMessage) + " (<" + tag + "> " + value + ", at most " +
+                              std::to_string(limit) + " " + things);
+    return n;
+}
+
 class ConfigBuilder {
 public:
     void Line(const std::string& text) { text_ += text + "\n"; }
@@ -89,7 +106,8 @@ private:
                 return;
             }
         if (tag == "NbPorts") {
-            for (int i = ReadInteger(value_); i >= 1; --i) pg_.AddPort("", 0, 0, false);
+            for (int i = CountAtMost(tag, value_, PGPlane::NbPortMax, "ports"); i >= 1; --i)
+                pg_.AddPort("", 0, 0, false);
         } else if (tag == "PortNum") {
             port_ = ReadInteger(value_);
         } else if (tag == "PortPosX" || tag == "PortPosY") {
@@ -101,7 +119,8 @@ private:
             loadEnable_ = value_ == "y";
             pg_.SetPortLoad(port_, loadEnable_);
         } else if (tag == "NbLoad") {
-            for (int i = ReadInteger(value_); i >= 1; --i) pg_.AddLoad(port_, loadEnable_);
+            for (int i = CountAtMost(tag, value_, PGPlane::NbLoadMaxPerPort, "loads a port"); i >= 1; --i)
+                pg_.AddLoad(port_, loadEnable_);
         } else if (tag == "NumLoad") {
             load_ = ReadInteger(value_);
         } else if (tag == "TypLoad") {
@@ -280,6 +299,9 @@ bool ImportConfigText(PGPlane& pg, const std::string& text) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         try {
             reader.Read(lines[i]);
+        } catch (const CountAboveLimit& e) {
+            pg.MessageError = e.what() + ("; line " + std::to_string(i + 1) + ").");
+            return false;
         } catch (const RudeviError&) {
             pg.MessageError = PGConfigUnreadableLineMessage + std::to_string(i + 1) + ": " + TrimBlanks(lines[i]);
             return false;

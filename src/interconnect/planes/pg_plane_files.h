@@ -20,6 +20,9 @@ inline constexpr const char* PGConfigUnreadableLineMessage = "The configuration 
 // Followed by the port number, the load number and the model number.
 inline constexpr const char* PGConfigModelRefMessage =
     "The configuration was not loaded: a Touchstone load names a model the file does not list";
+// Followed by the tag, its count, the limit and the line number.
+inline constexpr const char* PGConfigAboveLimitMessage =
+    "The configuration was not loaded: a count above what the plane holds";
 // Followed by the model number and its port count.
 inline constexpr const char* PGConfigModelPortsMessage =
     "The configuration was not loaded: a Touchstone model has other than 1 or 2 ports";
@@ -34,8 +37,10 @@ std::string PGConfigText(const PGPlane& plane, const std::string& now);
 std::string ExportPortConfig(const PGPlane& plane, const std::string& FileName);
 
 // Reads a configuration into a copy of the plane and puts the copy in its
-// place only when the whole text was read, every Touchstone load names a
-// listed model and every model has 1 or 2 ports. Otherwise false, the plane unchanged but for MessageError,
+// place only when the whole text was read, no <NbPorts> or <NbLoad> count is
+// above the plane's limits (20 ports, 3 loads a port; refused before anything
+// is added), every Touchstone load names a listed model and every model has 1
+// or 2 ports. Otherwise false, the plane unchanged but for MessageError,
 // which holds the reason. Ports, marks, loads and models come only from the
 // file; board, sweep and solver fields keep their values until a line sets
 // them. A model's use count is raised to the number of loads naming it.

@@ -8,6 +8,7 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "schematic/tables.h"
+#include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
@@ -262,15 +263,21 @@ void TFormParamS2::UpdateOptions() {
         RichEditErrorMessage->Lines().Add(family + " " + Str(n) + ": " + Source(family, n)->GetErrorMessage());
     };
     const std::string current = Sch().CurrentFileName;
+    // While the simulator runs, no simulated source is read: a refresh after its
+    // end finds the results whole.
+    std::string busy;
     if (current.size() > 4) {
         const std::string spc = ExtractDirPart(current) + ExtractBaseName(current, ".sch") + ".spc";
-        if (FileExists(spc)) {
+        busy = RunStillWriting(spc);
+        if (!busy.empty()) {
+            RichEditErrorMessage->Lines().Add(busy);
+        } else if (FileExists(spc)) {
             EditFileSimuSource1->SetText(spc);
             readAtRefresh("Simu", 1);
         }
     }
-    if (!simuLoaded_[0] && FileExists(EditFileSimuSource1->Text())) readAtRefresh("Simu", 1);
-    if (FileExists(EditFileSimuSource2->Text())) readAtRefresh("Simu", 2);
+    if (busy.empty() && !simuLoaded_[0] && FileExists(EditFileSimuSource1->Text())) readAtRefresh("Simu", 1);
+    if (busy.empty() && FileExists(EditFileSimuSource2->Text())) readAtRefresh("Simu", 2);
     for (int n = 1; n <= 2; ++n)
         if (FileExists(PanelOf("Meas", n).File->Text())) readAtRefresh("Meas", n);
 

@@ -4,6 +4,7 @@
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "sparam/touchstone/touchstone.h"
+#include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
@@ -224,7 +225,10 @@ void TFormParamS::UpdateOptions() {
     // The description file beside the schematic.
     const std::string current = Sch().CurrentFileName;
     const std::string spc = ExtractDirPart(current) + StripExtension(ExtractFileNamePart(current)) + ".spc";
-    if (FileExists(spc)) {
+    const std::string busy = RunStillWriting(spc);
+    if (!busy.empty()) {
+        StatusParamS->SetSimpleText(busy);
+    } else if (FileExists(spc)) {
         EditDataSimu->SetText(spc);
         readSPCFile(spc);
     }

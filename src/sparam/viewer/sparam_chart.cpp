@@ -355,7 +355,7 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
         }
         c.SetPenStyle(PortPenStyle::Dash);
     } else if (xStep > 0) {
-        const int n = std::min(MaxGridLines, static_cast<int>(Round((xHi - xLo) / xStep)));
+        const int n = std::min(MaxGridLines, RoundToInt((xHi - xLo) / xStep));
         for (int k = 0; k < n; ++k) {
             const double x = xLo + k * xStep;
             line(pixelOf(x, yLo), pixelOf(x, yHi), true);
@@ -382,7 +382,7 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
         }
         c.SetPenStyle(PortPenStyle::Dash);
     } else {
-        const int n = std::min(MaxGridLines, static_cast<int>(Round((yHi - yLo) / yStep)));
+        const int n = std::min(MaxGridLines, RoundToInt((yHi - yLo) / yStep));
         for (int k = 1; k <= n; ++k) {
             const double y = yLo + k * yStep;
             line(pixelOf(xa, y), pixelOf(xb, y), false);

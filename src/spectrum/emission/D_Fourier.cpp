@@ -203,7 +203,9 @@ void TFormFourier::UpdateOptions() {
     RedrawLimit();
 
     const std::string file = TransientResultFile();
-    if (!file.empty() && FileExists(file)) {
+    const std::string busy = ResultStillWritten(file);
+    if (!busy.empty()) StatusFourier->SetPanelText(0, busy);
+    if (busy.empty() && !file.empty() && FileExists(file)) {
         EditDataSimu->SetText(file);
         if (ReadSimuFile(file, SimSettings().SimulatorName == SimLTSpice) && SkipSimu(file)) {
             ShowReceiverDefaults(true, store_.Simu(), 3);

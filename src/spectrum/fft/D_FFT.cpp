@@ -350,7 +350,9 @@ void TFormFFT::UpdateOptions(int option) {
     if (displayMode == modeVofT) ClearPointsTime(d);
     ClearPoints(d);
     if (option == 0) ClearPoints2(d);
-    if (displayMode != modeDbm && displayMode != modedBmAC) {
+    const std::string busy = ResultStillWritten(EditFile->Text());
+    if (!busy.empty()) StatusFFT->SetPanelText(1, busy);
+    if (busy.empty() && displayMode != modeDbm && displayMode != modedBmAC) {
         FftLoadRequest request;
         request.fileName = EditFile->Text();
         request.skipText = EditSkip->Text();

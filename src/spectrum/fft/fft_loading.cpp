@@ -32,6 +32,7 @@ void Resample(FftData& d, const SimResult& table, int signals, double t0) {
         AddPoint(d, value(0));
         if (signals > 1) AddPoint2(d, value(1));
         d.lastSampleTime = next;
+        return d.pointNumber < FftSampleLast;  // the largest buffer, filled with every sample
     });
 }
 
@@ -104,6 +105,7 @@ FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request) {
         return out;
     }
     out.found = true;
+    SimResult table;  // the transient table of the time modes
     if (d.displayMode == modeFFT || d.displayMode == modeVofT) {
         double t0 = 0;
         if (d.displayMode == modeFFT) {
@@ -112,7 +114,8 @@ FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request) {
             ParseSpiceReal(request.skipText, skip, ok, 0, 1e6, 10);
             t0 = ok ? skip * 1e-9 : 0;
         }
-        Resample(d, ReadTransient(request.fileName), signals, t0);
+        table = ReadTransient(request.fileName);
+        Resample(d, table, signals, t0);
     } else if (d.displayMode == modeZ || d.displayMode == modedBmAC) {
         ReadAc(d, request.fileName, out);
     }
@@ -122,7 +125,7 @@ FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request) {
         FillHammingTable(d);
     }
     const int count = d.displayMode == modeVofT ? d.pointsTempNumber : d.pointNumber;
-    out.status = "Stored " + std::to_string(count) + " points from \"" + request.fileName + "\"";
+    out.status = WithCutNote(table, "Stored " + std::to_string(count) + " points from \"" + request.fileName + "\"");
     out.envelopName = "Simu. " + filePart;
     return out;
 }

@@ -11,7 +11,10 @@
 
 // Resampling of rows on a fixed step: for each target time from t0 the first row
 // at or after it (a row is taken again while the next target is not past it),
-// handed to take(row, the next target time); stops after the last row.
+// handed to take(row, the next target time), which returns whether its buffer
+// has room for another sample. Stops after the last row or when the buffer is
+// full, so a file of a few rows spanning seconds takes no more targets than
+// the buffer holds.
 template <typename Take>
 void ResampleRows(const std::vector<double>& time, double t0, double step, Take take) {
     const int rows = static_cast<int>(time.size());
@@ -22,7 +25,7 @@ void ResampleRows(const std::vector<double>& time, double t0, double step, Take 
         if (current < 0) break;
         if (time[current] >= t) {
             t += step;
-            take(current, t);
+            if (!take(current, t)) break;
         }
         if (next >= rows) break;
     }

@@ -66,6 +66,7 @@ void ReadWaveform(FftData& d, const std::string& fileName) {
     ResampleRows(w.Time, 0, FftSampleStep, [&](int row, double next) {
         AddPoint2(d, w.Signals[0].Values[static_cast<std::size_t>(row)]);
         d.lastSampleTime = next;
+        return d.point2Number < FftSampleLast;
     });
     if (d.point2Number == 0) throw MeasurementFileError(std::string(TooFewTranPointsMessage));
 }

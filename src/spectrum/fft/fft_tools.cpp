@@ -12,6 +12,7 @@
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
+#include "util/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,7 @@ void ComputeEnvelope(FftData& d, int plane, int pointsPerDecade, bool linearX, d
     std::fill(env.begin(), env.end(), NoBinValue);
     const std::vector<double>& src = d.energy[static_cast<std::size_t>(plane)];
     auto width = [&](double decade) {
-        return std::max(1, static_cast<int>(std::lround(decade / pointsPerDecade / d.freqBase)));
+        return std::max(1, RoundToInt(decade / pointsPerDecade / d.freqBase));
     };
     int w = linearX ? std::max(1, 8192 / pointsPerDecade) : width(freqStart * 10);
     int k = 1;

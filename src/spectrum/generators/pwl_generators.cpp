@@ -65,7 +65,7 @@ void PrepareBitStream(const GeneratorFields& f, GeneratorState& s) {
     const std::string& pattern = f.Equation;
     const bool usable = pattern.find_first_not_of("01") == std::string::npos;
     const double ns = IntegerFieldValue(f.Sample);
-    s.BitCount = static_cast<int>(Round(ns * ParseEngValue(f.Step) * 1e-9 * ParseEngValue(f.Freq) * 1e6));
+    s.BitCount = RoundToInt(ns * ParseEngValue(f.Step) * 1e-9 * ParseEngValue(f.Freq) * 1e6);
     const int last = std::min(s.BitCount, GeneratorState::MaxBits);
     for (int i = 1; i <= last; ++i) {
         const std::size_t d = static_cast<std::size_t>(i - 1);

@@ -151,7 +151,7 @@ bool ApplyReceiver(EmissionSpectrum& spectrum, const KeptSignals& kept, bool sim
         }
         const double y = decibel ? 20 * std::log10(level + 1e-9) + 120 : level + 1e-9;
         points.push_back({f, y});
-        if (observer.Progress) observer.Progress(static_cast<int>(Round(100.0L * k / K)));
+        if (observer.Progress) observer.Progress(RoundToInt(100.0L * k / K));
     }
 
     out.Status = ReceiverStatus::Done;

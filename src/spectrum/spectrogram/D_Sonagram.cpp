@@ -143,9 +143,13 @@ void TFormSonagram::UpdateOptions() {
     const bool raw = simulator == SimLTSpice;
     const std::string name = TransientResultFile();
     OpenSimu.FilterIndex = raw ? 2 : 1;
-    if (!name.empty() && FileExists(name)) SonagramLoaded = ReadResultFile(name, raw);
-    if (SonagramLoaded && signals_.NbSignals() != 0) {
-        StatusBarSonagram->SetSimpleText(StatusReadText(name, signals_.NbSignals()));
+    const std::string busy = ResultStillWritten(name);
+    if (busy.empty() && !name.empty() && FileExists(name)) SonagramLoaded = ReadResultFile(name, raw);
+    if (!busy.empty()) {
+        StatusBarSonagram->SetSimpleText(busy);
+        EditFile->SetText("");
+    } else if (SonagramLoaded && signals_.NbSignals() != 0) {
+        StatusBarSonagram->SetSimpleText(WithCutNote(signals_, StatusReadText(name, signals_.NbSignals())));
         EditFile->SetText(name);
         ComboBoxChooseNode->SetItemIndex(0);
     } else {

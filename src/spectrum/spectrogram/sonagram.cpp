@@ -106,7 +106,7 @@ double& SonagramMatrix::At(int slice, int bin) {
 void ComputeSonagram(SonagramMatrix& m, const std::vector<double>& resampled, int N, int windowItem,
                      const std::function<void(int, int)>& progress) {
     m.Reset();
-    const int half = static_cast<int>(Round(N * 0.5L));
+    const int half = RoundToInt(N * 0.5L);
     m.SliceCount = std::min(static_cast<int>(resampled.size()) / half, SonagramSliceLast);
     if (m.SliceCount <= 0) return;
     std::vector<double> weights;
@@ -133,7 +133,7 @@ void ComputeSonagram(SonagramMatrix& m, const std::vector<double>& resampled, in
     }
 }
 
-int SonagramTopBin(const SonagramView& v) { return static_cast<int>(Round(v.FreqMax * 1e-10L * v.N)); }
+int SonagramTopBin(const SonagramView& v) { return RoundToInt(v.FreqMax * 1e-10L * v.N); }
 
 SonagramScale ComputeSonagramScale(const SonagramMatrix& m, const SonagramView& v) {
     const int B = SonagramTopBin(v);
@@ -184,12 +184,12 @@ SonagramPicture RenderSonagram(const SonagramMatrix& m, const SonagramView& v, i
     const SonagramScale s = ComputeSonagramScale(m, v);
     const double w = static_cast<double>(f.x1 - f.x0) / std::max(m.SliceCount, 1);
     for (int i = 0; i < m.SliceCount; ++i) {
-        const int xa = std::clamp(static_cast<int>(Round(f.x0 + i * w)), f.x0, f.x1);
-        const int xb = std::clamp(static_cast<int>(Round(f.x0 + (i + 1) * w)), f.x0, f.x1);
+        const int xa = std::clamp(RoundToInt(f.x0 + i * w), f.x0, f.x1);
+        const int xb = std::clamp(RoundToInt(f.x0 + (i + 1) * w), f.x0, f.x1);
         for (int j = 0; j <= B; ++j) {
-            const int ya = static_cast<int>(Round(f.y1 - static_cast<double>(j) / B * (f.y1 - f.y0)));
+            const int ya = RoundToInt(f.y1 - static_cast<double>(j) / B * (f.y1 - f.y0));
             if (ya <= f.y0) continue;
-            const int yb = std::max(f.y0, static_cast<int>(Round(f.y1 - static_cast<double>(j + 1) / B * (f.y1 - f.y0))));
+            const int yb = std::max(f.y0, RoundToInt(f.y1 - static_cast<double>(j + 1) / B * (f.y1 - f.y0)));
             const auto index = static_cast<std::int16_t>(SonagramColorIndex(SonagramCellLevel(m.At(i, j), s, v)));
             for (int y = yb; y < std::min(ya, f.y1); ++y) {
                 std::int16_t* row = pic.Index.data() + static_cast<std::size_t>(y - f.y0) * pic.Width;
@@ -215,7 +215,7 @@ void DrawSonagramFrame(CanvasPort& c, int W, int H, int sliceCount, const Sonagr
     const double w = static_cast<double>(f.x1 - f.x0) / std::max(sliceCount, 1);
     c.SetPenColor(plat::clGray);
     for (int i = 0; i < sliceCount; ++i) {
-        const int xa = static_cast<int>(Round(f.x0 + i * w));
+        const int xa = RoundToInt(f.x0 + i * w);
         c.MoveTo(xa, f.y1 + (i % 10 == 0 ? 10 : 5));
         c.LineTo(xa, f.y1);
     }
@@ -225,7 +225,7 @@ void DrawSonagramFrame(CanvasPort& c, int W, int H, int sliceCount, const Sonagr
     for (int k = 0;; ++k) {
         const double freq = k * step;
         if (freq > v.FreqMax) break;
-        const int y = f.y1 - static_cast<int>(Round(freq * perHz));
+        const int y = f.y1 - RoundToInt(freq * perHz);
         if (y < f.y0 || y > f.y1) continue;
         c.TextOut(f.x0 - 30, y - 8, FixedDot(freq * 1e-9, 3, 2));
         c.SetPenStyle(PortPenStyle::Solid);
@@ -243,8 +243,8 @@ void DrawSonagramPalette(CanvasPort& c) {
     c.SetBrushStyle(PortBrushStyle::Solid);
     for (int v = 0; v <= 100; ++v) {
         c.SetBrushColor(ValueToScaleColor(v));
-        const int top = 150 - static_cast<int>(Round(1.5L * (v + 1)));
-        const int bottom = 150 - static_cast<int>(Round(1.5L * v));
+        const int top = 150 - RoundToInt(1.5L * (v + 1));
+        const int bottom = 150 - RoundToInt(1.5L * v);
         c.FillRect(0, top, 30, bottom);
     }
 }
@@ -254,7 +254,7 @@ SonagramReadout SonagramClick(const SonagramMatrix& m, const SonagramView& v, in
     const SonagramFrame f = SonagramFrameOf(W, H);
     if (X < f.x0 || X > f.x1 || Y < f.y0 || Y > f.y1 || f.x1 <= f.x0 || f.y1 <= f.y0) return r;
     r.Inside = true;
-    const int half = static_cast<int>(Round(v.N * 0.5L));
+    const int half = RoundToInt(v.N * 0.5L);
     const double T = m.SliceCount * half / SonagramRate;
     r.Time = static_cast<double>(X - f.x0) / (f.x1 - f.x0) * T;
     r.Slice = static_cast<int>(std::floor(r.Time / (half / SonagramRate)));

@@ -96,6 +96,13 @@ struct NetlistPreScan {
     bool AlphaMosPresent = false;
 };
 
+// A text as one line of a file the writer writes (netlist, port file): every
+// ASCII control character (CR, LF, tab, the others and DEL) becomes a blank, so
+// that no name, folder, property or copied text can begin a line of its own
+// (a ".control" line would make the simulator run commands). A blank is what a
+// tab means to the simulators; the text keeps its length.
+std::string NetlistLineText(std::string text);
+
 // Text copied from outside files (libraries, PWL files, symbol SPICE lines,
 // buffer models, a script a schematic text names) may not bring simulator
 // commands into the netlist. ngspice opens a control block on any line whose
@@ -152,8 +159,8 @@ public:
     bool SpiceDialect() const { return Dialect == NetlistDialect::Spice; }
     bool SubcircuitBody() const { return Mode == nmSubcircuitBody; }
 
-    // Output.
-    void Line(const std::string& text) { Lines.push_back(text); }
+    // Output: every line goes through NetlistLineText.
+    void Line(const std::string& text) { Lines.push_back(NetlistLineText(text)); }
     // An element line: name + rest; the name is kept for the duplicate check.
     void Element(int symbol, const std::string& name, const std::string& rest);
     // Copies lines of an outside file through the safe-form filter; source names

@@ -277,6 +277,16 @@ std::string ResultFileProblem(const std::string& path) {
     return ResultFileMessage(state, path);
 }
 
+std::string ResultStillWritten(const std::string& path) {
+    if (path.empty() || CheckResultFile(path) != ResultFileState::Running) return {};
+    return ResultFileMessage(ResultFileState::Running, path);
+}
+
+std::string RunStillWriting(const std::string& describingFile) {
+    if (!SimulationRun().Running) return {};
+    return "The simulator is still running: the results that \"" + describingFile + "\" names are not complete yet.";
+}
+
 void SimulatorEnded(int serial, int exitCode) {
     SimulationRunState& run = SimulationRun();
     if (serial != run.Serial) return;  // an earlier start; a later one is running

@@ -114,6 +114,14 @@ bool IsUnsavedDrawingResult(const std::string& path);
 // first; otherwise the text of ResultFileMessage. An empty path is the result of
 // a simulator the program does not know.
 std::string ResultFileProblem(const std::string& path);
+// What a result window shows instead of reading a run's file while the
+// simulator that writes it runs (until the process service reports its end);
+// empty when the file may be read. Every window that reads a run's files asks
+// this first, so none reads a file half written.
+std::string ResultStillWritten(const std::string& path);
+// The same for a file that names a run's result files (the S-parameter port
+// file beside the schematic): the text while the last started simulator runs.
+std::string RunStillWriting(const std::string& describingFile);
 
 // The end of a started simulator: the run state, the judgement of its log and
 // result files, the status line and, for a failed run, the box.

@@ -27,11 +27,18 @@ using SimulatorEndEvent = std::function<void(int exitCode)>;
 using SimulatorProcessStarter =
     std::function<bool(const SimulatorProcessRequest& request, SimulatorEndEvent onEnd)>;
 
+// Why the simulator must not start on the request: its log or a result file its
+// netlist prints into is a symbolic link or not a regular file (the simulator
+// would write through it into another file). The text names the file; empty
+// when every output name is free or a regular file.
+std::string UnsafeSimulatorOutput(const SimulatorProcessRequest& request);
+
 // Runs the simulator of SimSettings() on the netlist, in workingDir, with its
 // output in the log beside the netlist. Launch mode 1 (interactive) and 2
 // (batch) start "LTSPICE", "WinSPICE" or "Ngspice"; another mode or another
 // simulator name starts nothing. An empty path or a failed start is reported in
 // a box captioned "Warning" (question icon) in interactive mode and "Error"
 // (error icon) in batch mode, with OK and Cancel. True when the simulator was
-// started.
+// started. A log or result name that UnsafeSimulatorOutput refuses stops the
+// run before the start with its text in the status line and in a box (OK).
 bool RunSimulator(const std::string& netlistFile, const std::string& workingDir, const SimulatorProcessStarter& start);

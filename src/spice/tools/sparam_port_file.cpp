@@ -31,21 +31,24 @@ std::string SParamConfigText(const NetlistRun& run, const std::string& simulator
     const std::string& r = run.Opt.OutFile;
     const std::string dir = ExtractDirPart(r), file = ExtractFileNamePart(r);
 
-    std::string text = "PortNumber(" + std::to_string(m) + ")\n";
-    text += "Simulator(" + simulatorName + ")\n";
+    // Names, impedances and folders are the user's texts: each stays on its line.
+    std::string text;
+    const auto line = [&text](const std::string& l) { text += NetlistLineText(l) + "\n"; };
+    line("PortNumber(" + std::to_string(m) + ")");
+    line("Simulator(" + simulatorName + ")");
     for (const auto& p : ports) {
         const PlacedSymbol* s = PortSymbol(p);
-        text += "PortName(" + (s ? s->SymbolName : std::string()) + ")\n";
+        line("PortName(" + (s ? s->SymbolName : std::string()) + ")");
     }
     for (const auto& p : ports) {
         const PlacedSymbol* s = PortSymbol(p);
-        text += "Impedance(" + (s ? s->Props[1] : std::string()) + ")\n";
+        line("Impedance(" + (s ? s->Props[1] : std::string()) + ")");
     }
     for (size_t i = 0; i < m; ++i) {
         for (size_t j = 0; j < m; ++j) {
             const std::string sij = "S" + ports[i].Port + ports[j].Port;
-            text += sij + "(" + dir +
-                    (lt ? ReplaceExtension(file, ".raw") : sij + "_" + ReplaceExtension(file, ".txt")) + ")\n";
+            line(sij + "(" + dir + (lt ? ReplaceExtension(file, ".raw") : sij + "_" + ReplaceExtension(file, ".txt")) +
+                 ")");
         }
     }
     return text;

@@ -116,7 +116,7 @@ TEST(PGPlaneFiles, ConfigurationRoundTripAndFileNames) {
 TEST(PGPlaneFiles, ConfigurationValuesAsTheReaderTakesThem) {
     PGPlane pg(1);
     ASSERT_TRUE(ImportConfigText(pg, std::string(PGConfigFirstLine) +
-                                         "\n<PCBwidth> 100m\n<NbPorts> 25\n<PortNum> 21\n<PortName> x\n"
+                                         "\n<PCBwidth> 100m\n<NbPorts> 20\n<PortNum> 21\n<PortName> x\n"
                                          "<epsr> 4.2 extra\n<OrderX> 5000\n<SweepFreqType> log\n"));
     EXPECT_DOUBLE_EQ(pg.Wpcb, 0.1);
     EXPECT_EQ(pg.NbPort, 20);
@@ -126,9 +126,11 @@ TEST(PGPlaneFiles, ConfigurationValuesAsTheReaderTakesThem) {
     EXPECT_EQ(pg.SweepFreqType, "Log");
 }
 
-// A file that is not a configuration, that holds an unreadable number or whose
-// Touchstone loads name a model it does not list is refused whole: the plane
-// keeps its ports, board and models.
+// A file that is not a configuration, that holds an unreadable number, a port
+// or load count above the plane's limits (refused before any port or load is
+// added: 2^31 - 1 ports is no long loop) or whose Touchstone loads name a model
+// it does not list is refused whole: the plane keeps its ports, board and
+// models.
 TEST(PGPlaneFiles, ConfigurationRefusedWholeKeepsThePlane) {
     const std::string good = PGConfigText(RichPlane(), Now);
     const auto replace = [&good](const std::string& from, const std::string& to) {
@@ -142,6 +144,11 @@ TEST(PGPlaneFiles, ConfigurationRefusedWholeKeepsThePlane) {
         {replace("computation\n", "computation \n"), PGConfigNotConfigMessage},
         {replace("<PortPosY> -0.04", "<PortPosY> 4O"), std::string(PGConfigUnreadableLineMessage) + "27: "},
         {replace("<NbLoad> 2", "<NbLoad> two"), PGConfigUnreadableLineMessage},
+        {replace("<NbPorts> 3", "<NbPorts> 21"),
+         std::string(PGConfigAboveLimitMessage) + " (<NbPorts> 21, at most 20 ports; line 15)."},
+        {replace("<NbPorts> 3", "<NbPorts> 2147483647"), PGConfigAboveLimitMessage},
+        {replace("<NbLoad> 2", "<NbLoad> 4"),
+         std::string(PGConfigAboveLimitMessage) + " (<NbLoad> 4, at most 3 loads a port; line 30)."},
         {replace("<TouchFileModel> 2", "<TouchFileModel> 3"), PGConfigModelRefMessage},
         {replace("<TouchFileModel> 1", "<TouchFileModel> 0"), PGConfigModelRefMessage},
         {replace("<TouchstoneModelNbPort> 2", "<TouchstoneModelNbPort> 4"), PGConfigModelPortsMessage},

@@ -87,6 +87,8 @@ TEST(PGPlaneImpedance, RefusesInputsItCannotCompute) {
         {[](PGPlane& p) { p.SetParamPGPlane("Fmin", 0); }, PGLogSweepMessage},
         {[](PGPlane& p) { p.SetParamPGPlane("Fmax", 1e7); }, PGLogSweepMessage},
         {[](PGPlane& p) { p.SetFreqSweepType("Lin"); p.SetParamPGPlane("NbF", 501); }, PGPointsMessage},
+        // A count beyond the int range is not wrapped to a negative one (no point at all).
+        {[](PGPlane& p) { p.SetFreqSweepType("Lin"); p.SetParamPGPlane("NbF", 1e12); }, PGPointsMessage},
     };
     for (const auto& [edit, message] : cases) {
         PGPlane pg;

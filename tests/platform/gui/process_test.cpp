@@ -191,6 +191,9 @@ TEST_F(ProcessTest, WhatCannotStartFailsWithAText) {
     WriteFile("notes.txt", "not a program\n", 0644);
     WriteFile("junk.bin", std::string("\x01\x02\x03 not an executable format\n"), 0755);
     ASSERT_EQ(::mkdir(PathOf("Folder").c_str(), 0755), 0);
+    // An output name that is a link: the file it points to is never emptied.
+    WriteFile("kept.txt", "kept\n");
+    ASSERT_EQ(::symlink(PathOf("kept.txt").c_str(), PathOf("link.log").c_str()), 0);
     struct Case {
         std::string program;
         std::string workingDir;
@@ -207,6 +210,7 @@ TEST_F(ProcessTest, WhatCannotStartFailsWithAText) {
         {"", "", "", "No program"},
         {"/bin/true", PathOf("Gone"), "", "working folder"},
         {"/bin/true", "", PathOf("Gone/out.txt"), "Gone/out.txt"},
+        {"/bin/true", Dir(), "link.log", "link.log"},
     };
     for (const Case& c : cases) {
         ProcessRequest request;
@@ -224,6 +228,7 @@ TEST_F(ProcessTest, WhatCannotStartFailsWithAText) {
         EXPECT_FALSE(reported) << c.program;
     }
     EXPECT_EQ(RunningProcessCount(), othersRunning);
+    EXPECT_EQ(ReadTextFile(PathOf("kept.txt")), "kept\n");
 }
 
 TEST(FindExecutableOnPath, FindsProgramsByBareNameOrPath) {

@@ -1,11 +1,13 @@
 // The FFT window's loading on hand-written print tables: sample and hold on the
 // window's 0.1 ns step, the skip, the second signal, the placeholder file.
 #include "spectrum/fft/fft_loading.h"
+#include "spectrum/fft/fft_measurement.h"
 
 #include "common/test_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,6 +63,45 @@ TEST(FftLoading, SampleAndHoldOnTheStepFromTheSkipWithTheSecondSignal) {
     }
     EXPECT_EQ(ReadFileTimeStep(file), 1e-9);
     EXPECT_EQ(ReadFileTimeStep(folder.Path() + "/none.txt"), 1e-10);
+}
+
+// A file of a few rows spanning seconds would give some 3e10 targets on the
+// 0.1 ns step: the resampling stops when the buffer is full, its last samples
+// holding the last row.
+TEST(FftLoading, AFewRowsSpanningSecondsFillTheBufferAndStop) {
+    TestFolder folder("rudevi_fft_loading_");
+    const std::string table = folder.Write(
+        "long.txt",
+        "  t\n  Transient Analysis\n----\nIndex   time            v(1)\n----\n0\t0\t1\t\n1\t1e-9\t2\t\n2\t3\t3\t\n3\t4\t4\t\n");
+    const std::string tran = folder.Write("long.tran", "scope\n|t(s) v (V)\n0 1\n1e-9 2\n3 3\n4 4\n");
+    ASSERT_LT(ReadTextFile(tran).size(), 60u);
+    const struct {
+        const char* what;
+        std::function<void(FftData&)> load;
+        std::function<const std::vector<double>&(const FftData&)> buffer;
+        std::function<int(const FftData&)> count;
+    } cases[] = {
+        {"simulation, FFT mode",
+         [&](FftData& d) {
+             d.displayMode = modeFFT;
+             LoadDataFromFile(d, {table, "0", 1, false});
+         },
+         [](const FftData& d) -> const std::vector<double>& { return d.points; },
+         [](const FftData& d) { return d.pointNumber; }},
+        {"measured waveform", [&](FftData& d) { ReadMeasurementFile(d, tran, mkTran); },
+         [](const FftData& d) -> const std::vector<double>& { return d.points2; },
+         [](const FftData& d) { return d.point2Number; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<FftData>();
+        c.load(*d);
+        ASSERT_EQ(c.count(*d), FftSampleLast);
+        EXPECT_EQ(c.buffer(*d)[0], 1);
+        EXPECT_EQ(c.buffer(*d)[5], 2);
+        EXPECT_EQ(c.buffer(*d)[FftSampleLast - 1], 3);
+        EXPECT_NEAR(d->lastSampleTime, FftSampleLast * 1e-10, 1e-12);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "simresults/printed_columns.h"
 
 #include "schematic/symbol_kinds.h"
+#include "spice/run/simulation_command.h"
+#include "util/text_words.h"
 #include "spice/run/simulator_config.h"
 
 #include <algorithm>
@@ -23,15 +25,18 @@ protected:
         if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
     }
 
-    // A divider fed by a 1 V sine, written into Dir()/a/b/run.sch with the
-    // analysis given; `extra` adds what the case tries, then ngspice runs it.
-    NetlistResult Simulate(const std::string& analysis, const std::function<void()>& extra) {
-        std::filesystem::create_directories(Folder());
+    // A divider fed by a 1 V sine, written into Dir()/a/b/run.sch (or the
+    // folder and schematic name given) with the analysis given; `extra` adds
+    // what the case tries, then ngspice runs it.
+    NetlistResult Simulate(const std::string& analysis, const std::function<void()>& extra,
+                           const std::string& folder = {}, const std::string& schematic = "run.sch") {
+        const std::string in = folder.empty() ? Folder() : folder;
+        std::filesystem::create_directories(in);
         InitSchematicUnit();
         ResetSpiceGlobals();
         SimSettings().SimulatorName = "Ngspice";
         SimSettings().LaunchMode = lmBatch;
-        Sch().CurrentFileName = JoinPath(Folder(), "run.sch");
+        Sch().CurrentFileName = JoinPath(in, schematic);
         PlaceAll({{skVoltageSource, "V1", {1, 0},
                    {{1, "0"}, {2, "1"}, {3, "0"}, {9, "2"}, {4, "0"}, {5, "1"}, {6, "1"}, {7, "0"}, {8, "0"}}},
                   {skResistor, "R1", {1, 2}, {{1, "1k"}}},
@@ -40,8 +45,9 @@ protected:
         PutText(0, 0, analysis);
         extra();
         RefreshSpiceOptions(0);
+        Spice().NetlistName = NetlistNameFor(Sch().CurrentFileName);
         const NetlistResult r = WriteSpiceNetlist(1);
-        if (r.Written) log = RunNgspiceBatch(Folder(), "run.cir");
+        if (r.Written) log = RunNgspiceBatch(in, ExtractFileNamePart(Spice().NetlistName));
         return r;
     }
     std::string Folder() const { return JoinPath(Dir(), "a/b"); }
@@ -150,6 +156,40 @@ TEST_F(SafeFormNgspice, NoTextOrNameRunsACommand) {
         const int acRows = ac && FileExists(path) ? ParsePrintedTable(ReadBytes(path)).Rows : 0;
         const std::size_t rows = ac ? static_cast<std::size_t>(acRows) : Rows(result).size();
         EXPECT_GE(rows, 10u) << result << "\n" << log << "\n" << r.Text;
+    }
+}
+
+// A schematic or a folder whose name holds line breaks that would open a
+// control block in the netlist's comments: ngspice runs no command, and the
+// circuit is still simulated.
+TEST_F(SafeFormNgspice, HostileFileAndFolderNamesRunNoCommand) {
+    const std::string hostile = "x\n.control\nshell touch pwned\n.endc\n*b";
+    const struct {
+        const char* way;
+        std::string folder, schematic;
+    } cases[] = {
+        {"schematic name", JoinPath(Dir(), "plain"), hostile + ".sch"},
+        {"folder name", JoinPath(Dir(), hostile), "run.sch"},
+        {"carriage returns and other control characters", JoinPath(Dir(), "c\r.control\r\x01"),
+         "y\r\n.control\r\nshell touch pwned\r\n.endc\r\n\x1b*b.sch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        std::filesystem::remove_all(Dir());
+        std::filesystem::create_directories(Dir());
+        const NetlistResult r =
+            Simulate(".tran 10n 2u", [] { Place({skVoltageProbe, "VP", {2}, {{1, "0"}, {2, "1"}}}); }, c.folder,
+                     c.schematic);
+        ASSERT_TRUE(r.Written) << r.Refusal;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(Dir()))
+            EXPECT_NE(e.path().filename().string(), "pwned") << r.Text;
+        // No line of the netlist holds a control character but its end.
+        for (const std::string& line : SplitTextLines(r.Text))
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                                     [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }))
+                << line;
+        const std::string result = ResultFilePath(Sch().CurrentFileName, "Ngspice");
+        EXPECT_GE(NgspiceTableRows(result).size(), 10u) << log << "\n" << r.Text;
     }
 }
 

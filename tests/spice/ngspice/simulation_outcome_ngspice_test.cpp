@@ -16,6 +16,7 @@
 #include "spice/run/simulation_outcome.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -143,6 +144,51 @@ TEST_F(NgspiceOutcome, SimulationCommandReportsWhatNgspiceSays) {
         EXPECT_NE(text.find("\"" + log + "\""), std::string::npos) << text;
         EXPECT_NE(logText.find(c.ngspiceLine), std::string::npos);
         EXPECT_EQ(ui.status.back().second, "Simulation failed: see \"" + log + "\"");
+    }
+}
+
+// A log or a result file that is a symbolic link, or a result name that is a
+// folder, stops the run before ngspice starts: the box names it, and the file a
+// link points to keeps its text.
+TEST_F(NgspiceOutcome, LinkedLogOrResultStopsTheRun) {
+    SimulationHooks().StartSimulator = LaunchSimulatorProcess;
+    SimSettings() = {SimNgspice, "", "", Ngspice, lmBatch};
+    struct Case {
+        const char* name;  // the output name made hostile
+        bool folder;       // a folder instead of a link
+        const char* hazard;
+    };
+    const Case cases[] = {
+        {"rc.log", false, "is a symbolic link"},
+        {"rc.txt", false, "is a symbolic link"},
+        {"rc.txt", true, "is not a regular file"},
+    };
+    const std::string target = WriteFile("elsewhere/target.txt", "precious\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearSchematic();
+        ResetSpiceGlobals();
+        ui.dialogs.shown.clear();
+        Spice().Options.Plot = false;
+        rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+        Sch().CurrentFileName = JoinPath(Dir(), "rc.sch");
+        for (const char* f : {"rc.log", "rc.txt"}) std::filesystem::remove_all(JoinPath(Dir(), f));
+        const std::string hostile = JoinPath(Dir(), c.name);
+        if (c.folder)
+            std::filesystem::create_directory(hostile);
+        else
+            std::filesystem::create_symlink(target, hostile);
+        EXPECT_FALSE(StartOrdinarySimulation());
+        ASSERT_EQ(ui.dialogs.shown.size(), 1u);
+        EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
+        EXPECT_NE(ui.dialogs.shown[0].text.find("\"" + hostile + "\" " + c.hazard), std::string::npos)
+            << ui.dialogs.shown[0].text;
+        EXPECT_FALSE(SimulationRun().Running);
+        EXPECT_EQ(ReadBytes(target), "precious\n");
+        // ngspice never ran: it left no log.
+        if (std::string(c.name) != "rc.log") {
+            EXPECT_FALSE(std::filesystem::exists(JoinPath(Dir(), "rc.log")));
+        }
     }
 }
 

@@ -141,6 +141,15 @@ TEST_F(DDPWindowTest, AResultTheSimulatorIsStillWritingIsNotRead) {
     ResetSimulationRun();
 }
 
+// A print table cut inside its last row (the simulator still writing it, or a
+// cut copy) is read without that row, and the window says so.
+TEST_F(DDPWindowTest, AFileEndedInsideARowIsReadWithoutItAndSaysSo) {
+    const std::string txt = folder.Write("cut.txt", PrintTable(20) + "20\t1.1e-07\t1.0");
+    w.UpdateOptions(txt);
+    EXPECT_EQ(w.StatusBarDDP->PanelText(1), "2 curves found. The file ended inside a row: that row was left out.");
+    EXPECT_EQ(w.Model().Simu.NbPt, 20);
+}
+
 TEST_F(DDPWindowTest, CloseReleasesTheBuffersAndARefreshTakesThemAgain) {
     const std::string txt = folder.Write("rc.txt", PrintTable(30));
     w.UpdateOptions(txt);

@@ -1,0 +1,2 @@
+PortNumber(99999999999)
+Simulator(WinSPICE)
