@@ -5,10 +5,11 @@
 // 100 filters, each a filled impulse response, a forward and an inverse
 // transform of 262144 points, a product of spectra and a peak.
 //
-// The reference resamples and weights the same way, takes the filter's sines
-// from two phasors turned by std::complex<double> products (set again from
-// std::polar every 64 steps), and runs FFTW plans made once beforehand with
-// FFTW_MEASURE. The two run alternately within one loop, so a busy machine slows
+// The reference resamples and weights the same way, makes the filter's weights
+// over the samples once per sweep, takes its sines from two phasors turned by
+// std::complex<double> products (set again from std::polar every 64 steps),
+// multiplies the spectra as std::complex<double> and runs FFTW plans made once
+// beforehand with FFTW_MEASURE. The two run alternately within one loop, so a busy machine slows
 // both alike. Counters: ref_ms, the reference's time of one sweep; ratio, our
 // time over the reference's; max_diff_V, the largest difference between the
 // two sweeps' levels in volts (of a 1 V tone). Items: swept frequencies.
@@ -73,16 +74,19 @@ public:
         const auto* H = reinterpret_cast<const std::complex<double>*>(H_);
         auto* P = reinterpret_cast<std::complex<double>*>(P_);
 
+        // The filter's weights over the samples, the same for every frequency:
+        // T / (4 m pi dt) at m = n - c, times the Blackman window over 2.51.
         const int c = N / 2 + 1;
-        const double scale = T * 0.25 / (std::numbers::pi * dt);
         const double pi = std::numbers::pi;
+        std::vector<double> weight(N);
+        for (int n = 0; n < N; ++n) weight[n] = blackman[n] / 6.3001 * (n == c ? 1.0 : T * 0.25 / (std::abs(n - c) * pi * dt));
         const double fStep = (s.Fmax - s.Fmin) / (s.FrequencyCount - 1);
         std::vector<double> levels;
         for (int k = 0; k < s.FrequencyCount; ++k) {
             const double f = s.Fmin + k * fStep;
             const double fH = f + s.RBW / 2, fL = f - s.RBW / 2, wH = 2 * pi * fH, wL = 2 * pi * fL;
             // The band-pass impulse response, even about sample c.
-            h_[c] = (fH - fL) * 0.5 * T * blackman[c] / 6.3001;
+            h_[c] = (fH - fL) * 0.5 * T * weight[c];
             const std::complex<double> turnH = std::polar(1.0, wH * dt), turnL = std::polar(1.0, wL * dt);
             std::complex<double> eH = 1.0, eL = 1.0;
             for (int m = 1; m <= c; ++m) {
@@ -93,9 +97,9 @@ public:
                     eH *= turnH;
                     eL *= turnL;
                 }
-                const double value = (eH.imag() - eL.imag()) * scale / m;
-                if (c + m < N) h_[c + m] = value * blackman[c + m] / 6.3001;
-                h_[c - m] = value * blackman[c - m] / 6.3001;
+                const double value = eH.imag() - eL.imag();
+                if (c + m < N) h_[c + m] = value * weight[c + m];
+                h_[c - m] = value * weight[c - m];
             }
             fftw_execute(filterPlan_);
             for (int b = 0; b <= N / 2; ++b) P[b] = H[b] * X[b];
