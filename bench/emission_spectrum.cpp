@@ -1,8 +1,8 @@
 // The emission spectrum of a full record beside the same computation written
 // plainly on FFTW and std::complex<double>: 5 signals of 262144 samples at the
 // slightly uneven steps a simulator takes, skipped (at 0 s), resampled,
-// weighted (Blackman) and transformed at 262144 points, each bin's amplitude
-// written in dBuV.
+// weighted (Blackman) and transformed at 262144 points, each bin a point
+// (frequency, amplitude in dBuV).
 //
 // The reference skips and resamples the same way, weights with Blackman weights
 // made once beforehand (the program keeps its weights between computations
@@ -71,8 +71,9 @@ public:
             signals_[k].assign(r.Signals[k].Values.begin() + static_cast<std::ptrdiff_t>(first), r.Signals[k].Values.end());
     }
 
-    // The dBuV spectrum of kept signal k (from 0), bins 1 .. N/2 - 1, into out.
-    void Spectrum(std::size_t k, std::vector<double>& out) {
+    // The spectrum of kept signal k (from 0) into out: (frequency, dBuV) of
+    // bins 1 .. N/2 - 1.
+    void Spectrum(std::size_t k, std::vector<Point2DType>& out) {
         const int N = N_;
         const std::vector<double>& t = time_;
         const std::vector<double>& v = signals_[k];
@@ -95,8 +96,10 @@ public:
         bench::PlainResample(t, v, N, step, blackman_, x_);
         fftw_execute(plan_);
         const auto* X = reinterpret_cast<const std::complex<double>*>(X_);
+        const double df = 1.0 / ((N - 1) * step);
         out.clear();
-        for (int b = 1; b <= N / 2 - 1; ++b) out.push_back(20 * std::log10(std::abs(X[b]) * 2.0 / N * gain + 1e-9) + 120);
+        for (int b = 1; b <= N / 2 - 1; ++b)
+            out.push_back({b * df, 20 * std::log10(std::abs(X[b]) * 2.0 / N * gain + 1e-9) + 120});
     }
 
 private:
@@ -114,7 +117,7 @@ void BM_EmissionSpectrum(benchmark::State& state) {
     EmissionSpectrum spectrum;
     EmissionSpectrum::Spectrum out[Signals];
     PlainSpectrum plain(Points);
-    std::vector<double> dBuV[Signals];
+    std::vector<Point2DType> spectra[Signals];
     bench::BesideReference(
         state,
         [&] {
@@ -124,13 +127,13 @@ void BM_EmissionSpectrum(benchmark::State& state) {
         },
         [&] {
             plain.Skip(record, 0.0);
-            for (int s = 0; s < Signals; ++s) plain.Spectrum(static_cast<std::size_t>(s), dBuV[s]);
+            for (int s = 0; s < Signals; ++s) plain.Spectrum(static_cast<std::size_t>(s), spectra[s]);
         },
         [&] {
             double largest = 0;
             for (int s = 0; s < Signals; ++s)
-                for (std::size_t b = 0; b < dBuV[s].size(); ++b)
-                    largest = std::max(largest, std::abs(out[s].Points[b].y - dBuV[s][b]));
+                for (std::size_t b = 0; b < spectra[s].size(); ++b)
+                    largest = std::max(largest, std::abs(out[s].Points[b].y - spectra[s][b].y));
             return largest;
         },
         "max_diff_dB");
