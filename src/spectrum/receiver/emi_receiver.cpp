@@ -72,8 +72,8 @@ void Turn(long double angle, double& re, double& im) {
 // sample (sin(m wH dt) - sin(m wL dt)) T / (4 m pi dt) at m = n - c, weighted by
 // the plain Blackman window over 2.51, and (fH - fL) T / 2 weighted alike at
 // the centre. The weights over m, the same for every frequency of the sweep,
-// are made once. The band-pass part is even in m, so each sine pair serves m
-// and -m. sin(m theta) is the imaginary part of e^(j a theta) e^(j d theta)
+// are made once. The band-pass response is even in m, so each sine pair serves
+// m and -m. sin(m theta) is the imaginary part of e^(j a theta) e^(j d theta)
 // over blocks m = a + d, d < Block: a few sines and cosines per block instead
 // of two sines per sample.
 class BandPass {
@@ -193,7 +193,7 @@ bool ApplyReceiver(EmissionSpectrum& spectrum, const KeptSignals& kept, bool sim
                 P[i] = p;
                 P[N - i] = {p.Re, -p.Im};
             }
-            if (half - 1 > 0) P[half - 1] = ComplexMulDouble(P[half - 1], S[half - 1]);
+            if (half > 1) P[half - 1] = ComplexMulDouble(P[half - 1], S[half - 1]);
             // The transform's inverse gives bin 1 (the mean) in full; the
             // receiver's calibration counts it at half weight like the others.
             const complexe mean = ComplexMulDouble(P[0], S[0]);
