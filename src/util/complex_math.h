@@ -6,9 +6,11 @@
 //
 // Every operation is a pure function on records passed by value. Intermediate
 // results are computed in extended precision (long double) and rounded to double
-// only when stored in a `complexe`. Nothing tests for a zero divisor: floating
-// point exceptions are masked, so a zero divisor gives infinite or not-a-number
-// parts that propagate.
+// only when stored in a `complexe`, except in the inline double-precision
+// counterparts made for loops over whole spectra. Nothing tests for a zero
+// divisor: floating point exceptions are masked, so a zero divisor gives
+// infinite or not-a-number parts that propagate.
+#include <cmath>
 
 struct complexe {
     double Re;
@@ -61,6 +63,22 @@ complexe ImpedanceFromReflection50(complexe G);  // 50 (1 + G) / (1 - G)
 complexe ReflectionFromImpedance50(complexe Z);  // (Z - 50) / (Z + 50)
 complexe ImpedanceFromReflection(complexe G, complexe Z0);
 complexe ReflectionFromImpedance(complexe Z, complexe Z0);
+
+// Double precision, inline so that loops over whole arrays vectorize: the
+// product with every intermediate rounded to double (the extended ComplexMul can
+// differ in the last bit, more under cancellation), and the modulus from the
+// squares summed in doubles, within about one unit in the last place of
+// ComplexAbs. Where the sum of squares would leave the range in which doubles
+// hold it in full (overflow, underflow, zero, not-a-number) the modulus is
+// ComplexAbs itself.
+inline complexe ComplexMulDouble(complexe a, complexe b) {
+    return complexe{a.Re * b.Re - a.Im * b.Im, a.Re * b.Im + a.Im * b.Re};
+}
+inline double ComplexAbsDouble(complexe z) {
+    const double s = z.Re * z.Re + z.Im * z.Im;
+    if (s >= 0x1p-968 && s <= 0x1.fffffffffffffp1023) return std::sqrt(s);
+    return ComplexAbs(z);
+}
 
 // Extended precision.
 ComplexExt MakeComplexExt(long double re, long double im);

@@ -2,6 +2,7 @@
 
 #include "util/errors.h"
 #include "util/fft_kernels.h"
+#include "util/vector_kernel.h"
 
 #include <cmath>
 #include <cstddef>
@@ -13,7 +14,28 @@
 #include <utility>
 #include <vector>
 
+#if RUDEVI_HAS_AVX2_FMA
+#include <immintrin.h>
+#endif
+
 namespace {
+
+// Not every vector kernel clears the upper halves of the 256-bit registers when
+// it returns. While they are in use, code built for the baseline processor that
+// runs next (the callers' loops over a spectrum, the maths library) pays on
+// every instruction on some processors: square roots and logarithms three times
+// slower were measured after a transform. Each transform clears them before it
+// returns.
+#if RUDEVI_HAS_AVX2_FMA
+RUDEVI_AVX2_FMA_KERNEL void ZeroUpperHalves() { _mm256_zeroupper(); }
+#endif
+
+void LeaveVectorKernels() {
+#if RUDEVI_HAS_AVX2_FMA
+    static const bool vector = FftVectorKernelsAvailable();
+    if (vector) ZeroUpperHalves();
+#endif
+}
 
 // Work buffers; a failed allocation is the program's out-of-memory error.
 std::vector<double> WorkArray(std::size_t n) {
@@ -285,6 +307,7 @@ bool FFTReal(int N, std::span<const double> x, SignalComplexeRecord& out) {
         kernels.realPairs(z.re, z.im, N, roots.re.data(), roots.im.data(), scale, o);
     }
     o[0].Re += mean;
+    LeaveVectorKernels();
     return true;
 }
 
@@ -300,6 +323,7 @@ bool FFTComplex(int N, const SignalComplexeRecord& z, SignalComplexeRecord& out)
     const double scale = 2.0 / N;
     const Spectrum x = Transform(kernels, w, Log2(N));
     kernels.interleave(x.re, x.im, N, scale, scale, 0.0, &out.Pt.Data()->Re);
+    LeaveVectorKernels();
     return true;
 }
 
@@ -342,6 +366,7 @@ bool InverseFFTReal(int N, const SignalComplexeRecord& spec, std::span<double> o
     // itself and counts in full.
     const Spectrum z = Transform(kernels, w, Log2(n));
     kernels.interleave(z.re, z.im, n, 0.5, -0.5, dc, out.data() + 1);
+    LeaveVectorKernels();
     return true;
 }
 

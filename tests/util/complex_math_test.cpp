@@ -158,3 +158,24 @@ TEST(ComplexMath, ExtendedPrecision) {
 }
 
 }  // namespace
+
+// The inline double-precision product and modulus agree with the extended ones
+// to the last bits, the modulus also where the squares leave the double range
+// (it falls back to the extended one there).
+TEST(ComplexMath, DoublePrecisionCounterparts) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const complexe moduli[] = {{3, -4},          {0, 0},       {-0.0, 0},       {1e200, -3e200}, {1e-200, 2e-200},
+                               {4e-320, 0},      {1e160, 1},   {1e-170, 1e-10}, {inf, 1},        {nan, 1},
+                               {-1.5e154, 1e154}, {7.25, 1e-9}};
+    for (const complexe z : moduli) {
+        const std::string at = "(" + std::to_string(z.Re) + ", " + std::to_string(z.Im) + ")";
+        ExpectPart(ComplexAbsDouble(z), ComplexAbs(z), 2e-16 * ComplexAbs(z), "abs " + at);
+    }
+    std::mt19937_64 rng(21);
+    std::uniform_real_distribution<double> u(-3, 3);
+    for (int n = 0; n < 200; ++n) {
+        const complexe a{u(rng), u(rng)}, b{u(rng), u(rng)};
+        const double size = ComplexAbs(a) * ComplexAbs(b);
+        ExpectComplex(ComplexMulDouble(a, b), ComplexMul(a, b), 4e-16 * size, "product");
+    }
+}

@@ -71,7 +71,8 @@ void EmissionSpectrum::Release() {
     weightsN_ = 0;
 }
 
-void EmissionSpectrum::Resample(const KeptSignals& kept, int numSignal, int N, double step, bool presetZero) {
+void EmissionSpectrum::Resample(const KeptSignals& kept, int numSignal, int N, double step, bool presetZero,
+                                const double* weight) {
     if (N < 1 || N > SignalCapacity) throw RangeError();
     const std::vector<double>& v = kept.Signals.at(static_cast<std::size_t>(numSignal) - 1);
     const std::vector<double>& t = kept.Time;
@@ -80,21 +81,34 @@ void EmissionSpectrum::Resample(const KeptSignals& kept, int numSignal, int N, d
         resampledTime_.resize(static_cast<std::size_t>(N) + 1);
         resampledValue_.resize(static_cast<std::size_t>(N) + 1);
     }
+    double* time = resampledTime_.data() + 1;  // time[j], value[j] for grid point j
+    double* value = resampledValue_.data() + 1;
+    // A grid point past the last sample is 0 when preset, else keeps its value;
+    // each point is weighted as it is stored.
+    const auto store = [&](int j, double x) { value[j] = weight ? x * weight[j + 1] : x; };
+    if (n < 2) {
+        for (int j = 0; j < N; ++j) {
+            time[j] = j * step;
+            store(j, presetZero ? 0.0 : value[j]);
+        }
+        return;
+    }
     // One pass: i only moves forward through the kept samples.
     std::size_t i = 1;
     for (int j = 0; j < N; ++j) {
         const double tg = j * step;
-        resampledTime_[j + 1] = tg;
-        if (presetZero) resampledValue_[j + 1] = 0.0;
-        if (n < 2) continue;
+        time[j] = tg;
         while (i < n - 1 && t[i] < tg) ++i;
-        if (t[i] < tg) continue;  // past the last sample
+        if (t[i] < tg) {  // past the last sample
+            store(j, presetZero ? 0.0 : value[j]);
+            continue;
+        }
         const double d = t[i] - t[i - 1];
-        resampledValue_[j + 1] = d == 0.0 ? v[i] : v[i - 1] * (t[i] - tg) / d + v[i] * (tg - t[i - 1]) / d;
+        store(j, d == 0.0 ? v[i] : v[i - 1] * (t[i] - tg) / d + v[i] * (tg - t[i - 1]) / d);
     }
 }
 
-void EmissionSpectrum::ResampleSignal(const KeptSignals& kept, int numSignal, int N) {
+double EmissionSpectrum::SimulatedStep(const KeptSignals& kept, int N) {
     const int n = kept.Count();
     const double T = n > 0 ? kept.Time[n - 1] : 0.0;
     const double dtAvg = T / (n - 1);
@@ -121,7 +135,11 @@ void EmissionSpectrum::ResampleSignal(const KeptSignals& kept, int numSignal, in
             ResampleGain = 4 * dtMax / meanStep;
         }
     }
-    Resample(kept, numSignal, N, step, true);
+    return step;
+}
+
+void EmissionSpectrum::ResampleSignal(const KeptSignals& kept, int numSignal, int N) {
+    Resample(kept, numSignal, N, SimulatedStep(kept, N), true);
 }
 
 void EmissionSpectrum::ResampleSignal_AllDuration(const KeptSignals& kept, int numSignal, int N) {
@@ -130,12 +148,16 @@ void EmissionSpectrum::ResampleSignal_AllDuration(const KeptSignals& kept, int n
 }
 
 void EmissionSpectrum::ResampleSignalMeas(const KeptSignals& kept, int numSignal, int N) {
-    const double T = kept.Count() > 0 ? kept.Time.back() : 0.0;
-    Resample(kept, numSignal, N, T / N, false);
+    Resample(kept, numSignal, N, MeasuredStep(kept, N), false);
 }
 
-void EmissionSpectrum::ApplyWindow(SpectrumWindow window, int N) {
-    if (window == SpectrumWindow::Rectangular) return;
+double EmissionSpectrum::MeasuredStep(const KeptSignals& kept, int N) {
+    const double T = kept.Count() > 0 ? kept.Time.back() : 0.0;
+    return T / N;
+}
+
+const double* EmissionSpectrum::Weights(SpectrumWindow window, int N) {
+    if (window == SpectrumWindow::Rectangular) return nullptr;
     if (weightsKind_ != window || weightsN_ != N) {
         weights_.resize(std::max(weights_.size(), static_cast<std::size_t>(N) + 1));
         if (window == SpectrumWindow::Blackman)
@@ -145,19 +167,26 @@ void EmissionSpectrum::ApplyWindow(SpectrumWindow window, int N) {
         weightsKind_ = window;
         weightsN_ = N;
     }
-    for (int i = 1; i <= N; ++i) resampledValue_[i] *= weights_[i];
+    return weights_.data();
+}
+
+void EmissionSpectrum::ApplyWindow(SpectrumWindow window, int N) {
+    const double* w = Weights(window, N);
+    if (!w) return;
+    for (int i = 1; i <= N; ++i) resampledValue_[i] *= w[i];
 }
 
 bool EmissionSpectrum::ApplyFFT(const KeptSignals& kept, bool simulated, int numSignal, int N, SpectrumWindow window,
                                 bool decibel, Spectrum& out) {
     TransformSize = N;
+    // Resampled and weighted in one pass.
+    const double* weight = Weights(window, N);
     if (simulated)
-        ResampleSignal(kept, numSignal, N);
+        Resample(kept, numSignal, N, SimulatedStep(kept, N), true, weight);
     else
-        ResampleSignalMeas(kept, numSignal, N);
+        Resample(kept, numSignal, N, MeasuredStep(kept, N), false, weight);
     const double T = resampledTime_[N];
     const double dt = T / (N - 1);
-    ApplyWindow(window, N);
     if (!work_) work_ = std::make_unique<SignalComplexeRecord>();
     TransformDone = FFTReal(N, std::span<const double>(resampledValue_.data(), static_cast<std::size_t>(N) + 1), *work_);
     if (!TransformDone) return false;
@@ -167,8 +196,10 @@ bool EmissionSpectrum::ApplyFFT(const KeptSignals& kept, bool simulated, int num
     const double gain = simulated ? ResampleGain : 1.0;
     out.Points.clear();
     out.Points.reserve(static_cast<std::size_t>(std::max(N / 2 - 1, 0)));
+    // The moduli in doubles, as the bins are.
+    const complexe* bin = work_->Pt.Data();  // bin[i] is bin i + 1
     for (int i = 1; i <= N / 2 - 1; ++i) {
-        double y = ComplexAbs(work_->Pt[i + 1]) * gain + 1e-9;
+        double y = ComplexAbsDouble(bin[i]) * gain + 1e-9;
         if (decibel) y = 20 * std::log10(y) + 120;
         out.Points.push_back({i * out.df, y});
     }

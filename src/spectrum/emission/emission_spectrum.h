@@ -91,7 +91,16 @@ public:
     bool TransformDone = false;
 
 private:
-    void Resample(const KeptSignals& kept, int numSignal, int N, double step, bool presetZero);
+    // Resamples onto j step, j < N, and weights each grid point by weight[j + 1]
+    // when weight is given.
+    void Resample(const KeptSignals& kept, int numSignal, int N, double step, bool presetZero,
+                  const double* weight = nullptr);
+    // The grid steps of simulated data (setting ResampleGain) and of measured data.
+    double SimulatedStep(const KeptSignals& kept, int N);
+    static double MeasuredStep(const KeptSignals& kept, int N);
+    // The window's weights w[1..N], made when the window or N changed; null for
+    // the rectangular window.
+    const double* Weights(SpectrumWindow window, int N);
 
     std::vector<double> resampledTime_, resampledValue_, weights_;
     SpectrumWindow weightsKind_ = SpectrumWindow::Rectangular;

@@ -55,36 +55,96 @@ ReceiverDefaults ReceiverDefaultsFor(double lastTime, int pointCount, double min
 
 namespace {
 
-// Work arrays of one sweep, indexed from 1 like the transform's.
+// Work arrays of one sweep, indexed from 1 like the transform's. Each
+// frequency's filtered spectrum P takes the place of the filter's spectrum H,
+// and the filtered waveform y that of the impulse response h: fewer arrays
+// pass through the processor's caches.
 struct SweepWork {
     explicit SweepWork(int N)
-        : x(static_cast<std::size_t>(N) + 1), blackman(static_cast<std::size_t>(N) + 1),
-          h(static_cast<std::size_t>(N) + 1), y(static_cast<std::size_t>(N) + 1),
-          S(std::make_unique<SignalComplexeRecord>()), H(std::make_unique<SignalComplexeRecord>()),
-          P(std::make_unique<SignalComplexeRecord>()) {}
-    std::vector<double> x, blackman, h, y;
-    std::unique_ptr<SignalComplexeRecord> S, H, P;
+        : x(static_cast<std::size_t>(N) + 1), h(static_cast<std::size_t>(N) + 1),
+          S(std::make_unique<SignalComplexeRecord>()), H(std::make_unique<SignalComplexeRecord>()) {}
+    std::vector<double> x, h;
+    std::unique_ptr<SignalComplexeRecord> S, H;
 };
 
-// The Blackman-weighted impulse response of the ideal band-pass fL..fH into
-// h[1..N]: centred on sample c = N/2 + 1 (n = c is element c + 1), each sample
-// (sin(m wH dt) - sin(m wL dt)) T / (4 m pi dt) at m = n - c, (fH - fL) T / 2 at
-// the centre. The band-pass part is even in m, so each sine pair is computed
-// once for m and -m.
-void FillBandPass(std::vector<double>& h, const std::vector<double>& blackman, int N, double fL, double fH,
-                  double T, double dt) {
-    const int c = N / 2 + 1;
-    const double wH = 2 * std::numbers::pi * fH, wL = 2 * std::numbers::pi * fL;
-    const double scale = T * 0.5 / 2 / (std::numbers::pi * dt);
-    // Blackman times 2.51 divided by 2.51 squared: the plain window over 2.51.
-    constexpr double weightScale = 1.0 / 6.3001;
-    const auto at = [&](int n, double value) { h[n + 1] = value * blackman[n + 1] * weightScale; };
-    if (c < N) at(c, (fH - fL) * 0.5 * T);
-    for (int m = 1; m <= c; ++m) {
-        const double v = (std::sin(m * wH * dt) - std::sin(m * wL * dt)) * scale / m;
-        if (c + m < N) at(c + m, v);
-        if (c - m >= 0) at(c - m, v);
+// e^(j k theta) for whole k, from the angle k theta formed in extended
+// precision: the rounded angle p and what rounding left off, e, give
+// sin(p + e) = sin p + e cos p and cos(p + e) = cos p - e sin p to about one
+// unit in the last place, however large k is.
+void Turn(long double angle, double& re, double& im) {
+    const double p = static_cast<double>(angle);
+    const double e = static_cast<double>(angle - p);
+    const double s = std::sin(p), c = std::cos(p);
+    re = c - e * s;
+    im = s + e * c;
+}
+
+// The Blackman-weighted impulse response of an ideal band-pass filter fL..fH
+// of a sweep: centred on sample c = N/2 + 1 (n = c is element c + 1), each
+// sample (sin(m wH dt) - sin(m wL dt)) T / (4 m pi dt) at m = n - c, weighted by
+// the plain Blackman window over 2.51, and (fH - fL) T / 2 weighted alike at
+// the centre. The weights over m, the same for every frequency of the sweep,
+// are made once. The band-pass response is even in m, so each sine pair serves
+// m and -m. sin(m theta) is the imaginary part of e^(j a theta) e^(j d theta)
+// over blocks m = a + d, d < Block: a few sines and cosines per block instead
+// of two sines per sample.
+class BandPass {
+public:
+    BandPass(int N, double T, double dt) : N_(N), c_(N / 2 + 1), T_(T), dt_(dt), weight_(static_cast<std::size_t>(N)) {
+        std::vector<double> blackman(static_cast<std::size_t>(N) + 1);
+        FillBlackmanWeights(N, blackman);
+        // Blackman times 2.51 divided by 2.51 squared: the plain window over 2.51.
+        constexpr double weightScale = 1.0 / 6.3001;
+        const double scale = T * 0.5 / 2 / (std::numbers::pi * dt);
+        for (int n = 0; n < N; ++n) {
+            const int m = n > c_ ? n - c_ : c_ - n;
+            weight_[n] = n == c_ ? blackman[n + 1] * weightScale : scale / m * blackman[n + 1] * weightScale;
+        }
     }
+
+    // h[1..N] for the band fL..fH.
+    void Fill(std::vector<double>& h, double fL, double fH) const {
+        const double wH = 2 * std::numbers::pi * fH, wL = 2 * std::numbers::pi * fL;
+        alignas(64) double fineHr[Block], fineHi[Block], fineLr[Block], fineLi[Block], diff[Block];
+        for (int d = 0; d < Block; ++d) {
+            Turn(static_cast<long double>(d) * wH * dt_, fineHr[d], fineHi[d]);
+            Turn(static_cast<long double>(d) * wL * dt_, fineLr[d], fineLi[d]);
+        }
+        double* out = h.data() + 1;  // out[n] is sample n
+        const double* w = weight_.data();
+        const int c = c_, N = N_;
+        for (int a = 0; a <= c; a += Block) {
+            double coarseHr, coarseHi, coarseLr, coarseLi;
+            Turn(static_cast<long double>(a) * wH * dt_, coarseHr, coarseHi);
+            Turn(static_cast<long double>(a) * wL * dt_, coarseLr, coarseLi);
+            const int count = std::min(Block, c + 1 - a);
+            for (int d = 0; d < count; ++d)
+                diff[d] = (coarseHi * fineHr[d] + coarseHr * fineHi[d]) - (coarseLi * fineLr[d] + coarseLr * fineLi[d]);
+            // m = a + d from 1: samples c + m below N and c - m from 0.
+            const int first = a == 0 ? 1 : 0;
+            const int above = std::min(count, N - c - a);
+            for (int d = first; d < above; ++d) out[c + a + d] = diff[d] * w[c + a + d];
+            for (int d = first; d < count; ++d) out[c - a - d] = diff[d] * w[c - a - d];
+        }
+        if (c < N) out[c] = (fH - fL) * 0.5 * T_ * w[c];
+    }
+
+private:
+    static constexpr int Block = 256;
+    int N_, c_;
+    double T_, dt_;
+    std::vector<double> weight_;  // by sample n from 0
+};
+
+// The largest |y[i]|, i < n; 0 for none. Eight running maxima let the loop
+// vectorize; a not-a-number sample never wins, as with one running maximum.
+double PeakMagnitude(const double* y, int n) {
+    double lane[8] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j) lane[j] = std::max(lane[j], std::abs(y[i + j]));
+    for (; i < n; ++i) lane[0] = std::max(lane[0], std::abs(y[i]));
+    return *std::max_element(lane, lane + 8);
 }
 
 bool Fail(ReceiverSpectrum& out, ReceiverStatus status, std::string_view message) {
@@ -126,28 +186,31 @@ bool ApplyReceiver(EmissionSpectrum& spectrum, const KeptSignals& kept, bool sim
     if (!spectrum.TransformDone) return Fail(out, ReceiverStatus::TransformFailed, "");
 
     if (observer.Progress) observer.Progress(0);
-    FillBlackmanWeights(N, w.blackman);
+    BandPass filter(N, T, dt);
     std::vector<Point2DType> points;
     points.reserve(static_cast<std::size_t>(K));
-    const SignalPoints& S = w.S->Pt;
-    SignalPoints& H = w.H->Pt;
-    SignalPoints& P = w.P->Pt;
+    const complexe* S = w.S->Pt.Data();  // S[i] is bin i + 1
+    complexe* P = w.H->Pt.Data();  // H, then P
     for (int k = 1; k <= K; ++k) {
         if (observer.Cancelled && observer.Cancelled()) return Fail(out, ReceiverStatus::Cancelled, ReceiverCancelledMessage);
         const double f = settings.Fmin + (k - 1) * step;
-        FillBandPass(w.h, w.blackman, N, f - settings.RBW / 2, f + settings.RBW / 2, T, dt);
+        filter.Fill(w.h, f - settings.RBW / 2, f + settings.RBW / 2);
         double level = 0.0;
         if (FFTReal(N, w.h, *w.H)) {
-            for (int i = 1; i <= half; ++i) P[i] = ComplexMul(H[i], S[i]);
-            for (int i = half + 1; i <= N; ++i) P[i] = ComplexConj(P[N + 2 - i]);
+            // The product in doubles, as the spectra are, bins 1 .. half; bins
+            // half + 1 .. N, the negative frequencies, are its conjugates,
+            // stored as each product is made.
+            for (int i = 1; i < half - 1; ++i) {
+                const complexe p = ComplexMulDouble(P[i], S[i]);
+                P[i] = p;
+                P[N - i] = {p.Re, -p.Im};
+            }
+            if (half > 1) P[half - 1] = ComplexMulDouble(P[half - 1], S[half - 1]);
             // The transform's inverse gives bin 1 (the mean) in full; the
             // receiver's calibration counts it at half weight like the others.
-            P[1] = ComplexScale(P[1], 0.5);
-            if (InverseFFTReal(N, *w.P, w.y)) {
-                double peak = 0.0;
-                for (int i = 1; i <= N; ++i) peak = std::max(peak, std::abs(w.y[i]));
-                level = 2 * peak;
-            }
+            const complexe mean = ComplexMulDouble(P[0], S[0]);
+            P[0] = {0.5 * mean.Re, 0.5 * mean.Im};
+            if (InverseFFTReal(N, *w.H, w.h)) level = 2 * PeakMagnitude(w.h.data() + 1, N);
         }
         const double y = decibel ? 20 * std::log10(level + 1e-9) + 120 : level + 1e-9;
         points.push_back({f, y});

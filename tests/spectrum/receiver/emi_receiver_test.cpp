@@ -79,22 +79,28 @@ TEST(EmiReceiver, OneVoltToneReadsOneVolt) {
     }
 }
 
-// The sweep against the receiver written out term by term with plain DFTs, on a
-// short record with a mean (the band of the first frequency reaches 0 Hz) under
-// each weighting window.
-TEST(EmiReceiver, MatchesTheFilterWrittenOut) {
+// The sweep against the receiver written out term by term with plain DFTs, on
+// short records with a mean (the band of the first frequency reaches 0 Hz) under
+// each weighting window: 32 samples, and 1024, whose filter is made in several
+// blocks of samples, the last ones partial.
+class EmiReceiverWrittenOut : public testing::TestWithParam<int> {};
+
+TEST_P(EmiReceiverWrittenOut, MatchesTheFilterWrittenOut) {
     using cd = std::complex<double>;
-    const int N = 32;
+    const int N = GetParam();
     const double T = 1e-6, dt = T / (N - 1), pi = std::numbers::pi;
     KeptSignals kept = Tone(N, T, 7e6);
     for (int j = 0; j < N; ++j) kept.Signals[0][j] += 0.3 + 0.5 * std::cos(2 * pi * 13e6 * kept.Time[j]);
+    // e^(-2 pi j r / N) for r < N.
+    std::vector<cd> root(N);
+    for (int r = 0; r < N; ++r) root[r] = std::polar(1.0, -2 * pi * r / N);
     // Bins 1..N: the mean in bin 1, 2/N of the transform of the rest elsewhere.
     const auto dft = [&](const std::vector<double>& a) {
         double mean = 0;
         for (int n = 1; n <= N; ++n) mean += a[n] / N;
         std::vector<cd> X(N + 1);
         for (int k = 0; k < N; ++k) {
-            for (int n = 0; n < N; ++n) X[k + 1] += (a[n + 1] - mean) * std::polar(1.0, -2 * pi * k * n / N);
+            for (int n = 0; n < N; ++n) X[k + 1] += (a[n + 1] - mean) * root[k * n % N];
             X[k + 1] *= 2.0 / N;
         }
         X[1] += mean;
@@ -131,7 +137,7 @@ TEST(EmiReceiver, MatchesTheFilterWrittenOut) {
             double peak = 0;
             for (int n = 0; n < N; ++n) {
                 cd sum = 0;
-                for (int j = 0; j < N; ++j) sum += P[j + 1] * std::polar(1.0, 2 * pi * j * n / N);
+                for (int j = 0; j < N; ++j) sum += P[j + 1] * std::conj(root[j * n % N]);
                 peak = std::max(peak, std::abs(0.5 * sum.real()));
             }
             EXPECT_NEAR(out.Points[k].x, f, 1e-6);
@@ -139,6 +145,8 @@ TEST(EmiReceiver, MatchesTheFilterWrittenOut) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EmiReceiverWrittenOut, testing::Values(32, 1024));
 
 // The UNCAL verdict: an RBW below 3 / T of a 10 us record.
 TEST(EmiReceiver, UncalBelowThreeOverT) {
