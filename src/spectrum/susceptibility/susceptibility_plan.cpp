@@ -10,6 +10,7 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/plain_decimal.h"
 #include "util/global_state.h"
 #include "util/globals.h"
 #include "util/path_names.h"
@@ -53,32 +54,6 @@ double SpiceValue(const std::string& text, double def, double maximum, double mi
     ParseSpiceReal(text, value, valid, minimum, maximum, def);
     if (ok) *ok = valid;
     return value;
-}
-
-std::string ValToStr(double value) { return FloatToStrDot(value); }
-
-double StrToVal(const std::string& text) {
-    double value = 0;
-    bool negative = false;
-    std::size_t i = 0;
-    for (; i < text.size() && text[i] != ',' && text[i] != '.'; ++i) {
-        const char c = text[i];
-        if (c == '-') {
-            negative = true;
-        } else if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-        } else {
-            throw ConversionError(text);
-        }
-    }
-    float scale = 1;
-    for (++i; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') throw ConversionError(text);
-        scale *= 10;
-        value += (c - '0') / static_cast<double>(scale);
-    }
-    return negative ? -value : value;
 }
 
 double DbmToRfiAmplitude(double dbm) { return std::sqrt(200 * std::pow(10.0, dbm / 10) * 0.001); }
@@ -216,17 +191,17 @@ void PrepareSusceptibilityRun(const RfiSetupInputs& given) {
     g.RfiSweepMode = in.Mode;
     const auto lengthChoice = [&] {
         g.RfiLengthMode = in.LengthItem;
-        g.RfiLength = StrToVal(in.LengthItem == 0 ? in.Duration : in.Periods);
+        g.RfiLength = StrToVal(in.LengthItem == 0 ? in.Duration : in.Periods, kRfiStrToVal);
     };
     if (in.Mode == "Manual") {
         in.FreqRfi = ChangeFreqRfi(in.FreqRfi, 0);
         lengthChoice();
     } else if (in.Mode == "Auto") {
-        const double minHz = StrToVal(in.FreqMin) * 1e6, maxHz = StrToVal(in.FreqMax) * 1e6;
+        const double minHz = StrToVal(in.FreqMin, kRfiStrToVal) * 1e6, maxHz = StrToVal(in.FreqMax, kRfiStrToVal) * 1e6;
         if (in.LogStep)
-            MakeLogPlan(minHz, maxHz, StrToVal(in.FreqStep));
+            MakeLogPlan(minHz, maxHz, StrToVal(in.FreqStep, kRfiStrToVal));
         else
-            MakeLinearPlan(minHz, maxHz, StrToVal(in.FreqStep));
+            MakeLinearPlan(minHz, maxHz, StrToVal(in.FreqStep, kRfiStrToVal));
         lengthChoice();
     }
     UpdateRfiSymbol(in);
@@ -332,7 +307,7 @@ void ReadRfiListFile(const std::string& path) {
             // The fifth field runs to the end of the line.
             const std::size_t end = k == 4 ? line.size() : line.find_first_of(" \t", at);
             if (end == std::string::npos) throw RangeError();
-            fields[k] = StrToVal(line.substr(at, end - at));
+            fields[k] = StrToVal(line.substr(at, end - at), kRfiStrToVal);
             at = end;
         }
         g.RfiFreqs.push_back(fields[0]);

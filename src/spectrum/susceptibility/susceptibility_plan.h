@@ -15,6 +15,7 @@
 //
 // Numbers written into files use '.' whatever the locale. Plain C++.
 #include "spice/run/simulator_run.h"
+#include "util/plain_decimal.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,12 +61,10 @@ SusceptibilityState& Susceptibility();
 void FindCouplerSymbol();
 void FindRfiSymbol();
 
-// The text of a frequency or level in a netlist or file: FloatToStrDot.
-std::string ValToStr(double value);
-// A plain decimal: ',' or '.' ends the integer part, '-' in it makes the value
-// negative, digits after the mark add d / 10^k. Any other character throws
-// ConversionError; an empty text gives 0.
-double StrToVal(const std::string& text);
+// The RFI window's fields are read by StrToVal (src/util) with its powers of
+// ten in single precision and an integer part without a 32-bit limit; ValToStr
+// (src/util) writes frequencies and levels.
+inline constexpr StrToValOptions kRfiStrToVal{.singlePrecisionPowers = true, .int32IntegerPart = false};
 
 // ParseSpiceReal of a window's text with its default and bounds (the value
 // alone); ok, when given, tells whether the text was a number within them.

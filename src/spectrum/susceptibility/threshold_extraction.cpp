@@ -220,7 +220,7 @@ PowerAtFailure PowerAroundFailure(const std::string& resultFile, double tFail, d
 
 ManualThreshold ManualPowerExtraction(const RfiExtractionInputs& in) {
     SusceptibilityState& st = Susceptibility();
-    st.RfiPowerLimit = StrToVal(in.PowerLimit);
+    st.RfiPowerLimit = StrToVal(in.PowerLimit, kRfiStrToVal);
     ReadLimits(in, false, 0);
     FindCouplerSymbol();
     ManualThreshold out;
@@ -248,7 +248,7 @@ ManualThreshold ManualPowerExtraction(const RfiExtractionInputs& in) {
 std::vector<ThresholdLabels> AutoPowerExtraction(const std::string& controlFile, const RfiExtractionInputs& in) {
     SusceptibilityState& st = Susceptibility();
     std::vector<ThresholdLabels> found;
-    st.RfiPowerLimit = StrToVal(in.PowerLimit);
+    st.RfiPowerLimit = StrToVal(in.PowerLimit, kRfiStrToVal);
     if (!FileExists(controlFile)) return found;
     const RfiControlPlan plan = LoadRfiControlFile(controlFile);
     FindCouplerSymbol();

@@ -219,8 +219,8 @@ TEST(SusceptibilityPlan, StrToValReadsPlainDecimalsOnly) {
         const char* text;
         double value;
     } good[] = {{"", 0}, {"12", 12}, {"1.5", 1.5}, {"1,25", 1.25}, {"-3.5", -3.5}, {"3-", -3}, {"0.1", 0.1}};
-    for (const auto& c : good) EXPECT_NEAR(StrToVal(c.text), c.value, 1e-7) << c.text;
-    for (const char* bad : {"1e3", "10k", " 1", "1.2.3", "1 "}) EXPECT_THROW(StrToVal(bad), ConversionError) << bad;
+    for (const auto& c : good) EXPECT_NEAR(StrToVal(c.text, kRfiStrToVal), c.value, 1e-7) << c.text;
+    for (const char* bad : {"1e3", "10k", " 1", "1.2.3", "1 "}) EXPECT_THROW(StrToVal(bad, kRfiStrToVal), ConversionError) << bad;
     EXPECT_EQ(ValToStr(1e6), "1000000");
     EXPECT_EQ(ValToStr(2.5e-7), "2.5E-7");
 }
