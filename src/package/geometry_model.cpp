@@ -21,17 +21,17 @@ double Distance(const VectorType& a, const VectorType& b) {
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
 }
 
-troncType& Segment(LeadType& pin, int j) {
-    if (j < 1 || j > MaxSegmentsPerPin) throw RangeError();
-    return pin.tronc_tab[j];
-}
-
 // The segment before j, which a tapered Lead continues.
 const troncType& Previous(LeadType& pin, int j) {
     if (j < 2) throw RangeError();
     return pin.tronc_tab[j - 1];
 }
 }  // namespace
+
+troncType& Segment(LeadType& pin, int j) {
+    if (j < 1 || j > MaxSegmentsPerPin) throw RangeError();
+    return pin.tronc_tab[j];
+}
 
 double ATan(double y, double x) { return PhaseAngle(y, x); }
 

@@ -78,6 +78,9 @@ PackageState& Package();
 // x = 0 and y < 0, otherwise the quadrant-corrected arctan(y/x).
 double ATan(double y, double x);
 
+// Segment j (1 to 10) of a pin; RangeError outside.
+troncType& Segment(LeadType& pin, int j);
+
 // Completing a segment. SetSegmentEnds takes the kind and end points already in
 // the segment and sets long_line and dir: lead pieces along P2 - P1 with norm
 // (0, 0, 1); a bonding wire rising at 5 degrees in the vertical plane through its

@@ -1,4 +1,5 @@
 #include "package/geometry_model.h"
+#include "package/segment_expect.h"
 #include "util/errors.h"
 #include "util/global_state.h"
 
@@ -15,16 +16,16 @@ struct Expected {
 
 void ExpectSegment(const troncType& t, const Expected& x, const char* what) {
     SCOPED_TRACE(what);
-    EXPECT_NEAR(t.long_line, x.long_line, 1e-12);
-    EXPECT_NEAR(t.dir.x, x.dx, 1e-12);
-    EXPECT_NEAR(t.dir.y, x.dy, 1e-12);
-    EXPECT_NEAR(t.dir.z, x.dz, 1e-12);
-    EXPECT_NEAR(t.w, x.w, 1e-12);
-    EXPECT_NEAR(t.w_end, x.w_end, 1e-12);
-    EXPECT_NEAR(t.e, x.e, 1e-12);
-    EXPECT_NEAR(t.e_end, x.e_end, 1e-12);
-    EXPECT_NEAR(t.section, x.section, 1e-12);
-    EXPECT_NEAR(t.section_lat, x.section_lat, 1e-12);
+    troncType want = t;
+    want.long_line = x.long_line;
+    want.dir = {x.dx, x.dy, x.dz};
+    want.w = x.w;
+    want.w_end = x.w_end;
+    want.e = x.e;
+    want.e_end = x.e_end;
+    want.section = x.section;
+    want.section_lat = x.section_lat;
+    ExpectSegmentFields(t, want);
 }
 }  // namespace
 
