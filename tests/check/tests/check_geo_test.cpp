@@ -1,0 +1,54 @@
+// Runs rudevi-check's geo r command on a small geometry file written with CR LF.
+#include <gtest/gtest.h>
+
+#include "run_check.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class CheckGeo : public check_test::FolderTest {};
+
+// Two square strips, 1 mm and 2 mm long, 0.1 mm wide and thick: at 1 kHz and
+// 1 MS/m the skin depth exceeds the section, so R = L / (sigma W T): 0.1 and 0.2 ohm.
+const char* const kGeo =
+    "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(SOP)\r\nNBPIN(2)\r\nPCKINFO(500,500,100)\r\n"
+    "DIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\nDIELENGTH(1000)\r\nDIEHEIGHT(300)\r\n"
+    "PIN(1)\r\nLEADRECT(0,0,0,100,0,0)\r\nLARG(10)\r\nEPAI(10)\r\n"
+    "PIN(2)\r\nLEADRECT(0,0,0,0,200,0)\r\nLARG(10)\r\nEPAI(10)\r\nEND OF GEOMETRY\r\n";
+
+TEST_F(CheckGeo, WritesTheResistanceFileAndPrintsMinTypMax) {
+    const std::string geo = Write("two.geo", kGeo);
+    const auto run = check_test::RunCheck({"geo", "r", geo, "0.001", "1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream in(run.out);
+    std::string tag, texts[3];
+    in >> tag >> texts[0] >> texts[1] >> texts[2];
+    EXPECT_EQ(tag, "R");
+    const double want[3] = {0.1, 0.15, 0.2};
+    for (int k = 0; k < 3; ++k) {
+        const double v = std::strtod(texts[k].c_str(), nullptr);
+        EXPECT_NEAR(v, want[k], 1e-12) << texts[k];
+        // Shortest text that reads back as the same double.
+        char shorter[64];
+        std::snprintf(shorter, sizeof shorter, "%.*g", 17, v);
+        EXPECT_LE(texts[k].size(), std::string(shorter).size()) << texts[k];
+    }
+    const std::string r = check_test::Slurp(Folder() + "/two.R");
+    EXPECT_NE(r.find("*Units in ohms\n*\n*Min Typ Max\n0.100\t0.150\t0.200\n*\n0.100\n0.200\n"), std::string::npos)
+        << r;
+}
+
+TEST_F(CheckGeo, DefaultsAndBadInput) {
+    const std::string geo = Write("two.geo", kGeo);
+    const auto run = check_test::RunCheck({"geo", "r", geo});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("R ", 0), 0u) << run.out;
+    EXPECT_NE(check_test::RunCheck({"geo", "r", Folder() + "/none.geo"}).code, 0);
+    EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "1e3", "58"}).code, 0);  // no exponent in the frequency
+    EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "100"}).code, 0);
+}
+
+}  // namespace
