@@ -6,6 +6,7 @@
 #include "schematic/tables.h"
 #include "interconnect/D_Windows.h"
 #include "passives/D_Windows.h"
+#include "package/D_Windows.h"
 #include "sparam/D_Windows.h"
 #include "spectrum/D_Windows.h"
 #include "spice/D_Windows.h"
@@ -31,6 +32,7 @@ void RegisterProgramWindows() {
     RegisterSParamWindows();
     RegisterInterconnectWindows();
     RegisterPassiveWindows();
+    RegisterPackageWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {

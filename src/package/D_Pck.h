@@ -1,0 +1,57 @@
+#pragma once
+// The "Advanced Packaging Extraction" window: the package description and
+// geometry file ("Package Generation"), the model viewer's controls ("Model
+// Viewer") and the extraction settings and results ("Compute Parasitics").
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "platform/paintbox.h"
+
+class TFormPck : public plat::Form {
+public:
+    TFormPck();
+
+    // Before showing: first tab only, the BGA-only and die-number fields and the
+    // gauge hidden, no result, the grid's headings.
+    void UpdateOptions();
+    // Shows the fields the selected package type needs.
+    void ComboBoxPckTypeChange();
+    // Runs the ticked extractions on the current package and shows their results.
+    void sbComputeClick();
+    void sbClose1Click();
+
+    plat::PageControl* PageControlPck;
+    plat::TabSheet *TabGeneration, *TabViewer, *TabCompute;
+
+    plat::Edit* EditGeoFile;
+    plat::SpeedButton* SpeedButtonGeoFile;
+    plat::ComboBox* ComboBoxPckType;
+    plat::Edit *EditPinNumber, *EditX, *EditY, *EditPckThick, *EditDieHeight, *EditCavityWidth, *EditCavityLength,
+        *EditCavPitch, *EditPitch, *Edit_pinwidth, *Edit_lgpin_ext, *Edit_pinheigth, *EditHeightLeadFrame,
+        *EditDiewidth, *EditDieLength, *Editbonddiam, *EditBalldiam, *EditViadiam, *EditNbDie;
+    plat::Label *LabelBall, *LabelVia, *LabelDieNumber;
+    plat::UpDown* UpDownDieNumber;
+    plat::SpeedButton *sbImportGeoModel, *sbGenerateModel, *sbModifyGeoModel, *sbClose1;
+    plat::PaintBox* ImagePackage;
+
+    plat::Panel* Panel3d;
+    plat::TrackBar *TrackBar_X, *TrackBar_Y, *TrackBar_Z, *TrackBar_angle1, *TrackBar_angle2, *TrackBarTransp;
+    plat::Label *LabelXPos, *LabelYPos, *LabelZPos, *LabelAngle1Pos, *LabelAngle2Pos, *LabelTransPos;
+    plat::SpeedButton* sbClose2;
+
+    plat::Edit *EditEpsr, *EditGndHeight, *EditFreq, *EditCond;
+    plat::CheckBox *CheckBox_computeL, *CheckBox_computeC, *CheckBox_ComputeR, *CheckBoxGND;
+    plat::Gauge* GaugeCompute;
+    plat::SpeedButton *sbCompute, *sbAddCurve, *sbClear, *ButtonSave, *sbClose3;
+    plat::StringGrid* StringGridMinTypMax;
+    plat::ComboBox *ComboBoxTypeCoupl, *ComboBoxpin;
+    plat::PaintBox* PaintBoxRes;
+    plat::StatusBar* StatusAdvPack;
+
+    double PckTransparency = 0.2;
+
+private:
+    void DrawDimensionPicture();
+    void ShowResults();
+    void ClearResults();
+};
