@@ -39,6 +39,7 @@ public:
         return true;
     }
     int Number() const { return static_cast<int>(next_); }
+    std::size_t Remaining() const { return lines_.size() - next_; }
 
 private:
     TextLines lines_;
@@ -83,6 +84,14 @@ private:
     std::string_view line_;
     std::size_t at_;
 };
+
+// A pin or die count that would size its table beyond both a generous package
+// and what the rest of the file could describe (a PIN line per pin, four lines
+// per die): refused rather than allocated.
+constexpr std::int32_t kCountWithoutLines = 10000;
+bool Unbounded(std::int32_t count, std::size_t describable) {
+    return count > kCountWithoutLines && static_cast<std::size_t>(count) > describable;
+}
 
 bool Starts(std::string_view line, std::string_view prefix) { return line.starts_with(prefix); }
 
@@ -137,7 +146,7 @@ void ReadGeoLines(GeoLines& in, PackageState& p, BgaEditorTables* tables) {
     if (!in.Next(line)) return;
     std::int32_t n = 0;
     if (Starts(line, "NBPIN")) n = Values(line, 6).Int(")");
-    if (n < 0) throw RangeError();
+    if (n < 0 || Unbounded(n, in.Remaining())) throw RangeError();
     if (tables) {
         tables->PinList.clear();
         for (int i = 1; i <= n; ++i) tables->PinList.push_back(std::to_string(i));
@@ -153,7 +162,7 @@ void ReadGeoLines(GeoLines& in, PackageState& p, BgaEditorTables* tables) {
     if (!in.Next(line)) return;
     if (Starts(line, "DIENB")) {
         const std::int32_t count = Values(line, 6).Int(")");
-        if (count < 0) throw RangeError();
+        if (count < 0 || Unbounded(count, in.Remaining() / 4)) throw RangeError();
         p.DieCount = count;
         p.Dies.resize(static_cast<std::size_t>(count) + 1);
     }

@@ -131,6 +131,7 @@ TEST(GeoFile, BadLinesStopWithTheirLineNumber) {
         {"not an integer", "LARG(2x)", "'2x'"},
         {"missing terminator", "LARG(20", "Erreur de vérification d'étendue"},
         {"second PIN beyond NBPIN", "PIN(2)", "Erreur de vérification d'étendue"},
+        {"number too large", "LARG(99999999999)", "Débordement"},
         {"tapered lead first in its pin", "PIN(2)", ""},
     };
     for (const auto& c : cases) {
@@ -301,4 +302,23 @@ TEST(GeoFile, FileWithoutDieOrPinLinesReadsItsPackageLines) {
     EXPECT_EQ(p.PackageWidth, 900);
     EXPECT_EQ(p.DieCount, 0);
     EXPECT_EQ(p.LeadCount, 0);
+}
+
+// NBPIN and DIENB far larger than the file could describe are refused before
+// the tables are sized by them.
+TEST(GeoFile, CountsBeyondTheFileAreRefused) {
+    for (const char* counts : {"NBPIN(2000000000)|DIENB(0)", "NBPIN(1)|DIENB(2000000000)"}) {
+        SCOPED_TRACE(counts);
+        const std::string c = counts;
+        TestFolder dir("geo");
+        std::vector<std::string> lines = kHeader;
+        for (const std::string& s : {std::string("PCKTYPE(BGA)"), c.substr(0, c.find('|')),
+                                     std::string("PCKINFO(1,1,1)"), c.substr(c.find('|') + 1), std::string("PIN(1)"),
+                                     std::string("END OF GEOMETRY")})
+            lines.push_back(s);
+        PackageState p;
+        EXPECT_THROW(ReadGeoFile(dir.Write("big.geo", CrLf(lines)), p), GeoFileError);
+        EXPECT_LT(p.Leads.size(), 3u);
+        EXPECT_LT(p.Dies.size(), 3u);
+    }
 }
