@@ -1,3 +1,4 @@
+#include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/plain_decimal.h"
 
@@ -39,8 +40,12 @@ TEST(PlainDecimal, FractionPowersInSingleOrDoublePrecision) {
     EXPECT_NE(1 / static_cast<double>(p11), 1 / 1e11);
 }
 
-TEST(PlainDecimal, ValToStrWritesShortestTextWithAPoint) {
-    EXPECT_EQ(ValToStr(0.5), "0.5");
-    EXPECT_EQ(ValToStr(1234.5), "1234.5");
-    EXPECT_EQ(ValToStr(-2), "-2");
+TEST(PlainDecimal, ValToStrWritesShortestTextWithAPointWhateverTheSeparator) {
+    for (char separator : {'.', ','}) {
+        SetDecimalSeparator(separator);
+        EXPECT_EQ(ValToStr(0.5), "0.5");
+        EXPECT_EQ(ValToStr(1234.5), "1234.5");
+        EXPECT_EQ(ValToStr(-2), "-2");
+    }
+    SetDecimalSeparator('.');
 }
