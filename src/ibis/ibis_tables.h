@@ -154,6 +154,10 @@ struct IbisState {
     double PackageXStart = 0.024, PackageYStart = 0.024;
     double PackageRPul = 10, PackageCPul = 1e-10, PackageLPul = 4e-7;
 
+    // Altitude (m) of the chip above the near-field scan plane; the hidden keyword
+    // |lead_altitude sets it.
+    double ScanChipAltitude = 0.001;
+
     // Reader state.
     std::string FileName;
     bool PinSectionPending = true, PackageSectionPending = true;
