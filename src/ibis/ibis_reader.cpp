@@ -1,6 +1,7 @@
 #include "ibis/ibis_reader.h"
 
 #include "ibis/ibis_tables.h"
+#include "ibis/leadframe.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
 #include "schematic/tables.h"
@@ -262,15 +263,19 @@ void StorePin(Reader& rd, const std::string& pin, const std::string& signal, con
     switch (s.PackageType) {
     case pfBga:
     case pfPga: d += ParseGridPinName(pin, column, row); break;
-    case pfCsp: return;
+    case pfCsp: rd.doc.PinCells.push_back({0, 0, 0}); return;
     default: {
         const double v = SpiceRealOr(pin, 1, 256, 1);
         row = static_cast<int>(std::nearbyint(v));
         break;
     }
     }
-    if (column < 1 || column > IbisGridSize || row < 1 || row > IbisGridSize) return;
     d = std::min(d, IbisDies);  // a top die above die 2 goes to die 2: the tables hold two dies
+    if (column < 1 || column > IbisGridSize || row < 1 || row > IbisGridSize) {
+        rd.doc.PinCells.push_back({0, 0, 0});
+        return;
+    }
+    rd.doc.PinCells.push_back({column, row, d});
     s.DieCount = std::max({s.DieCount, s.CurrentDie, d});
     IbisPinCell& cell = s.PinGrid(column, row, d);
     cell.PinType = ClassifyModelName(model);
@@ -525,6 +530,7 @@ void StartLoad(IbisDocument& doc) {
     s.LPackTyp = s.LPackMin = s.LPackMax = 0;
     s.CPackTyp = s.CPackMin = s.CPackMax = 0;
     doc.PinRows.clear();
+    doc.PinCells.clear();
     doc.ModelRows.clear();
     doc.PinItems.clear();
     doc.ModelItems.clear();
@@ -685,4 +691,5 @@ void LoadIbis(IbisDocument& doc) {
         s.BallHeight[1] = 2 * s.BallRadius[1];
     }
     doc.Voltage = FixedDot(s.SupplyMin, 3, 1) + ".." + FixedDot(s.SupplyMax, 3, 1) + " V";
+    LayoutLoadedPackage();
 }

@@ -23,6 +23,9 @@ struct IbisDocument {
     std::string EditR = "0.1", EditL = "3.0n", EditC = "1.0p";  // package values, as text
     std::string Voltage;                                          // the supply range text
     std::vector<IbisPinRow> PinRows;                              // pin-list rank r at [r - 1]
+    // The grid cell (column, row, die) each pin went to, rank r at [r - 1]; all 0
+    // for a pin not stored (csp, or a position outside the grid).
+    std::vector<std::array<int, 3>> PinCells;
     std::vector<IbisModelRow> ModelRows;                          // model slot m at [m - 1]
     std::vector<std::string> PinItems;                            // signal + "(" + pin + ")"
     std::vector<std::string> Supplies;                            // model + "_" + signal

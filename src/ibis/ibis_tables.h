@@ -158,6 +158,10 @@ struct IbisState {
     // |lead_altitude sets it.
     double ScanChipAltitude = 0.001;
 
+    // Which segments the layouts add: pin to cavity, cavity to die, outer grid
+    // ball to the package edge (the package window's three check boxes).
+    bool LayoutPinToCavity = true, LayoutCavityToIc = true, LayoutBallToBoundary = true;
+
     // Reader state.
     std::string FileName;
     bool PinSectionPending = true, PackageSectionPending = true;
