@@ -4,6 +4,7 @@
 #include "ibis/leadframe.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
+#include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
 #include "util/ascii.h"
@@ -692,4 +693,25 @@ void LoadIbis(IbisDocument& doc) {
     }
     doc.Voltage = FixedDot(s.SupplyMin, 3, 1) + ".." + FixedDot(s.SupplyMax, 3, 1) + " V";
     LayoutLoadedPackage();
+}
+
+bool ImportIbisFromSchematic(IbisDocument& doc) {
+    SchematicState& sch = Sch();
+    IbisState& s = Ibis();
+    s.FileName.clear();
+    std::string name;
+    for (const auto& [slot, text] : ActiveRecords(sch.Texts, sch.TextCount)) {
+        if (text.Text.size() <= 5 || text.Text[0] != '.' || !SameFirstChars(text.Text, ".ibis", 5)) continue;
+        text.Command = 1;
+        if (WordCount(text.Text) >= 2) name = NthWord(text.Text, 2);
+    }
+    if (name.empty()) return false;
+    s.FileName = name;
+    const std::string found = LocateFile(name, ExtractDirPart(sch.CurrentFileName));
+    if (found.empty()) {
+        sch.ErrorSubject = name;
+        ShowSchematicError(ecIbisNotFound);
+        return false;
+    }
+    return ImportIbisCommand(found, doc);
 }

@@ -53,3 +53,10 @@ int ClassifyModelName(const std::string& model);
 // Sets the family from the first 3 characters of a text; returns false (nothing
 // changed) for a text naming no family.
 bool SetPackageTypeFromText(const std::string& text);
+
+// Imports the file that a ".ibis NAME" text item of the schematic names (the last
+// such item wins; each is marked as a simulator command), looked for as given,
+// beside the schematic, then in the start folder. A name that is found nowhere
+// shows the schematic error "The ibis file ... not found.". Returns whether a
+// file was imported.
+bool ImportIbisFromSchematic(IbisDocument& doc);
