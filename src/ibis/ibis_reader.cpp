@@ -58,13 +58,18 @@ std::string ValueAfter(const std::string& line, char c) {
     return value;
 }
 
-// The words of a line from the shared tokenizer, 1-based ([0] unused).
-std::vector<std::string> Words(const std::string& line) {
+// The words of a line in the shared tokenizer's table, 1-based; valid until the
+// next line is split.
+struct LineWordsView {
+    const std::array<std::string, 129>* words;
+    int count;
+    const std::string& operator[](int i) const { return (*words)[static_cast<size_t>(i)]; }
+};
+LineWordsView Words(const std::string& line) {
     SplitLineIntoWords(line);
-    const UtilGlobals& u = Util();
-    return std::vector<std::string>(u.LineWords.begin(), u.LineWords.begin() + u.LineWordCount + 1);
+    return {&Util().LineWords, Util().LineWordCount};
 }
-int Count(const std::vector<std::string>& words) { return static_cast<int>(words.size()) - 1; }
+int Count(const LineWordsView& words) { return words.count; }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return SameFirstChars(text, prefix, static_cast<int>(prefix.size()));
@@ -81,7 +86,7 @@ std::string WithoutUnit(std::string word, char unit) {
 
 // A curve data line starts with a number: blank lines, fixture lines (R_fixture,
 // C_dut...) and text such as NA give no point.
-bool IsNumberLine(const std::vector<std::string>& words) {
+bool IsNumberLine(const LineWordsView& words) {
     if (Count(words) < 1 || words[1].empty()) return false;
     const char c = words[1][0];
     return IsDigitChar(c) || c == '+' || c == '-' || c == '.';
@@ -92,7 +97,7 @@ bool IsNumberLine(const std::vector<std::string>& words) {
 int SkipSection(Reader& rd, int i) { return rd.NextSection(i + 1); }
 
 void ReadSupplyVoltage(Reader& rd, const std::string& value) {
-    const std::vector<std::string> w = Words(value);
+    const LineWordsView w = Words(value);
     if (Count(w) < 2) return;
     const double v = SpiceRealOr(WithoutUnit(w[1], 'V'), 0.01, 100, 1.2);
     IbisState& s = Ibis();
@@ -126,7 +131,7 @@ int ReadModelSection(Reader& rd, int i) {
     rd.doc.ModelItems.push_back(name);
     for (++i; i < rd.end && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
-        const std::vector<std::string> w = Words(rd.Line(i));
+        const LineWordsView w = Words(rd.Line(i));
         if (Count(w) < 2) continue;
         if (w[1] == "Model_type") {
             m.ModelType = w[2];
@@ -170,7 +175,7 @@ int ReadCurveSection(Reader& rd, int i, CurveKind kind) {
     double drive = 0.001, clamp = 0.001, clampDistance = 10 * vr, lo = 0, hi = 0;
     for (++i; i < rd.end && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
-        const std::vector<std::string> w = Words(rd.Line(i));
+        const LineWordsView w = Words(rd.Line(i));
         if (!IsNumberLine(w)) continue;
         ++dataLines;
         points = std::min(points + 1, IbisMaxCurvePoints);
@@ -240,7 +245,7 @@ int ReadPackageSection(Reader& rd, int i) {
     IbisState& s = Ibis();
     for (++i; i < rd.end && !rd.StartsSection(i); ++i) {
         if (!s.PackageSectionPending || rd.IsComment(i)) continue;
-        const std::vector<std::string> w = Words(rd.Line(i));
+        const LineWordsView w = Words(rd.Line(i));
         if (Count(w) < 2) continue;
         if (w[1] == "R_pkg") rd.doc.EditR = w[2];
         if (w[1] == "L_pkg") rd.doc.EditL = w[2];
@@ -308,7 +313,7 @@ int ReadPinSection(Reader& rd, int i) {
     s.GridMaxRow[die] = 1;
     for (; i < rd.end && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
-        const std::vector<std::string> w = Words(rd.Line(i));
+        const LineWordsView w = Words(rd.Line(i));
         if (Count(w) < 3) continue;
         ++r;
         const bool own = Count(w) >= 6;
