@@ -130,3 +130,26 @@ void ClearPinLists() {
     Ibis().PinListColumn.clear();
     Ibis().PinListRow.clear();
 }
+
+bool PackagePinPathOf(int n, IbisPinPath& path) {
+    const IbisState& s = Ibis();
+    const int d = s.CurrentDie;
+    if (n < 1 || n > IbisPinListSize - 1 || d < 1 || d > IbisDies) return false;
+    const int row = PinLayoutRow(n, d), column = PinLayoutColumn(n, d);
+    if (row < 1 || column < 1) return false;
+    const IbisPinCell* cell = s.PinGrid.Find(column, row, d);
+    const double x = cell ? cell->PosX : column, y = cell ? cell->PosY : row;
+    const size_t di = static_cast<size_t>(d);
+    path.Xs = s.PackageXStart + x;
+    path.Ys = s.PackageYStart + y;
+    if (s.DieDefined[1]) {
+        path.Xe = s.PackageXStart + s.DieXStart[di] + s.DieWidth[di] / 2;
+        path.Ye = s.PackageYStart + s.DieYStart[di] + s.DieHeight[di] / 2;
+    } else {
+        path.Xe = s.PackagePitch[di] * s.GridHalfColumns + s.PackageXStart;
+        path.Ye = s.PackagePitch[di] * s.GridHalfRows + s.PackageYStart;
+    }
+    path.BondInductancePerLength = s.PackageLPul;
+    path.LeadAltitude = s.LeadAltitude[1];
+    return true;
+}

@@ -194,3 +194,15 @@ inline std::int32_t PinLayoutRow(int n, int die) { return PinListRowOf(n, die); 
 inline std::int32_t PinLayoutColumn(int n, int die) { return PinListColumnOf(n, die); }
 // PackageLayout[row, column, die]: the cell at (column, row) of the die, row first.
 inline IbisPinCell& PackageLayout(int row, int column, int die) { return Ibis().PinGrid(column, row, die); }
+
+// The bond-wire path of pin n (1..2499) of the pin list on the current die, as the
+// symbol dialog's inductor tool takes it: from the pin's laid-out position to the
+// centre of the die when the die geometry was given, else to the pitch times the
+// half grid extents; all offset by the package origin, in metres. No value for
+// a pin outside the list or one that was never stored.
+struct IbisPinPath {
+    double Xs = 0, Ys = 0, Xe = 0, Ye = 0;
+    double BondInductancePerLength = 0;  // H/m
+    double LeadAltitude = 0;             // m, the first die's
+};
+bool PackagePinPathOf(int n, IbisPinPath& path);

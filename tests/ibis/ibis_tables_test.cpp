@@ -102,3 +102,39 @@ TEST(IbisTables, ExtractionLeavesThePinCountOfTheLoadedComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IbisPinPathTest, FromThePinsPositionToTheDieCentreOrThePitchTimesTheHalfGrid) {
+    IbisState& s = Ibis();
+    SetPinListEntry(3, 1, 2, 5);
+    IbisPinCell& c = s.PinGrid(2, 5, 1);
+    c.PinType = pkSignal;
+    c.PosX = 0.001;
+    c.PosY = 0.002;
+    s.PackageXStart = s.PackageYStart = 0.024;
+    s.PackagePitch[1] = 0.0005;
+    s.GridHalfColumns = 4;
+    s.GridHalfRows = 6;
+    s.LeadAltitude[1] = 0.0003;
+    IbisPinPath p;
+    ASSERT_TRUE(PackagePinPathOf(3, p));
+    EXPECT_DOUBLE_EQ(p.Xs, 0.025);
+    EXPECT_DOUBLE_EQ(p.Ys, 0.026);
+    EXPECT_DOUBLE_EQ(p.Xe, 0.026);
+    EXPECT_DOUBLE_EQ(p.Ye, 0.027);
+    EXPECT_DOUBLE_EQ(p.BondInductancePerLength, 4e-7);
+    EXPECT_DOUBLE_EQ(p.LeadAltitude, 0.0003);
+    s.DieDefined[1] = true;
+    s.DieXStart[1] = 0.002;
+    s.DieWidth[1] = 0.002;
+    s.DieYStart[1] = 0.001;
+    s.DieHeight[1] = 0.004;
+    ASSERT_TRUE(PackagePinPathOf(3, p));
+    EXPECT_DOUBLE_EQ(p.Xe, 0.027);
+    EXPECT_DOUBLE_EQ(p.Ye, 0.027);
+    // Pins outside the list or never stored give nothing.
+    for (int n : {0, 2, 4, 2500}) EXPECT_FALSE(PackagePinPathOf(n, p)) << n;
+}
+
+}  // namespace
