@@ -75,7 +75,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return SameFirstChars(text, prefix, static_cast<int>(prefix.size()));
 }
 
-double TechSupply() { return Tech().SupplyVdd; }
 
 // A trailing unit letter ('V', 'A', 's', either case) of a number word dropped,
 // so "5V" reads 5 and "-30mA" reads -30m.
@@ -169,7 +168,7 @@ int ReadCurveSection(Reader& rd, int i, CurveKind kind) {
                        : kind == CurveKind::Rising     ? m.RisingWaveform
                                                        : m.FallingWaveform;
     curve.Reset();
-    const double vr = m.Vref > 0 ? m.Vref : TechSupply();
+    const double vr = m.Vref > 0 ? m.Vref : TechVdd();
     int points = 0, dataLines = 0;
     bool driveFound = false;
     double drive = 0.001, clamp = 0.001, clampDistance = 10 * vr, lo = 0, hi = 0;
@@ -599,7 +598,7 @@ bool SetPackageTypeFromText(const std::string& text) {
 void ResetIbisData(IbisDocument& doc) {
     doc = IbisDocument{};
     IbisState& s = Ibis();
-    const double vdd = TechSupply();
+    const double vdd = TechVdd();
     doc.Voltage = FixedDot(vdd, 4, 2);
     for (IbisModel& m : s.Models) {
         m = IbisModel{};
