@@ -20,6 +20,7 @@ int FuzzSpcFiles(const std::uint8_t* data, std::size_t size);
 int FuzzParFiles(const std::uint8_t* data, std::size_t size);
 int FuzzWaveformEquation(const std::uint8_t* data, std::size_t size);
 int FuzzSusceptibilityAndLibraryFiles(const std::uint8_t* data, std::size_t size);
+int FuzzIbisFiles(const std::uint8_t* data, std::size_t size);
 
 // A family: its name (the folder of its corpus under tests/fuzz/corpus/ and the
 // name of its fuzz program, fuzz_<name>) and its entry.
@@ -36,4 +37,5 @@ inline constexpr FuzzFamily FuzzFamilies[] = {
     {"par_files", FuzzParFiles},
     {"waveform_equation", FuzzWaveformEquation},
     {"susceptibility_library_files", FuzzSusceptibilityAndLibraryFiles},
+    {"ibis_files", FuzzIbisFiles},
 };
