@@ -199,8 +199,7 @@ int ReadCurveSection(Reader& rd, int i, CurveKind kind) {
             }
             break;
         default:
-            if (points == 1 || p.Value < lo) lo = points == 1 ? p.Value : lo;
-            lo = std::min(lo, p.Value);
+            lo = points == 1 ? p.Value : std::min(lo, p.Value);
             hi = points == 1 ? p.Value : std::max(hi, p.Value);
             break;
         }
@@ -629,6 +628,7 @@ void ResetIbisData(IbisDocument& doc) {
 bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     if (!FileExists(path)) {
         ShowStatus("Error reading " + path);
+        Sch().CoreErrorCode = 0;
         return false;
     }
     ShowStatus("Import ibis file " + path + "...");

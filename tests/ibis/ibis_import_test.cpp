@@ -45,10 +45,18 @@ TEST_F(IbisImport, AFileIsReadAndNamedInTheCaption) {
 }
 
 TEST_F(IbisImport, AMissingFileChangesNothing) {
+    RecordingUserPort port;
+    UserPort* previous = SetUi(&port);
     Ibis().PinCount = 5;
+    Sch().CoreErrorCode = 7;
     IbisDocument doc;
-    EXPECT_FALSE(ImportIbisCommand(folder_.Path() + "/none.ibs", doc));
+    const std::string path = folder_.Path() + "/none.ibs";
+    const bool read = ImportIbisCommand(path, doc);
+    SetUi(previous);
+    EXPECT_FALSE(read);
     EXPECT_EQ(Ibis().PinCount, 5);
+    EXPECT_EQ(Sch().CoreErrorCode, 0);
+    EXPECT_EQ(port.status[0].back(), "Error reading " + path);
 }
 
 TEST_F(IbisImport, TheSchematicsIbisTextNamesAFileBesideIt) {
