@@ -346,8 +346,10 @@ int ReadPinSection(Reader& rd, int i) {
     }
     case pfQfp:
     case pfQfn:
+        // Pins per horizontal side, then per vertical side: enough sides for every
+        // pin, the odd ones on the vertical sides.
         s.GridMaxColumn[1] = r / 4;
-        s.GridMaxRow[1] = s.GridMaxColumn[die] + (r % 4) / 2;
+        s.GridMaxRow[1] = (r - 2 * s.GridMaxColumn[1] + 1) / 2;
         break;
     default: break;
     }
@@ -697,6 +699,66 @@ void LoadIbis(IbisDocument& doc) {
     }
     doc.Voltage = FixedDot(s.SupplyMin, 3, 1) + ".." + FixedDot(s.SupplyMax, 3, 1) + " V";
     LayoutLoadedPackage();
+    s.CurrentDie = std::min(s.CurrentDie, IbisDies);
+    UpdatePinFamilies(doc);
+    UpdateModelCount(doc);
+}
+
+namespace {
+
+// Calls take(cell) for each stored pin cell of the current die: for grid
+// families every cell within the grid maxima, for the others every stored cell
+// of column 1 (the pins by number; the side counts of a four-sided package can
+// hold fewer pins than the file lists).
+template <typename F>
+void ForEachPinCell(F&& take) {
+    const IbisState& s = Ibis();
+    const int d = std::min(s.CurrentDie, IbisDies);
+    const size_t di = static_cast<size_t>(d);
+    const bool grid = s.PackageType == pfBga || s.PackageType == pfPga;
+    const int columns = grid ? std::min(s.GridMaxColumn[di], IbisGridSize) : 1;
+    const int rows = grid ? std::min(s.GridMaxRow[di], IbisGridSize) : s.PinGrid.StoredRows(d);
+    for (int c = 1; c <= columns; ++c)
+        for (int r = 1; r <= rows; ++r)
+            if (const IbisPinCell* cell = s.PinGrid.Find(c, r, d)) take(*cell);
+}
+
+}  // namespace
+
+void UpdatePinFamilies(IbisDocument& doc) {
+    doc.Families = {"*", "all power", "all gnd", "all input", "all output", "all io", "all nc"};
+    const size_t kinds = doc.Families.size();
+    ForEachPinCell([&](const IbisPinCell& cell) {
+        const std::string& name = cell.SignalName;
+        const size_t at = name.find_first_of("-_");
+        if (at == std::string::npos || at == 0 || at + 1 >= name.size()) return;
+        const std::string generic = name.substr(0, at);
+        if (std::find(doc.Families.begin() + static_cast<long>(kinds), doc.Families.end(), generic) ==
+            doc.Families.end())
+            doc.Families.push_back(generic);
+    });
+    for (size_t k = 1; k < doc.Families.size(); ++k) {
+        int users = 0;
+        ForEachPinCell([&](const IbisPinCell& cell) {
+            if (StartsWithNoCase(cell.SignalName, doc.Families[k])) ++users;
+        });
+        if (users > 0)
+            doc.Memo.push_back(". " + std::to_string(users) + " pins use generic name \"" + doc.Families[k] + "\"");
+    }
+    for (const std::string& entry : doc.Supplies) doc.Families.push_back("+" + entry);
+}
+
+void UpdateModelCount(IbisDocument& doc) {
+    IbisState& s = Ibis();
+    for (IbisModel& m : s.Models) m.UseCount = 0;
+    ForEachPinCell([&](const IbisPinCell& cell) {
+        if (cell.ModelName.size() <= 1) return;
+        for (int m = 1; m <= s.ModelCount; ++m)
+            if (SameTextNoCase(s.Models[static_cast<size_t>(m)].Name, cell.ModelName))
+                ++s.Models[static_cast<size_t>(m)].UseCount;
+    });
+    for (int m = 1; m <= s.ModelCount && m <= static_cast<int>(doc.ModelRows.size()); ++m)
+        doc.ModelRows[static_cast<size_t>(m - 1)][10] = std::to_string(s.Models[static_cast<size_t>(m)].UseCount);
 }
 
 bool ImportIbisFromSchematic(IbisDocument& doc) {

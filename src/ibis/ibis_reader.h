@@ -13,8 +13,8 @@
 // Columns of the window's pin grid: pin, signal, model, R, L, C.
 using IbisPinRow = std::array<std::string, 6>;
 // Columns of the model grid: name, type, C_comp, pullup, pulldown, POWER clamp,
-// GND clamp, rising, falling, supply voltage.
-using IbisModelRow = std::array<std::string, 10>;
+// GND clamp, rising, falling, supply voltage, calls (pins using the model).
+using IbisModelRow = std::array<std::string, 11>;
 
 struct IbisDocument {
     std::vector<std::string> Lines;  // the text view, lines from index 0
@@ -29,6 +29,8 @@ struct IbisDocument {
     std::vector<IbisModelRow> ModelRows;                          // model slot m at [m - 1]
     std::vector<std::string> PinItems;                            // signal + "(" + pin + ")"
     std::vector<std::string> Supplies;                            // model + "_" + signal
+    // The pin families: "*", the "all ..." kinds, generic signal names, "+" supplies.
+    std::vector<std::string> Families;
     std::vector<std::string> ModelItems;
     std::vector<std::string> DieNames;
     std::vector<std::string> Memo;
@@ -60,3 +62,12 @@ bool SetPackageTypeFromText(const std::string& text);
 // shows the schematic error "The ibis file ... not found.". Returns whether a
 // file was imported.
 bool ImportIbisFromSchematic(IbisDocument& doc);
+
+// The pin families of the loaded component: "*" and the "all ..." kinds, then
+// every generic name (a signal name's text before its first '-' or '_' when that
+// character is neither first nor last), each with a memo line of the pins that
+// use it, then each supply as "+" + entry.
+void UpdatePinFamilies(IbisDocument& doc);
+// Every model's use count: the pins of the current die whose model name equals
+// the model's name (letter case ignored); shown in the model grid's last column.
+void UpdateModelCount(IbisDocument& doc);

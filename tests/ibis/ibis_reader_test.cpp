@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,21 @@ TEST(IbisReaderMends, EveryLoadClearsBothDiesAndTheSupplyRange) {
     EXPECT_EQ(doc.Voltage, "1.8..1.8 V");
 }
 
+TEST(IbisReaderMends, EveryPinOfAFourSidedPackageIsLaidOut) {
+    struct Case {
+        int pins, perHorizontalSide, perVerticalSide;
+    };
+    const Case cases[] = {{8, 2, 2}, {13, 3, 4}, {14, 3, 4}, {15, 3, 5}, {3, 0, 2}};
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = {"[Package Model] qfp", "[Pin]"};
+        for (int n = 1; n <= c.pins; ++n) lines.push_back(std::to_string(n) + " S" + std::to_string(n) + " io");
+        Load(lines);
+        EXPECT_EQ(Ibis().GridMaxColumn[1], c.perHorizontalSide) << c.pins;
+        EXPECT_EQ(Ibis().GridMaxRow[1], c.perVerticalSide) << c.pins;
+        EXPECT_GT(Ibis().PinGrid.Find(1, c.pins, 1)->PinR, 0) << c.pins;
+    }
+}
+
 TEST(IbisReaderMends, BlankCommentAndFixtureLinesAddNoCurvePoint) {
     Load({"[Comment char] #_char", "[Model] io", "[Falling Waveform]", "", "# a comment", "R_fixture = 50",
           "C_fixture = 0", "L_fixture = 0", "C_dut = 0", "V_fixture_min = 0", "0 3.3", "1n 0"});
@@ -296,6 +312,47 @@ TEST(IbisReaderMends, AVoltageWithItsUnitReadsAsTheNumber) {
         Load({"[Model] io", std::string("[Voltage Range] ") + word + " 1 2"});
         EXPECT_DOUBLE_EQ(Ibis().Models[1].Vref, volts) << word;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> PinLines(const std::vector<std::pair<std::string, std::string>>& signalsAndModels) {
+    std::vector<std::string> lines = {"[Pin]"};
+    int n = 0;
+    for (const auto& [signal, model] : signalsAndModels)
+        lines.push_back(std::to_string(++n) + " " + signal + " " + model);
+    return lines;
+}
+
+TEST(IbisPinFamilies, GenericNamesFromSignalNamesAndSuppliesLast) {
+    std::vector<std::pair<std::string, std::string>> pins;
+    for (int k = 0; k < 16; ++k) pins.push_back({"DQ_" + std::to_string(k), "io"});
+    pins.push_back({"_X", "io"});    // separator first: no generic name
+    pins.push_back({"Y-", "io"});    // separator last: none either
+    pins.push_back({"A-B-C", "io"});  // up to the first separator
+    pins.push_back({"VDD", "POWER"});
+    const IbisDocument doc = Load(PinLines(pins));
+    const std::vector<std::string> expected = {"*",      "all power", "all gnd", "all input", "all output",
+                                               "all io", "all nc",    "DQ",      "A",         "+POWER_VDD"};
+    EXPECT_EQ(doc.Families, expected);
+    EXPECT_NE(std::find(doc.Memo.begin(), doc.Memo.end(), ". 16 pins use generic name \"DQ\""), doc.Memo.end());
+}
+
+TEST(IbisModelCountMends, APinCountsForTheModelItNamesOnly) {
+    std::vector<std::pair<std::string, std::string>> pins;
+    for (int k = 0; k < 10; ++k) pins.push_back({"S" + std::to_string(k), "IO"});
+    for (int k = 0; k < 3; ++k) pins.push_back({"T" + std::to_string(k), "io_2"});
+    std::vector<std::string> lines = PinLines(pins);
+    lines.insert(lines.end(), {"[Model] IO", "[Model] IO_2"});
+    const IbisDocument doc = Load(lines);
+    // As a prefix, IO would also count for IO_2 (13); and the 13th pin lies past
+    // the four sides of 3 pins that 13 pins give, yet it counts.
+    EXPECT_EQ(Ibis().Models[1].UseCount, 10);
+    EXPECT_EQ(Ibis().Models[2].UseCount, 3);
+    EXPECT_EQ(doc.ModelRows[0][10], "10");
+    EXPECT_EQ(doc.ModelRows[1][10], "3");
 }
 
 }  // namespace
