@@ -452,7 +452,6 @@ void ExtractCircuit() {
     SchematicState& s = Sch();
     ShowStatus("Extraction..");
     s.WireNodeCounter = 0;
-    if (SchHooks().ResetPackagePinCount) SchHooks().ResetPackagePinCount();
     PurgeDeletedItems();
     s.WireMark = s.WireCount;
     s.NodeCount = 0;

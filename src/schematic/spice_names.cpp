@@ -28,7 +28,7 @@ long double ScaleOf(char c) {
 
 }  // namespace
 
-double RealPower(double a, double b) {
+double RealPower(double b, double a) {
     if (b > 0) return std::exp(a * std::log(b));
     return 0;
 }

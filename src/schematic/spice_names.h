@@ -10,8 +10,8 @@
 void ParseSpiceReal(const std::string& text, double& value, bool& ok, double minimum, double maximum, double def);
 // The value ParseSpiceReal gives, when the caller needs no validity flag.
 double SpiceRealOr(const std::string& text, double minimum, double maximum, double def);
-// b to the power a: exp(a ln b) for b > 0, else 0.
-double RealPower(double a, double b);
+// b to the power a, the base first: exp(a ln b) for b > 0, else 0.
+double RealPower(double b, double a);
 // Rewrites the name in place into a SPICE identifier, one that a simulator's
 // command line also reads as a plain name (no backquote, variable, quote, glob,
 // index or control character).

@@ -344,12 +344,10 @@ void InitSchematicTables();
 // The main window's reset: current file name "example.txt", library folder, counts 0.
 void ResetEditorState();
 
-// Services the core calls but other parts of the program provide (the package
-// tools' pin count, technology defaults, the main window's caption and save
+// Services the core calls but other parts of the program provide (technology
+// defaults, the main window's caption and save
 // dialog). Unset hooks do nothing.
 struct SchematicHooks {
-    // Sets the package pin count of the IBIS and package tools to 0 (each extraction).
-    std::function<void()> ResetPackagePinCount;
     // Replaces the technology defaults (ApplyTechnologyDefaults of technology.h) that
     // symbol i receives when a click inserts it (reader mode 1); unset, those apply.
     std::function<void(int)> ApplyTechnologyDefaults;

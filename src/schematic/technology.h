@@ -28,6 +28,8 @@ struct TechnologyState {
 
 // The state in force (start values on first use).
 TechnologyState& Tech();
+// The core supply voltage under the name the IBIS and package tools use.
+inline double& TechVdd() { return Tech().SupplyVdd; }
 // Every technology value back to its start value.
 void ResetTechnology();
 

@@ -121,14 +121,15 @@ std::string LastThreeChars(const std::string& text) {
 std::string LocateFile(const std::string& name, const std::string& folder) {
     if (name.empty()) throw RangeError();
     if (std::string found = FindExistingFile(name); !found.empty()) return found;
-    if (folder.empty()) throw RangeError();
     std::string relative = name;
     if (relative.size() > 1 && IsSeparator(relative.front())) relative.erase(0, 1);
     const auto inFolder = [&relative](std::string dir) {
         if (dir.size() > 1 && IsSeparator(dir.back())) dir.pop_back();
         return FindExistingFile(JoinPath(dir, relative));
     };
-    if (std::string found = inFolder(folder); !found.empty()) return found;
+    // An empty folder is no place to look (never the working folder by accident).
+    if (!folder.empty())
+        if (std::string found = inFolder(folder); !found.empty()) return found;
     if (Util().StartDir.empty()) return {};
     return inFolder(Util().StartDir);
 }

@@ -30,8 +30,8 @@ std::string LastThreeChars(const std::string& text);      // empty unless longer
 // The path of an existing file: the name itself, else the name in `folder`, else
 // the name in Util().StartDir (skipped while StartDir is empty); at each step an
 // exact name that is missing may be matched with the case of letters ignored.
-// Empty when none exists. Throws RangeError for an empty name, or for an empty
-// folder when the name alone is not found.
+// An empty folder is skipped. Empty when none exists. Throws RangeError for an
+// empty name.
 std::string LocateFile(const std::string& name, const std::string& folder);
 
 // Words: maximal runs of characters other than blank and tab.

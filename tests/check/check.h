@@ -2,6 +2,7 @@
 // Subcommands of rudevi-check. A subcommand prints plain text to standard output
 // and returns the exit code; for bad input it writes a message to standard error
 // and returns non-zero.
+#include <charconv>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,3 +19,9 @@ struct CheckRegistrar {
 
 // Writes "rudevi-check: " and the message to standard error and returns 2.
 int CheckUsageError(const std::string& message);
+
+// The shortest text that reads back as the same double.
+inline std::string ExactNumber(double v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}

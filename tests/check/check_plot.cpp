@@ -24,12 +24,6 @@ bool ReadNumber(const std::string& text, double& value) {
     }
 }
 
-// The shortest text that reads back to the same double.
-std::string Shortest(double v) {
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 int Format(const std::string& valueText, const std::string& format) {
     double value = 0;
     if (!ReadNumber(valueText, value)) return CheckUsageError("VALUE must be a number: '" + valueText + "'");
@@ -73,8 +67,8 @@ int Axis(const CheckArgs& args) {
             return 0;
         }
         const int positions = GridPositionCount(s, linear);
-        std::cout << "window " << Shortest(s.WindowMin) << " " << Shortest(s.WindowMax) << " step "
-                  << Shortest(linear ? s.Step : 10.0) << " positions " << positions << "\n";
+        std::cout << "window " << ExactNumber(s.WindowMin) << " " << ExactNumber(s.WindowMax) << " step "
+                  << ExactNumber(linear ? s.Step : 10.0) << " positions " << positions << "\n";
         return 0;
     } catch (const RudeviError& e) {
         std::cout << "error: " << e.what() << "\n";

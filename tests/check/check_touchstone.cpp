@@ -15,12 +15,6 @@
 
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string Exact(double v) {
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 int ReportError(const std::string& message) {
     std::cout << "error: " << message << "\n";
     std::cerr << "rudevi-check: " << message << "\n";
@@ -75,12 +69,12 @@ int Touchstone(const std::string& in, const std::string& out) {
     }
     const int n = t.Ports;
     std::cout << "ports " << n << "\npoints " << t.Points() << "\nR";
-    for (int k = 1; k <= n; ++k) std::cout << " " << Exact(t.Options.Reference(k, n));
-    std::cout << "\nfreq " << Exact(t.Freq.front()) << "\n";
+    for (int k = 1; k <= n; ++k) std::cout << " " << ExactNumber(t.Options.Reference(k, n));
+    std::cout << "\nfreq " << ExactNumber(t.Freq.front()) << "\n";
     const PortMatrix s = SOfPoint(t, 1);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            std::cout << "S " << i << " " << j << " " << Exact(s(i, j).Re) << " " << Exact(s(i, j).Im) << "\n";
+            std::cout << "S " << i << " " << j << " " << ExactNumber(s(i, j).Re) << " " << ExactNumber(s(i, j).Im) << "\n";
     return 0;
 }
 

@@ -21,6 +21,7 @@ int FuzzParFiles(const std::uint8_t* data, std::size_t size);
 int FuzzWaveformEquation(const std::uint8_t* data, std::size_t size);
 int FuzzSusceptibilityAndLibraryFiles(const std::uint8_t* data, std::size_t size);
 int FuzzGeoFiles(const std::uint8_t* data, std::size_t size);
+int FuzzIbisFiles(const std::uint8_t* data, std::size_t size);
 
 // A family: its name (the folder of its corpus under tests/fuzz/corpus/ and the
 // name of its fuzz program, fuzz_<name>) and its entry.
@@ -38,4 +39,5 @@ inline constexpr FuzzFamily FuzzFamilies[] = {
     {"waveform_equation", FuzzWaveformEquation},
     {"susceptibility_library_files", FuzzSusceptibilityAndLibraryFiles},
     {"geo_files", FuzzGeoFiles},
+    {"ibis_files", FuzzIbisFiles},
 };

@@ -57,10 +57,12 @@ TEST(ParseSpiceReal, ReadsTolerantly) {
 }
 
 TEST(RealPower, PowersOfPositiveBases) {
-    EXPECT_NEAR(RealPower(3, 10), 1000, 1e-9);
-    EXPECT_NEAR(RealPower(0.5, 4), 2, 1e-12);
-    EXPECT_EQ(RealPower(2, 0), 0);
-    EXPECT_EQ(RealPower(2, -4), 0);
+    // The base first, then the exponent.
+    EXPECT_NEAR(RealPower(10, 3), 1000, 1e-9);
+    EXPECT_NEAR(RealPower(4, 0.5), 2, 1e-12);
+    EXPECT_NEAR(RealPower(2, -1), 0.5, 1e-15);
+    EXPECT_EQ(RealPower(0, 2), 0);
+    EXPECT_EQ(RealPower(-4, 2), 0);
 }
 
 TEST(MakeSpiceName, RewritesIntoIdentifiers) {

@@ -15,7 +15,7 @@ namespace {
 TEST(GlobalState, OneResetReachesEveryStateObject) {
     Util().StartDir = "/somewhere";
     Sch().SymbolCount = 7;
-    SchHooks().ResetPackagePinCount = [] {};
+    SchHooks().SetCaption = [](const std::string&) {};
     Tech().SupplyVdd = 5.0;
     Spice().NetlistName = "other.cir";
     SpiceHooks().ResetToSelectMode = [] {};
@@ -26,7 +26,7 @@ TEST(GlobalState, OneResetReachesEveryStateObject) {
 
     EXPECT_EQ(Util().StartDir, "");
     EXPECT_EQ(Sch().SymbolCount, 0);
-    EXPECT_FALSE(SchHooks().ResetPackagePinCount);
+    EXPECT_FALSE(SchHooks().SetCaption);
     EXPECT_EQ(Tech().SupplyVdd, 1.5);
     EXPECT_EQ(Spice().NetlistName, "out.cir");
     EXPECT_FALSE(SpiceHooks().ResetToSelectMode);

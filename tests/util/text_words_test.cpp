@@ -120,9 +120,10 @@ TEST_F(LocateFileTest, TriesTheNameTheFolderThenTheStartFolder) {
     }
 }
 
-TEST_F(LocateFileTest, EmptyNameOrFolderIsARangeError) {
+TEST_F(LocateFileTest, AnEmptyNameIsARangeErrorAnEmptyFolderIsSkipped) {
     EXPECT_THROW(LocateFile("", Root()), RangeError);
-    EXPECT_THROW(LocateFile("missing.lib", ""), RangeError);
+    EXPECT_EQ(LocateFile("missing.lib", ""), "");
+    EXPECT_EQ(LocateFile("only_here.lib", ""), Root() + "/start/only_here.lib");
     EXPECT_EQ(LocateFile(Root() + "/proj/Mixed.LIB", ""), Root() + "/proj/Mixed.LIB");
     Util().StartDir.clear();  // no start folder: the last step is skipped
     EXPECT_EQ(LocateFile("only_here.lib", Root() + "/proj"), "");

@@ -166,8 +166,8 @@ void DelormeRLC() {
     const long double W = s.Width, H = s.Height, T = s.Thick;
     const long double wh = W / H;
     s.Cpul = static_cast<double>(kEps0 * IntercoEpsr() *
-                                 (1.128L * wh + 1.43L * RealPower(0.108, static_cast<double>(wh)) +
-                                  1.475L * RealPower(0.425, static_cast<double>(T / H))));
+                                 (1.128L * wh + 1.43L * RealPower(static_cast<double>(wh), 0.108) +
+                                  1.475L * RealPower(static_cast<double>(T / H), 0.425)));
     s.Ctot = s.Length * s.Cpul;
     s.Rpul = static_cast<double>(s.Resist / (W * T));
     s.Rtot = s.Rpul * s.Length;
@@ -186,8 +186,8 @@ void DelormeRLC() {
 
 double CoupledLinesMutualCapa(double W, double S, double T, double H, double epsr) {
     const long double sum = static_cast<long double>(T) / S +
-                            1.206L * RealPower(0.1, T / H) * RealPower(-2.22, S / H + 1.154) +
-                            0.253L * std::log(1.0L + 7.168L * W / S) * RealPower(-0.64, S / H + 0.54);
+                            1.206L * RealPower(T / H, 0.1) * RealPower(S / H + 1.154, -2.22) +
+                            0.253L * std::log(1.0L + 7.168L * W / S) * RealPower(S / H + 0.54, -0.64);
     return static_cast<double>(kEps0 * epsr * sum);
 }
 

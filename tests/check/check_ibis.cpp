@@ -1,0 +1,42 @@
+// rudevi-check ibis FILE
+#include "check.h"
+
+#include "ibis/ibis_reader.h"
+#include "ibis/ibis_tables.h"
+
+#include <iostream>
+
+namespace {
+
+// Imports the IBIS file and prints its family, pin count and model count, then
+// per pin (TAB-separated): name, signal, model, the grid column and row it went
+// to (0 0 when not stored) and its package R, L and C. Exit code 1 when the file
+// does not exist.
+int IbisCheck(const std::string& path) {
+    IbisDocument doc;
+    ResetIbisData(doc);
+    if (!ImportIbisCommand(path, doc)) {
+        std::cerr << "rudevi-check: cannot read " << path << "\n";
+        return 1;
+    }
+    const IbisState& s = Ibis();
+    std::cout << "family " << PackageTypeName(s.PackageType) << "\npins " << s.PinCount << "\nmodels " << s.ModelCount
+              << "\n";
+    for (size_t r = 0; r < doc.PinRows.size(); ++r) {
+        const IbisPinRow& row = doc.PinRows[r];
+        const auto [column, gridRow, die] = doc.PinCells[r];
+        const IbisPinCell* cell = die > 0 ? s.PinGrid.Find(column, gridRow, die) : nullptr;
+        const IbisPinCell none{};
+        const IbisPinCell& c = cell ? *cell : none;
+        std::cout << row[0] << "\t" << row[1] << "\t" << row[2] << "\t" << column << "\t" << gridRow << "\t"
+                  << ExactNumber(c.PinR) << "\t" << ExactNumber(c.PinL) << "\t" << ExactNumber(c.PinC) << "\n";
+    }
+    return 0;
+}
+
+const CheckRegistrar registrar("ibis", "ibis FILE", [](const CheckArgs& args) {
+    if (args.size() == 1) return IbisCheck(args[0]);
+    return CheckUsageError("usage: ibis FILE");
+});
+
+}  // namespace
