@@ -6,6 +6,7 @@
 #include "schematic/tables.h"
 #include "interconnect/D_Windows.h"
 #include "passives/D_Windows.h"
+#include "ibis/D_Windows.h"
 #include "package/D_Windows.h"
 #include "sparam/D_Windows.h"
 #include "spectrum/D_Windows.h"
@@ -32,6 +33,7 @@ void RegisterProgramWindows() {
     RegisterSParamWindows();
     RegisterInterconnectWindows();
     RegisterPassiveWindows();
+    RegisterIbisWindows();
     RegisterPackageWindows();
 }
 

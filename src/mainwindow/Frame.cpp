@@ -227,7 +227,7 @@ plat::CommandTable Tmdiframe::CommandLayout() {
     submenu("", "&File", "mnufile");
     item("mnufile", "&New", "mnunew", [this] { mnunewClick(); }, "Ctrl+N");
     item("mnufile", "&Open", "mnuread", [this] { mnureadClick(); }, "F3");
-    item("mnufile", "Load Ibis file", "mnuLoadIbis", {}, "F4");
+    item("mnufile", "Load Ibis file", "mnuLoadIbis", [this] { mnuLoadIbisClick(); }, "F4");
     item("mnufile", "&Save", "mnuwrite", [this] { mnuwriteClick(); }, "Ctrl+S");
     item("mnufile", "Save &As", "mnusave", [this] { mnusaveClick(); });
     item("mnufile", "Export", "mnuExport");
@@ -299,7 +299,7 @@ plat::CommandTable Tmdiframe::CommandLayout() {
 
     submenu("", "EMC", "mnuEmc");
     item("mnuEmc", "Generate Spice file", "mnuStartSpice", [this] { mnuStartSpiceClick(); }, "Ctrl+G");
-    item("mnuEmc", "Ibis Interface", "mnuIbis");
+    item("mnuEmc", "Ibis Interface", "mnuIbis", [this] { sbIbisClick(); });
     sep("mnuEmc");
     item("mnuEmc", "Emission vs. frequency", "mnuEmission");
     item("mnuEmc", "Near Field Scan", "mnuScan");
@@ -375,7 +375,7 @@ plat::CommandTable Tmdiframe::CommandLayout() {
     tool("sbParamS", "S(f)", "S Parameters vs. Freq", false);
     tool("sbParametric", "Param", "Parametric analysis", false, {}, "FormParam");
     tool("sbAV", "AC", "AC simulation results", false);
-    tool("sbIbis", "[ibs]", "Ibis Interface", false);
+    tool("sbIbis", "[ibs]", "Ibis Interface", false, [this] { sbIbisClick(); });
     tool("sbzoomin", "Zoom+", "Zoom In", true, [this] { mnuZoomInClick(); });
     tool("sbzoomout", "Zoom-", "Zoom Out", false, [this] { mnuZoomOutClick(); });
     tool("sbloglib", "Symb", "Symbol Lib", false, {}, "FormLoglib");
@@ -562,11 +562,11 @@ void Tmdiframe::sbfileopenClick() {
 
 void Tmdiframe::DoOpenFile() {
     OpenDialog1.FileName.clear();
-    if (OpenDialog1.FilterIndex != 3) {
-        int answer = saNotSaved;
-        AskSaveIfModified(answer);
-        if (answer == saAbandoned) return;  // cancelled, or not saved: the drawing stays
-    }
+    // Opening an IBIS file renames the schematic, so unsaved edits are offered
+    // for saving whatever the kind of file.
+    int answer = saNotSaved;
+    AskSaveIfModified(answer);
+    if (answer == saAbandoned) return;  // cancelled, or not saved: the drawing stays
     if (!OpenDialog1.Execute()) return;
     currentfile = OpenDialog1.FileName;
     const std::string kind =
@@ -574,11 +574,42 @@ void Tmdiframe::DoOpenFile() {
     // IBIS (".ibs") and scan (".izm") files open in their own windows, which are
     // not part of the program yet, and a name too short to tell its kind is not
     // read: the schematic is left empty.
+    if (kind == "IBS" && IbisEntries().Import) {
+        IbisEntries().Import(currentfile);
+        Sch().CurrentFileName = ReplaceExtension(currentfile, ".SCH");
+        if (IbisEntries().Show) IbisEntries().Show();
+        ZoomToFit();
+        return;
+    }
+    // Scan (".izm") files open in a window that is not part of the program yet.
     if (kind.empty() || kind == "IBS" || kind == "IZM") {
         ClearSchematic();
         return;
     }
     OpenSchematicFile(currentfile);
+}
+
+IbisEntryPoints& IbisEntries() {
+    static IbisEntryPoints entries;
+    return entries;
+}
+
+void Tmdiframe::mnuLoadIbisClick() {
+    if (IbisEntries().Reset) IbisEntries().Reset();
+    OpenDialog1.FilterIndex = 3;
+    DoOpenFile();
+}
+
+void Tmdiframe::sbIbisClick() {
+    IbisEntryPoints& ibis = IbisEntries();
+    if (!ibis.Show) return;
+    if (ibis.HasFile && !ibis.HasFile()) {
+        OpenDialog1.FileName.clear();
+        OpenDialog1.FilterIndex = 3;
+        if (!OpenDialog1.Execute()) return;
+        if (ibis.Import) ibis.Import(OpenDialog1.FileName);
+    }
+    ibis.Show();
 }
 
 void Tmdiframe::mnuwriteClick() {

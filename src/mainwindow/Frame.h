@@ -22,6 +22,15 @@
 constexpr const char* WelcomeText = "Welcome to Rudevi 2.9 version 30 October 2026";
 constexpr const char* VersionHint = "Rudevi 2.9 version 30 October 2026";
 
+// The IBIS window's entry points, installed by the IBIS tools when they register.
+struct IbisEntryPoints {
+    std::function<void()> Reset;                        // back to no component
+    std::function<void(const std::string&)> Import;     // I/O tab, refresh, read the file
+    std::function<void()> Show;                         // the window, modally
+    std::function<bool()> HasFile;                      // a file was named since the last reset
+};
+IbisEntryPoints& IbisEntries();
+
 class Tmdiframe : public plat::Form {
 public:
     Tmdiframe();
@@ -51,8 +60,14 @@ public:
     // "&Open" and the open button: the open dialog on schematics, then DoOpenFile.
     void mnureadClick();
     void sbfileopenClick();
-    // Offers to save (not for IBIS files), asks for a file and opens it by its type.
+    // Offers to save unsaved edits, asks for a file and opens it by its type; an
+    // IBIS file is read into the IBIS window, which is shown.
     void DoOpenFile();
+    // "Load Ibis file": no component, then the open dialog on IBIS files.
+    void mnuLoadIbisClick();
+    // "Ibis Interface" and the "[ibs]" button: asks for a file only while none is
+    // loaded, then shows the IBIS window.
+    void sbIbisClick();
     // Save: the current ".sch" file, with a backup when the option is on; a
     // schematic never saved goes through Save As.
     void mnuwriteClick();

@@ -1,0 +1,33 @@
+#include "ibis/D_Windows.h"
+
+#include "ibis/D_Ibis.h"
+#include "ibis/ibis_tables.h"
+#include "mainwindow/D_Symbols.h"
+#include "mainwindow/Frame.h"
+#include "platform/window_registry.h"
+#include "util/text_words.h"
+
+namespace {
+TFormIbis* IbisWindow() { return plat::Registry().Get<TFormIbis>("FormIbis"); }
+}  // namespace
+
+void RegisterIbisWindows() {
+    plat::Registry().Register<TFormIbis>("FormIbis", {plat::StartupPlace::Ibis},
+                                         plat::RefreshAndShowModal<TFormIbis>);
+    IbisEntryPoints& entries = IbisEntries();
+    entries.Reset = [] {
+        if (TFormIbis* w = IbisWindow()) w->ResetIbisData();
+    };
+    entries.Import = [](const std::string& path) {
+        TFormIbis* w = IbisWindow();
+        if (!w) return;
+        w->PageControlIbis->SetActivePage(w->TabIO);
+        Ibis().FileName = ExtractFileNamePart(path);
+        w->UpdateOptions();
+        w->ImportIbisCommand(path);
+    };
+    entries.Show = [] {
+        if (TFormIbis* w = IbisWindow()) w->ShowModal();
+    };
+    entries.HasFile = [] { return !Ibis().FileName.empty(); };
+}
