@@ -29,5 +29,8 @@ void RegisterIbisWindows() {
     entries.Show = [] {
         if (TFormIbis* w = IbisWindow()) w->ShowModal();
     };
+    entries.FromSchematic = [] {
+        if (TFormIbis* w = IbisWindow()) w->ImportIbisFromSchematic();
+    };
     entries.HasFile = [] { return !Ibis().FileName.empty(); };
 }

@@ -586,7 +586,8 @@ void Tmdiframe::DoOpenFile() {
         ClearSchematic();
         return;
     }
-    OpenSchematicFile(currentfile);
+    // A schematic naming an IBIS file in a ".ibis" text has it read.
+    if (OpenSchematicFile(currentfile) && IbisEntries().FromSchematic) IbisEntries().FromSchematic();
 }
 
 IbisEntryPoints& IbisEntries() {

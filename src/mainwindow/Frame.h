@@ -28,6 +28,7 @@ struct IbisEntryPoints {
     std::function<void(const std::string&)> Import;     // I/O tab, refresh, read the file
     std::function<void()> Show;                         // the window, modally
     std::function<bool()> HasFile;                      // a file was named since the last reset
+    std::function<void()> FromSchematic;                // the file a ".ibis" text names
 };
 IbisEntryPoints& IbisEntries();
 

@@ -10,6 +10,7 @@
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/window_registry.h"
+#include "schematic/schematic_file.h"
 #include "schematic/wire_edit.h"
 
 #include "util/path_names.h"
@@ -167,6 +168,29 @@ TEST_F(IbisFromMainWindow, OpenOffersToSaveThenReadsAndShowsTheFile) {
     EXPECT_TRUE(shownModally);
     EXPECT_TRUE(ui.dialogs.fileAnswers.empty());
     LifeHooks().ShowConfirm = nullptr;
+    IbisEntries() = {};
+    plat::Registry().Set("FormIbis", nullptr);
+}
+
+TEST_F(IbisFromMainWindow, OpeningASchematicReadsTheFileItsIbisTextNames) {
+    InitSchematicUnit();
+    RegisterIbisWindows();
+    TFormIbis w;
+    ::ResetIbisData(w.Doc);
+    plat::Registry().Set("FormIbis", &w);
+    auto item = std::make_unique<SchematicText>();
+    item->Text = ".ibis " + Fixture("ibis_v5_1.ibs");
+    Sch().Texts.Put(++Sch().TextCount, std::move(item));
+    const std::string sch = Dir() + "/withibis.sch";
+    WriteSchematicFile(sch);
+    ClearSchematic();
+    Tmdiframe frame;
+    frame.Show();
+    ui.dialogs.AnswerFile(sch, 1);
+    frame.mnureadClick();
+    EXPECT_EQ(Sch().CurrentFileName, sch);
+    EXPECT_EQ(w.StringIO->Cells(1, 3), "A0");
+    EXPECT_EQ(Ibis().FileName, "ibis_v5_1.ibs");
     IbisEntries() = {};
     plat::Registry().Set("FormIbis", nullptr);
 }
