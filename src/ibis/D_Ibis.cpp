@@ -5,8 +5,6 @@
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <cctype>
 
@@ -293,11 +291,7 @@ void TFormIbis::PinRowClick(int r) {
     UpdateRLCList(StringIO->Cells(1, r));
     LabelModel->SetCaption("Model : " + StringIO->Cells(2, r));
     const int line = Ibis().FirstPinLine + r + 25;
-    QTextBlock block = RichEditIbis->document()->findBlockByNumber(line);
-    if (!block.isValid()) block = RichEditIbis->document()->lastBlock();
-    QTextCursor cursor(block);
-    RichEditIbis->setTextCursor(cursor);
-    RichEditIbis->ensureCursorVisible();
+    RichEditIbis->ShowLine(line);
 }
 
 void TFormIbis::UpdateRLCList(const std::string& s) {

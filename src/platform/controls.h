@@ -303,6 +303,9 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool r) { setReadOnly(r); }
     void SetScrollBars(ScrollStyle s);
+    // Puts the caret at the start of a line (0-based; past the end: the last line)
+    // and scrolls it into view.
+    void ShowLine(int line);
     void SetWordWrap(bool w);
     void LoadFromFile(const std::string& path) { lines_->LoadFromFile(path); }
     void SaveToFile(const std::string& path) const { lines_->SaveToFile(path); }

@@ -119,6 +119,13 @@ Memo::~Memo() = default;
 
 void Memo::SetText(const std::string& t) { setPlainText(StripCR(t)); }
 
+void Memo::ShowLine(int line) {
+    QTextBlock block = document()->findBlockByNumber(line);
+    if (!block.isValid()) block = document()->lastBlock();
+    setTextCursor(QTextCursor(block));
+    ensureCursorVisible();
+}
+
 void Memo::SetScrollBars(ScrollStyle s) {
     scrollBars_ = s;
     const bool h = s == ScrollStyle::Horizontal || s == ScrollStyle::Both;
