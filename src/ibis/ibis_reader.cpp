@@ -657,7 +657,9 @@ void LoadIbis(IbisDocument& doc) {
             continue;
         }
         auto is = [&](const char* prefix, int n) { return SameFirstChars(line, prefix, n); };
-        if (is("[COMPO", 5)) doc.Component = ValueAfter(line, ']'), ++i;
+        // Up to "[Component": a shorter prefix would also take "[Composite Current]" of
+        // the later models and leave its last character as the component name.
+        if (is("[COMPONENT", 10)) doc.Component = ValueAfter(line, ']'), ++i;
         else if (is("[MANUF", 6)) doc.Manufacturer = ValueAfter(line, ']'), ++i;
         else if (is("[DATE", 5)) doc.Date = ValueAfter(line, ']'), ++i;
         else if (is("[END]", 5)) break;

@@ -61,8 +61,8 @@ TEST_F(IbisWindowTest, GridNamedFileFillsTheGridsAndIsPictured) {
     ASSERT_TRUE(w.ImportIbisCommand(Fixture("ibis_v5_1.ibs")));
     w.Show();
     EXPECT_EQ(w.Caption(), "IBIS Interface - ibis_v5_1.ibs");
-    // "[Compo" also matches "[Composite Current]", whose value is its last character.
-    EXPECT_EQ(w.EditComponent->Text(), "]");
+    // The component's name, never the last character of a later "[Composite Current]".
+    EXPECT_EQ(w.EditComponent->Text(), "Virtual");
     EXPECT_EQ(w.LabelIbisVersion->Caption(), "Ibis version: 5.1");
     EXPECT_EQ(w.EditR->Text(), "246m");
     EXPECT_EQ(w.EditL->Text(), "1.49nH");
