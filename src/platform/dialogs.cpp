@@ -284,4 +284,13 @@ bool ColorDialog::Execute() {
     return true;
 }
 
+std::string ChooseFileToWrite(SaveDialog& dialog, const std::function<std::string(const std::string&)>& written) {
+    if (!dialog.Execute()) return {};
+    const std::string file = written(dialog.FileName);
+    if (FileExists(file) &&
+        MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return {};
+    return file;
+}
+
 }  // namespace plat

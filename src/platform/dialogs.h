@@ -6,6 +6,7 @@
 #include "util/ui_port.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,12 @@ class SaveDialog : public FileDialogComponent {
 public:
     bool Execute() { return Run(FileDialogRequest::Kind::Save); }
 };
+
+// Shows the save dialog and returns the file that will be written: `written`
+// turns the chosen name into it (another extension, say), and the overwrite
+// question ("This file already exist. Will you overwrite it?") is asked about
+// that file. Empty when the user cancels either.
+std::string ChooseFileToWrite(SaveDialog& dialog, const std::function<std::string(const std::string&)>& written);
 
 // The folder dialog of a window: Execute shows it through the dialog host in
 // Folder; on OK, Folder holds the chosen folder. The current directory stays.

@@ -7,15 +7,9 @@
 #include "package/geo_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 
 namespace {
-std::string Exact(double v) {
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 int GeoR(const CheckArgs& args) {
     if (args.size() != 1 && args.size() != 3) return CheckUsageError("usage: geo r FILE [MHZ MS]");
     PackageState& p = Package();
@@ -34,7 +28,7 @@ int GeoR(const CheckArgs& args) {
         hi = std::max(hi, std::abs(r[i]));
         sum += std::abs(r[i]);
     }
-    std::cout << "R " << Exact(lo) << " " << Exact(sum / p.LeadCount) << " " << Exact(hi) << "\n";
+    std::cout << "R " << ExactNumber(lo) << " " << ExactNumber(sum / p.LeadCount) << " " << ExactNumber(hi) << "\n";
     return 0;
 }
 

@@ -406,14 +406,8 @@ std::string TFormCavity::ChooseFileToWrite(const std::string& filter,
                                            const std::function<std::string(const std::string&)>& written) {
     SaveDialogCavity.Filter = filter;
     SaveDialogCavity.FilterIndex = 1;
-    if (!SaveDialogCavity.Execute()) return {};
-    // The question concerns the file that will be written: "result.txt" chosen
-    // for a two-port Touchstone file asks about result.s2p.
-    const std::string file = written(SaveDialogCavity.FileName);
-    if (FileExists(file) && plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
-                                             MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return {};
-    return file;
+    // "result.txt" chosen for a two-port Touchstone file asks about result.s2p.
+    return plat::ChooseFileToWrite(SaveDialogCavity, written);
 }
 
 void TFormCavity::sbSaveClick() {

@@ -201,9 +201,6 @@ private:
     void ApplyLoadPage(int page, int port, int load);
     void ShowSweep(int item, const char* countLabel);
     void ShowComputing(bool on);
-    // The save dialog, then the overwrite question on the file `written`
-    // makes of the chosen name; empty when either is refused.
-    std::string ChooseFileToWrite(plat::SaveDialog& dialog, const std::function<std::string(const std::string&)>& written);
     void Redraw();
     plat::NotifyEvent UserOnly(plat::NotifyEvent handler);
     bool filling_ = false;

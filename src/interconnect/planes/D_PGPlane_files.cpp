@@ -16,19 +16,9 @@ using namespace pg_plane_window;
 
 // ---- exports ----------------------------------------------------------------
 
-std::string TFormPGPlane::ChooseFileToWrite(plat::SaveDialog& dialog,
-                                            const std::function<std::string(const std::string&)>& written) {
-    if (!dialog.Execute()) return {};
-    // The question concerns the file that will be written, which may differ
-    // from the chosen name (another extension).
-    const std::string file = written(dialog.FileName);
-    if (FileExists(file) && plat::MessageBox(OverwriteQuestion, "Warning", WarningFlags) != IDOK) return {};
-    return file;
-}
-
 void TFormPGPlane::sbExportPortCoordClick() {
     if (!ModelCreated) return;
-    const std::string file = ChooseFileToWrite(SaveTxtFile, PortCoordinateFileName);
+    const std::string file = plat::ChooseFileToWrite(SaveTxtFile, PortCoordinateFileName);
     if (!file.empty()) ExportPortCoordinate(*PGPlaneModel, file);
 }
 
@@ -41,7 +31,7 @@ void TFormPGPlane::sbImportPortCoordClick() {
 
 void TFormPGPlane::sbExportConfigClick() {
     if (!ModelCreated) return;
-    const std::string file = ChooseFileToWrite(SaveDialogConfig, PGConfigFileName);
+    const std::string file = plat::ChooseFileToWrite(SaveDialogConfig, PGConfigFileName);
     if (!file.empty()) ExportPortConfig(*PGPlaneModel, file);
 }
 
@@ -66,12 +56,12 @@ void TFormPGPlane::sbSaveTouchstoneClick() {
     Sparam set(2);
     PGFillTouchstoneSet(*PGPlaneModel, pgOnly, sFormat, NowDateTimeText(), set);
     const std::string file =
-        ChooseFileToWrite(SaveDialogTouchstone, [&](const std::string& chosen) { return TouchstoneFileName(chosen, set.NbPort); });
+        plat::ChooseFileToWrite(SaveDialogTouchstone, [&](const std::string& chosen) { return TouchstoneFileName(chosen, set.NbPort); });
     if (!file.empty()) set.WriteTouchstone(file);
 }
 
 void TFormPGPlane::sbSaveSubSPICEClick() {
-    const std::string file = ChooseFileToWrite(SaveDialogSPICE, PGSubcircuitFileName);
+    const std::string file = plat::ChooseFileToWrite(SaveDialogSPICE, PGSubcircuitFileName);
     if (file.empty() || !ModelCreated || !ResultAvailable) return;
     const PGSubcircuitExport r = ExportSPICESubcircuit(*PGPlaneModel, file);
     // An export refused by the model (a board it cannot model, a circuit too
@@ -80,7 +70,7 @@ void TFormPGPlane::sbSaveSubSPICEClick() {
 }
 
 void TFormPGPlane::sbSaveCurveClick() {
-    const std::string file = ChooseFileToWrite(SaveDialogCurves, [](const std::string& chosen) {
+    const std::string file = plat::ChooseFileToWrite(SaveDialogCurves, [](const std::string& chosen) {
         return StripExtension(chosen) + ".txt";
     });
     if (file.empty() || !ModelCreated || !GraphCreated || !ResultAvailable) return;

@@ -15,7 +15,6 @@ namespace pg_plane_window {
 constexpr const char* Simu = "Simu";
 constexpr const char* Mem = "Mem";
 constexpr const char* Gab = "Gab";
-constexpr const char* OverwriteQuestion = "This file already exist. Will you overwrite it?";
 constexpr unsigned WarningFlags = MB_OKCANCEL | MB_ICONQUESTION;
 
 inline bool Enter(int key) { return key == plat::VK_RETURN; }
