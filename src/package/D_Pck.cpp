@@ -1,6 +1,7 @@
 #include "package/D_Pck.h"
 
 #include "package/extraction.h"
+#include "package/extraction_results.h"
 #include "platform/form_builder.h"
 #include "util/types.h"
 
@@ -165,6 +166,7 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     StatusAdvPack = b.AddAligned<plat::StatusBar>("StatusAdvPack", plat::Align::Bottom, 22);
     StatusAdvPack->AddPanel(250);
     StatusAdvPack->AddPanel(100);
+    BuildResultsView();
 }
 
 void TFormPck::UpdateOptions() {
@@ -176,7 +178,7 @@ void TFormPck::UpdateOptions() {
     UpDownDieNumber->Hide();
     GaugeCompute->Hide();
     PckTransparency = 0.2;
-    PaintBoxRes->Invalidate();
+    Init_all_graph();
     Extraction().ResultsAvailable = false;
     StatusAdvPack->SetSimplePanel(true);
     StatusAdvPack->SetSimpleText("");
@@ -205,31 +207,6 @@ void TFormPck::ComboBoxPckTypeChange() {
     }
 }
 
-void TFormPck::sbComputeClick() {
-    ClearResults();
-    StatusAdvPack->SetSimpleText("Launch R,L,C computations");
-    ExtractionSettings s;
-    s.computeC = CheckBox_computeC->Checked();
-    s.computeL = CheckBox_computeL->Checked();
-    s.computeR = CheckBox_ComputeR->Checked();
-    s.epsr = EditEpsr->Text();
-    s.freqMHz = EditFreq->Text();
-    s.condMS = EditCond->Text();
-    s.groundPlane = CheckBoxGND->Checked();
-    s.groundHeight = EditGndHeight->Text();
-    const ExtractionReport report{[this](bool v) { GaugeCompute->SetVisible(v); },
-                                  [this](int p) { GaugeCompute->SetProgress(p); },
-                                  [this](const std::string& t) { StatusAdvPack->SetSimpleText(t); }};
-    try {
-        ComputePackageParasitics(s, report, Package());
-    } catch (...) {
-        GaugeCompute->Hide();
-        ShowResults();
-        throw;
-    }
-    ShowResults();
-}
-
 void TFormPck::ClearResults() {
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 3; ++r) StringGridMinTypMax->SetCells(c, r, "");
@@ -241,7 +218,10 @@ void TFormPck::ShowResults() {
         for (int c = 1; c <= 3; ++c) StringGridMinTypMax->SetCells(c, r, grid[r][c - 1]);
 }
 
-void TFormPck::sbClose1Click() { Close(); }
+void TFormPck::sbClose1Click() {
+    Results().Release();
+    Close();
+}
 
 // The dimension drawing: the top view with the package outline, the dashed
 // cavity, the die, leads on one side with bonding wires to the die, and the side

@@ -2,10 +2,14 @@
 // The "Advanced Packaging Extraction" window: the package description and
 // geometry file ("Package Generation"), the model viewer's controls ("Model
 // Viewer") and the extraction settings and results ("Compute Parasitics").
+#include "platform/canvas_port_adapter.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/paintbox.h"
+
+#include <memory>
 
 class TFormPck : public plat::Form {
 public:
@@ -19,6 +23,17 @@ public:
     // Runs the ticked extractions on the current package and shows their results.
     void sbComputeClick();
     void sbClose1Click();
+
+    // The results view (D_PckResults.cpp): a curve of the chosen kind and pin
+    // added, the curves cleared, saved as a table, the plot drawn and read out.
+    void sbAddCurveClick();
+    void sbClearClick();
+    void ButtonSaveClick();
+    void ComboBoxTypeCouplChange();
+    void PaintBoxResPaint();
+    void PaintBoxResMouseDown(int x, int y);
+    void Init_all_graph();
+    void UpdateGraph();
 
     plat::PageControl* PageControlPck;
     plat::TabSheet *TabGeneration, *TabViewer, *TabCompute;
@@ -47,10 +62,16 @@ public:
     plat::ComboBox *ComboBoxTypeCoupl, *ComboBoxpin;
     plat::PaintBox* PaintBoxRes;
     plat::StatusBar* StatusAdvPack;
+    plat::SpeedButton* sbCancel;  // stops a running computation
+    plat::SaveDialog SaveDialogData;
 
     double PckTransparency = 0.2;
 
 private:
+    bool cancelRequested_ = false;
+    std::unique_ptr<plat::CanvasPortAdapter> resPort_;
+    void BuildResultsView();
+    void FillResultLists();
     void DrawDimensionPicture();
     void ShowResults();
     void ClearResults();

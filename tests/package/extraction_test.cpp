@@ -138,6 +138,7 @@ TEST(Extraction, RefusalsComeBeforeAnyFile) {
         s.computeR = true;
         s.computeC = c.computeC;
         s.freqMHz = c.freq;
+        if (c.computeC) Extraction().capacitanceSolver = nullptr;
         EXPECT_THROW(ComputePackageParasitics(s, {}, p), ExtractionRefused);
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
