@@ -6,6 +6,7 @@
 #include "util/global_state.h"
 #include "util/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 ResultView& Results() {
@@ -48,10 +49,13 @@ void DrawResultGrid(CanvasPort& c, ResultView& v, const std::vector<std::string>
     c.SetFontSize(12);
     c.SetFontColor(plat::clBlack);
     c.SetBrushStyle(PortBrushStyle::Clear);
+    // A pin's name stands just above the axis, inside the canvas on the right.
     const auto tick = [&](double x, int lead) {
         const PortPoint a = Pixel(f, x, v.AxisMin.y);
         Line(c, a, Pixel(f, x, v.AxisMax.y));
-        c.TextOut(a.x, a.y - 15, Name(pinNames, lead));
+        const std::string name = Name(pinNames, lead);
+        c.TextOut(std::min(a.x + 2, ResultPlotSize - c.TextWidth(name) - 2),
+                  a.y - std::max(15, c.TextHeight(name) + 1), name);
     };
     if (v.PointCount == 1) {
         tick((v.AxisMax.x - v.AxisMin.x) / 2, 1);
@@ -66,7 +70,7 @@ void DrawResultGrid(CanvasPort& c, ResultView& v, const std::vector<std::string>
         const double y = h * v.AxisMax.y / 10;
         const PortPoint a = Pixel(f, v.AxisMin.x, y);
         Line(c, a, Pixel(f, v.AxisMax.x, y));
-        c.TextOut(10, a.y, FormatTrimmedDecimals(y, 3));
+        c.TextOut(kMargin + 3, a.y, FormatTrimmedDecimals(y, 3));  // clear of the axis line
     }
     c.TextOut(30, 30, title);
 }
@@ -254,6 +258,7 @@ void DrawResultReadOut(CanvasPort& c, const ResultView& v, ResultPointRef p) {
     const int lx = s.x > 65 ? s.x - 65 : s.x;
     const int ly = s.y < 585 ? s.y + 5 : s.y - 5;
     c.SetFontColor(plat::clBlack);
+    c.SetBrushColor(plat::clWhite);  // readable over the curves and the grid
     c.TextOut(lx, ly, "(" + FormatTrimmedDecimals(q.x, 0) + " ; " + FormatTrimmedDecimals(q.y, 3) + ")");
 }
 

@@ -222,3 +222,26 @@ TEST(Extraction, ProgressIsRateLimited) {
     q.Set(2, 3);
     EXPECT_EQ(once, std::vector<int>{66});
 }
+
+// Cancel is asked between lead pairs: a cancelled inductance phase writes no
+// file, while the capacitance file written before it stays whole.
+TEST(Extraction, CancelStopsBetweenLeadPairs) {
+    TestFolder dir("ext");
+    ASSERT_TRUE(ReadGeoFile(dir.Write("pkg.geo", SmallGeo()), Package()));
+    Recorder run;
+    ExtractionReport report = run.Report();
+    int asked = 0, askedInL = 0;
+    report.cancelled = [&] {
+        ++asked;
+        return run.status.size() == 1 && ++askedInL == 4;  // during the inductance pairs
+    };
+    ExtractionSettings s;
+    s.computeC = s.computeL = s.computeR = true;
+    EXPECT_THROW(ComputePackageParasitics(s, report, Package()), ExtractionCancelled);
+    EXPECT_GT(asked, 6);  // the three leads make 6 pairs per phase
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/pkg.C"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/pkg.L"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/pkg.R"));
+    ASSERT_EQ(run.status.size(), 1u);
+    EXPECT_EQ(run.status[0].rfind("Capacitances computed.", 0), 0u);
+}
