@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 namespace {
 
@@ -49,6 +51,47 @@ TEST_F(CheckGeo, DefaultsAndBadInput) {
     EXPECT_NE(check_test::RunCheck({"geo", "r", Folder() + "/none.geo"}).code, 0);
     EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "1e3", "58"}).code, 0);  // no exponent in the frequency
     EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "100"}).code, 0);
+}
+
+// geo c and geo l: the matrix file beside the geometry and "C|L MIN TYP MAX" of
+// its diagonal (pF, nH), the same three numbers as line 5 of the file.
+TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
+    const std::string geo = Write("two.geo", kGeo);
+    const struct {
+        std::vector<std::string> args;
+        const char *tag, *ext, *units;
+    } cases[] = {
+        {{"geo", "c", geo}, "C", "C", "pF"},
+        {{"geo", "c", geo, "4.5", "0.5"}, "C", "C", "pF"},
+        {{"geo", "l", geo}, "L", "L", "nH"},
+        {{"geo", "l", geo, "0.2"}, "L", "L", "nH"},
+    };
+    double first[2] = {0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const auto run = check_test::RunCheck(c.args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::istringstream in(run.out);
+        std::string tag;
+        double v[3];
+        in >> tag >> v[0] >> v[1] >> v[2];
+        EXPECT_EQ(tag, c.tag) << run.out;
+        EXPECT_GT(v[0], 0);
+        EXPECT_LE(v[0], v[1]);
+        EXPECT_LE(v[1], v[2]);
+        const std::string file = check_test::Slurp(Folder() + "/two." + c.ext);
+        EXPECT_NE(file.find(std::string("*Units in ") + c.units + "\n*\n*Min Typ Max\n"), std::string::npos);
+        char line5[96];
+        std::snprintf(line5, sizeof line5, "\n%.3f\t%.3f\t%.3f\n", v[0], v[1], v[2]);
+        EXPECT_NE(file.find(line5), std::string::npos) << file;
+        // A ground plane raises the capacitance and lowers the inductance.
+        const int k = c.tag[0] == 'C' ? 0 : 1;
+        if (c.args.size() == 3) first[k] = v[2];
+        else if (k == 0) EXPECT_GT(v[2], first[0]);
+        else EXPECT_LT(v[2], first[1]);
+    }
+    EXPECT_NE(check_test::RunCheck({"geo", "l", geo, "0.2", "1"}).code, 0);
+    EXPECT_NE(check_test::RunCheck({"geo", "c", Folder() + "/none.geo"}).code, 0);
 }
 
 }  // namespace
