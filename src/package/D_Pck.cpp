@@ -178,6 +178,7 @@ void TFormPck::UpdateOptions() {
     UpDownDieNumber->Hide();
     GaugeCompute->Hide();
     PckTransparency = 0.2;
+    Results().Release();
     Init_all_graph();
     Extraction().ResultsAvailable = false;
     StatusAdvPack->SetSimplePanel(true);
