@@ -14,7 +14,8 @@
 
 // A computation refused before any work or file: no lead, a geometry file name
 // too short for the result names, a solver not present, or a frequency or
-// conductivity that is not positive.
+// conductivity that is not positive; and, before the file of its phase, a lead
+// without lateral surface (C) or a segment without section (L).
 class ExtractionRefused : public RudeviError {
 public:
     using RudeviError::RudeviError;

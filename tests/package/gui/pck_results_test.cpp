@@ -132,6 +132,7 @@ TEST_F(PckResultsTest, CancelLeavesNoPartialFile) {
         if (!plat::WantedVisible(w.sbCancel)) return;
         watch.stop();
         liveWhileRunning = plat::WantedVisible(w.GaugeCompute) && !w.sbCompute->Enabled();
+        testkit::GrabToPng(&w, "pck_results_running");
         testkit::Click(w.sbCancel);
     });
     watch.start();
