@@ -2,8 +2,10 @@
 // The "Advanced Packaging Extraction" window: the package description and
 // geometry file ("Package Generation"), the model viewer's controls ("Model
 // Viewer") and the extraction settings and results ("Compute Parasitics").
+#include "package/draw_ops.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/glview.h"
 #include "platform/grid.h"
 #include "platform/paintbox.h"
 
@@ -35,6 +37,7 @@ public:
     plat::PaintBox* ImagePackage;
 
     plat::Panel* Panel3d;
+    plat::GLView* PaintBox3d;  // the 3-D drawing of the current package, filling Panel3d
     plat::TrackBar *TrackBar_X, *TrackBar_Y, *TrackBar_Z, *TrackBar_angle1, *TrackBar_angle2, *TrackBarTransp;
     plat::Label *LabelXPos, *LabelYPos, *LabelZPos, *LabelAngle1Pos, *LabelAngle2Pos, *LabelTransPos;
     plat::SpeedButton* sbClose2;
@@ -49,9 +52,15 @@ public:
     plat::StatusBar* StatusAdvPack;
 
     double PckTransparency = 0.2;
+    // The view of the track bars (the bars' positions once moved).
+    PckViewState PckView;
+
+    // The model viewer's frame of the current package.
+    void Draw();
 
 private:
     void DrawDimensionPicture();
     void ShowResults();
     void ClearResults();
+    bool refreshingBars_ = false;
 };
