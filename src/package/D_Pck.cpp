@@ -110,6 +110,7 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     Panel3d = b.Add<plat::Panel>("Panel3d", {10, 10, 500, 500});
     PaintBox3d = new plat::GLView(Panel3d, "PaintBox3d");
     PaintBox3d->setGeometry(0, 0, 500, 500);
+    PaintBox3d->SetPixelFormat(16, 16);
     PaintBox3d->OnInit = [] { PckGLInit(); };
     PaintBox3d->OnPaint = [this] { Draw(); };
     b.AddLabel("LabelViewer", "Package Model Viewer", {530, 10, 250, 22})->SetFontStyle(true);

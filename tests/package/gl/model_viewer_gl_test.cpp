@@ -96,6 +96,8 @@ TEST_F(ModelViewerGL, DefaultQfpFromAboveShowsFourRowsOfLeadsWiresAndTheDieThrou
     EXPECT_EQ(w.LabelTransPos->Caption(), "30");
     EXPECT_DOUBLE_EQ(w.PckTransparency, 0.3);
     EXPECT_FALSE(testkit::GrabToPngIn(&w, testkit::OutputDir(), "pck_viewer_window_gl").empty());
+    EXPECT_EQ(w.PaintBox3d->PixelFormatFailure(), "");
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(ModelViewerGL, SixteenPinDilShowsTwoRows) {
@@ -145,6 +147,29 @@ TEST_F(ModelViewerGL, OneQuadricPerFrameReleasedAfterIt) {
     EXPECT_EQ(after.created - before.created, 3);  // not one per ball and via
     EXPECT_EQ(after.deleted, after.created);
     frame.save(QString::fromStdString(testkit::OutputDir() + "/pck_viewer_bga_balls.png"));
+}
+
+TEST_F(ModelViewerGL, AFormatShortOfWhatWasAskedIsReportedAfterThePaint) {
+    QWidget window;
+    window.resize(100, 100);
+    auto* view = new plat::GLView(&window, "View3d");
+    view->setGeometry(0, 0, 100, 100);
+    view->SetPixelFormat(16, 64);  // no display has 64 depth bits
+    int paints = 0;
+    std::size_t boxesAtFirstPaint = 99;
+    view->OnPaint = [&] {
+        if (paints++ == 0) boxesAtFirstPaint = ui.Messages().size();
+    };
+    window.show();
+    for (int k = 0; k < 5 && ui.Messages().empty(); ++k) QApplication::processEvents();
+    view->GrabFrame();
+    QApplication::processEvents();
+    EXPECT_GT(paints, 0) << "the view draws on";
+    EXPECT_EQ(boxesAtFirstPaint, 0u) << "the box comes after the paint";
+    ASSERT_EQ(ui.dialogs.shown.size(), 1u);
+    EXPECT_EQ(ui.dialogs.shown[0].text, "SetPixelFormat failed.");
+    EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
+    EXPECT_EQ(view->PixelFormatFailure(), "SetPixelFormat failed.");
 }
 
 }  // namespace
