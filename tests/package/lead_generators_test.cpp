@@ -212,6 +212,20 @@ TEST(LeadGenerators, LayoutsThatCannotBeDividedAreRefusedBeforeAnyPin) {
     EXPECT_THROW(GenerateQfpLeads(big, p, out), OverflowError);
 }
 
+TEST(LeadGenerators, AZeroPinExtLengthLeavesNoUndefinedDirection) {
+    for (bool qfp : {true, false}) {
+        SCOPED_TRACE(qfp ? "QFP" : "DIL");
+        auto in = DefaultInputs(16);
+        in.PinExtLength = 0;
+        PackageState p;
+        std::string out;
+        qfp ? GenerateQfpLeads(in, p, out) : GenerateDilSopLeads(in, p, out);
+        const troncType& outer = p.Leads[1].tronc_tab[2];
+        EXPECT_DOUBLE_EQ(outer.long_line, qfp ? 0.0 : 1.75);
+        for (double v : {outer.dir.x, outer.dir.y, outer.dir.z}) EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST(DilSopLeads, SixteenPinsByHand) {
     // n = 8, nS = nE = 4, mY = 325, X10 = 100, t = 2, s = 1, qL = qW = 75, wI = 30, tI = 15.
     PackageState p;
