@@ -9,12 +9,12 @@ namespace {
 
 constexpr double kFiveDegrees = 0.0872664626;
 
-Primitive Lit(PrimitiveKind kind, const TGLColor& spec, const TGLColor& diff, const TGLColor& amb) {
+Primitive Lit(PrimitiveKind kind, const TGLColor& specular, const TGLColor& diffuse, const TGLColor& ambient) {
     Primitive p;
     p.kind = kind;
-    p.spec = spec;
-    p.diff = diff;
-    p.amb = amb;
+    p.specular = specular;
+    p.diffuse = diffuse;
+    p.ambient = ambient;
     return p;
 }
 
@@ -72,8 +72,8 @@ void Draw_Bond(DrawList& list, const troncType& t, const VectorType& center, con
 namespace {
 // A round shape at the placed start point with the segment's radius.
 Primitive RoundShape(PrimitiveKind kind, const troncType& t, const VectorType& center, const VectorType& trans,
-                     double rot, const TGLColor& spec, const TGLColor& diff, const TGLColor& amb) {
-    Primitive p = Lit(kind, spec, diff, amb);
+                     double rot, const TGLColor& specular, const TGLColor& diffuse, const TGLColor& ambient) {
+    Primitive p = Lit(kind, specular, diffuse, ambient);
     p.at = PlacePoint(t.P1, center, trans, rot);
     p.radius = t.w / 2;
     return p;

@@ -12,7 +12,7 @@ enum class PrimitiveKind { Polygon, Quads, Lines, Sphere, Cylinder };
 
 struct Primitive {
     PrimitiveKind kind = PrimitiveKind::Polygon;
-    TGLColor spec{}, diff{}, amb{};
+    TGLColor specular{}, diffuse{}, ambient{};
     float shininess = 100;
     // Polygon: its corners; Quads: four corners per face; Lines: two ends per line.
     std::vector<VectorType> vertices;

@@ -63,9 +63,9 @@ TEST(DrawOps, LeadPieces) {
         EXPECT_EQ(list[0].kind, PrimitiveKind::Polygon);
         ExpectPoints(list[0].vertices, c.corners);
         ExpectPoints(list[0].normals, {c.normale});
-        EXPECT_EQ(list[0].spec, kRed);
-        EXPECT_EQ(list[0].diff, kGreen);
-        EXPECT_EQ(list[0].amb, kBlue);
+        EXPECT_EQ(list[0].specular, kRed);
+        EXPECT_EQ(list[0].diffuse, kGreen);
+        EXPECT_EQ(list[0].ambient, kBlue);
         EXPECT_EQ(list[0].shininess, 100);
     }
 }
@@ -130,15 +130,15 @@ TEST(ModelViewerScene, GeneratedQfpAndTheViewBars) {
     // The die, three lead pieces and a wire per pin, the body.
     ASSERT_EQ(scene.items.size(), 1u + 64 * 4 + 1);
     const Primitive& die = scene.items.front();
-    EXPECT_EQ(die.amb, PckColors::DieAmb);
+    EXPECT_EQ(die.ambient, PckColors::DieAmb);
     ExpectPoints(die.vertices, {{-0.25, -0.25, 0.7}, {0.25, -0.25, 0.7}, {0.25, 0.25, 0.7}, {-0.25, 0.25, 0.7}});
-    EXPECT_EQ(scene.items[1].diff, PckColors::Lead);
+    EXPECT_EQ(scene.items[1].diffuse, PckColors::Lead);
     EXPECT_EQ(scene.items[4].kind, PrimitiveKind::Lines);
-    EXPECT_EQ(scene.items[4].diff, PckColors::Bond);
+    EXPECT_EQ(scene.items[4].diffuse, PckColors::Bond);
     // The body shows the transparency of the bar at this very frame.
     const Primitive& body = scene.items.back();
-    EXPECT_FLOAT_EQ(body.diff[3], 0.5f);
-    EXPECT_FLOAT_EQ(body.diff[2], 0.6f);
+    EXPECT_FLOAT_EQ(body.diffuse[3], 0.5f);
+    EXPECT_FLOAT_EQ(body.diffuse[2], 0.6f);
     EXPECT_DOUBLE_EQ(body.vertices[0].z, 1.4);
 }
 

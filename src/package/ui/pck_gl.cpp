@@ -10,9 +10,9 @@ namespace {
 QuadricTally tally;
 
 void Material(const Primitive& p) {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, p.spec.data());
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, p.diff.data());
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, p.amb.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, p.specular.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, p.diffuse.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, p.ambient.data());
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, p.shininess);
 }
 
