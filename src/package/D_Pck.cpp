@@ -2,6 +2,7 @@
 
 #include "package/extraction.h"
 #include "package/extraction_results.h"
+#include "package/ui/pck_gl.h"
 #include "platform/form_builder.h"
 #include "util/types.h"
 
@@ -108,6 +109,11 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     // "Model Viewer": the drawing panel and the view's track bars.
     b.On(TabViewer);
     Panel3d = b.Add<plat::Panel>("Panel3d", {10, 10, 500, 500});
+    PaintBox3d = new plat::GLView(Panel3d, "PaintBox3d");
+    PaintBox3d->setGeometry(0, 0, 500, 500);
+    PaintBox3d->SetPixelFormat(16, 16);
+    PaintBox3d->OnInit = [] { PckGLInit(); };
+    PaintBox3d->OnPaint = [this] { Draw(); };
     b.AddLabel("LabelViewer", "Package Model Viewer", {530, 10, 250, 22})->SetFontStyle(true);
     b.AddLabel("LabelTranslate", "Translate view", {530, 40, 200, 18})->SetFontStyle(true);
     TrackBar_X = Track(b, "TrackBar_X", "X axis", 62, -100, 100, -10, 5, &LabelXPos, "LabelXPos");
@@ -119,6 +125,25 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
         Track(b, "TrackBar_angle2", "Around Y", 226, -180, 180, 0, 5, &LabelAngle2Pos, "LabelAngle2Pos");
     b.AddLabel("LabelAppearance", "Package appearance", {530, 266, 200, 18})->SetFontStyle(true);
     TrackBarTransp = Track(b, "TrackBarTransp", "Transparency", 288, 0, 100, 20, 5, &LabelTransPos, "LabelTransPos");
+    // A moved bar sets its part of the view and draws; the refresh only shows
+    // the positions in the labels.
+    const struct {
+        plat::TrackBar* bar;
+        int* value;
+    } viewBars[] = {{TrackBar_X, &PckView.PckViewX},           {TrackBar_Y, &PckView.PckViewY},
+                    {TrackBar_Z, &PckView.PckViewZ},           {TrackBar_angle1, &PckView.PckAngle1},
+                    {TrackBar_angle2, &PckView.PckAngle2},     {TrackBarTransp, nullptr}};
+    for (const auto& v : viewBars) {
+        v.bar->OnChange = [this, shown = v.bar->OnChange, bar = v.bar, value = v.value] {
+            shown();
+            if (refreshingBars_) return;
+            if (value)
+                *value = bar->Position();
+            else
+                PckTransparency = bar->Position() / 100.0;
+            PaintBox3d->Redraw();
+        };
+    }
     sbClose2 = b.AddSpeedButton("sbClose2", "Close", {530, 480, 100, 28}, [this] { sbClose1Click(); });
 
     // "Compute Parasitics": the electrical settings, the results and their plot.
@@ -190,8 +215,15 @@ void TFormPck::UpdateOptions() {
     StringGridMinTypMax->SetCells(2, 0, "Typ");
     StringGridMinTypMax->SetCells(3, 0, "Max");
     ClearResults();
+    refreshingBars_ = true;
     for (plat::TrackBar* t : {TrackBar_X, TrackBar_Y, TrackBar_Z, TrackBar_angle1, TrackBar_angle2, TrackBarTransp})
         if (t->OnChange) t->OnChange();
+    refreshingBars_ = false;
+}
+
+void TFormPck::Draw() {
+    PckView.PckTransparency = PckTransparency;
+    DrawModelViewerFrame(ModelViewerScene(Package(), PckView), PckView);
 }
 
 void TFormPck::ComboBoxPckTypeChange() {

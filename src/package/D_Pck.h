@@ -3,9 +3,11 @@
 // geometry file ("Package Generation"), the model viewer's controls ("Model
 // Viewer") and the extraction settings and results ("Compute Parasitics").
 #include "platform/canvas_port_adapter.h"
+#include "package/draw_ops.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/glview.h"
 #include "platform/grid.h"
 #include "platform/paintbox.h"
 
@@ -50,6 +52,7 @@ public:
     plat::PaintBox* ImagePackage;
 
     plat::Panel* Panel3d;
+    plat::GLView* PaintBox3d;  // the 3-D drawing of the current package, filling Panel3d
     plat::TrackBar *TrackBar_X, *TrackBar_Y, *TrackBar_Z, *TrackBar_angle1, *TrackBar_angle2, *TrackBarTransp;
     plat::Label *LabelXPos, *LabelYPos, *LabelZPos, *LabelAngle1Pos, *LabelAngle2Pos, *LabelTransPos;
     plat::SpeedButton* sbClose2;
@@ -66,6 +69,11 @@ public:
     plat::SaveDialog SaveDialogData;
 
     double PckTransparency = 0.2;
+    // The view of the track bars (the bars' positions once moved).
+    PckViewState PckView;
+
+    // The model viewer's frame of the current package.
+    void Draw();
 
 private:
     bool cancelRequested_ = false;
@@ -75,4 +83,5 @@ private:
     void DrawDimensionPicture();
     void ShowResults();
     void ClearResults();
+    bool refreshingBars_ = false;
 };

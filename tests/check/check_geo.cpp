@@ -6,13 +6,18 @@
 // written to the .C file; prints "C MIN TYP MAX" of the diagonal in pF.
 // geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
 // prints "L MIN TYP MAX" of the diagonal in nH.
+// geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
+// extraction window's default dimensions with PINS pins, writes OUT.geo and
+// prints the status line the window shows.
 #include "check.h"
 
 #include "package/extraction.h"
 #include "package/geo_file.h"
+#include "package/lead_generators.h"
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <iostream>
 
 namespace {
@@ -82,7 +87,25 @@ int GeoL(const CheckArgs& args) {
     return 0;
 }
 
+int GeoGenerate(const CheckArgs& args) {
+    const char* usage = "usage: geo generate qfp|dil|sop PINS OUT.geo";
+    if (args.size() != 3) return CheckUsageError(usage);
+    PackageDescription d;
+    if (args[0] == "qfp" || args[0] == "dil" || args[0] == "sop") {
+        d.PackageType = args[0];
+        for (char& ch : d.PackageType) ch = static_cast<char>(ch - 'a' + 'A');
+    } else {
+        return CheckUsageError(usage);
+    }
+    const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), d.PinCount);
+    if (ec != std::errc() || end != args[1].data() + args[1].size() || d.PinCount < 0)
+        return CheckUsageError("not a pin count: " + args[1]);
+    std::cout << GeneratePackageFile(d, args[2], Package()) << "\n";
+    return 0;
+}
+
 const CheckRegistrar geoR("geo r", "geo r FILE [MHZ MS]", GeoR);
 const CheckRegistrar geoC("geo c", "geo c FILE [EPSR [GROUND_MM]]", GeoC);
 const CheckRegistrar geoL("geo l", "geo l FILE [GROUND_MM]", GeoL);
+const CheckRegistrar geoGenerate("geo generate", "geo generate qfp|dil|sop PINS OUT.geo", GeoGenerate);
 }  // namespace

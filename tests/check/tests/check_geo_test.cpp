@@ -1,9 +1,11 @@
-// Runs rudevi-check's geo r command on a small geometry file written with CR LF.
+// Runs rudevi-check's geo r command on a small geometry file written with CR LF,
+// and geo generate, whose files geo r reads back.
 #include <gtest/gtest.h>
 
 #include "run_check.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +94,37 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
     }
     EXPECT_NE(check_test::RunCheck({"geo", "l", geo, "0.2", "1"}).code, 0);
     EXPECT_NE(check_test::RunCheck({"geo", "c", Folder() + "/none.geo"}).code, 0);
+}
+
+TEST_F(CheckGeo, GenerateWritesTheFileAndPrintsTheStatusLine) {
+    const struct {
+        const char *family, *pins, *type;
+        std::size_t lines;  // header and die 11, 13 per pin, the end line
+    } cases[] = {{"qfp", "64", "QFP", 11 + 64 * 13 + 1}, {"dil", "16", "DIL", 11 + 16 * 13 + 1},
+                 {"sop", "15", "SOP", 11 + 14 * 13 + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::string out = Folder() + "/" + c.family + ".geo";
+        const auto run = check_test::RunCheck({"geo", "generate", c.family, c.pins, out});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(c.type) + " package model generated and saved in " + out + "\n");
+        const std::string text = check_test::Slurp(out);
+        std::size_t lines = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_NE(text.find("PCKTYPE(" + std::string(c.type) + ")\r\nNBPIN(" + c.pins + ")\r\nPCKINFO(1000,1000,140)"),
+                  std::string::npos);
+        const auto r = check_test::RunCheck({"geo", "r", out});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("R ", 0), 0u) << r.out;
+    }
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"geo", "generate", "bga", "64", "x.geo"},
+                                 std::vector<std::string>{"geo", "generate", "qfp", "6x", "x.geo"},
+                                 std::vector<std::string>{"geo", "generate", "qfp", "64"}})
+        EXPECT_EQ(check_test::RunCheck(bad).code, 2);
+    // A side of one pin cannot be laid out: refused, no file.
+    EXPECT_NE(check_test::RunCheck({"geo", "generate", "qfp", "5", Folder() + "/five.geo"}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/five.geo"));
 }
 
 }  // namespace
