@@ -1,13 +1,14 @@
-// The package extraction's C, L and R on three models built here: a 64-lead
-// package shaped like the default QFP (10 mm body, 0.5 mm pitch, 3 mm cavity;
-// each lead a foot, a sloped outer lead, a tapered inner lead and a 25 um bond
-// wire), a 208-lead one of the same shape (28 mm body), and a 400-ball BGA
+// The package extraction's C, L and R on three models: the generated default
+// QFP 64 (10 mm body, 0.5 mm pitch, 3 mm cavity; each lead a foot, an outer
+// lead, an inner lead and a 25 um bond wire), a generated QFP 208 (28 mm body,
+// 10 mm cavity), and a 400-ball BGA built here
 // (20 x 20 balls at 1 mm, each with a via, a track and a bond wire). The 64-lead
 // run is timed beside numpy's evaluation of the same pair sums
 // (bench/package_solvers_numpy.py); the BGA run reports the peak memory.
 #include "package/capacitance_solver.h"
 #include "package/extraction.h"
 #include "package/inductance_solver.h"
+#include "package/lead_generators.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,27 +54,19 @@ void Start(PackageState& p, int n, const std::string& geo) {
     for (int i = 1; i <= n; ++i) p.Leads[i].name = std::to_string(i);
 }
 
-// A quad flat package: `perSide` leads on each side of a body of half-size
-// `half` mm, inner ends at the cavity's half-size `cavity` with 0.15 mm pitch,
-// bond wires to the pads of a die of half-size `die`.
-void Qfp(PackageState& p, int perSide, double half, double cavity, double die, const std::string& geo) {
-    Start(p, 4 * perSide, geo);
-    const double h = 0.7;
-    for (int side = 0; side < 4; ++side) {
-        // Side 0 is the lower edge (leads along -y); the others turn by 90 degrees.
-        const double c = std::cos(side * M_PI / 2), s = std::sin(side * M_PI / 2);
-        const auto at = [&](double u, double v, double z) { return VectorType{c * u - s * v, s * u + c * v, z}; };
-        for (int k = 0; k < perSide; ++k) {
-            const int lead = side * perSide + k + 1;
-            const double u = (k - (perSide - 1) / 2.0) * 0.5;
-            const double ui = (k - (perSide - 1) / 2.0) * 0.15;
-            const double ud = (k - (perSide - 1) / 2.0) * (2 * die / perSide);
-            Strip(p, lead, LeadRect, at(u, -half - 1.0, 0.05), at(u, -half - 0.6, 0.05), 0.2, 0.1);  // foot
-            Strip(p, lead, LeadRect, at(u, -half - 0.6, 0.05), at(u, -half, h), 0.2, 0.1);          // outer lead
-            Strip(p, lead, Lead, at(u, -half, h), at(ui, -cavity, h), 0.1, 0.1);                     // inner lead
-            Round(p, lead, Bonding, at(ui, -cavity, h), at(ud, -die, h), 0.025);                     // bond wire
-        }
+// A quad flat package as "Generate Geo Model" makes it: the window's default
+// description (10 mm body, 0.5 mm pitch, 3 mm cavity) with `pins` pins, or the
+// 208-pin one on a 28 mm body with a 10 mm cavity.
+void Qfp(PackageState& p, int pins, const std::string& geo) {
+    p = PackageState{};
+    PackageDescription d;
+    d.PinCount = pins;
+    if (pins > 64) {
+        d.PackageWidth = d.PackageLength = 2800;
+        d.CavityWidth = d.CavityLength = 1000;
     }
+    GeneratePackageModel(d, "bench", p);
+    p.CurrentGeoFile = geo;
 }
 
 // A BGA of 20 x 20 balls at 1 mm: ball, via through the substrate, a track on
@@ -165,7 +158,7 @@ void BM_Qfp64(benchmark::State& state) {
     PackageState p;
     double seconds = 0;
     for (auto _ : state) {
-        Qfp(p, 16, 5, 1.5, 0.25, (d / "qfp64.geo").string());
+        Qfp(p, 64, (d / "qfp64.geo").string());
         const auto t0 = std::chrono::steady_clock::now();
         ComputePackageParasitics(All(), {}, p);
         seconds += Seconds(t0);
@@ -203,7 +196,7 @@ void BM_Qfp208(benchmark::State& state) {
     PackageState p;
     double seconds = 0;
     for (auto _ : state) {
-        Qfp(p, 52, 14, 4, 1.5, (d / "qfp208.geo").string());
+        Qfp(p, 208, (d / "qfp208.geo").string());
         const auto t0 = std::chrono::steady_clock::now();
         ComputePackageParasitics(All(), {}, p);
         seconds += Seconds(t0);
