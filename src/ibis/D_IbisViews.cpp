@@ -47,6 +47,8 @@ void TFormIbis::ConnectViews() {
     OpenSimu.Filter = "Text files (*.TXT)|*.txt|Data files (*.DAT)|*.dat|All files (*.*)|*.*";
 
     // Package tab.
+    ComboPackage->SetStyle(plat::ComboStyle::DropDownList);
+    ComboView->SetStyle(plat::ComboStyle::DropDownList);
     ComboPackage->Items().Assign({"BGA", "PGA", "QFP", "CSP", "SOP", "TSSOP", "DIL", "QFN", "SOIC"});
     ComboPackage->SetItemIndex(-1);
     ComboView->Items().Assign({"Top view", "Rear view"});

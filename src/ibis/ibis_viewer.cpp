@@ -66,7 +66,11 @@ void Line(RecordingCanvas& c, int x1, int y1, int x2, int y2) {
     c.LineTo(x2, y2);
 }
 
-void Label(RecordingCanvas& c, int x, int y, const std::string& text) {
+// A grid label, never left of the plot's edge nor running out at its bottom
+// (a label whose 10-point line would not fit there is left out).
+void Label(RecordingCanvas& c, int x, int y, const std::string& text, int height) {
+    if (y + 13 > height) return;
+    x = std::max(0, x);
     c.SetBrushColor(clWhite);
     c.SetFontColor(clBlack);
     c.TextOut(x, y, text);
@@ -82,6 +86,19 @@ void ForEachGridValue(double lo, double hi, double step, int limit, F&& take) {
         take(v);
     }
 }
+
+// Whether a label at a pixel keeps its distance from the last one written.
+struct LabelSpacing {
+    int Gap;
+    bool any = false;
+    int last = 0;
+    bool Room(int at) {
+        if (any && std::abs(at - last) < Gap) return false;
+        any = true;
+        last = at;
+        return true;
+    }
+};
 
 std::vector<IbisPoint> PointsOf(const IbisCurve& c) {
     std::vector<IbisPoint> out;
@@ -224,15 +241,18 @@ IbisView DrawIbisModel(IbisViewerState& s, const IbisViewRequest& r) {
         }
         c.SetPenStyle(PortPenStyle::Solid);
     };
-    // Vertical grid; the label column G moves to the zero line.
+    // Vertical grid; the label column G moves to the zero line. Where grid
+    // lines stand closer than a label, only the labels that have room are
+    // written (and none over the labels of the horizontal axis).
     int G = 20;
+    LabelSpacing columnLabels{30}, rowLabels{14};
     if (wave) {
         ForEachGridValue(s.Tmin, s.Tmax, 2e-10, limit, [&](double t) {
             const int x = p.X(t);
             const bool zero = IsZero(t, 2e-10);
             gridLine(true, x, zero);
             if (zero) G = x;
-            Label(c, x - 5, y0, FixedDot(t * 1e9, 2, 1));
+            if (columnLabels.Room(x)) Label(c, x - 5, y0, FixedDot(t * 1e9, 2, 1), H);
         });
     } else {
         ForEachGridValue(static_cast<double>(Round(s.Xmin)), s.Xmax, 1, limit, [&](double v) {
@@ -240,30 +260,31 @@ IbisView DrawIbisModel(IbisViewerState& s, const IbisViewRequest& r) {
             const bool zero = IsZero(v, 1);
             gridLine(true, x, zero);
             if (zero) G = x;
-            Label(c, x - 5, y0 + 5, FixedDot(v, 2, 1));
+            if (columnLabels.Room(x)) Label(c, x - 5, y0 + 5, FixedDot(v, 2, 1), H);
         });
-        Label(c, W - 40, y0 - 15, "Volt");
+        Label(c, W - 40, y0 - 15, "Volt", H);
         const bool clamp = r.Curve == IbisCurveKind::GndClamp || r.Curve == IbisCurveKind::PowerClamp;
         const int xr = p.X(clamp ? -vref : vref);
         c.SetPenColor(clRed);
         Line(c, xr, 0, xr, H);
-        Label(c, xr - 5, y0 + 5, FixedDot(vref, 3, 1));
+        Label(c, xr - 5, y0 + 5, FixedDot(vref, 3, 1), H);
     }
     // Horizontal grid.
     if (wave) {
         ForEachGridValue(s.Xmin, s.Xmax, s.Xstep, limit, [&](double v) {
             const int y = p.Y(v);
             gridLine(false, y, IsZero(v, s.Xstep));
-            Label(c, G, y - 5, FixedDot(v, 3, 1));
+            if (std::abs(y - 5 - y0) >= rowLabels.Gap && rowLabels.Room(y)) Label(c, G, y - 5, FixedDot(v, 3, 1), H);
         });
     } else {
         const int decimals = s.Ymax >= 0.4 ? 0 : 1;
         ForEachGridValue(s.Ymin, s.Ymax, s.Ystep, limit, [&](double i) {
             const int y = p.Y(i);
             gridLine(false, y, IsZero(i, s.Ystep));
-            Label(c, G + 5, y - 15, FixedDot(i * 1000, 3, decimals));
+            if (std::abs(y - 15 - (y0 + 5)) >= rowLabels.Gap && rowLabels.Room(y))
+                Label(c, G + 5, y - 15, FixedDot(i * 1000, 3, decimals), H);
         });
-        Label(c, G + 7, 5, "I(mA)");
+        Label(c, G + 7, 5, "I(mA)", H);
     }
     view.Picture = std::move(c.Calls);
     return view;

@@ -73,8 +73,9 @@ TEST(IbisViewer, RangesStepsAndLabelsFromTheData) {
          "0.001", "0.0"},
         {"rising waveform", K::Rising, {{0.1, 0}, {1.2, 1e-9}, {3.0, 2e-9}}, -1, 4, 1, "X from 0.0 to 2.0ns", "", "",
          "0.0", 0, 2e-9},
+        // The label of the bottom line has no room below the plot's edge: the next one is the lowest.
         {"flat waveform", K::Falling, {{1.0, 1e-9}, {1.05, 3e-9}}, 1.0, 2.0, 0.1, "X from 1.0 to 3.0ns", "", "",
-         "1.0", 1e-9, 3e-9},
+         "1.1", 1e-9, 3e-9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +99,7 @@ TEST(IbisViewer, RangesStepsAndLabelsFromTheData) {
         } else {
             EXPECT_DOUBLE_EQ(s.YScale, 346 / (c.hi - c.lo));
         }
-        // The first label of the horizontal grid is its lowest value (mA on current plots).
+        // A label of the horizontal grid (mA on current plots).
         RecordingCanvas rec;
         rec.Calls = v.Picture;
         const std::vector<std::string> texts = rec.Texts();
