@@ -162,7 +162,7 @@ private:
             Square(colour, x - d, y - d, x + d, y + d);
         if (lit) {
             c_.SetBrushColor(v_.Colours.Back);
-            c_.SetFontColor(colour);
+            c_.SetFontColor(ReadableTextColour(colour, v_.Colours.Back));
             c_.TextOut(x, y, cell->SignalName);
         }
     }

@@ -3,6 +3,8 @@
 #include "ibis/ibis_tables.h"
 #include "util/global_state.h"
 
+#include <cstdlib>
+
 namespace {
 IbisPackageView& State() {
     static IbisPackageView s;
@@ -47,4 +49,18 @@ bool PinKindColour(int pinType, const IbisPinColours& colours, TColor& colour) {
         case pkEmpty: return false;
         default: colour = colours.Signal; return true;
     }
+}
+
+namespace {
+// Perceived lightness 0..255 of a 0x00BBGGRR colour.
+int Lightness(TColor c) {
+    const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>((c >> 16) & 0xFF);
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+}  // namespace
+
+TColor ReadableTextColour(TColor colour, TColor back) {
+    const int l = Lightness(colour), lb = Lightness(back);
+    if (std::abs(l - lb) >= 90) return colour;
+    return lb >= 128 ? plat::clBlack : plat::clWhite;
 }

@@ -39,6 +39,11 @@ struct IbisPinColours {
 // which is not drawn.
 bool PinKindColour(int pinType, const IbisPinColours& colours, TColor& colour);
 
+// The colour a pin's name is written in over the background: the pin's own
+// colour, or black or white where the pin's colour is too close in lightness
+// to the background to be read (a yellow signal pin on white).
+TColor ReadableTextColour(TColor colour, TColor back);
+
 // The program-wide state of the package pictures: the colours and the located
 // pin (grid column and row; column 0 locates none).
 struct IbisPackageView {

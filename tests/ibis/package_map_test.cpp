@@ -40,6 +40,11 @@ TEST(PackageMap, FamiliesAndPinColours) {
     }
     TColor c = 0;
     EXPECT_FALSE(PinKindColour(pkEmpty, user, c));
+    // Names are written in the pin's colour unless it cannot be read on the background.
+    EXPECT_EQ(ReadableTextColour(clBlue, user.Back), clBlue);
+    EXPECT_EQ(ReadableTextColour(user.Signal, user.Back), clBlack);
+    EXPECT_EQ(ReadableTextColour(user.Signal, clBlack), user.Signal);
+    EXPECT_EQ(ReadableTextColour(clBlue, clBlack), plat::clWhite);
 }
 
 TEST(PackageMap, TypedGridSizesStayInsideThePinGrid) {
