@@ -138,6 +138,8 @@ TEST_F(XmlExportTest, MarkupOfAHandBuiltModelReadsBackAndSavesUnderEachFilter) {
     EXPECT_EQ(p.text.at("Frequency_range"), "[1MHz & 3GHz]");
     EXPECT_EQ(p.text.at("Date"), "01/02/2026 10:20:30");
     EXPECT_EQ(p.text.at("Cem_ver"), "1.0");
+    // A name read from a Latin-1 file goes out as UTF-8; XML cannot carry control characters.
+    EXPECT_EQ(XmlEscape("r\xB5<1>\x01"), "r\xC2\xB5&lt;1&gt;");
 
     // Leads: the three terminals, then ground; the PDN and IA leads name the terminals.
     ASSERT_EQ(p.leads.size(), 6u);
