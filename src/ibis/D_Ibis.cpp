@@ -1,6 +1,8 @@
 #include "ibis/D_Ibis.h"
 
 #include "ibis/ibis_tables.h"
+#include "ibis/package_map_style.h"
+#include "util/eng_number.h"
 #include "mainwindow/D_Symbols.h"
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
@@ -184,6 +186,7 @@ TFormIbis::TFormIbis() : Form(nullptr, "FormIbis") {
     sbDraw3d = b.AddSpeedButton("sbDraw3d", "3D Draw", {500, 660, 100, 30});
     sbGenerateSpice = b.AddSpeedButton("sbGenerateSpice", "Advanced SPICE and IBIS", {610, 660, 200, 30});
 
+    ConnectViews();
     ::ResetIbisData(Doc);
 }
 
@@ -224,6 +227,7 @@ void TFormIbis::UpdateOptions() {
     Doc.ModelItems.clear();
     Doc.Memo.clear();
     Doc.Families = {"*"};
+    IbisPackagePicture().LocatedPinColumn = 0;
 }
 
 bool TFormIbis::ImportIbisCommand(const std::string& path) {
@@ -234,6 +238,12 @@ bool TFormIbis::ImportIbisCommand(const std::string& path) {
 
 void TFormIbis::ResetIbisData() {
     ::ResetIbisData(Doc);
+    // "All" returns to the range in force now.
+    IbisViewerState& v = IbisViewer();
+    v.SavedYmin = v.Ymin;
+    v.SavedYmax = v.Ymax;
+    EditYFrom->SetText(FixedDot(v.Ymin, 5, 3));
+    EditYTo->SetText(FixedDot(v.Ymax, 5, 3));
     ShowDocument();
 }
 
@@ -282,6 +292,8 @@ void TFormIbis::ShowDocument() {
     ComboDie->SetVisible(dies);
     LabelDie->SetVisible(dies);
     MemoIbis->Lines().Assign(Doc.Memo);
+    DumpPinXY();
+    ScanValidModels();
 }
 
 void TFormIbis::StringIOClick() { PinRowClick(StringIO->Row()); }

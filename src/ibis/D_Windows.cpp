@@ -1,9 +1,11 @@
 #include "ibis/D_Windows.h"
 
 #include "ibis/D_Ibis.h"
+#include "ibis/D_Xml.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
+#include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "util/text_words.h"
 
@@ -33,4 +35,7 @@ void RegisterIbisWindows() {
         if (TFormIbis* w = IbisWindow()) w->ImportIbisFromSchematic();
     };
     entries.HasFile = [] { return !Ibis().FileName.empty(); };
+    // "Export" of the File menu: the XML model export, refreshed and shown modally.
+    plat::Registry().Register<TFormXml>("FormXml", {plat::StartupPlace::Xml}, plat::RefreshAndShowModal<TFormXml>);
+    plat::Commands().BindWindow("mnuExport", "FormXml");
 }
