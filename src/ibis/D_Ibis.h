@@ -33,6 +33,10 @@ public:
     void UpdateRLCList(const std::string& s);
     void ComboPinsChange();
     void sbOkClick();
+    // "One pin into RLC": the selected pin's circuit below the drawing.
+    void sbPinToRlcClick();
+    // "Supply merged into RLC": the chosen supply's branch, scaled for its pins.
+    void sbConvertSupplyClick();
 
     IbisDocument Doc;
 

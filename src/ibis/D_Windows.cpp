@@ -1,9 +1,11 @@
 #include "ibis/D_Windows.h"
 
+#include "ibis/D_Expert.h"
 #include "ibis/D_Ibis.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
+#include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "util/text_words.h"
 
@@ -33,4 +35,11 @@ void RegisterIbisWindows() {
         if (TFormIbis* w = IbisWindow()) w->ImportIbisFromSchematic();
     };
     entries.HasFile = [] { return !Ibis().FileName.empty(); };
+    // "ICEM Model Expert" of the Tools menu: refreshed, the model computed, shown modally.
+    plat::Registry().Register<TformExpert>("FormExpert", {plat::StartupPlace::Expert}, [](TformExpert& w) {
+        w.UpdateOptions();
+        w.UpdateIcemModel();
+        w.ShowModal();
+    });
+    plat::Commands().BindWindow("mnuExpert", "FormExpert");
 }
