@@ -8,10 +8,12 @@
 #include "schematic/tables.h"
 #include "schematic/view.h"
 #include "util/eng_number.h"
+#include "util/global_state.h"
 
 namespace {
 
 std::int32_t gBufferDevices = 0;
+const GlobalStateReset gReset([] { gBufferDevices = 0; });
 
 // The device kinds of a buffer, with the label that names and titles them.
 enum class BufferDevice { PullDown, PullUp, GndClamp, PowerClamp };
