@@ -35,6 +35,10 @@ public:
     void UpdateRLCList(const std::string& s);
     void ComboPinsChange();
     void sbOkClick();
+    // "One pin into RLC": the selected pin's circuit below the drawing.
+    void sbPinToRlcClick();
+    // "Supply merged into RLC": the chosen supply's branch, scaled for its pins.
+    void sbConvertSupplyClick();
 
     // The Models tab's curve viewer.
     void DoViewModel(bool rescale, bool autoFit);

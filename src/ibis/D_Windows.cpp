@@ -1,5 +1,6 @@
 #include "ibis/D_Windows.h"
 
+#include "ibis/D_Expert.h"
 #include "ibis/D_Ibis.h"
 #include "ibis/D_Xml.h"
 #include "ibis/ibis_tables.h"
@@ -38,4 +39,11 @@ void RegisterIbisWindows() {
     // "Export" of the File menu: the XML model export, refreshed and shown modally.
     plat::Registry().Register<TFormXml>("FormXml", {plat::StartupPlace::Xml}, plat::RefreshAndShowModal<TFormXml>);
     plat::Commands().BindWindow("mnuExport", "FormXml");
+    // "ICEM Model Expert" of the Tools menu: refreshed, the model computed, shown modally.
+    plat::Registry().Register<TformExpert>("FormExpert", {plat::StartupPlace::Expert}, [](TformExpert& w) {
+        w.UpdateOptions();
+        w.UpdateIcemModel();
+        w.ShowModal();
+    });
+    plat::Commands().BindWindow("mnuExpert", "FormExpert");
 }
