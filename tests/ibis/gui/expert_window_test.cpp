@@ -6,14 +6,18 @@
 
 #include "ibis/D_Expert.h"
 #include "ibis/D_Windows.h"
+#include "ibis/D_Xml.h"
+#include "ibis/icem_model.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/Frame.h"
 #include "platform/window_registry.h"
 #include "schematic/symbol_kinds.h"
 
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +110,43 @@ TEST_F(ExpertFromMainWindow, ToolsMenuShowsTheComputedModelAndEachSetupIsPlaced)
         frame.FormPaint();
         EXPECT_FALSE(testkit::GrabToPng(&frame, pictures[setup]).empty());
     }
+}
+
+// The model "Generate Model" places, exported by File > Export: well-formed
+// markup whose ground lead is declared, whose PDN netlist holds its
+// package, decoupling and die elements with their placed values, and whose
+// activity is the placed current pulse.
+TEST_F(ExpertFromMainWindow, ThePlacedModelExportsAsWellFormedMarkup) {
+    IcemFields f;
+    RefreshIcemFields(f);
+    UpdateIcemModel(f);
+    PlaceIcemModel(f);
+    ASSERT_GT(Sch().SymbolCount, 0);
+    TFormXml x;
+    x.UpdateOptions();
+    const std::string markup = x.RichEditXML->Text();
+
+    std::vector<std::string> leads, subckts;
+    std::string netlist;
+    QXmlStreamReader r(QByteArray::fromStdString(markup));
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == QStringLiteral("Lead") && r.attributes().hasAttribute("Name"))
+            leads.push_back(r.attributes().value("Name").toString().toStdString());
+        else if (r.name() == QStringLiteral("Netlist"))
+            netlist = r.readElementText().toStdString();
+        else if (r.name() == QStringLiteral("Subckt"))
+            subckts.push_back(r.readElementText().toStdString());
+    }
+    ASSERT_FALSE(r.hasError()) << r.errorString().toStdString() << "\n" << markup;
+    // The model carries no io terminals, so ground is its one declared lead.
+    EXPECT_EQ(leads, std::vector<std::string>{"GND"}) << markup;
+    for (const char* element : {"lpack_vdd ", "lpack_vss ", "cdec ", "rdec ", "rdie_vdd ", "ldie_vdd ", "cb ", "cdg "})
+        EXPECT_NE(netlist.find(element), std::string::npos) << element << "\n" << netlist;
+    EXPECT_NE(netlist.find(" 2390.0p"), std::string::npos) << netlist;
+    ASSERT_EQ(subckts.size(), 1u) << markup;
+    EXPECT_NE(subckts[0].find("PULSE(0.020 0.200 0.0n 1.000n 1.000n 0.100n 5.00n)"), std::string::npos) << subckts[0];
 }
 
 }  // namespace
