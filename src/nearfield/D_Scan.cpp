@@ -61,6 +61,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     PaintScan->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintScanMouseMove(x, y); };
     PaintScan->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintScanMouseDown(x, y); };
     PaintScan->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int, int) { PaintScanMouseUp(); };
+    PaintScan->OnClick = [this] { PaintScanClick(); };
     port_ = std::make_unique<plat::CanvasPortAdapter>(PaintScan->Canvas());
 
     plat::FormBuilder b(PanelRight);
@@ -167,7 +168,11 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     EditSimuFile->SetHint("Use file");
 
     b.On(TabInformation);
-    b.OnEditChange = [this] { sbDrawClick(); };
+    // A field typed by the user redraws; the refresh writing all eight does not
+    // read them back half-written into the package record.
+    b.OnEditChange = [this] {
+        if (!writingOutline_) sbDrawClick();
+    };
     // The package and die outline, in millimetres, one row each.
     const struct {
         const char* name;
@@ -281,6 +286,7 @@ void TFormScan::ApplyDirectiveFields() {
 }
 
 void TFormScan::WriteOutlineFields() {
+    writingOutline_ = true;
     EditPackWidth->SetText(Mm(PackageWidth()));
     EditPackHeight->SetText(Mm(PackageHeight()));
     EditICWidth->SetText(Mm(ICWidth()));
@@ -289,6 +295,7 @@ void TFormScan::WriteOutlineFields() {
     EditPackY->SetText(Mm(PackageYStart()));
     EditICX->SetText(Mm(ICXStart()));
     EditICY->SetText(Mm(ICYStart()));
+    writingOutline_ = false;
 }
 
 void TFormScan::ReadOutlineFields() {
@@ -436,3 +443,13 @@ void TFormScan::PaintScanMouseDown(int x, int y) {
 }
 
 void TFormScan::PaintScanMouseUp() { ScanView().ReferenceActive = false; }
+
+void TFormScan::PaintScanClick() {
+    const PortPoint at = ScanView().PressPixel;
+    const std::string text = ClickValueText(Scan().Planes, at.x, at.y, sbMeasured->Down());
+    if (text.empty()) return;
+    // Written with the canvas colours in force, and a 2-by-2 mark.
+    port_->TextOut(at.x, at.y, text);
+    port_->FillRect(at.x, at.y, at.x + 2, at.y + 2);
+    PaintScan->update();
+}

@@ -51,6 +51,7 @@ public:
     void PaintScanMouseMove(int x, int y);
     void PaintScanMouseDown(int x, int y);
     void PaintScanMouseUp();
+    void PaintScanClick();
 
     // Renders of the map since the window was made (a test reads it).
     int MapRenders() const { return mapRenders_; }
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<plat::CanvasPortAdapter> port_;
     ScanImage image_;
     int mapRenders_ = 0;
+    bool writingOutline_ = false;
 };
 
 // The scan window's status writer: the program's status line, then the

@@ -200,6 +200,12 @@ std::string PointerReadout(const ScanPlanes& planes, int x, int y, bool measDown
            FixedDot(iy * mm, 4, 2) + " mm), dB=" + FixedDot(v, 3, 1);
 }
 
+std::string ClickValueText(const ScanPlanes& planes, int x, int y, bool measDown) {
+    const int ix = PixelToGridX(x), iy = PixelToGridY(y);
+    if (ix < 0 || ix > ScanGridLast || iy < 0 || iy > ScanGridLast) return {};
+    return FixedDot(planes.At(ix, iy, measDown ? ShownPlane(false, true) : SimulatedPlane), 3, 1) + "dB";
+}
+
 bool ColorFit() {
     if (!(view.MapMax - view.MapMin > 10)) return false;
     view.ColorScaleGain = 100 / (view.MapMax - view.MapMin);

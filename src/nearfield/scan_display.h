@@ -73,6 +73,10 @@ int ShownPlane(bool simulDown, bool measDown);
 // The status text of the pointer at pixel (x, y), "" outside the grid.
 std::string PointerReadout(const ScanPlanes& planes, int x, int y, bool measDown);
 
+// The value text a click writes at pixel (x, y): plane MeasuredPlane with
+// "Meas. scan" down, else plane 0, as 3/1 followed by "dB"; "" outside the grid.
+std::string ClickValueText(const ScanPlanes& planes, int x, int y, bool measDown);
+
 // "Color Fit": spreads the last drawn range over the whole scale when it spans
 // more than 10 dB; returns whether the scale changed.
 bool ColorFit();

@@ -111,6 +111,19 @@ TEST_F(ScanWindowTest, OutlineFieldsReadAndWriteThePackageRecord) {
     EXPECT_DOUBLE_EQ(Ibis().PackageWidth, 0.01);
 }
 
+// Opening the window with the outline shown leaves the package record as it
+// was: fields written with two decimals are not read back into it.
+TEST_F(ScanWindowTest, OpeningKeepsTheOutlineRecordExact) {
+    w.checkIC->SetChecked(true);
+    ICDimensionsKnown() = true;
+    ICWidth() = 0.00123456;
+    PackageHeight() = 0.0131313;
+    w.UpdateOptions();
+    EXPECT_EQ(w.EditICWidth->Text(), "1.23");
+    EXPECT_DOUBLE_EQ(ICWidth(), 0.00123456);
+    EXPECT_DOUBLE_EQ(PackageHeight(), 0.0131313);
+}
+
 // With the energy items chosen, a new frequency shows their own maps (not the
 // difference of planes 0 and 1).
 TEST_F(ScanWindowTest, EnergyItemsShowTheirOwnMapsOnAFrequencyChange) {
@@ -268,6 +281,10 @@ TEST_F(ScanWindowTest, PointerReadoutGoesToBothStatusLines) {
     EXPECT_EQ(LastStatus().substr(0, 21), "At  13( dist =3.00 mm");
     w.PaintScanMouseUp();
     EXPECT_FALSE(ScanView().ReferenceActive);
+    // A click writes the value under the press point on the map.
+    EXPECT_EQ(ClickValueText(Scan().Planes, x, y, false), "-33.3dB");
+    EXPECT_EQ(ClickValueText(Scan().Planes, -50, y, false), "");
+    w.PaintScanClick();
 }
 
 }  // namespace
