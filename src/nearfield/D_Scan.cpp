@@ -317,7 +317,16 @@ void TFormScan::ReadDrawFields() {
     s.ScanStep = FieldMm(EditScanStep, 0.001, 1000, 1) * 0.001;
 }
 
+void TFormScan::ShowPaletteButtons() {
+    // The palette is one value shared with the 3-D package viewer, which may
+    // have changed it since the last redraw.
+    const ScalePaletteState& p = ScalePalette();
+    plat::SpeedButton* down = p.GrayDown ? sbGrayScale : p.TemperatureDown ? sbTemperature : sbColorScale;
+    down->SetDown(true);
+}
+
 void TFormScan::DrawScanData() {
+    ShowPaletteButtons();
     ReadDrawFields();
     if (checkIC->Checked()) ReadOutlineFields();
     PaintScan->Repaint();

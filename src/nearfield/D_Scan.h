@@ -90,6 +90,7 @@ private:
     void WriteOutlineFields();
     void ApplyDirectiveFields();
     void ShowZoom();
+    void ShowPaletteButtons();
 
     std::unique_ptr<plat::Bitmap> map_;
     std::unique_ptr<plat::CanvasPortAdapter> port_;

@@ -228,10 +228,17 @@ TEST_F(ScanWindowTest, SyntheticPlaneInEachPalette) {
         EXPECT_DOUBLE_EQ(ScanView().MapMax, 20);
         EXPECT_FALSE(testkit::GrabToPng(&w, p.name).empty());
     }
-    // The palette set by another window (the 3-D viewer) is the one drawn.
+    // The palette set by another window (the 3-D viewer) is the one drawn and shown.
+    testkit::Click(w.sbTemperature);
     ScalePalette().GrayDown = true;
+    ScalePalette().TemperatureDown = false;
     w.DrawScanData();
     EXPECT_EQ(Picture().pixel(GridToPixelX(67), GridToPixelY(67)) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(w.sbGrayScale->Down());
+    ScalePalette().GrayDown = false;
+    w.DrawScanData();
+    EXPECT_TRUE(w.sbColorScale->Down());
+    EXPECT_FALSE(w.sbGrayScale->Down());
 }
 
 TEST_F(ScanWindowTest, EmptyPlaneLegendReadsMinus80To0) {
