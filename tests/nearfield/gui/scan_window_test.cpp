@@ -295,3 +295,19 @@ TEST_F(ScanWindowTest, PointerReadoutGoesToBothStatusLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The refresh runs before the first showing: the map's size is already the
+// one the window will show.
+TEST(ScanWindowFirstOpening, RefreshScalesTheGridToTheMapBeforeShowing) {
+    testkit::ScriptedUi ui;
+    TFormScan fresh;
+    fresh.UpdateOptions();
+    const double expected = std::max(fresh.PaintScan->width(), fresh.PaintScan->height()) / 150.0;
+    EXPECT_GT(fresh.PaintScan->width(), 500);
+    EXPECT_DOUBLE_EQ(ScanView().ScaleX, expected);
+    EXPECT_DOUBLE_EQ(ScanView().ScaleY, expected);
+}
+
+}  // namespace
