@@ -57,6 +57,10 @@ void MapLabel(CanvasPort& c, int x, int y, TColor font, const std::string& text)
 }
 
 void OutlinesOfPackageAndDie(CanvasPort& c) {
+    // An outline with a value that is no finite number is not drawn.
+    for (double v : {PackageXStart(), PackageYStart(), PackageWidth(), PackageHeight(), ICXStart(), ICYStart(),
+                     ICWidth(), ICHeight()})
+        if (!std::isfinite(v)) return;
     const int px1 = MetresToPixelX(PackageXStart()), py1 = MetresToPixelY(PackageYStart());
     const int px2 = MetresToPixelX(PackageXStart() + PackageWidth());
     const int py2 = MetresToPixelY(PackageYStart() + PackageHeight());

@@ -2,7 +2,9 @@
 // edges, the value-to-index rounding and clamping, "Color Fit", a plane without
 // data, the pointer read-out and the simulated display plane.
 #include "nearfield/scan_display.h"
+#include "nearfield/package_outline.h"
 #include "plot/color_scale.h"
+#include "util/recording_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,26 @@ TEST(ScanRender, PlaneWithoutDataDrawsTheBackgroundAndReadsMinus80To0) {
     for (std::uint32_t p : image.Pixels) ASSERT_EQ(p, 0xFF000000u);  // black: temperature palette
 }
 
+TEST(ScanRender, EmptyPlaneLegendTexts) {
+    ScanImage image;
+    RenderScanPlane(Scan().Planes, 1, 200, 270, image);
+    RecordingCanvas c;
+    DrawColorLegend(c, 200, 270, true);
+    std::vector<std::string> texts;
+    int bands = 0;
+    for (const CanvasCall& k : c.Calls) {
+        if (k.Op == "TextOut") texts.push_back(k.Text);
+        if (k.Op == "FillRect") ++bands;
+    }
+    EXPECT_EQ(bands, 101);
+    EXPECT_EQ(texts, (std::vector<std::string>{" -80 dB", " -55 dB", " -30 dB", "  -5 dB", "  20 dB",
+                                               "Max: 0.00 dB", "Min: -80.00 dB"}));
+    // Bands 2 pixels high from 240 upwards: band 0 fills rows 239 and 240.
+    EXPECT_EQ(c.Calls.front().Op, "FillRect");
+    EXPECT_EQ(c.Calls.front().Y1, 239);
+    EXPECT_EQ(c.Calls.front().Y2, 241);
+}
+
 TEST(ScanRender, CellsTakeTheirColourAndNonFiniteValuesAreSkipped) {
     UnitMapping();
     ScanPlanes& p = Scan().Planes;
@@ -102,6 +124,40 @@ TEST(ScanRender, CellsTakeTheirColourAndNonFiniteValuesAreSkipped) {
     EXPECT_DOUBLE_EQ(ScanView().MapMin, -40);
     EXPECT_EQ(ScanView().MapMinPixel.x, 0);
     EXPECT_EQ(ScanView().MapMinPixel.y, 3);
+}
+
+// The package outline twice (at its corners and shifted by one pixel), the die
+// three times (enlarged by 0, 1 and 2 pixels) in red, yellow and blue; nothing
+// of an outline holding an infinite value.
+TEST(ScanOverlayDrawing, PackageAndDieOutlines) {
+    UnitMapping();  // 3 pixels per millimetre
+    PackageXStart() = PackageYStart() = 0.01;
+    PackageWidth() = PackageHeight() = 0.01;
+    ICXStart() = ICYStart() = 0.002;
+    ICWidth() = ICHeight() = 0.004;
+    ScalePalette().TemperatureDown = false;
+    ScanOverlay o;
+    o.IcCoordinates = true;
+    RecordingCanvas c;
+    DrawScanOverlay(c, 300, 300, o);
+    std::vector<std::pair<PortPoint, TColor>> starts;
+    for (const CanvasCall& k : c.Calls)
+        if (k.Op == "MoveTo") starts.push_back({{k.X1, k.Y1}, k.Pen});
+    ASSERT_GE(starts.size(), 5u);
+    const std::pair<PortPoint, TColor> expected[] = {{{30, 30}, plat::clBlack}, {{31, 31}, plat::clBlack},
+                                                     {{36, 36}, plat::clRed},   {{35, 35}, plat::clYellow},
+                                                     {{34, 34}, plat::clBlue}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(starts[i].first.x, expected[i].first.x) << i;
+        EXPECT_EQ(starts[i].first.y, expected[i].first.y) << i;
+        EXPECT_EQ(starts[i].second, expected[i].second) << i;
+    }
+    ICWidth() = std::numeric_limits<double>::infinity();
+    RecordingCanvas d;
+    DrawScanOverlay(d, 300, 300, o);
+    int moves = 0;
+    for (const CanvasCall& k : d.Calls) moves += k.Op == "MoveTo";
+    EXPECT_EQ(moves, 2);  // the origin cross only
 }
 
 TEST(ScanMapping, GridAndPixelsRoundHalvesToEven) {
