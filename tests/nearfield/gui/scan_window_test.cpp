@@ -106,6 +106,8 @@ TEST_F(ScanWindowTest, OutlineFieldsReadAndWriteThePackageRecord) {
     EXPECT_TRUE(w.checkIC->Checked());
     EXPECT_EQ(w.EditPackWidth->Text(), "10.00");
     EXPECT_EQ(w.EditICX->Text(), "2.00");
+    testkit::SelectTab(w.PageControlScan, 1);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_information_page").empty());
     testkit::ReplaceText(w.EditPackHeight, "7.5");
     EXPECT_DOUBLE_EQ(Ibis().PackageHeight, 0.0075);
     EXPECT_DOUBLE_EQ(Ibis().PackageWidth, 0.01);
