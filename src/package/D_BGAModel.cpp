@@ -55,10 +55,11 @@ TFormBGAModel::TFormBGAModel() : Form(nullptr, "FormBGAModel") {
     UpDownDieNumber->SetAssociate(EditNbDie);
     UpDownDieNumber->SetPosition(1);
     UpDownDieNumber->OnClick = [this](plat::UpDownButton) { UpDownDieNumberClick(); };
-    StringGridDie = b.Add<plat::StringGrid>("StringGridDie", {10, 232, 580, 190});
+    StringGridDie = b.Add<plat::StringGrid>("StringGridDie", {10, 232, 640, 190});
     StringGridDie->SetColCount(7);
     StringGridDie->SetRowCount(2);
-    const int dieWidths[] = {64, 75, 75, 81, 79, 88, 90};
+    // Wide enough for every heading in the window's font.
+    const int dieWidths[] = {64, 95, 95, 95, 90, 88, 90};
     for (int c = 0; c < 7; ++c) StringGridDie->SetColWidths(c, dieWidths[c]);
     ButtonDefLayer = b.AddButton("ButtonDefLayer", "OK", {10, 440, 110, 28}, [this] { ButtonDefLayerClick(); });
 

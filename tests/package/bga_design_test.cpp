@@ -287,6 +287,23 @@ TEST(BgaEditor, EveryIndexIsChecked) {
     EXPECT_THROW(BgaValidate({}, d.p, d.e), RangeError);
 }
 
+TEST(BgaEditor, TheJoinSearchStaysInTheWireTable) {
+    // Four pins and three wires: a track that reaches no wire is completed and
+    // the search ends at the table's end.
+    PackageState p = Bga(4, 400, 200);
+    BgaEditorState e = Defined(p, 3);
+    PlaceBalls(BgaBallGrid(BgaIOConf::FanIn, 4, 0, 0, 0), p);
+    PlaceBonds(p, e);
+    e.BgaCurrentPin = 1;
+    e.BgaPlaceLead = true;
+    BgaMouseDown({1, 1}, p, e);
+    BgaMouseUp({0, 0}, p, e);
+    BgaValidate({0.1, 0.02, 0}, p, e);
+    EXPECT_EQ(p.Leads[1].nb_tronc, 2);
+    EXPECT_FALSE(e.BgaPlaceLead);
+    for (char used : e.BgaBondUsed) EXPECT_FALSE(used);
+}
+
 TEST(BgaEditor, APickedEndOnAnotherLayerDoesNotFallBackToItsStart) {
     PlacedDesign d;
     LeadType& pin = d.p.Leads[1];

@@ -227,6 +227,20 @@ TEST_F(ModelCommandsGL, BgaDesignedJoinedSavedImportedAndExtracted) {
     testkit::Click(w.sbCompute);
     EXPECT_TRUE(FileExists(Path("bga64.R")));
     EXPECT_NE(w.StringGridMinTypMax->Cells(2, 1), "");
+
+    // "Modify Geo Model" and "Save Geometry" write the file read whole; the
+    // viewer draws the model after the editor has closed.
+    testkit::SelectTab(w.PageControlPck, 0);
+    ui.dialogs.AnswerFile(Path("bga64.geo"));
+    ui.dialogs.AnswerFile(Path("bga64.geo"));
+    WhenEditorReady([&](TFormBGAModel& e) { testkit::Click(e.sbClose); });
+    testkit::Click(w.sbModifyGeoModel);
+    PackageState again;
+    ASSERT_TRUE(ReadGeoFile(Path("bga64.geo"), again));
+    EXPECT_EQ(again.LeadCount, 64);
+    EXPECT_EQ(again.Leads[1].nb_tronc, 5);
+    const QImage after = ViewerFrame("pck_commands_bga64_after_modify");
+    EXPECT_EQ(Count(after, Drawn), Count(viewed, Drawn));
     EXPECT_TRUE(ui.Messages().empty());
 }
 
