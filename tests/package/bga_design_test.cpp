@@ -334,6 +334,14 @@ TEST(BgaEditor, ABallClickKeepsItsCentreHeight) {
     EXPECT_DOUBLE_EQ(b.P1.z, 0.05);
     EXPECT_DOUBLE_EQ(b.w, 0.3);
     EXPECT_FALSE(d.e.BgaPlaceBall);
+    // The lead the click counted has no segment yet; the design still reads back.
+    const std::string path = (std::filesystem::temp_directory_path() / "bga_design_ball.geo").string();
+    std::ofstream(path, std::ios::binary) << BgaGeometryText(d.p, d.p.LeadCount, "d");
+    PackageState back;
+    ASSERT_TRUE(ReadGeoFile(path, back));
+    std::filesystem::remove(path);
+    EXPECT_EQ(back.LeadCount, 5);
+    EXPECT_EQ(back.Leads[1].nb_tronc, 2);
 }
 
 TEST(PckDescription, FieldsToIntegers) {
