@@ -32,6 +32,16 @@ PackageState Bga(int pins, int width = 1000, int pitch = 80) {
     return p;
 }
 
+// The design saved with its leads and read back as an import reads it.
+PackageState ReadBack(const PackageState& p, const std::string& name) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << BgaGeometryText(p, p.LeadCount, "d");
+    PackageState back;
+    EXPECT_TRUE(ReadGeoFile(path, back));
+    std::filesystem::remove(path);
+    return back;
+}
+
 int KeptCount(const BgaGrid& g) {
     int n = 0;
     for (char k : g.kept) n += k;
@@ -247,11 +257,7 @@ TEST(BgaEditor, TrackViaTrackJoinsTheBondingWire) {
     EXPECT_TRUE(d.e.BgaBondUsed[1]);
     EXPECT_FALSE(d.e.BgaBondUsed[2]);
     // The design writes and reads back with the same pins.
-    const std::string path = (std::filesystem::temp_directory_path() / "bga_design_path.geo").string();
-    std::ofstream(path, std::ios::binary) << BgaGeometryText(d.p, d.p.LeadCount, "d");
-    PackageState back;
-    ASSERT_TRUE(ReadGeoFile(path, back));
-    std::filesystem::remove(path);
+    const PackageState back = ReadBack(d.p, "bga_design_path.geo");
     ASSERT_EQ(back.LeadCount, 4);
     EXPECT_EQ(back.DieCount, 1);
     ASSERT_EQ(back.Leads[1].nb_tronc, 5);
@@ -335,11 +341,7 @@ TEST(BgaEditor, ABallClickKeepsItsCentreHeight) {
     EXPECT_DOUBLE_EQ(b.w, 0.3);
     EXPECT_FALSE(d.e.BgaPlaceBall);
     // The lead the click counted has no segment yet; the design still reads back.
-    const std::string path = (std::filesystem::temp_directory_path() / "bga_design_ball.geo").string();
-    std::ofstream(path, std::ios::binary) << BgaGeometryText(d.p, d.p.LeadCount, "d");
-    PackageState back;
-    ASSERT_TRUE(ReadGeoFile(path, back));
-    std::filesystem::remove(path);
+    const PackageState back = ReadBack(d.p, "bga_design_ball.geo");
     EXPECT_EQ(back.LeadCount, 5);
     EXPECT_EQ(back.Leads[1].nb_tronc, 2);
 }
