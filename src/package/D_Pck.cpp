@@ -192,6 +192,7 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     StatusAdvPack->AddPanel(250);
     StatusAdvPack->AddPanel(100);
     BuildResultsView();
+    WireModelCommands();
 }
 
 void TFormPck::UpdateOptions() {

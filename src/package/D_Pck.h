@@ -2,8 +2,10 @@
 // The "Advanced Packaging Extraction" window: the package description and
 // geometry file ("Package Generation"), the model viewer's controls ("Model
 // Viewer") and the extraction settings and results ("Compute Parasitics").
-#include "platform/canvas_port_adapter.h"
+#include "package/D_BGAModel.h"
 #include "package/draw_ops.h"
+#include "package/pck_commands.h"
+#include "platform/canvas_port_adapter.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -16,6 +18,7 @@
 class TFormPck : public plat::Form {
 public:
     TFormPck();
+    ~TFormPck() override;
 
     // Before showing: first tab only, the BGA-only and die-number fields and the
     // gauge hidden, no result, the grid's headings.
@@ -25,6 +28,18 @@ public:
     // Runs the ticked extractions on the current package and shows their results.
     void sbComputeClick();
     void sbClose1Click();
+
+    // The model commands (D_PckCommands.cpp): choose a .geo file, import it,
+    // generate a model from the description (a BGA designed in the editor),
+    // edit a BGA file in the editor.
+    void SpeedButtonGeoFileClick();
+    void sbImportGeoModelClick();
+    void sbGenerateModelClick();
+    void sbModifyGeoModelClick();
+    // The BGA editor the commands open (the registered one, else one of this window's own).
+    TFormBGAModel& BgaEditor();
+    plat::SaveDialog SaveDialogPackage;
+    plat::OpenDialog OpenDialogGeo;
 
     // The results view (D_PckResults.cpp): a curve of the chosen kind and pin
     // added, the curves cleared, saved as a table, the plot drawn and read out.
@@ -76,6 +91,11 @@ public:
     void Draw();
 
 private:
+    void WireModelCommands();
+    PckDescriptionTexts DescriptionTexts() const;
+    void RefreshAfterModel();
+    TFormBGAModel& BgaEditorWithFields();
+    std::unique_ptr<TFormBGAModel> ownEditor_;
     bool cancelRequested_ = false;
     std::unique_ptr<plat::CanvasPortAdapter> resPort_;
     void BuildResultsView();

@@ -1,5 +1,6 @@
 #include "package/D_Windows.h"
 
+#include "package/D_BGAModel.h"
 #include "package/D_Pck.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
@@ -7,4 +8,5 @@
 void RegisterPackageWindows() {
     plat::Registry().Register<TFormPck>("FormPck", {plat::StartupPlace::Pck}, plat::RefreshAndShowModal<TFormPck>);
     plat::Commands().BindWindow("AdvancedPackageModel1", "FormPck");
+    plat::Registry().Register<TFormBGAModel>("FormBGAModel", {plat::StartupPlace::BGAModel});
 }

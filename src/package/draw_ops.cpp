@@ -9,15 +9,6 @@ namespace {
 
 constexpr double kFiveDegrees = 0.0872664626;
 
-Primitive Lit(PrimitiveKind kind, const TGLColor& specular, const TGLColor& diffuse, const TGLColor& ambient) {
-    Primitive p;
-    p.kind = kind;
-    p.specular = specular;
-    p.diffuse = diffuse;
-    p.ambient = ambient;
-    return p;
-}
-
 // An entry of a table read with its index checked.
 template <class Table>
 const auto& Entry(const Table& table, int i) {
@@ -26,6 +17,15 @@ const auto& Entry(const Table& table, int i) {
 }
 
 }  // namespace
+
+Primitive Lit(PrimitiveKind kind, const TGLColor& specular, const TGLColor& diffuse, const TGLColor& ambient) {
+    Primitive p;
+    p.kind = kind;
+    p.specular = specular;
+    p.diffuse = diffuse;
+    p.ambient = ambient;
+    return p;
+}
 
 VectorType PlacePoint(const VectorType& p, const VectorType& center, const VectorType& trans, double rot) {
     const double r = rot * std::numbers::pi / 180;
@@ -108,6 +108,36 @@ void DrawPckExt(DrawList& list, double PckW, double PckL, double PckT, const Vec
     list.push_back(std::move(p));
 }
 
+void DrawDieFace(DrawList& list, const Die_Type& die, double z, double normalZ) {
+    if (die.die_size.x == 0 || die.die_size.y == 0) return;
+    Primitive p = Lit(PrimitiveKind::Polygon, PckColors::DieSpec, PckColors::DieDiff, PckColors::DieAmb);
+    const double x0 = die.die_center.x - die.die_size.x / 2, x1 = die.die_center.x + die.die_size.x / 2;
+    const double y0 = die.die_center.y - die.die_size.y / 2, y1 = die.die_center.y + die.die_size.y / 2;
+    p.vertices = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+    p.normals = {{0, 0, normalZ}};
+    list.push_back(std::move(p));
+}
+
+void DrawSegment(DrawList& list, const troncType& t, const TGLColor& spec, const TGLColor& diff,
+                 const TGLColor& amb) {
+    const VectorType origin{};
+    switch (t.typ) {
+    case LeadRect:
+    case Lead:
+        Draw_Lead(list, t, origin, origin, 0, t.typ == LeadRect, t.norm, spec, diff, amb);
+        break;
+    case Bonding:
+        Draw_Bond(list, t, origin, origin, 0, 1, spec, diff, amb);
+        break;
+    case Ball:
+        Draw_Ball(list, t, origin, origin, 0, spec, diff, amb);
+        break;
+    case Via:
+        Draw_Via(list, t, origin, origin, 0, spec, diff, amb);
+        break;
+    }
+}
+
 PckScene ModelViewerScene(const PackageState& package, const PckViewState& view) {
     PckScene scene;
     scene.lightPosition = {view.PckViewX + 5.0, 5.0 - view.PckViewY, view.PckViewZ + 19.0};
@@ -117,36 +147,18 @@ PckScene ModelViewerScene(const PackageState& package, const PckViewState& view)
 
     for (int i = 1; i <= package.DieCount; ++i) {
         const Die_Type& die = Entry(package.Dies, i);
-        if (die.die_size.x == 0 || die.die_size.y == 0) continue;
-        Primitive p = Lit(PrimitiveKind::Polygon, PckColors::DieSpec, PckColors::DieDiff, PckColors::DieAmb);
-        const double x0 = die.die_center.x - die.die_size.x / 2, x1 = die.die_center.x + die.die_size.x / 2;
-        const double y0 = die.die_center.y - die.die_size.y / 2, y1 = die.die_center.y + die.die_size.y / 2;
-        const double z = onBalls + die.die_center.z;
-        p.vertices = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-        p.normals = {{0, 0, 1}};
-        scene.items.push_back(std::move(p));
+        DrawDieFace(scene.items, die, onBalls + die.die_center.z, 1);
     }
 
     for (int i = 1; i <= package.LeadCount; ++i) {
         const LeadType& pin = Entry(package.Leads, i);
         for (int k = 1; k <= pin.nb_tronc; ++k) {
             const troncType& t = Entry(pin.tronc_tab, k);
-            switch (t.typ) {
-            case LeadRect:
-            case Lead:
-                Draw_Lead(scene.items, t, origin, origin, 0, t.typ == LeadRect, t.norm, PckColors::Lead,
-                          PckColors::Lead, PckColors::Lead);
-                break;
-            case Bonding:
-                Draw_Bond(scene.items, t, origin, origin, 0, 1, PckColors::Bond, PckColors::Bond, PckColors::Bond);
-                break;
-            case Ball:
-                Draw_Ball(scene.items, t, origin, origin, 0, PckColors::Ball, PckColors::Ball, PckColors::Ball);
-                break;
-            case Via:
-                Draw_Via(scene.items, t, origin, origin, 0, PckColors::Via, PckColors::Via, PckColors::Via);
-                break;
-            }
+            const TGLColor& c = t.typ == Bonding ? PckColors::Bond
+                                : t.typ == Ball  ? PckColors::Ball
+                                : t.typ == Via   ? PckColors::Via
+                                                 : PckColors::Lead;
+            DrawSegment(scene.items, t, c, c, c);
         }
     }
 

@@ -28,6 +28,9 @@ struct Primitive {
 
 using DrawList = std::vector<Primitive>;
 
+// A primitive of a kind with its material colours.
+Primitive Lit(PrimitiveKind kind, const TGLColor& specular, const TGLColor& diffuse, const TGLColor& ambient);
+
 // Colours of the model viewer (specular = diffuse = ambient unless given apart).
 namespace PckColors {
 inline constexpr TGLColor LightSpec{0.8f, 0.9f, 0.9f, 1.0f}, LightDiff{0.6f, 0.7f, 0.7f, 0.0f},
@@ -68,6 +71,14 @@ void Draw_Via(DrawList& list, const troncType& my_via, const VectorType& center,
 void DrawPckExt(DrawList& list, double PckW, double PckL, double PckT, const VectorType& center,
                 const VectorType& trans, double rot, const TGLColor& ColorSpec, const TGLColor& ColorDiff,
                 const TGLColor& ColorAmb);
+
+// A die as one face at height z with the normal (0, 0, normalZ); a die of no
+// width or length is not drawn.
+void DrawDieFace(DrawList& list, const Die_Type& die, double z, double normalZ);
+// A segment drawn by its kind, unrotated and unmoved: a lead piece (rect for
+// LeadRect, across its norm), a bonding wire rising towards its end, a ball or a via.
+void DrawSegment(DrawList& list, const troncType& t, const TGLColor& spec, const TGLColor& diff,
+                 const TGLColor& amb);
 
 // What the model viewer's track bars set.
 struct PckViewState {

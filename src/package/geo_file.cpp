@@ -1,5 +1,7 @@
 #include "package/geo_file.h"
 
+#include "package/checked_int.h"
+
 #include "util/file_io.h"
 #include "util/plain_decimal.h"
 #include "util/rounding.h"
@@ -61,17 +63,7 @@ public:
         return text;
     }
     // A decimal integer with an optional sign.
-    std::int32_t Int(std::string_view terminators) {
-        const std::string_view text = Text(terminators);
-        std::string_view digits = text;
-        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-        std::int32_t v = 0;
-        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        if (r.ec == std::errc::result_out_of_range) throw OverflowError();
-        if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size())
-            throw ConversionError(std::string(text));
-        return v;
-    }
+    std::int32_t Int(std::string_view terminators) { return pck::DecimalInt(Text(terminators)); }
     VectorType Point(double scale) {
         VectorType p;
         p.x = Int(",)") * scale;

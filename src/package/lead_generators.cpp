@@ -1,5 +1,6 @@
 #include "package/lead_generators.h"
 
+#include "package/checked_int.h"
 #include "package/geo_file.h"
 #include "util/clock.h"
 #include "util/errors.h"
@@ -10,49 +11,7 @@
 #include <limits>
 
 namespace {
-
-// A 32-bit signed integer whose sums, differences and products throw
-// OverflowError instead of wrapping.
-struct I32 {
-    std::int32_t v = 0;
-    I32() = default;
-    I32(std::int32_t value) : v(value) {}  // NOLINT: integers take part in expressions as they are
-    double Real() const { return static_cast<double>(v); }
-};
-
-I32 operator+(I32 a, I32 b) {
-    std::int32_t r;
-    if (__builtin_add_overflow(a.v, b.v, &r)) throw OverflowError();
-    return r;
-}
-I32 operator-(I32 a, I32 b) {
-    std::int32_t r;
-    if (__builtin_sub_overflow(a.v, b.v, &r)) throw OverflowError();
-    return r;
-}
-I32 operator*(I32 a, I32 b) {
-    std::int32_t r;
-    if (__builtin_mul_overflow(a.v, b.v, &r)) throw OverflowError();
-    return r;
-}
-I32 operator-(I32 a) { return I32(0) - a; }
-
-// Integer quotient truncated toward zero; a zero divisor is refused.
-I32 Div(I32 a, I32 b) {
-    if (b.v == 0) throw RangeError();
-    if (a.v == std::numeric_limits<std::int32_t>::min() && b.v == -1) throw OverflowError();
-    return a.v / b.v;
-}
-
-// A real rounded to the nearest integer, halves to even; a quotient by zero or a
-// value beyond the 32-bit range is refused.
-I32 Rnd(double x) {
-    if (!std::isfinite(x) || x < -2147483648.5 || x > 2147483647.5) throw RangeError();
-    const std::int64_t r = Round(x);
-    if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
-        throw RangeError();
-    return static_cast<std::int32_t>(r);
-}
+using namespace pck;
 
 constexpr const char* kCrLf = "\r\n";
 constexpr double kFiveDegrees = 0.0872664625997165;  // pi / 36

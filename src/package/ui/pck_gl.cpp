@@ -103,24 +103,40 @@ void ReplayDrawList(const DrawList& list) {
     }
 }
 
-void DrawModelViewerFrame(const PckScene& scene, const PckViewState& view) {
-    // The view is an opaque picture: its background and the blended body leave
-    // the surface's alpha at 1, so the window shows the colours as drawn.
+namespace {
+// Clears the frame and loads the identity view. The view is an opaque picture:
+// its background and the blended body leave the surface's alpha at 1, so the
+// window shows the colours as drawn.
+void ClearFrame() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(PckColors::Clear[0], PckColors::Clear[1], PckColors::Clear[2], PckColors::Clear[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void SetLight(const VectorType& at) {
+    const GLfloat light[4] = {static_cast<GLfloat>(at.x), static_cast<GLfloat>(at.y), static_cast<GLfloat>(at.z), 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+}
+}  // namespace
+
+void DrawBgaEditorFrame(const PckScene& scene, int viewX, int viewY, int viewZ) {
+    ClearFrame();
+    glTranslated(viewX, viewY, viewZ - 10);
+    SetLight(scene.lightPosition);
+    ReplayDrawList(scene.items);
+}
+
+void DrawModelViewerFrame(const PckScene& scene, const PckViewState& view) {
+    ClearFrame();
     glRotated(90, 0, 1, 0);
     glRotated(-90, 1, 0, 0);
     glTranslated(10 - view.PckViewX, view.PckViewY, -view.PckViewZ / 10.0);
     glRotated(view.PckAngle1, 0, 0, 1);
     const double a1 = view.PckAngle1 * std::numbers::pi / 180;
     glRotated(view.PckAngle2, std::sin(a1), std::cos(a1), 0);
-    const GLfloat light[4] = {static_cast<GLfloat>(scene.lightPosition.x),
-                              static_cast<GLfloat>(scene.lightPosition.y),
-                              static_cast<GLfloat>(scene.lightPosition.z), 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    SetLight(scene.lightPosition);
     ReplayDrawList(scene.items);
 }

@@ -16,6 +16,10 @@ void ReplayDrawList(const DrawList& list);
 // light, and replays the scene (the buffer swap is the view's).
 void DrawModelViewerFrame(const PckScene& scene, const PckViewState& view);
 
+// The BGA editor's frame: looking straight down, moved by the view's track
+// bars (x, y and the zoom z).
+void DrawBgaEditorFrame(const PckScene& scene, int viewX, int viewY, int viewZ);
+
 // Quadrics made and deleted so far by ReplayDrawList.
 struct QuadricTally {
     int created = 0, deleted = 0;
