@@ -257,15 +257,15 @@ void TFormEMR::BuildAnalysisTab() {
     plat::FormBuilder b(left);
     b.EditSize = {70, 22};
     b.AddLabel("LabelSelAnalysis", "Select Analysis", {8, 4, 0, 0});
-    RadioGroupAnalysis = b.Add<plat::RadioGroup>("RadioGroupAnalysis", "Analysis Selection", {8, 20, 200, 112});
+    RadioGroupAnalysis = b.Add<plat::RadioGroup>("RadioGroupAnalysis", "Analysis Selection", {8, 20, 200, 104});
     RadioGroupAnalysis->OnClick = [this] { RadioGroupAnalysisClick(); };
-    b.AddLabel("LabelGraphType", "Graph type", {216, 20, 0, 0});
-    ComboBoxGraphAnalysis = b.Add<plat::ComboBox>("ComboBoxGraphAnalysis", {216, 38, 155, 24});
+    b.AddLabel("LabelGraphType", "Graph type", {8, 134, 0, 0});
+    ComboBoxGraphAnalysis = b.Add<plat::ComboBox>("ComboBoxGraphAnalysis", {90, 130, 280, 24});
     ComboBoxGraphAnalysis->SetStyle(plat::ComboStyle::DropDownList);
-    ButtonAddResult = b.AddButton("ButtonAddResult", "Add Curve", {216, 68, 75, 26}, [this] { ButtonAddResultClick(); });
-    ButtonDelResult = b.AddButton("ButtonDelResult", "Delete", {296, 68, 75, 26}, [this] { ButtonDelResultClick(); });
+    ButtonAddResult = b.AddButton("ButtonAddResult", "Add Curve", {216, 28, 75, 26}, [this] { ButtonAddResultClick(); });
+    ButtonDelResult = b.AddButton("ButtonDelResult", "Delete", {296, 28, 75, 26}, [this] { ButtonDelResultClick(); });
 
-    auto* stats = b.Add<plat::GroupBox>("GroupBoxStats", "Statistical Results", {8, 136, 362, 80});
+    auto* stats = b.Add<plat::GroupBox>("GroupBoxStats", "Statistical Results", {8, 160, 362, 78});
     b.On(stats);
     EditMoy = b.AddLabelledEdit("LabelMoy", "Mean Value", 8, "EditMoy", {100, 20});
     EditMax = b.AddLabelledEdit("LabelMax", "Max Value", 8, "EditMax", {100, 48});
@@ -274,7 +274,7 @@ void TFormEMR::BuildAnalysisTab() {
     LabelSD = b.AddLabel("LabelSD", "Standard deviation", {185, 52, 0, 0});
     EditSD = b.AddEdit("EditSD", {285, 48});
     b.On(left);
-    const AxisControls axes = AddAxisGroups(b, left, 220, "Result", "CheckBoxLogResult", "Amplitude min ");
+    const AxisControls axes = AddAxisGroups(b, left, 242, "Result", "CheckBoxLogResult", "Amplitude min ");
     EditXminResult = axes.Xmin, EditXmaxResult = axes.Xmax, EditYminResult = axes.Ymin, EditYmaxResult = axes.Ymax;
     CheckBoxLogResult = axes.Log;
     CheckBoxLogResult->OnClick = [this] { RedrawAnalysis(); };
@@ -282,25 +282,25 @@ void TFormEMR::BuildAnalysisTab() {
     result_.Bind(PaintBoxAnalysis, resultPort_.get(), CheckBoxLogResult,
                  {EditXminResult, EditXmaxResult, EditYminResult, EditYmaxResult}, [this] { RedrawAnalysis(); });
     b.On(left);
-    auto* risk = b.Add<plat::GroupBox>("GroupBoxRisk", "Risk Evaluation", {8, 328, 362, 222});
+    auto* risk = b.Add<plat::GroupBox>("GroupBoxRisk", "Risk Evaluation", {8, 352, 362, 206});
     b.On(risk);
-    RadioGroupMargin = b.Add<plat::RadioGroup>("RadioGroupMargin", "Margin Selection", {8, 20, 160, 70});
+    RadioGroupMargin = b.Add<plat::RadioGroup>("RadioGroupMargin", "Margin Selection", {8, 20, 160, 72});
     RadioGroupMargin->Items().Assign({"Constant Margin", "Constant Limit"});
     RadioGroupMargin->SetItemIndex(0);
     RadioGroupMargin->OnClick = [this] { RadioGroupMarginClick(); };
     LabelMargin = b.AddLabel("LabelMargin", "Margin (dB)", {180, 28, 0, 0});
     EditMargin = b.AddEdit("EditMargin", {280, 24}, "3");
     EditUncertainty = b.AddLabelledEdit("LabelUncertainty", "Meas. uncertainties (dB)", 8, "EditUncertainty", {180, 98}, "3");
-    EditMeasRepeat = b.AddLabelledEdit("LabelMeasRepeat", "Meas. repeatability (dB)", 8, "EditMeasRepeat", {180, 126}, "1");
-    ComboBoxProbaSel = b.Add<plat::ComboBox>("ComboBoxProbaSel", {8, 158, 160, 24});
+    EditMeasRepeat = b.AddLabelledEdit("LabelMeasRepeat", "Meas. repeatability (dB)", 8, "EditMeasRepeat", {180, 124}, "1");
+    ComboBoxProbaSel = b.Add<plat::ComboBox>("ComboBoxProbaSel", {8, 152, 160, 24});
     ComboBoxProbaSel->SetStyle(plat::ComboStyle::DropDownList);
     ComboBoxProbaSel->OnChange = [this] { ComboBoxProbaSelChange(); };
-    ButtonComputeError = b.AddButton("ButtonComputeError", "Error estimation", {180, 156, 170, 26},
+    ButtonComputeError = b.AddButton("ButtonComputeError", "Error estimation", {180, 150, 170, 26},
                                      [this] { ButtonComputeErrorClick(); });
-    EditProbaError = b.AddLabelledEdit("LabelProbaError", "Error  Estimation (%)", 8, "EditProbaError", {180, 188});
+    EditProbaError = b.AddLabelledEdit("LabelProbaError", "Error  Estimation (%)", 8, "EditProbaError", {180, 180});
     b.On(left);
-    ButtonSaveAnalysis = b.AddButton("ButtonSaveAnalysis", "Save Analysis", {8, 556, 130, 28}, [this] { ButtonSaveAnalysisClick(); });
-    sbClose3 = b.AddSpeedButton("sbClose3", "Close", {270, 556, 100, 28}, [this] { sbCloseClick(); });
+    ButtonSaveAnalysis = b.AddButton("ButtonSaveAnalysis", "Save Analysis", {8, 561, 130, 24}, [this] { ButtonSaveAnalysisClick(); });
+    sbClose3 = b.AddSpeedButton("sbClose3", "Close", {270, 561, 100, 24}, [this] { sbCloseClick(); });
 }
 
 void TFormEMR::ShowEmissionControls(bool on) {
