@@ -6,6 +6,7 @@
 
 double DecadeBelow(int s, double x) {
     if (x == 0) return 1e-9;
+    if (!std::isfinite(x)) return x;  // no decade to count towards
     if (s != 1 && s != -1) return 0;
     double b = std::fabs(x);
     int i = 0;
@@ -19,6 +20,7 @@ double DecadeBelow(int s, double x) {
 
 double DecadeAbove(int s, double x) {
     if (x == 0) return 0;
+    if (!std::isfinite(x)) return x;
     if (s != 1 && s != -1) return 0;
     double b = std::fabs(x);
     int i = 0;

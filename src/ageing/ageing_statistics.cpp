@@ -36,11 +36,12 @@ double StudentCoefficient(int n, int) {
 
 double ErrorProbability(MeasKind kind, double limit, double sigma, double mean) {
     const bool emission = kind == MeasKind::Emission;
+    if (std::isnan(limit) || std::isnan(sigma) || std::isnan(mean)) return NAN;
     double h = sigma / 10;
-    if (h == 0) {
-        // No spread: the level is the mean itself.
-        return (emission ? mean > limit : mean < limit) ? 1.0 : 0.0;
-    }
+    // No spread, the level is the mean itself; a limit more than 40 deviations
+    // away leaves a tail below the last digit of a double (and would ask for an
+    // endless count of steps).
+    if (h == 0 || std::fabs(limit - mean) > 40 * sigma) return (emission ? mean > limit : mean < limit) ? 1.0 : 0.0;
     const long long c = static_cast<long long>(std::trunc(std::fabs(limit - mean) / h)) + 1;
     h = emission ? (limit - mean) / c : (mean - limit) / c;
     double S = 0;

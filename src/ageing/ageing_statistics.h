@@ -30,8 +30,9 @@ enum class MeasKind { Emission, Susceptibility };
 // The probability that a normal level of mean m and deviation sigma lies beyond
 // the limit (above it for emission, below for susceptibility), by midpoint
 // integration of the density from m to the limit in steps of at most sigma/10.
-// With sigma 0 the probability is a step: 1 when m itself lies beyond the limit,
-// else 0.
+// With sigma 0, or a limit more than 40 sigma away, the probability is a step: 1
+// when m itself lies beyond the limit, else 0. A value that is not a number
+// gives not a number.
 double ErrorProbability(MeasKind kind, double limit, double sigma, double mean);
 
 struct AgeingAnalysis {

@@ -19,6 +19,8 @@ TEST(AgeingDecades, BoundsBelowAndAbove) {
         EXPECT_DOUBLE_EQ(DecadeBelow(SignOf(c.x), c.x), c.below) << c.x;
         EXPECT_DOUBLE_EQ(DecadeAbove(SignOf(c.x), c.x), c.above) << c.x;
     }
+    EXPECT_EQ(DecadeAbove(1, INFINITY), INFINITY);
+    EXPECT_TRUE(std::isnan(DecadeBelow(1, NAN)));
     EXPECT_EQ(DecadeBelow(2, 5), 0);
     EXPECT_EQ(DecadeAbove(-2, 5), 0);
 }

@@ -54,8 +54,12 @@ TEST(AgeingStatistics, ErrorProbabilityCases) {
         {MeasKind::Emission, 43, 0, 45, 1},
         {MeasKind::Susceptibility, 37, 0, 40, 0},
         {MeasKind::Susceptibility, 37, 0, 30, 1},
+        // A deviation far below the distance to the limit: the step, at once.
+        {MeasKind::Emission, 43, 1e-12, 40, 0},
+        {MeasKind::Susceptibility, 43, 1e-12, 40, 1},
     };
     for (const Case& c : cases) EXPECT_NEAR(ErrorProbability(c.kind, c.limit, c.sigma, c.mean), c.p, 5e-7) << c.limit;
+    EXPECT_TRUE(std::isnan(ErrorProbability(MeasKind::Emission, 43, NAN, 40)));
     // The midpoint tail against the exact one from 0.5 to 3 standard deviations.
     for (double k = 0.5; k <= 3.0001; k += 0.05)
         EXPECT_NEAR(ErrorProbability(MeasKind::Emission, 40 + 3 * k, 3, 40), 0.5 * std::erfc(k / std::sqrt(2.0)), 1e-4)

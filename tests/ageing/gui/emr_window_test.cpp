@@ -128,6 +128,13 @@ TEST_F(EmrWindow, ImportExtractAnalyseAndReport) {
     EXPECT_EQ(report.rfind("Aging drift analysis - Files from " + dir.Path() + "/dut1.txt\n", 0), 0u) << report;
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "This file already exist. Will you overwrite it?");
+
+    // An empty analysis list: statistics that are not numbers show as such.
+    testkit::Click(form.ButtonRemAllSample);
+    testkit::Click(form.ButtonLaunchAnalysis);
+    EXPECT_EQ(form.EditMoy->Text(), "n/a");
+    testkit::Click(form.ButtonComputeError);
+    EXPECT_EQ(form.EditProbaError->Text(), "n/a");
 }
 
 TEST_F(EmrWindow, ShortSeriesFileStopsTheImportNamingIt) {
