@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "ageing/D_Windows.h"
 #include "mainwindow/D_Windows.h"
 #include "schematic/D_Windows.h"
 #include "schematic/schematic_lifecycle.h"
@@ -37,6 +38,7 @@ void RegisterProgramWindows() {
     RegisterIbisWindows();
     RegisterPackageWindows();
     RegisterNearFieldWindows();
+    RegisterAgeingWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {

@@ -58,6 +58,23 @@ std::string FormatTrimmedDecimals(double v, int decimals) {
     return s == "-0" ? "0" : s;
 }
 
+std::string MantissaExponentText(double v, int decimals, bool keepZeros) {
+    const auto mantissa = [&](double m) {
+        return keepZeros ? FormatRealWithPattern("%." + std::to_string(decimals) + "f", m)
+                         : FormatTrimmedDecimals(m, decimals);
+    };
+    if (!std::isfinite(v)) return FloatToStrDot(v);
+    if (v == 0) return mantissa(0) + "E+0";
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    double m = v / std::pow(10.0, e);
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(std::fabs(m) * scale) >= 10 * scale) {
+        m /= 10;
+        ++e;
+    }
+    return mantissa(m) + "E" + (e < 0 ? "-" : "+") + std::to_string(std::abs(e));
+}
+
 std::string OwnCanvasPointText(Point2DType p) {
     return "(" + FormatEngValue(p.x, 3) + " ; " + FormatTrimmedDecimals(p.y, 3) + ")";
 }

@@ -33,6 +33,9 @@ std::string OwnCanvasDyText(double dy);
 // A number with the pattern "0.00E+0": two decimals, 'E', the exponent's sign
 // and its digits ("1.50E+6", "2.00E-3"); the system's decimal separator.
 std::string ScientificText(double v);
+// A number as a mantissa with `decimals` decimals, 'E', the exponent's sign and
+// its digits: trailing zeros dropped ("0.##E+0" for 2) or kept ("0.00E+0").
+std::string MantissaExponentText(double v, int decimals, bool keepZeros);
 // A number with at most `decimals` decimals and no trailing zeros ("0.###" for
 // 3), the system's decimal separator.
 std::string FormatTrimmedDecimals(double v, int decimals);

@@ -172,6 +172,22 @@ void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasC
         flush();
         break;
     }
+    case OwnCurveForm::MarkedSquares: {
+        bool started = false;
+        for (int i = 0; i < curve.Count; ++i) {
+            if (!(p[i].x >= f.Xmin && p[i].x <= f.Xmax && p[i].y >= f.Ymin && p[i].y <= f.Ymax)) continue;
+            const PortPoint q = Pixel(f, p[i]);
+            if (started) {
+                c.LineTo(q.x, q.y);
+                c.Rectangle(q.x - 3, q.y - 3, q.x + 3, q.y + 3);
+            } else {
+                c.Ellipse(q.x - 3, q.y - 3, q.x + 3, q.y + 3);
+            }
+            c.MoveTo(q.x, q.y);
+            started = true;
+        }
+        break;
+    }
     case OwnCurveForm::MarkedPoints: {
         // Every visible point is joined (a point on the pixel of the previous
         // one adds nothing); a circle marks a point only when it stands at least
@@ -209,7 +225,10 @@ void DrawOwnCanvasLegend(CanvasPort& c, const OwnCanvasFrame& f, const std::vect
         c.SetFontColor(curve.Color);
         c.MoveTo(L - 50, y);
         c.LineTo(L - 10, y);
-        c.Ellipse(L - 32, y - 2, L - 28, y + 2);
+        if (curve.SquareMark)
+            c.Rectangle(L - 33, y - 3, L - 27, y + 3);
+        else
+            c.Ellipse(L - 32, y - 2, L - 28, y + 2);
         c.TextOut(L, y - 8, curve.Name);
     }
     c.SetFontColor(plat::clBlack);

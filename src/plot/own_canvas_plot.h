@@ -37,6 +37,7 @@ enum class OwnCurveForm {
     Bars,          // density classes of width ClassWidth standing on y = 0
     FoldedTraces,  // a polyline that lifts the pen where x goes back
     MarkedPoints,  // the points inside the window joined and marked by circles
+    MarkedSquares, // the points inside the window joined: a circle on the first, squares on the others
 };
 
 struct OwnCanvasCurve {
@@ -45,6 +46,7 @@ struct OwnCanvasCurve {
     TColor Color = 0;
     std::string Name;         // the legend text
     double ClassWidth = 0;    // Bars only
+    bool SquareMark = false;  // the legend marks the curve with a square, not a circle
 };
 
 struct OwnCanvasStyle {

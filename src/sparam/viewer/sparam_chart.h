@@ -11,6 +11,7 @@
 // result, and the window reports it once the paint has ended. Points whose
 // value is not finite (a logarithm of 0, a singular conversion) are left out of
 // the bounds and of the drawing.
+#include "plot/own_canvas_interaction.h"
 #include "sparam/data/sparam_convert.h"
 #include "sparam/viewer/sparam_data.h"
 #include "util/canvas_port.h"
@@ -134,6 +135,3 @@ private:
 // The nice-step rule of the linear Y axis: the grid step of a span (> 0).
 double SParamNiceStep(double span);
 
-// Number texts: "0.##E+0" (decimals 2, trailing zeros dropped) and "0.00E+0"
-// (kept); "0.###".
-std::string MantissaExponentText(double v, int decimals, bool keepZeros);

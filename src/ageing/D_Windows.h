@@ -1,0 +1,3 @@
+#pragma once
+// Registers the ageing expert and binds its menu item.
+void RegisterAgeingWindows();

@@ -1,0 +1,256 @@
+#include "ageing/ageing_import.h"
+
+#include "plot/own_canvas_interaction.h"
+#include "schematic/spice_names.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool IsBeforeSeparator(char c) { return c == '\t' || c == ' ' || c == ';'; }
+bool IsAfterSeparator(char c) { return c == '\t' || c == ' '; }
+
+const char* const StarHeaderEnd = "Freq [Hz]   |   Amplitude [in selected units]";
+
+// The data lines first .. first + count - 1 of a file; a file that ends before
+// them stops the import, naming it.
+void ReadDataLines(const std::string& path, const TextLines& lines, int first, int count,
+                   MeasPoint (*parse)(std::string_view), std::vector<MeasPoint>& out) {
+    out.clear();
+    if (count <= 0) return;
+    out.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const std::size_t i = static_cast<std::size_t>(first + k);
+        if (i >= lines.size()) throw AgeingShortFileError(path);
+        out.push_back(parse(lines[i]));
+    }
+}
+
+}  // namespace
+
+AgeingShortFileError::AgeingShortFileError(const std::string& path)
+    : RudeviError("The file " + path +
+                  " holds fewer lines than the first file of its series: the import stops there.") {}
+
+std::string SeriesDirectory(const std::string& path) {
+    if (path.size() < 4) return {};
+    for (std::size_t i = path.size() - 4 + 1; i-- > 0;)
+        if (path[i] == '\\' || path[i] == '/') return path.substr(0, i + 1);
+    return {};
+}
+
+std::string SeriesBaseName(const std::string& path) {
+    const std::string rest = path.substr(SeriesDirectory(path).size());
+    return rest.size() > 5 ? rest.substr(0, rest.size() - 5) : std::string();
+}
+
+std::string SeriesFileName(const std::string& directory, const std::string& base, int number) {
+    return NormalizeSeparators(directory) + base + std::to_string(number) + ".txt";
+}
+
+std::vector<int> ScanSeries(const std::string& directory, const std::string& base, int limit) {
+    std::vector<int> found;
+    int missing = 0;
+    for (int n = 1; missing < AgeingSeriesGap && (limit <= 0 || static_cast<int>(found.size()) < limit); ++n) {
+        if (!FindExistingFile(SeriesFileName(directory, base, n)).empty()) {
+            found.push_back(n);
+            missing = 0;
+        } else {
+            ++missing;
+        }
+    }
+    return found;
+}
+
+double ParseMeasNumber(std::string_view field) {
+    std::string text(field);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    // Digits, one sign in front, a decimal mark and an exponent: no names such
+    // as "inf" or "nan", no hexadecimal.
+    std::size_t start = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) start = 1;
+    const bool plain = start < text.size() && text.find_first_not_of("0123456789.eE+-", start) == std::string::npos &&
+                       (std::isdigit(static_cast<unsigned char>(text[start])) || text[start] == '.');
+    double v = 0;
+    if (plain) {
+        const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+        const char* last = text.data() + text.size();
+        const auto r = std::from_chars(first, last, v, std::chars_format::general);
+        if (r.ec == std::errc() && r.ptr == last) return v;
+    }
+    throw ConversionError(text);
+}
+
+MeasPoint ParseBeforeLine(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && !IsBeforeSeparator(line[i])) ++i;
+    const std::string_view freq = line.substr(0, i);
+    while (i < line.size() && IsBeforeSeparator(line[i])) ++i;
+    std::size_t j = i;
+    while (j < line.size() && !IsBeforeSeparator(line[j])) ++j;
+    return {ParseMeasNumber(freq), ParseMeasNumber(line.substr(i, j - i))};
+}
+
+MeasPoint ParseAfterLine(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && !IsAfterSeparator(line[i])) ++i;
+    const std::string_view freq = line.substr(0, i);
+    if (i < line.size()) ++i;  // exactly one separator
+    std::size_t j = i;
+    while (j < line.size() && !IsAfterSeparator(line[j])) ++j;
+    return {ParseMeasNumber(freq), ParseMeasNumber(line.substr(i, j - i))};
+}
+
+int DetectHeaderLength(const std::vector<std::string_view>& lines) {
+    if (lines.empty()) return 0;
+    if (lines[0].empty()) throw ConversionError("");
+    const char open = lines[0][0];
+    if (open != '|' && open != '*') return 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view l = lines[i];
+        if (open == '|' ? (!l.empty() && l[0] == '|') : l == StarHeaderEnd) return static_cast<int>(i) + 1;
+    }
+    return static_cast<int>(lines.size());  // never closed: the whole file is header
+}
+
+int AgeingSets::AfterSampleCount() const {
+    return static_cast<int>(std::count_if(After.begin(), After.end(), [](const AgeingSample& s) { return s.Present; }));
+}
+
+int AgeingSets::PointCount() const {
+    int n = -1;
+    const auto take = [&](const std::vector<AgeingSample>& set) {
+        for (const AgeingSample& s : set)
+            if (s.Present) n = n < 0 ? static_cast<int>(s.Points.size()) : std::min(n, static_cast<int>(s.Points.size()));
+    };
+    take(Before);
+    if (AfterLoaded) take(After);
+    return std::max(n, 0);
+}
+
+void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText) {
+    sets.Before.clear();
+    sets.After.clear();
+    sets.BeforeLoaded = sets.AfterLoaded = false;
+    sets.RawLineCount = 0;
+    sets.FirstNumber = 0;
+    const std::string dir = SeriesDirectory(sets.BeforeFile), base = SeriesBaseName(sets.BeforeFile);
+    const std::vector<int> numbers = ScanSeries(dir, base);
+    if (numbers.empty()) return;
+    sets.FirstNumber = numbers[0];
+    const int count = std::min<int>(static_cast<int>(numbers.size()), AgeingMaxSamples);
+    if (static_cast<int>(numbers.size()) > count)
+        sets.Notes.push_back("Only the first " + std::to_string(count) + " files of the series are read.");
+    const TextLines first = ReadTextFileLines(FindExistingFile(SeriesFileName(dir, base, numbers[0])));
+    sets.RawLineCount = std::min<int>(static_cast<int>(first.size()), AgeingMaxLines);
+    double value = 0;
+    bool ok = false;
+    ParseSpiceReal(headerText, value, ok, 1, 1e9, 0);
+    const int header = ok ? static_cast<int>(std::trunc(value)) : 0;
+    if (!ok || header >= sets.RawLineCount) {
+        sets.Notes.push_back("Header line number \"" + headerText + "\": no before-ageing file is read.");
+        return;
+    }
+    sets.Before.reserve(count);
+    for (int j = 0; j < count; ++j) {
+        const std::string path = FindExistingFile(SeriesFileName(dir, base, numbers[j]));
+        AgeingSample s;
+        s.Name = base + std::to_string(numbers[j]);
+        s.FileNumber = numbers[j];
+        s.Present = true;
+        const TextLines lines = j == 0 ? first : ReadTextFileLines(path);
+        sets.Before.push_back(s);
+        ReadDataLines(path, lines, header, sets.RawLineCount - header, ParseBeforeLine, sets.Before.back().Points);
+    }
+    sets.BeforeLoaded = true;
+}
+
+bool ImportAfterSeries(AgeingSets& sets) {
+    sets.After.clear();
+    sets.AfterLoaded = false;
+    const std::string dir = SeriesDirectory(sets.AfterFile), base = SeriesBaseName(sets.AfterFile);
+    if (sets.FirstNumber <= 0 || FindExistingFile(SeriesFileName(dir, base, sets.FirstNumber)).empty()) return false;
+    const int wanted = sets.SampleCount();
+    sets.After.resize(wanted);
+    for (int j = 0; j < wanted; ++j) sets.After[j].Name = sets.Before[j].Name;
+    const std::vector<int> numbers = ScanSeries(dir, base, wanted);
+    sets.AfterLoaded = true;
+    for (std::size_t j = 0; j < numbers.size(); ++j) {
+        const std::string path = FindExistingFile(SeriesFileName(dir, base, numbers[j]));
+        const TextLines lines = ReadTextFileLines(path);
+        const int header = DetectHeaderLength(lines.Views());
+        AgeingSample& s = sets.After[j];
+        s.Name = base + "_after_" + std::to_string(numbers[j]);
+        s.FileNumber = numbers[j];
+        s.Present = true;
+        ReadDataLines(path, lines, header, sets.RawLineCount - header, ParseAfterLine, s.Points);
+    }
+    for (int j = static_cast<int>(numbers.size()); j < wanted; ++j)
+        sets.Notes.push_back("Sample " + std::to_string(j + 1) + " (" + sets.Before[j].Name +
+                             ") has no after-ageing file: it is left out of the after-ageing statistics.");
+    return true;
+}
+
+std::vector<std::string> MergeSeries(const std::string& file1, const std::string& file2,
+                                     const std::string& outDirectory, const std::string& outBase) {
+    std::vector<std::string> written;
+    const std::string dir1 = SeriesDirectory(file1), base1 = SeriesBaseName(file1);
+    const std::string dir2 = SeriesDirectory(file2), base2 = SeriesBaseName(file2);
+    const std::vector<int> numbers = ScanSeries(dir1, base1, AgeingMaxSamples);
+    if (numbers.empty()) return written;
+    const int J = std::min<int>(static_cast<int>(ReadTextFileLines(file1).size()), AgeingMaxLines);
+    int header = 0;
+    for (int n = 1; n <= numbers.back(); ++n) {
+        std::vector<std::string> buffer;
+        const std::string one = FindExistingFile(SeriesFileName(dir1, base1, n));
+        const std::string two = FindExistingFile(SeriesFileName(dir2, base2, n));
+        if (!one.empty()) {
+            const TextLines lines = ReadTextFileLines(one);
+            header = DetectHeaderLength(lines.Views());
+            for (int i = 0; i < std::min<int>(J, static_cast<int>(lines.size())); ++i)
+                buffer.emplace_back(lines[i]);
+        }
+        if (!two.empty()) {
+            const TextLines lines = ReadTextFileLines(two);
+            for (int i = header; i < std::min<int>(J, static_cast<int>(lines.size())); ++i)
+                buffer.emplace_back(lines[i]);
+        }
+        if (!one.empty() || !two.empty()) {
+            const std::string out = SeriesFileName(outDirectory, outBase, n);
+            WriteTextLinesAtomic(out, buffer);
+            written.push_back(out);
+        }
+    }
+    return written;
+}
+
+std::string AgeingFreqText(double f) { return MantissaExponentText(f, 5, false); }
+
+std::string AgeingValueText(double v, int decimals) {
+    return std::isnan(v) ? std::string("n/a") : FormatTrimmedDecimals(v, decimals);
+}
+
+std::string RawCurvesText(const AgeingSets& sets) {
+    std::string t = "Raw measurement for " + sets.BeforeFile + "\n";
+    t += sets.AfterLoaded ? "All the samples, before and after ageing\n" : "All the samples, before ageing\n";
+    t += "***\n";
+    t += "Freq; Measurements for " + std::to_string(sets.SampleCount()) + " samples before";
+    if (sets.AfterLoaded) t += "; " + std::to_string(sets.AfterSampleCount()) + " after ageing";
+    t += "\n";
+    if (sets.Before.empty()) return t;
+    const int points = sets.PointCount();
+    for (int k = 0; k < points; ++k) {
+        t += AgeingFreqText(sets.Before[0].Points[k].x);
+        for (const AgeingSample& s : sets.Before) t += "\t" + AgeingValueText(s.Points[k].y);
+        if (sets.AfterLoaded)
+            for (const AgeingSample& s : sets.After)
+                if (s.Present) t += "\t" + AgeingValueText(s.Points[k].y);
+        t += "\n";
+    }
+    return t;
+}

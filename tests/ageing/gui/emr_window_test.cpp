@@ -1,0 +1,156 @@
+// The ageing expert as the user drives it: series chosen through the file
+// dialogs and imported, curves added on a log axis, harmonics extracted (twice),
+// the analysis launched on them, error probabilities computed and the report
+// saved over an older file; the list arrows without a selection; a short series
+// file stopping the import.
+#include "ageing/D_EMR.h"
+
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+#include "util/eng_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// An emission spectrum from 1 to 200 MHz in 0.5 MHz steps: a floor of 5 and a
+// peak at every harmonic of 10 MHz falling with frequency, shifted by `offset`.
+std::string Spectrum(const std::string& header, double offset, const char* sep) {
+    std::string t = header;
+    for (int i = 2; i <= 400; ++i) {
+        const double f = i * 0.5e6;
+        const bool peak = i % 20 == 0;
+        const double a = peak ? 60 - 20 * std::log10(f / 10e6) + offset : 5 + 0.1 * (i % 7);
+        t += FloatToStrDot(f) + sep + FloatToStrDot(std::round(a * 1000) / 1000) + "\n";
+    }
+    return t;
+}
+
+class EmrWindow : public testkit::WindowTest {
+protected:
+    TestFolder dir{"emr_window"};
+};
+
+TEST_F(EmrWindow, ImportExtractAnalyseAndReport) {
+    for (int n = 1; n <= 3; ++n) {
+        dir.Write("dut" + std::to_string(n) + ".txt", Spectrum("Freq;Level\n", 0.7 * n, ";"));
+        dir.Write("aged" + std::to_string(n) + ".txt",
+                  Spectrum("* EMI receiver\n\nFreq [Hz]   |   Amplitude [in selected units]\n", 1.5 + 0.9 * n, "\t"));
+    }
+    TFormEMR form;
+    form.resize(993, 639);
+    form.UpdateOptions();
+    form.Show();
+    EXPECT_FALSE(form.TabDisplay->TabVisible());
+    form.ComboBoxMeasType->UserSelect(0);
+    EXPECT_EQ(form.MeasType, "emission");
+    EXPECT_FALSE(form.ButtonExtractMax->isHidden());
+
+    ui.dialogs.AnswerFile(dir.Path() + "/dut1.txt");
+    testkit::Click(form.SpeedButtonNameBefore);
+    ui.dialogs.AnswerFile(dir.Path() + "/aged1.txt");
+    testkit::Click(form.SpeedButtonNameAfter);
+    testkit::Click(form.ButtonImportFiles);
+    ASSERT_TRUE(form.TabDisplay->TabVisible());
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "emr_import").empty());
+    ASSERT_EQ(form.Sets().SampleCount(), 3);
+    EXPECT_EQ(form.Sets().AfterSampleCount(), 3);
+    EXPECT_EQ(form.ListBoxsampleSelect->Items().ToVector(), (std::vector<std::string>{"1. dut1", "2. dut2", "3. dut3"}));
+    EXPECT_EQ(form.ComboBoxSelAge->Items().Count(), 2);
+
+    // The arrows without a selected line change nothing.
+    form.ListBoxAllSamples->SetItemIndex(-1);
+    form.ListBoxsampleSelect->SetItemIndex(-1);
+    testkit::Click(form.SpeedButtonRemSample);
+    testkit::Click(form.SpeedButtonAddsample);
+    EXPECT_EQ(form.ListBoxsampleSelect->Items().Count(), 3);
+    // A sample already in the list is not added twice, also after a removal.
+    form.ListBoxsampleSelect->SetItemIndex(0);
+    testkit::Click(form.SpeedButtonRemSample);
+    form.ListBoxAllSamples->SetItemIndex(0);
+    testkit::Click(form.SpeedButtonAddsample);
+    testkit::Click(form.SpeedButtonAddsample);
+    EXPECT_EQ(form.ListBoxsampleSelect->Items().ToVector(), (std::vector<std::string>{"2. dut2", "3. dut3", "1. dut1"}));
+
+    testkit::ReplaceText(form.EditNbHarmo, "12");
+    testkit::Click(form.ButtonExtractMax);
+    testkit::Click(form.ButtonExtractMax);
+    EXPECT_EQ(form.Extraction().HarmonicCount, 12);
+    // The second extraction replaces the lines of the first.
+    EXPECT_EQ(form.ListBoxAllSamples->Items().Count(), 6);
+    EXPECT_EQ(form.ListBoxAllSamples->Items()[3], "1. envelop_dut1");
+
+    form.PageControlEMR->SetActivePage(form.TabDisplay);
+    for (int line : {0, 1, 3, 4}) {
+        form.ListBoxAllSamples->SetItemIndex(line);
+        testkit::Click(form.ButtonAddCurve);
+    }
+    form.CheckBoxLogFreq->SetChecked(true);
+    EXPECT_EQ(form.MeasCurveCount(), 4);
+    EXPECT_DOUBLE_EQ(form.MeasBounds().Fmin, 1e5);
+    EXPECT_DOUBLE_EQ(form.MeasBounds().Fmax, 1e9);
+    EXPECT_TRUE(ui.Messages().empty());
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "emr_display_harmonics").empty());
+
+    form.CheckBoxEMmax->SetChecked(true);
+    testkit::Click(form.ButtonLaunchAnalysis);
+    ASSERT_TRUE(form.TabAnalysis->TabVisible());
+    EXPECT_EQ(form.AnalysisPointCount, 12);
+    EXPECT_EQ(form.RadioGroupAnalysis->Items().Count(), 3);
+    // Samples k have offsets 0.7 k: mean absolute deviation 0.467 at every harmonic.
+    EXPECT_EQ(form.EditMoy->Text(), "0.47");
+    testkit::Click(form.ButtonComputeError);
+    EXPECT_FALSE(form.EditProbaError->Text().empty());
+    EXPECT_EQ(form.RadioGroupAnalysis->Items().Count(), 4);
+
+    form.PageControlEMR->SetActivePage(form.TabAnalysis);
+    form.CheckBoxLogResult->SetChecked(true);
+    for (int choice : {0, 1, 2, 3}) {
+        form.ComboBoxGraphAnalysis->SetItemIndex(choice);
+        testkit::Click(form.ButtonAddResult);
+    }
+    EXPECT_EQ(form.ResultCurveCount(), 4);
+    EXPECT_TRUE(ui.Messages().empty());
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "emr_analysis").empty());
+
+    form.RadioGroupAnalysis->SetItemIndex(2);
+    EXPECT_TRUE(form.EditMin->isVisibleTo(&form));
+    const std::string out = dir.Write("report.txt", "older report\n");
+    ui.dialogs.AnswerFile(out);
+    ui.dialogs.AnswerMessage(IDOK);
+    testkit::Click(form.ButtonSaveAnalysis);
+    const std::string report = TestFolder::Read(out);
+    EXPECT_EQ(report.rfind("Aging drift analysis - Files from " + dir.Path() + "/dut1.txt\n", 0), 0u) << report;
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "This file already exist. Will you overwrite it?");
+
+    // An empty analysis list: statistics that are not numbers show as such.
+    testkit::Click(form.ButtonRemAllSample);
+    testkit::Click(form.ButtonLaunchAnalysis);
+    EXPECT_EQ(form.EditMoy->Text(), "n/a");
+    testkit::Click(form.ButtonComputeError);
+    EXPECT_EQ(form.EditProbaError->Text(), "n/a");
+}
+
+TEST_F(EmrWindow, ShortSeriesFileStopsTheImportNamingIt) {
+    dir.Write("m1.txt", Spectrum("h\n", 0, ";"));
+    dir.Write("m2.txt", Spectrum("h\n", 1, ";"));
+    const std::string shortFile = dir.Write("m3.txt", "h\n1e6;3\n");
+    TFormEMR form;
+    form.UpdateOptions();
+    form.Show();
+    ui.dialogs.AnswerFile(dir.Path() + "/m1.txt");
+    testkit::Click(form.SpeedButtonNameBefore);
+    testkit::Click(form.ButtonImportFiles);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find(shortFile), std::string::npos) << ui.Messages()[0];
+    EXPECT_EQ(form.Sets().SampleCount(), 3);
+    EXPECT_EQ(form.Sets().Before[1].Points.size(), 399u);
+}
+
+}  // namespace
