@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -128,11 +129,19 @@ TEST(PackageInfoWindowEntries, MenuItemAndIbisButtonOpenTheWindowRefreshed) {
     Ibis().FileName = "shown.ibs";
     std::string nameShown;
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        shown = w.isVisible();
-        nameShown = w.EditName->Text();
-        w.SetModalResult(plat::mrOk);
-    });
+    // Pressed "OK" once the window runs modally (checked every few milliseconds).
+    std::function<void(int)> closeWhenModal = [&](int triesLeft) {
+        QTimer::singleShot(5, &w, [&, triesLeft] {
+            if (w.InModal()) {
+                shown = true;
+                nameShown = w.EditName->Text();
+                testkit::Click(w.OKBtn);
+            } else if (triesLeft > 0) {
+                closeWhenModal(triesLeft - 1);
+            }
+        });
+    };
+    closeWhenModal(2000);
     testkit::Click(ibis.sbGenerateSpice);
     EXPECT_TRUE(shown);
     EXPECT_EQ(nameShown, "shown.CIR");
