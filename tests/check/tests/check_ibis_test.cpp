@@ -13,6 +13,14 @@ namespace {
 
 class CheckIbis : public check_test::FolderTest {};
 
+// A two-row component of four pins on a 4 mm body, its package given by hidden keywords.
+const char* const kDil4 = "[IBIS Ver] 3.2\n[Component] D4\n[Package Model] dil4\n"
+    "|pack_width = 4m\n|pack_height = 4m\n|pack_pitch = 1m\n|pack_cavity = 2m\n"
+    "|ic_width = 0.6m\n|ic_height = 0.6m\n|pack_rpul = 10\n|pack_lpul = 4e-7\n"
+    "|pack_cpul = 1e-10\n"
+    "[Pin] signal model\n1 S1 io\n2 VDD POWER\n3 GND GND\n4 N4 NC\n"
+    "[Model] io\nModel_type Output\n[End]\n";
+
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
     std::istringstream in(line);
@@ -21,13 +29,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 TEST_F(CheckIbis, PrintsFamilyCountsAndEveryPinWithItsPackageValues) {
-    const std::string path = Write("dil4.ibs",
-                                   "[IBIS Ver] 3.2\n[Component] D4\n[Package Model] dil4\n"
-                                   "|pack_width = 4m\n|pack_height = 4m\n|pack_pitch = 1m\n|pack_cavity = 2m\n"
-                                   "|ic_width = 0.6m\n|ic_height = 0.6m\n|pack_rpul = 10\n|pack_lpul = 4e-7\n"
-                                   "|pack_cpul = 1e-10\n"
-                                   "[Pin] signal model\n1 S1 io\n2 VDD POWER\n3 GND GND\n4 N4 NC\n"
-                                   "[Model] io\nModel_type Output\n[End]\n");
+    const std::string path = Write("dil4.ibs", kDil4);
     const auto run = check_test::RunCheck({"ibis", path});
     ASSERT_EQ(run.code, 0);
     std::istringstream out(run.out);
@@ -63,13 +65,7 @@ TEST_F(CheckIbis, PrintsFamilyCountsAndEveryPinWithItsPackageValues) {
 }
 
 TEST_F(CheckIbis, SpiceOptionWritesThePackageSubCircuit) {
-    const std::string path = Write("d4.ibs",
-                                   "[IBIS Ver] 3.2\n[Component] D4\n[Package Model] dil4\n"
-                                   "|pack_width = 4m\n|pack_height = 4m\n|pack_pitch = 1m\n|pack_cavity = 2m\n"
-                                   "|ic_width = 0.6m\n|ic_height = 0.6m\n|pack_rpul = 10\n|pack_lpul = 4e-7\n"
-                                   "|pack_cpul = 1e-10\n"
-                                   "[Pin] signal model\n1 S1 io\n2 VDD POWER\n3 GND GND\n4 N4 NC\n"
-                                   "[Model] io\nModel_type Output\n[End]\n");
+    const std::string path = Write("d4.ibs", kDil4);
     const std::string out = Folder() + "/d4.cir";
     const auto run = check_test::RunCheck({"ibis", path, "--spice", out});
     ASSERT_EQ(run.code, 0);
