@@ -1,9 +1,14 @@
 #include "ibis/D_Ibis.h"
 
 #include "ibis/ibis_tables.h"
+#include "ibis/package_map_style.h"
+#include "util/eng_number.h"
+#include "ibis/ibis_to_schematic.h"
 #include "mainwindow/D_Symbols.h"
+#include "platform/dialogs.h"
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
+#include "schematic/view_commands.h"
 
 
 #include <cctype>
@@ -79,11 +84,12 @@ TFormIbis::TFormIbis() : Form(nullptr, "FormIbis") {
     LabelModel = b.AddLabel("LabelModel", "Model :", {536, 58, 236, 18});
     CheckClamp = b.AddCheck("CheckClamp", "Add Gnd/Power clamps", {536, 82, 236, 20});
     CheckMos = b.AddCheck("CheckMos", "Add Pull Up/Pull Down", {536, 106, 236, 20});
-    sbPinToRlc = b.AddSpeedButton("sbPinToRlc", "One pin into RLC", {536, 132, 236, 28});
+    sbPinToRlc = b.AddSpeedButton("sbPinToRlc", "One pin into RLC", {536, 132, 236, 28}, [this] { sbPinToRlcClick(); });
     b.AddLabel("LabelSupplies", "Supplies", {536, 180, 200, 18});
     ComboSupply = b.Add<plat::ComboBox>("ComboSupply", {536, 200, 236, 24});
     ComboSupply->SetStyle(plat::ComboStyle::DropDownList);
-    sbConvertSupply = b.AddSpeedButton("sbConvertSupply", "Supply merged into RLC", {536, 230, 236, 28});
+    sbConvertSupply = b.AddSpeedButton("sbConvertSupply", "Supply merged into RLC", {536, 230, 236, 28},
+                                        [this] { sbConvertSupplyClick(); });
 
     // "Models": the model grid and the curve viewer's controls.
     b.On(TabModels);
@@ -185,6 +191,7 @@ TFormIbis::TFormIbis() : Form(nullptr, "FormIbis") {
     sbGenerateSpice = b.AddSpeedButton("sbGenerateSpice", "Advanced SPICE and IBIS", {610, 660, 200, 30},
                                        [] { plat::Registry().Open("FormPackageInfo"); });
 
+    ConnectViews();
     ::ResetIbisData(Doc);
 }
 
@@ -225,6 +232,8 @@ void TFormIbis::UpdateOptions() {
     Doc.ModelItems.clear();
     Doc.Memo.clear();
     Doc.Families = {"*"};
+    IbisPackagePicture().LocatedPinColumn = 0;
+    IbisBufferDeviceCount() = 0;
 }
 
 bool TFormIbis::ImportIbisCommand(const std::string& path) {
@@ -235,6 +244,12 @@ bool TFormIbis::ImportIbisCommand(const std::string& path) {
 
 void TFormIbis::ResetIbisData() {
     ::ResetIbisData(Doc);
+    // "All" returns to the range in force now.
+    IbisViewerState& v = IbisViewer();
+    v.SavedYmin = v.Ymin;
+    v.SavedYmax = v.Ymax;
+    EditYFrom->SetText(FixedDot(v.Ymin, 5, 3));
+    EditYTo->SetText(FixedDot(v.Ymax, 5, 3));
     ShowDocument();
 }
 
@@ -283,6 +298,8 @@ void TFormIbis::ShowDocument() {
     ComboDie->SetVisible(dies);
     LabelDie->SetVisible(dies);
     MemoIbis->Lines().Assign(Doc.Memo);
+    DumpPinXY();
+    ScanValidModels();
 }
 
 void TFormIbis::StringIOClick() { PinRowClick(StringIO->Row()); }
@@ -329,3 +346,31 @@ void TFormIbis::ComboPinsChange() {
 }
 
 void TFormIbis::sbOkClick() { Close(); }
+
+void TFormIbis::sbPinToRlcClick() {
+    PinToRlcRequest request;
+    request.SelectedIndex = ComboPins->ItemIndex();
+    const int row = request.SelectedIndex + 1;
+    if (request.SelectedIndex >= 0 && row < StringIO->RowCount())
+        for (int c = 0; c < 6; ++c) request.Row[static_cast<size_t>(c)] = StringIO->Cells(c, row);
+    else
+        request.SelectedIndex = -1;
+    request.Clamps = CheckClamp->Checked();
+    request.Transistors = CheckMos->Checked();
+    const std::string refused = ConvertPinToRlc(request);
+    if (!refused.empty()) {
+        plat::ShowMessage(refused);
+        return;
+    }
+    ZoomToFit();
+}
+
+void TFormIbis::sbConvertSupplyClick() {
+    const std::string refused =
+        ConvertSupplyToRlc(ComboSupply->Text(), EditR->Text(), EditL->Text(), EditC->Text(), Doc.PinRows);
+    if (!refused.empty()) {
+        plat::ShowMessage(refused);
+        return;
+    }
+    ZoomToFit();
+}

@@ -3,6 +3,8 @@
 // the pins ("I/O"), the models ("Models"), general information ("Infos") and the
 // package map ("Package") that the reader put into an IbisDocument.
 #include "ibis/ibis_reader.h"
+#include "ibis/ibis_viewer.h"
+#include "platform/dialogs.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -33,8 +35,38 @@ public:
     void UpdateRLCList(const std::string& s);
     void ComboPinsChange();
     void sbOkClick();
+    // "One pin into RLC": the selected pin's circuit below the drawing.
+    void sbPinToRlcClick();
+    // "Supply merged into RLC": the chosen supply's branch, scaled for its pins.
+    void sbConvertSupplyClick();
+
+    // The Models tab's curve viewer.
+    void DoViewModel(bool rescale, bool autoFit);
+    void ScanValidModels();
+    void LoadDataFromFile(int option);
+    void ClearIbisImage();
+    void StringModelClick(int col, int row);
+    void ComboModelChange();
+    void sbRedrawClick();
+    void sbYScaleClick(bool up);
+    void sb0IonClick();
+    void sbViewAllClick();
+    void sbViewFullClick();
+    void sbSimuClick();
+    // The table whose button is down.
+    IbisCurveKind CurveShown() const;
+    // The Package tab's pin map, and the model table summary "out.ibs".
+    void DrawPackage();
+    void GetNewPackageParams();
+    void DumpPinXY();
+    void ComboPins2Change();
+    void ComboDieChange();
+    void PageParamsChange();
+    void sbColorClick(bool back);
+    void sbDumpClick();
 
     IbisDocument Doc;
+    plat::OpenDialog OpenSimu;
 
     plat::RichEdit* RichEditIbis;
     plat::Edit* EditComponent;
@@ -72,5 +104,7 @@ public:
     plat::SpeedButton *sbOk, *sbDraw3d, *sbGenerateSpice;
 
 private:
+    void ConnectViews();
+    std::vector<CanvasCall> ibisPicture_;
     void FillCombo(plat::ComboBox* c, const std::vector<std::string>& items);
 };

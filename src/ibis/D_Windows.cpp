@@ -1,7 +1,9 @@
 #include "ibis/D_Windows.h"
 
+#include "ibis/D_Expert.h"
 #include "ibis/D_Ibis.h"
 #include "ibis/D_PackageInfo.h"
+#include "ibis/D_Xml.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
@@ -40,4 +42,14 @@ void RegisterIbisWindows() {
         if (TFormIbis* w = IbisWindow()) w->ImportIbisFromSchematic();
     };
     entries.HasFile = [] { return !Ibis().FileName.empty(); };
+    // "Export" of the File menu: the XML model export, refreshed and shown modally.
+    plat::Registry().Register<TFormXml>("FormXml", {plat::StartupPlace::Xml}, plat::RefreshAndShowModal<TFormXml>);
+    plat::Commands().BindWindow("mnuExport", "FormXml");
+    // "ICEM Model Expert" of the Tools menu: refreshed, the model computed, shown modally.
+    plat::Registry().Register<TformExpert>("FormExpert", {plat::StartupPlace::Expert}, [](TformExpert& w) {
+        w.UpdateOptions();
+        w.UpdateIcemModel();
+        w.ShowModal();
+    });
+    plat::Commands().BindWindow("mnuExpert", "FormExpert");
 }

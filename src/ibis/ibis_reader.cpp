@@ -357,9 +357,7 @@ int ReadPinSection(Reader& rd, int i) {
     s.GridHalfRows = s.GridMaxRow[die] / 2.0;
     doc.LabelNc = std::to_string(ncCount) + " pins not connected (NC)";
     for (const std::string& entry : doc.Supplies) {
-        int users = 0;
-        for (const IbisPinRow& row : doc.PinRows)
-            if (StartsWithNoCase(entry, row[2])) ++users;
+        const int users = SupplyPinCount(doc.PinRows, entry);
         if (users > 0) doc.Memo.push_back(".Model " + entry + "  used by " + std::to_string(users) + " IOs");
     }
     return i;
@@ -782,4 +780,11 @@ bool ImportIbisFromSchematic(IbisDocument& doc) {
         return false;
     }
     return ImportIbisCommand(found, doc);
+}
+
+int SupplyPinCount(const std::vector<IbisPinRow>& pins, const std::string& supply) {
+    int count = 0;
+    for (const IbisPinRow& row : pins)
+        if (StartsWithNoCase(supply, row[2])) ++count;
+    return count;
 }

@@ -68,6 +68,9 @@ bool ImportIbisFromSchematic(IbisDocument& doc);
 // character is neither first nor last), each with a memo line of the pins that
 // use it, then each supply as "+" + entry.
 void UpdatePinFamilies(IbisDocument& doc);
+// The pins that share a supply entry (model + "_" + signal): those whose model
+// name begins the entry, letter case ignored.
+int SupplyPinCount(const std::vector<IbisPinRow>& pins, const std::string& supply);
 // Every model's use count: the pins of the current die whose model name equals
 // the model's name (letter case ignored); shown in the model grid's last column.
 void UpdateModelCount(IbisDocument& doc);

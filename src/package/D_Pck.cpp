@@ -1,6 +1,8 @@
 #include "package/D_Pck.h"
 
 #include "package/extraction.h"
+#include "package/extraction_results.h"
+#include "package/ui/pck_gl.h"
 #include "platform/form_builder.h"
 #include "util/types.h"
 
@@ -107,6 +109,11 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     // "Model Viewer": the drawing panel and the view's track bars.
     b.On(TabViewer);
     Panel3d = b.Add<plat::Panel>("Panel3d", {10, 10, 500, 500});
+    PaintBox3d = new plat::GLView(Panel3d, "PaintBox3d");
+    PaintBox3d->setGeometry(0, 0, 500, 500);
+    PaintBox3d->SetPixelFormat(16, 16);
+    PaintBox3d->OnInit = [] { PckGLInit(); };
+    PaintBox3d->OnPaint = [this] { Draw(); };
     b.AddLabel("LabelViewer", "Package Model Viewer", {530, 10, 250, 22})->SetFontStyle(true);
     b.AddLabel("LabelTranslate", "Translate view", {530, 40, 200, 18})->SetFontStyle(true);
     TrackBar_X = Track(b, "TrackBar_X", "X axis", 62, -100, 100, -10, 5, &LabelXPos, "LabelXPos");
@@ -118,6 +125,25 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
         Track(b, "TrackBar_angle2", "Around Y", 226, -180, 180, 0, 5, &LabelAngle2Pos, "LabelAngle2Pos");
     b.AddLabel("LabelAppearance", "Package appearance", {530, 266, 200, 18})->SetFontStyle(true);
     TrackBarTransp = Track(b, "TrackBarTransp", "Transparency", 288, 0, 100, 20, 5, &LabelTransPos, "LabelTransPos");
+    // A moved bar sets its part of the view and draws; the refresh only shows
+    // the positions in the labels.
+    const struct {
+        plat::TrackBar* bar;
+        int* value;
+    } viewBars[] = {{TrackBar_X, &PckView.PckViewX},           {TrackBar_Y, &PckView.PckViewY},
+                    {TrackBar_Z, &PckView.PckViewZ},           {TrackBar_angle1, &PckView.PckAngle1},
+                    {TrackBar_angle2, &PckView.PckAngle2},     {TrackBarTransp, nullptr}};
+    for (const auto& v : viewBars) {
+        v.bar->OnChange = [this, shown = v.bar->OnChange, bar = v.bar, value = v.value] {
+            shown();
+            if (refreshingBars_) return;
+            if (value)
+                *value = bar->Position();
+            else
+                PckTransparency = bar->Position() / 100.0;
+            PaintBox3d->Redraw();
+        };
+    }
     sbClose2 = b.AddSpeedButton("sbClose2", "Close", {530, 480, 100, 28}, [this] { sbClose1Click(); });
 
     // "Compute Parasitics": the electrical settings, the results and their plot.
@@ -165,6 +191,7 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     StatusAdvPack = b.AddAligned<plat::StatusBar>("StatusAdvPack", plat::Align::Bottom, 22);
     StatusAdvPack->AddPanel(250);
     StatusAdvPack->AddPanel(100);
+    BuildResultsView();
 }
 
 void TFormPck::UpdateOptions() {
@@ -176,7 +203,8 @@ void TFormPck::UpdateOptions() {
     UpDownDieNumber->Hide();
     GaugeCompute->Hide();
     PckTransparency = 0.2;
-    PaintBoxRes->Invalidate();
+    Results().Release();
+    Init_all_graph();
     Extraction().ResultsAvailable = false;
     StatusAdvPack->SetSimplePanel(true);
     StatusAdvPack->SetSimpleText("");
@@ -187,8 +215,15 @@ void TFormPck::UpdateOptions() {
     StringGridMinTypMax->SetCells(2, 0, "Typ");
     StringGridMinTypMax->SetCells(3, 0, "Max");
     ClearResults();
+    refreshingBars_ = true;
     for (plat::TrackBar* t : {TrackBar_X, TrackBar_Y, TrackBar_Z, TrackBar_angle1, TrackBar_angle2, TrackBarTransp})
         if (t->OnChange) t->OnChange();
+    refreshingBars_ = false;
+}
+
+void TFormPck::Draw() {
+    PckView.PckTransparency = PckTransparency;
+    DrawModelViewerFrame(ModelViewerScene(Package(), PckView), PckView);
 }
 
 void TFormPck::ComboBoxPckTypeChange() {
@@ -205,31 +240,6 @@ void TFormPck::ComboBoxPckTypeChange() {
     }
 }
 
-void TFormPck::sbComputeClick() {
-    ClearResults();
-    StatusAdvPack->SetSimpleText("Launch R,L,C computations");
-    ExtractionSettings s;
-    s.computeC = CheckBox_computeC->Checked();
-    s.computeL = CheckBox_computeL->Checked();
-    s.computeR = CheckBox_ComputeR->Checked();
-    s.epsr = EditEpsr->Text();
-    s.freqMHz = EditFreq->Text();
-    s.condMS = EditCond->Text();
-    s.groundPlane = CheckBoxGND->Checked();
-    s.groundHeight = EditGndHeight->Text();
-    const ExtractionReport report{[this](bool v) { GaugeCompute->SetVisible(v); },
-                                  [this](int p) { GaugeCompute->SetProgress(p); },
-                                  [this](const std::string& t) { StatusAdvPack->SetSimpleText(t); }};
-    try {
-        ComputePackageParasitics(s, report, Package());
-    } catch (...) {
-        GaugeCompute->Hide();
-        ShowResults();
-        throw;
-    }
-    ShowResults();
-}
-
 void TFormPck::ClearResults() {
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 3; ++r) StringGridMinTypMax->SetCells(c, r, "");
@@ -241,7 +251,10 @@ void TFormPck::ShowResults() {
         for (int c = 1; c <= 3; ++c) StringGridMinTypMax->SetCells(c, r, grid[r][c - 1]);
 }
 
-void TFormPck::sbClose1Click() { Close(); }
+void TFormPck::sbClose1Click() {
+    Results().Release();
+    Close();
+}
 
 // The dimension drawing: the top view with the package outline, the dashed
 // cavity, the die, leads on one side with bonding wires to the die, and the side

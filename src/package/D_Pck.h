@@ -2,10 +2,16 @@
 // The "Advanced Packaging Extraction" window: the package description and
 // geometry file ("Package Generation"), the model viewer's controls ("Model
 // Viewer") and the extraction settings and results ("Compute Parasitics").
+#include "platform/canvas_port_adapter.h"
+#include "package/draw_ops.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/glview.h"
 #include "platform/grid.h"
 #include "platform/paintbox.h"
+
+#include <memory>
 
 class TFormPck : public plat::Form {
 public:
@@ -19,6 +25,17 @@ public:
     // Runs the ticked extractions on the current package and shows their results.
     void sbComputeClick();
     void sbClose1Click();
+
+    // The results view (D_PckResults.cpp): a curve of the chosen kind and pin
+    // added, the curves cleared, saved as a table, the plot drawn and read out.
+    void sbAddCurveClick();
+    void sbClearClick();
+    void ButtonSaveClick();
+    void ComboBoxTypeCouplChange();
+    void PaintBoxResPaint();
+    void PaintBoxResMouseDown(int x, int y);
+    void Init_all_graph();
+    void UpdateGraph();
 
     plat::PageControl* PageControlPck;
     plat::TabSheet *TabGeneration, *TabViewer, *TabCompute;
@@ -35,6 +52,7 @@ public:
     plat::PaintBox* ImagePackage;
 
     plat::Panel* Panel3d;
+    plat::GLView* PaintBox3d;  // the 3-D drawing of the current package, filling Panel3d
     plat::TrackBar *TrackBar_X, *TrackBar_Y, *TrackBar_Z, *TrackBar_angle1, *TrackBar_angle2, *TrackBarTransp;
     plat::Label *LabelXPos, *LabelYPos, *LabelZPos, *LabelAngle1Pos, *LabelAngle2Pos, *LabelTransPos;
     plat::SpeedButton* sbClose2;
@@ -47,11 +65,23 @@ public:
     plat::ComboBox *ComboBoxTypeCoupl, *ComboBoxpin;
     plat::PaintBox* PaintBoxRes;
     plat::StatusBar* StatusAdvPack;
+    plat::SpeedButton* sbCancel;  // stops a running computation
+    plat::SaveDialog SaveDialogData;
 
     double PckTransparency = 0.2;
+    // The view of the track bars (the bars' positions once moved).
+    PckViewState PckView;
+
+    // The model viewer's frame of the current package.
+    void Draw();
 
 private:
+    bool cancelRequested_ = false;
+    std::unique_ptr<plat::CanvasPortAdapter> resPort_;
+    void BuildResultsView();
+    void FillResultLists();
     void DrawDimensionPicture();
     void ShowResults();
     void ClearResults();
+    bool refreshingBars_ = false;
 };

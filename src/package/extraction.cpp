@@ -15,15 +15,8 @@ ExtractionState& Extraction() {
 }
 
 namespace {
-const GlobalStateReset extractionReset([] {
-    // The solvers are registered once by the program and stay.
-    ExtractionState& s = Extraction();
-    CapacitanceSolver c = std::move(s.capacitanceSolver);
-    InductanceSolver l = std::move(s.inductanceSolver);
-    s = ExtractionState{};
-    s.capacitanceSolver = std::move(c);
-    s.inductanceSolver = std::move(l);
-});
+// Back to no result and the program's own solvers.
+const GlobalStateReset extractionReset([] { Extraction() = ExtractionState{}; });
 
 constexpr double kMu0 = 1.2566370614359173e-06;
 constexpr long double kFourPi = 12.566370614359172954L;
@@ -176,7 +169,10 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     }
 
     ComputeProgress progress(report.progress);
-    const auto advance = [&](int done, int total) { progress.Set(done, total); };
+    const auto advance = [&](int done, int total) {
+        progress.Set(done, total);
+        if (report.cancelled && report.cancelled()) throw ExtractionCancelled("Computation cancelled");
+    };
     const auto startPhase = [&] {
         Emit(report.gauge, true);
         progress.Restart();

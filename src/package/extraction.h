@@ -14,7 +14,8 @@
 
 // A computation refused before any work or file: no lead, a geometry file name
 // too short for the result names, a solver not present, or a frequency or
-// conductivity that is not positive.
+// conductivity that is not positive; and, before the file of its phase, a lead
+// without lateral surface (C) or a segment without section (L).
 class ExtractionRefused : public RudeviError {
 public:
     using RudeviError::RudeviError;
@@ -35,6 +36,10 @@ struct ExtractionReport {
     std::function<void(bool)> gauge;                 // the gauge shown or hidden
     std::function<void(int)> progress;               // the gauge's position, 0..100
     std::function<void(const std::string&)> status;  // the status bar text
+    // Asked between lead pairs: true stops
+    // the computation with ExtractionCancelled. The window keeps its gauge live
+    // from here.
+    std::function<bool()> cancelled;
 };
 
 // Progress of a phase as the gauge shows it: Trunc(done * 100 / total), passed
@@ -53,20 +58,35 @@ private:
     std::uint64_t shownAt_ = 0;
 };
 
+// The most cells a segment is cut into by either solver.
+inline constexpr int MaxCellsPerSegment = 200;
+
+// A computation stopped by the user between two lead pairs: the phase running
+// writes no file.
+class ExtractionCancelled : public RudeviError {
+public:
+    using RudeviError::RudeviError;
+};
+
 // The solvers plug in here. The capacitance solver fills the capacitance
 // matrix ((n+1) x (n+1), farads); the inductance solver the upper triangle
 // (j >= i) of the inductance matrix with its kernel sums in mm. Both advance the
 // progress with (done, total).
 struct CapacitanceInput {
-    const PackageState& package;
+    PackageState& package;
     double epsr;
     const ExtractionSettings& settings;
 };
 using CapacitanceSolver = std::function<void(const CapacitanceInput&, std::vector<std::vector<double>>& matrix,
                                              const std::function<void(int, int)>& progress)>;
-using InductanceSolver = std::function<void(const PackageState&, const ExtractionSettings&,
+using InductanceSolver = std::function<void(PackageState&, const ExtractionSettings&,
                                             std::vector<std::vector<double>>& matrix,
                                             const std::function<void(int, int)>& progress)>;
+
+// The solvers the program computes with (capacitance_solver.h, inductance_solver.h).
+void SolveCapacitance(const CapacitanceInput& in, TDynamicMatrix& matrix, const std::function<void(int, int)>& progress);
+void SolveInductance(PackageState& package, const ExtractionSettings& settings, TDynamicMatrix& matrix,
+                     const std::function<void(int, int)>& progress);
 
 // The results kept until the next computation (entry 0 of each not used).
 struct ExtractionState {
@@ -77,8 +97,8 @@ struct ExtractionState {
     double PackageEpsr = 0;
     // Min, Typ, Max texts of rows 1 (R), 2 (L), 3 (C).
     std::array<std::array<std::string, 3>, 4> MinTypMax{};
-    CapacitanceSolver capacitanceSolver;
-    InductanceSolver inductanceSolver;
+    CapacitanceSolver capacitanceSolver = SolveCapacitance;
+    InductanceSolver inductanceSolver = SolveInductance;
 };
 ExtractionState& Extraction();
 

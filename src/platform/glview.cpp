@@ -1,7 +1,10 @@
 #include "platform/glview.h"
 
+#include "platform/dialogs.h"
 #include "platform/guard.h"
+#include "util/ui_port.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,6 +15,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <GL/gl.h>
@@ -38,6 +42,7 @@ public:
 
 protected:
     void initializeGL() override {
+        view_->CheckPixelFormat();
         if (view_->OnInit) Guard(view_->OnInit);
     }
     void resizeGL(int w, int h) override {
@@ -100,6 +105,50 @@ bool GLView::MakeCurrent() {
 
 void GLView::DoneCurrent() {
     if (surface_ && surface_->context()) surface_->doneCurrent();
+}
+
+void GLView::SetPixelFormat(int colorBits, int depthBits) {
+    colorBits_ = colorBits;
+    depthBits_ = depthBits;
+    if (!surface_) return;
+    QSurfaceFormat fmt = surface_->format();
+    const int channel = (colorBits + 2) / 3;
+    fmt.setRedBufferSize(channel);
+    fmt.setGreenBufferSize(channel);
+    fmt.setBlueBufferSize(channel);
+    fmt.setDepthBufferSize(depthBits);
+    fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    surface_->setFormat(fmt);
+    surface_->installEventFilter(this);
+}
+
+void GLView::CheckPixelFormat() {
+    if (!surface_ || !surface_->context() || !surface_->context()->isValid()) {
+        ReportPixelFormat("ChoosePixelFormat failed.");
+        return;
+    }
+    const QSurfaceFormat got = surface_->context()->format();
+    const int color = got.redBufferSize() + got.greenBufferSize() + got.blueBufferSize();
+    if (got.depthBufferSize() < depthBits_ || color < colorBits_) ReportPixelFormat("SetPixelFormat failed.");
+}
+
+bool GLView::eventFilter(QObject* watched, QEvent* event) {
+    // A context that could not be made never reaches the surface's set-up: after
+    // the first paint of the surface, look whether it has one.
+    if (watched == surface_ && event->type() == QEvent::Paint && formatFailure_.empty()) {
+        surface_->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!surface_->isValid()) CheckPixelFormat();
+        });
+    }
+    return Control<QWidget>::eventFilter(watched, event);
+}
+
+void GLView::ReportPixelFormat(const std::string& text) {
+    if (!formatFailure_.empty()) return;
+    formatFailure_ = text;
+    // Never from inside the paint: the box waits for the event loop.
+    QTimer::singleShot(0, this, [text] { Guard([&] { MessageBox(text, "Error", MB_OK | MB_ICONERROR); }); });
 }
 
 QImage GLView::GrabFrame() { return surface_ ? surface_->grabFramebuffer() : QImage(); }

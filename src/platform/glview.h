@@ -42,9 +42,27 @@ public:
     QImage GrabFrame();
     QOpenGLWidget* Surface() const { return surface_; }
 
+    // The pixel format asked for, before the view is first shown: colour bits
+    // (red, green and blue together), depth bits, double buffering. A context
+    // that cannot be made reports "ChoosePixelFormat failed.", one made with
+    // fewer colour or depth bits "SetPixelFormat failed.": once, in an error
+    // box shown after the paint; the view draws on with what it got.
+    void SetPixelFormat(int colorBits, int depthBits);
+    // The failure text found, empty when the context is as asked.
+    const std::string& PixelFormatFailure() const { return formatFailure_; }
+
     QSize sizeHint() const override;
 
+    // The context's format against the one asked for (called when the context is ready).
+    void CheckPixelFormat();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ReportPixelFormat(const std::string& text);
+    int colorBits_ = 0, depthBits_ = 0;
+    std::string formatFailure_;
     QOpenGLWidget* surface_ = nullptr;
     QLabel* placeholder_ = nullptr;
 };

@@ -1,36 +1,111 @@
 // geo r FILE [MHZ MS]: reads a package geometry file, computes the lead
 // resistances with skin effect (at 100 MHz and 58 MS/m unless given), writes the
 // .R file beside FILE and prints "R MIN TYP MAX".
+// geo c FILE [EPSR [GROUND_MM]]: the capacitance matrix (moulding permittivity
+// 4.5 unless given; a ground plane at GROUND_MM below the base when given),
+// written to the .C file; prints "C MIN TYP MAX" of the diagonal in pF.
+// geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
+// prints "L MIN TYP MAX" of the diagonal in nH.
+// geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
+// extraction window's default dimensions with PINS pins, writes OUT.geo and
+// prints the status line the window shows.
 #include "check.h"
 
 #include "package/extraction.h"
 #include "package/geo_file.h"
+#include "package/lead_generators.h"
 
 #include <algorithm>
+#include <cmath>
+#include <charconv>
 #include <iostream>
 
 namespace {
+// Prints "LETTER MIN TYP MAX" of |value(i)|, i = 1..n.
+template <class Value>
+void PrintSummary(const char* letter, int n, Value value) {
+    double lo = std::abs(value(1)), hi = lo, sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        lo = std::min(lo, std::abs(value(i)));
+        hi = std::max(hi, std::abs(value(i)));
+        sum += std::abs(value(i));
+    }
+    std::cout << letter << " " << ExactNumber(lo) << " " << ExactNumber(sum / n) << " " << ExactNumber(hi) << "\n";
+}
+
+PackageState* ReadModel(const std::string& file) {
+    PackageState& p = Package();
+    return ReadGeoFile(file, p) ? &p : nullptr;
+}
+
 int GeoR(const CheckArgs& args) {
     if (args.size() != 1 && args.size() != 3) return CheckUsageError("usage: geo r FILE [MHZ MS]");
-    PackageState& p = Package();
-    if (!ReadGeoFile(args[0], p)) return CheckUsageError("no such file: " + args[0]);
+    PackageState* p = ReadModel(args[0]);
+    if (!p) return CheckUsageError("no such file: " + args[0]);
     ExtractionSettings s;
     s.computeR = true;
     if (args.size() == 3) {
         s.freqMHz = args[1];
         s.condMS = args[2];
     }
-    ComputePackageParasitics(s, {}, p);
+    ComputePackageParasitics(s, {}, *p);
     const auto& r = Extraction().ResistanceVector;
-    double lo = std::abs(r[1]), hi = lo, sum = 0;
-    for (int i = 1; i <= p.LeadCount; ++i) {
-        lo = std::min(lo, std::abs(r[i]));
-        hi = std::max(hi, std::abs(r[i]));
-        sum += std::abs(r[i]);
+    PrintSummary("R", p->LeadCount, [&](int i) { return r[i]; });
+    return 0;
+}
+
+int GeoC(const CheckArgs& args) {
+    if (args.empty() || args.size() > 3) return CheckUsageError("usage: geo c FILE [EPSR [GROUND_MM]]");
+    PackageState* p = ReadModel(args[0]);
+    if (!p) return CheckUsageError("no such file: " + args[0]);
+    ExtractionSettings s;
+    s.computeC = true;
+    if (args.size() >= 2) s.epsr = args[1];
+    if (args.size() == 3) {
+        s.groundPlane = true;
+        s.groundHeight = args[2];
     }
-    std::cout << "R " << ExactNumber(lo) << " " << ExactNumber(sum / p.LeadCount) << " " << ExactNumber(hi) << "\n";
+    ComputePackageParasitics(s, {}, *p);
+    const auto& c = Extraction().CapacitanceMatrix;
+    PrintSummary("C", p->LeadCount, [&](int i) { return c[i][i] * 1e12; });
+    return 0;
+}
+
+int GeoL(const CheckArgs& args) {
+    if (args.empty() || args.size() > 2) return CheckUsageError("usage: geo l FILE [GROUND_MM]");
+    PackageState* p = ReadModel(args[0]);
+    if (!p) return CheckUsageError("no such file: " + args[0]);
+    ExtractionSettings s;
+    s.computeL = true;
+    if (args.size() == 2) {
+        s.groundPlane = true;
+        s.groundHeight = args[1];
+    }
+    ComputePackageParasitics(s, {}, *p);
+    const auto& l = Extraction().InductanceMatrix;
+    PrintSummary("L", p->LeadCount, [&](int i) { return l[i][i]; });
+    return 0;
+}
+
+int GeoGenerate(const CheckArgs& args) {
+    const char* usage = "usage: geo generate qfp|dil|sop PINS OUT.geo";
+    if (args.size() != 3) return CheckUsageError(usage);
+    PackageDescription d;
+    if (args[0] == "qfp" || args[0] == "dil" || args[0] == "sop") {
+        d.PackageType = args[0];
+        for (char& ch : d.PackageType) ch = static_cast<char>(ch - 'a' + 'A');
+    } else {
+        return CheckUsageError(usage);
+    }
+    const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), d.PinCount);
+    if (ec != std::errc() || end != args[1].data() + args[1].size() || d.PinCount < 0)
+        return CheckUsageError("not a pin count: " + args[1]);
+    std::cout << GeneratePackageFile(d, args[2], Package()) << "\n";
     return 0;
 }
 
 const CheckRegistrar geoR("geo r", "geo r FILE [MHZ MS]", GeoR);
+const CheckRegistrar geoC("geo c", "geo c FILE [EPSR [GROUND_MM]]", GeoC);
+const CheckRegistrar geoL("geo l", "geo l FILE [GROUND_MM]", GeoL);
+const CheckRegistrar geoGenerate("geo generate", "geo generate qfp|dil|sop PINS OUT.geo", GeoGenerate);
 }  // namespace

@@ -138,6 +138,7 @@ TEST(Extraction, RefusalsComeBeforeAnyFile) {
         s.computeR = true;
         s.computeC = c.computeC;
         s.freqMHz = c.freq;
+        if (c.computeC) Extraction().capacitanceSolver = nullptr;
         EXPECT_THROW(ComputePackageParasitics(s, {}, p), ExtractionRefused);
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
@@ -220,4 +221,27 @@ TEST(Extraction, ProgressIsRateLimited) {
     ComputeProgress q([&](int v) { once.push_back(v); }, [] { return 0; });
     q.Set(2, 3);
     EXPECT_EQ(once, std::vector<int>{66});
+}
+
+// Cancel is asked between lead pairs: a cancelled inductance phase writes no
+// file, while the capacitance file written before it stays whole.
+TEST(Extraction, CancelStopsBetweenLeadPairs) {
+    TestFolder dir("ext");
+    ASSERT_TRUE(ReadGeoFile(dir.Write("pkg.geo", SmallGeo()), Package()));
+    Recorder run;
+    ExtractionReport report = run.Report();
+    int asked = 0, askedInL = 0;
+    report.cancelled = [&] {
+        ++asked;
+        return run.status.size() == 1 && ++askedInL == 4;  // during the inductance pairs
+    };
+    ExtractionSettings s;
+    s.computeC = s.computeL = s.computeR = true;
+    EXPECT_THROW(ComputePackageParasitics(s, report, Package()), ExtractionCancelled);
+    EXPECT_GT(asked, 6);  // the three leads make 6 pairs per phase
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/pkg.C"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/pkg.L"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/pkg.R"));
+    ASSERT_EQ(run.status.size(), 1u);
+    EXPECT_EQ(run.status[0].rfind("Capacitances computed.", 0), 0u);
 }

@@ -69,11 +69,11 @@ TEST_F(ProgramWindowsTest, EveryEnabledCommandOpensARegisteredWindowOrRunsAnActi
 }
 
 // A window of a later subsystem: the interconnect subsystem registers the
-// wavelength converter and binds its menu item; the test binds a tool button laid
+// wavelength converter and binds its menu item; the test binds a menu item laid
 // out disabled until now as well.
 void RegisterWavelengthSubsystem() {
     RegisterInterconnectWindows();
-    plat::Commands().BindWindow("sbScan", "FormWavelength");
+    plat::Commands().BindWindow("mnuRI", "FormWavelength");
 }
 
 TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpensIt) {
@@ -90,9 +90,9 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable",
-                                               "FormSchToSym", "FormPatch", "FormConverter", "FormWavelength", "FormPackageInfo", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
-                                               "FormInsertNetlist", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch",
+                                               "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
+                                               "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormFem", "FormLCv2", "FormPck", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
@@ -104,8 +104,8 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Caption(), "Freq./Wavelength converter");
     EXPECT_TRUE(item->Enabled());
-    EXPECT_TRUE(main->Tool("sbScan")->Enabled());
-    EXPECT_FALSE(main->Item("mnuScan")->Enabled());
+    EXPECT_TRUE(main->Item("mnuRI")->Enabled());
+    EXPECT_FALSE(main->Item("mnuLoopCalc")->Enabled());
     // The converter opens modally: it is closed from inside its modal loop once it shows.
     int shown = 0;
     const auto closeWhenShown = [&] {
@@ -124,7 +124,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(wavelength->Visible());
     closeWhenShown();
-    testkit::Click(main->Tool("sbScan"));
+    main->Item("mnuRI")->Click();
     EXPECT_TRUE(testkit::WaitFor([&] { return shown == 2; }));
 }
 

@@ -1,11 +1,15 @@
-// Runs rudevi-check's geo r command on a small geometry file written with CR LF.
+// Runs rudevi-check's geo r command on a small geometry file written with CR LF,
+// and geo generate, whose files geo r reads back.
 #include <gtest/gtest.h>
 
 #include "run_check.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 namespace {
 
@@ -49,6 +53,78 @@ TEST_F(CheckGeo, DefaultsAndBadInput) {
     EXPECT_NE(check_test::RunCheck({"geo", "r", Folder() + "/none.geo"}).code, 0);
     EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "1e3", "58"}).code, 0);  // no exponent in the frequency
     EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "100"}).code, 0);
+}
+
+// geo c and geo l: the matrix file beside the geometry and "C|L MIN TYP MAX" of
+// its diagonal (pF, nH), the same three numbers as line 5 of the file.
+TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
+    const std::string geo = Write("two.geo", kGeo);
+    const struct {
+        std::vector<std::string> args;
+        const char *tag, *ext, *units;
+    } cases[] = {
+        {{"geo", "c", geo}, "C", "C", "pF"},
+        {{"geo", "c", geo, "4.5", "0.5"}, "C", "C", "pF"},
+        {{"geo", "l", geo}, "L", "L", "nH"},
+        {{"geo", "l", geo, "0.2"}, "L", "L", "nH"},
+    };
+    double first[2] = {0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const auto run = check_test::RunCheck(c.args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::istringstream in(run.out);
+        std::string tag;
+        double v[3];
+        in >> tag >> v[0] >> v[1] >> v[2];
+        EXPECT_EQ(tag, c.tag) << run.out;
+        EXPECT_GT(v[0], 0);
+        EXPECT_LE(v[0], v[1]);
+        EXPECT_LE(v[1], v[2]);
+        const std::string file = check_test::Slurp(Folder() + "/two." + c.ext);
+        EXPECT_NE(file.find(std::string("*Units in ") + c.units + "\n*\n*Min Typ Max\n"), std::string::npos);
+        char line5[96];
+        std::snprintf(line5, sizeof line5, "\n%.3f\t%.3f\t%.3f\n", v[0], v[1], v[2]);
+        EXPECT_NE(file.find(line5), std::string::npos) << file;
+        // A ground plane raises the capacitance and lowers the inductance.
+        const int k = c.tag[0] == 'C' ? 0 : 1;
+        if (c.args.size() == 3) first[k] = v[2];
+        else if (k == 0) EXPECT_GT(v[2], first[0]);
+        else EXPECT_LT(v[2], first[1]);
+    }
+    EXPECT_NE(check_test::RunCheck({"geo", "l", geo, "0.2", "1"}).code, 0);
+    EXPECT_NE(check_test::RunCheck({"geo", "c", Folder() + "/none.geo"}).code, 0);
+}
+
+TEST_F(CheckGeo, GenerateWritesTheFileAndPrintsTheStatusLine) {
+    const struct {
+        const char *family, *pins, *type;
+        std::size_t lines;  // header and die 11, 13 per pin, the end line
+    } cases[] = {{"qfp", "64", "QFP", 11 + 64 * 13 + 1}, {"dil", "16", "DIL", 11 + 16 * 13 + 1},
+                 {"sop", "15", "SOP", 11 + 14 * 13 + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const std::string out = Folder() + "/" + c.family + ".geo";
+        const auto run = check_test::RunCheck({"geo", "generate", c.family, c.pins, out});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(c.type) + " package model generated and saved in " + out + "\n");
+        const std::string text = check_test::Slurp(out);
+        std::size_t lines = 0;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_NE(text.find("PCKTYPE(" + std::string(c.type) + ")\r\nNBPIN(" + c.pins + ")\r\nPCKINFO(1000,1000,140)"),
+                  std::string::npos);
+        const auto r = check_test::RunCheck({"geo", "r", out});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("R ", 0), 0u) << r.out;
+    }
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"geo", "generate", "bga", "64", "x.geo"},
+                                 std::vector<std::string>{"geo", "generate", "qfp", "6x", "x.geo"},
+                                 std::vector<std::string>{"geo", "generate", "qfp", "64"}})
+        EXPECT_EQ(check_test::RunCheck(bad).code, 2);
+    // A side of one pin cannot be laid out: refused, no file.
+    EXPECT_NE(check_test::RunCheck({"geo", "generate", "qfp", "5", Folder() + "/five.geo"}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/five.geo"));
 }
 
 }  // namespace

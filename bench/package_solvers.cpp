@@ -1,0 +1,209 @@
+// The package extraction's C, L and R on three models: the generated default
+// QFP 64 (10 mm body, 0.5 mm pitch, 3 mm cavity; each lead a foot, an outer
+// lead, an inner lead and a 25 um bond wire), a generated QFP 208 (28 mm body,
+// 10 mm cavity), and a 400-ball BGA built here
+// (20 x 20 balls at 1 mm, each with a via, a track and a bond wire). The 64-lead
+// run is timed beside numpy's evaluation of the same pair sums
+// (bench/package_solvers_numpy.py); the BGA run reports the peak memory.
+#include "package/capacitance_solver.h"
+#include "package/extraction.h"
+#include "package/inductance_solver.h"
+#include "package/lead_generators.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+troncType& NewSegment(PackageState& p, int lead, ConnexType typ, VectorType a, VectorType b) {
+    LeadType& l = p.Leads[lead];
+    troncType& t = l.tronc_tab[++l.nb_tronc];
+    t.typ = typ;
+    t.P1 = a;
+    t.P2 = b;
+    SetSegmentEnds(t);
+    return t;
+}
+
+void Strip(PackageState& p, int lead, ConnexType typ, VectorType a, VectorType b, double w, double e) {
+    NewSegment(p, lead, typ, a, b);
+    LeadType& l = p.Leads[lead];
+    SetSegmentWidth(l, l.nb_tronc, w);
+    SetSegmentThickness(l, l.nb_tronc, e);
+}
+
+void Round(PackageState& p, int lead, ConnexType typ, VectorType a, VectorType b, double d) {
+    SetSegmentDiameter(NewSegment(p, lead, typ, a, b), d, p);
+}
+
+void Start(PackageState& p, int n, const std::string& geo) {
+    p = PackageState{};
+    p.Leads.assign(static_cast<std::size_t>(n) + 1, LeadType{});
+    p.LeadCount = n;
+    p.CurrentGeoFile = geo;
+    for (int i = 1; i <= n; ++i) p.Leads[i].name = std::to_string(i);
+}
+
+// A quad flat package as "Generate Geo Model" makes it: the window's default
+// description (10 mm body, 0.5 mm pitch, 3 mm cavity) with `pins` pins, or the
+// 208-pin one on a 28 mm body with a 10 mm cavity.
+void Qfp(PackageState& p, int pins, const std::string& geo) {
+    p = PackageState{};
+    PackageDescription d;
+    d.PinCount = pins;
+    if (pins > 64) {
+        d.PackageWidth = d.PackageLength = 2800;
+        d.CavityWidth = d.CavityLength = 1000;
+    }
+    GeneratePackageModel(d, "bench", p);
+    p.CurrentGeoFile = geo;
+}
+
+// A BGA of 20 x 20 balls at 1 mm: ball, via through the substrate, a track on
+// its top towards the die and a bond wire to the die's edge.
+void Bga(PackageState& p, const std::string& geo) {
+    Start(p, 400, geo);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c) {
+            const int lead = r * 20 + c + 1;
+            const double x = c - 9.5, y = r - 9.5;
+            Round(p, lead, Ball, {x, y, -0.25}, {x, y, -0.25}, 0.5);
+            Round(p, lead, Via, {x, y, 0}, {x, y, 0.4}, 0.2);
+            const double len = std::hypot(x, y), tx = x * 3 / len, ty = y * 3 / len;
+            Strip(p, lead, LeadRect, {x, y, 0.4}, {tx, ty, 0.4}, 0.1, 0.02);
+            Round(p, lead, Bonding, {tx, ty, 0.4}, {tx * 0.8, ty * 0.8, 0.7}, 0.025);
+        }
+}
+
+ExtractionSettings All() {
+    ExtractionSettings s;
+    s.computeC = s.computeL = s.computeR = true;
+    return s;
+}
+
+fs::path Folder(const std::string& name) {
+    const fs::path d = fs::temp_directory_path() / ("bench_pkg_" + name);
+    fs::create_directories(d);
+    return d;
+}
+
+template <class T>
+void WriteRaw(const fs::path& file, const std::vector<T>& v) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(v.data()),
+                                                static_cast<std::streamsize>(v.size() * sizeof(T)));
+}
+
+// The pair sums alone (both meshes, every lead pair), as the numpy peer computes them.
+struct KernelSums {
+    double panels = 0, filaments = 0;
+};
+KernelSums PairSums(PackageState& p, const CapacitanceMesh& cm, const InductanceMesh& lm) {
+    KernelSums s;
+    for (int i = 1; i <= p.LeadCount; ++i)
+        for (int j = i; j <= p.LeadCount; ++j) {
+            s.panels += PotentialKernel(cm, i, j, false, 0);
+            s.filaments += PartialInductanceKernel(lm, i, j, false, 0);
+        }
+    return s;
+}
+
+struct Numpy {
+    double ms = 0, panels = 0, filaments = 0;
+};
+Numpy RunNumpy(const fs::path& folder, int repeats) {
+    Numpy r;
+    const std::string command =
+        std::string("/usr/bin/python3 ") + RUDEVI_PACKAGE_NUMPY + " " + folder.string() + " " + std::to_string(repeats) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    if (std::fscanf(pipe, "%lf %lf %lf", &r.ms, &r.panels, &r.filaments) != 3) r = {};
+    pclose(pipe);
+    return r;
+}
+
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_Bga400PeakMemory(benchmark::State& state) {
+    const fs::path d = Folder("bga");
+    PackageState p;
+    double seconds = 0;
+    for (auto _ : state) {
+        Bga(p, (d / "bga.geo").string());
+        const auto t0 = std::chrono::steady_clock::now();
+        ComputePackageParasitics(All(), {}, p);
+        seconds += Seconds(t0);
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+    state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+    fs::remove_all(d);
+}
+BENCHMARK(BM_Bga400PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Qfp64(benchmark::State& state) {
+    const fs::path d = Folder("qfp64");
+    PackageState p;
+    double seconds = 0;
+    for (auto _ : state) {
+        Qfp(p, 64, (d / "qfp64.geo").string());
+        const auto t0 = std::chrono::steady_clock::now();
+        ComputePackageParasitics(All(), {}, p);
+        seconds += Seconds(t0);
+    }
+    state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+
+    // The pair sums beside numpy's.
+    const CapacitanceMesh cm = MeshCapacitancePanels(p, 4.5);
+    const InductanceMesh lm = MeshInductanceCells(p, false);
+    const auto t0 = std::chrono::steady_clock::now();
+    const KernelSums ours = PairSums(p, cm, lm);
+    const double oursMs = Seconds(t0) * 1e3;
+    std::vector<double> panels, filaments;
+    for (std::size_t k = 0; k < cm.x.size(); ++k) panels.insert(panels.end(), {cm.x[k], cm.y[k], cm.z[k], cm.area[k]});
+    for (std::size_t k = 0; k < lm.x.size(); ++k)
+        filaments.insert(filaments.end(), {lm.x[k], lm.y[k], lm.z[k], lm.ux[k], lm.uy[k], lm.uz[k], lm.w[k]});
+    WriteRaw(d / "panels.bin", panels);
+    WriteRaw(d / "filaments.bin", filaments);
+    WriteRaw(d / "panels_first.bin", std::vector<std::int64_t>(cm.First.begin(), cm.First.end()));
+    WriteRaw(d / "filaments_first.bin", std::vector<std::int64_t>(lm.First.begin(), lm.First.end()));
+    const Numpy numpy = RunNumpy(d, 3);
+    state.counters["kernels_ms"] = oursMs;
+    state.counters["numpy_ms"] = numpy.ms;
+    state.counters["numpy_over_ours"] = oursMs > 0 ? numpy.ms / oursMs : 0;
+    state.counters["panel_sum_rel_diff"] = numpy.panels != 0 ? std::fabs(numpy.panels / ours.panels - 1) : -1;
+    state.counters["filament_sum_rel_diff"] = numpy.filaments != 0 ? std::fabs(numpy.filaments / ours.filaments - 1) : -1;
+    state.counters["panels"] = static_cast<double>(cm.x.size());
+    state.counters["filaments"] = static_cast<double>(lm.x.size());
+    fs::remove_all(d);
+}
+BENCHMARK(BM_Qfp64)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Qfp208(benchmark::State& state) {
+    const fs::path d = Folder("qfp208");
+    PackageState p;
+    double seconds = 0;
+    for (auto _ : state) {
+        Qfp(p, 208, (d / "qfp208.geo").string());
+        const auto t0 = std::chrono::steady_clock::now();
+        ComputePackageParasitics(All(), {}, p);
+        seconds += Seconds(t0);
+    }
+    state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+    fs::remove_all(d);
+}
+BENCHMARK(BM_Qfp208)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,464 @@
+#include "nearfield/D_Scan.h"
+
+#include "nearfield/package_outline.h"
+#include "nearfield/scan_directive.h"
+#include "platform/bitmap.h"
+#include "platform/form_builder.h"
+#include "platform/window_registry.h"
+#include "plot/color_scale.h"
+#include "schematic/messages.h"
+#include "schematic/spice_names.h"
+#include "schematic/tables.h"
+#include "spice/run/simulator_config.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "util/path_names.h"
+
+#include <QImage>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* DisplayItems[] = {
+    "Htotal (dBA/m)", "Hx (dBA/m)", "Hy (dBA/m)", "Hz (dBA/m)", "Hx phase (deg)", "Hy phase (deg)",
+    "Hz phase (deg)", "Htang (dBA/m)", "Etotal (dBV/m)", "Ex (dBV/m)", "Ey (dBV/m)", "Ez (dBV/m)",
+    "Ex phase (deg)", "Ey phase (deg)", "Ez phase (deg)", "Etang (dBV/m)", "Smag (dBW/m\u00b2)",
+    "Sx real (dBW/m\u00b2)", "Sy real (dBW/m\u00b2)", "Sz real (dBW/m\u00b2)", "Sx imag. (dBW/m\u00b2)",
+    "Sy imag. (dBW/m\u00b2)", "Sz imag. (dBW/m\u00b2)", "EM energy density (dBJ/m^3)",
+    "time-averaged reactive energy density (W/m^3)"};
+static_assert(std::size(DisplayItems) == DisplayItemLast + 1);
+
+std::string Mm(double metres) { return FixedDot(metres * 1000, 4, 2); }
+
+// A SPICE number of a field in millimetres within [lo, hi], def when unreadable.
+double FieldMm(const plat::Edit* e, double lo, double hi, double def) {
+    return SpiceRealOr(e->Text(), lo, hi, def);
+}
+
+}  // namespace
+
+void ShowScanStatus(const std::string& text) {
+    ShowStatus(text);
+    if (auto* w = dynamic_cast<TFormScan*>(plat::Registry().Find("FormScan"))) w->StatusBarScan->SetSimpleText(text);
+}
+
+TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::Bitmap>()) {
+    SetCaption("Near Field Emission");
+    SetPosition(plat::FormPosition::MainFormCenter);
+    SetClientSize(1010, 720);
+
+    StatusBarScan = new plat::StatusBar(this, "StatusBarScan");
+    StatusBarScan->SetAlign(plat::Align::Bottom);
+    StatusBarScan->SetSimplePanel(true);
+    PanelRight = new plat::Panel(this, "PanelRight");
+    PanelRight->SetAlign(plat::Align::Right);
+    PanelRight->SetWidth(300);
+    PaintScan = new plat::PaintBox(this, "PaintScan");
+    PaintScan->SetAlign(plat::Align::Client);
+    PaintScan->SetColor(plat::clWhite);
+    PaintScan->OnPaint = [this] { PaintMap(); };
+    PaintScan->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintScanMouseMove(x, y); };
+    PaintScan->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintScanMouseDown(x, y); };
+    PaintScan->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int, int) { PaintScanMouseUp(); };
+    PaintScan->OnClick = [this] { PaintScanClick(); };
+    port_ = std::make_unique<plat::CanvasPortAdapter>(PaintScan->Canvas());
+
+    plat::FormBuilder b(PanelRight);
+    sbSimul = b.AddSpeedButton("sbSimul", "Simul. scan", {8, 6, 90, 24}, [this] { DrawScanData(); });
+    sbMeasured = b.AddSpeedButton("sbMeasured", "Meas. scan", {102, 6, 90, 24}, [this] { sbMeasuredClick(); });
+    sbFFCompute = b.AddSpeedButton("sbFFCompute", "FF Compute", {196, 6, 94, 24}, [this] { DrawScanData(); });
+    for (plat::SpeedButton* s : {sbSimul, sbMeasured, sbFFCompute}) s->SetGroupIndex(1);
+    sbSimul->SetAllowAllUp(true);
+    sbSimul->SetDown(true);
+
+    b.AddLabel("LabelFreq", "Freq (MHz):", {8, 40, 90, 18});
+    ComboFreq = b.Add<plat::ComboBox>("ComboFreq", {102, 36, 188, 24});
+    ComboFreq->SetStyle(plat::ComboStyle::DropDownList);
+    ComboFreq->OnChange = [this] { UpdateScanFreqChange(); };
+    b.AddLabel("LabelDisplay", "Display:", {8, 70, 90, 18});
+    ComboDisplay = b.Add<plat::ComboBox>("ComboDisplay", {102, 66, 188, 24});
+    ComboDisplay->SetStyle(plat::ComboStyle::DropDownList);
+    for (const char* item : DisplayItems) ComboDisplay->Items().Add(item);
+    ComboDisplay->SetItemIndex(0);
+    ComboDisplay->OnChange = [this] { UpdateScanFreqChange(); };
+
+    sbDraw = b.AddSpeedButton("sbDraw", "Redraw", {8, 98, 90, 24}, [this] { sbDrawClick(); });
+    sbMemo = b.AddSpeedButton("sbMemo", "Mem", {102, 98, 90, 24}, [this] { sbMemoClick(); });
+    sbAutoFitColor = b.AddSpeedButton("sbAutoFitColor", "Color Fit", {196, 98, 94, 24},
+                                      [this] { sbAutoFitColorClick(); });
+
+    b.AddLabel("LabelZoomCaption", "Zoom:", {8, 132, 60, 18});
+    sbXYScaleBig = b.AddSpeedButton("sbXYScaleBig", "+", {70, 128, 30, 24}, [this] { sbXYScaleBigClick(); });
+    sbXYScaleBig->SetHint("Smaller Y Scale");
+    sbXYScaleSmall = b.AddSpeedButton("sbXYScaleSmall", "-", {104, 128, 30, 24}, [this] { sbXYScaleSmallClick(); });
+    sbXYScaleSmall->SetHint("Larger Y Scale");
+    LabelZoom = b.AddLabel("LabelZoom", "", {140, 132, 50, 18});
+
+    b.AddLabel("LabelColours", "Colors:", {8, 162, 60, 18});
+    sbColorPlus = b.AddSpeedButton("sbColorPlus", "+", {70, 158, 30, 24}, [this] { sbColorPlusClick(); });
+    sbColorMinus = b.AddSpeedButton("sbColorMinus", "-", {104, 158, 30, 24}, [this] { sbColorMinusClick(); });
+    sbdBLarger = b.AddSpeedButton("sbdBLarger", "dB>", {138, 158, 40, 24}, [this] { sbdBLargerClick(); });
+    sbDbSmaller = b.AddSpeedButton("sbDbSmaller", "dB<", {182, 158, 40, 24}, [this] { sbDbSmallerClick(); });
+
+    b.AddLabel("LabelPalette", "Palette:", {8, 192, 60, 18});
+    sbColorScale = b.AddSpeedButton("sbColorScale", "Color", {70, 188, 70, 24}, [this] { sbColorScaleClick(); });
+    sbColorScale->SetHint("Use Color Palette");
+    sbTemperature = b.AddSpeedButton("sbTemperature", "Temp.", {144, 188, 70, 24}, [this] { sbColorScaleClick(); });
+    sbTemperature->SetHint("Use Temperature Palette");
+    sbGrayScale = b.AddSpeedButton("sbGrayScale", "Grey", {218, 188, 70, 24}, [this] { sbGrayScaleClick(); });
+    sbGrayScale->SetHint("Use gray-scale palette");
+    for (plat::SpeedButton* s : {sbColorScale, sbTemperature, sbGrayScale}) s->SetGroupIndex(2);
+    sbTemperature->SetDown(true);
+
+    b.AddLabel("LabelOffsetX", "X offset:", {8, 222, 60, 18});
+    EditOffsetX = b.AddEdit("EditOffsetX", {70, 218, 30, 24});
+    UpDownX = b.Add<plat::UpDown>("UpDownX", {100, 218, 18, 24});
+    b.AddLabel("LabelOffsetY", "Y offset:", {150, 222, 60, 18});
+    EditOffsetY = b.AddEdit("EditOffsetY", {212, 218, 30, 24});
+    UpDownY = b.Add<plat::UpDown>("UpDownY", {242, 218, 18, 24});
+    for (plat::UpDown* u : {UpDownX, UpDownY}) {
+        u->SetMin(-100);
+        u->SetMax(100);
+        u->SetPosition(0);
+    }
+    UpDownX->SetAssociate(EditOffsetX);
+    UpDownY->SetAssociate(EditOffsetY);
+    UpDownX->OnClick = [this](plat::UpDownButton) { UpDownXClick(); };
+    UpDownY->OnClick = [this](plat::UpDownButton) { UpDownYClick(); };
+
+    checkMinMax = b.AddCheck("checkMinMax", "Display Min/max dB", {8, 246, 280, 20});
+    checkAxis = b.AddCheck("checkAxis", "Draw axis and coordinates", {8, 266, 280, 20});
+    checkPalette = b.AddCheck("checkPalette", "Show Palette of colors", {8, 286, 280, 20});
+    checkIC = b.AddCheck("checkIC", "Display IC coordinates", {8, 306, 280, 20});
+    checkDipoles = b.AddCheck("checkDipoles", "Display Current Dipoles", {8, 326, 280, 20});
+    checkDipoleNames = b.AddCheck("checkDipoleNames", "Display Dipole names", {8, 346, 280, 20});
+    checkImage = b.AddCheck("checkImage", "Image visible", {8, 366, 280, 20});
+    for (plat::CheckBox* c : {checkMinMax, checkAxis, checkPalette}) c->SetChecked(true);
+    for (plat::CheckBox* c : {checkMinMax, checkAxis, checkPalette, checkIC, checkDipoles, checkDipoleNames, checkImage})
+        c->OnClick = [this] { DrawScanData(); };
+
+    PageControlScan = b.Add<plat::PageControl>("PageControlScan", {4, 392, 292, 268});
+    TabParameters = new plat::TabSheet(PageControlScan, "TabParameters", "Parameters");
+    TabInformation = new plat::TabSheet(PageControlScan, "TabInformation", "Information");
+    TabSave = new plat::TabSheet(PageControlScan, "TabSave", "Save");
+
+    b.On(TabParameters);
+    EditScanStep = b.AddLabelledEdit("LabelScanStep", "Scan Step (mm):", 6, "EditScanStep", {150, 4, 80, 22});
+    EditScanAlt = b.AddLabelledEdit("LabelScanAlt", "Scan alt. (mm):", 6, "EditScanAlt", {150, 27, 80, 22});
+    EditDipoleAlt =
+        b.AddLabelledEdit("LabelDipoleAlt", "Dipole Altitude (mm): ", 6, "EditDipoleAlt", {150, 50, 80, 22});
+    EditFreqMin = b.AddLabelledEdit("LabelFreqMin", "Min. freq (MHz):", 6, "EditFreqMin", {150, 73, 80, 22});
+    EditFreqMax = b.AddLabelledEdit("LabelFreqMax", "Max. freq (MHz):", 6, "EditFreqMax", {150, 96, 80, 22});
+    EditFNb = b.AddLabelledEdit("LabelFNb", "Nb Frequency:", 6, "EditFNb", {150, 119, 40, 22});
+    UpDownFNb = b.Add<plat::UpDown>("UpDownFNb", {190, 119, 18, 22});
+    UpDownFNb->SetMin(1);
+    UpDownFNb->SetMax(ScanFreqMax);
+    UpDownFNb->SetAssociate(EditFNb);
+    UpDownFNb->SetPosition(1);
+    UpDownFNb->OnClick = [this](plat::UpDownButton) { UpDownFNbClick(); };
+    EditSkipTime = b.AddLabelledEdit("LabelSkip", "Skip I(t) before (ns)", 6, "EditSkipTime", {150, 142, 80, 22});
+    EditEpsr = b.AddLabelledEdit("LabelEpsr", "Dielectric epsr:", 6, "EditEpsr", {150, 165, 80, 22});
+    EditFarDistance = b.AddEdit("EditFarDistance", {236, 165, 40, 22});
+    EditFarDistance->SetVisible(false);
+    checkGroundPlane = b.AddCheck("checkGroundPlane", "Ground plane at z=0", {6, 190, 140, 20});
+    checkSimulateH = b.AddCheck("checkSimulateH", "Simulate H field", {150, 190, 130, 20});
+    checkSimulateE = b.AddCheck("checkSimulateE", "Simulate E field", {150, 212, 130, 20});
+    EditSimuFile = b.AddEdit("EditSimuFile", {6, 212, 140, 22});
+    EditSimuFile->SetHint("Use file");
+
+    b.On(TabInformation);
+    // A field typed by the user redraws; the refresh writing all eight does not
+    // read them back half-written into the package record.
+    b.OnEditChange = [this] {
+        if (!writingOutline_) sbDrawClick();
+    };
+    // The package and die outline, in millimetres, one row each.
+    const struct {
+        const char* name;
+        const char* caption;
+        plat::Edit** edit;
+    } outline[] = {{"PackWidth", "Pack. width (mm):", &EditPackWidth}, {"PackHeight", "Pack. height (mm):", &EditPackHeight},
+                   {"ICWidth", "IC Width (mm):", &EditICWidth},       {"ICHeight", "IC height (mm):", &EditICHeight},
+                   {"PackX", "Pack. X start (mm):", &EditPackX},      {"PackY", "Pack. Y start (mm):", &EditPackY},
+                   {"ICX", "IC X start (mm):", &EditICX},             {"ICY", "IC Y start (mm):", &EditICY}};
+    int row = 4;
+    for (const auto& o : outline) {
+        *o.edit = b.AddLabelledEdit(std::string("Label") + o.name, o.caption, 6, std::string("Edit") + o.name,
+                                    {150, row, 80, 22});
+        row += 24;
+    }
+
+    b.On(TabSave);
+    b.OnEditChange = {};
+    b.AddLabel("LabelCoordinates", "Coordinate (mm):", {6, 6, 150, 18});
+    ListCoordinates = b.Add<plat::ListBox>("ListCoordinates", {6, 26, 120, 190});
+
+    b.On(PanelRight);
+    sbClose = b.AddSpeedButton("sbClose", "Close scan window", {8, 664, 282, 26}, [this] { sbCloseClick(); });
+
+    // Start values of the fields.
+    const ScanState& s = Scan();
+    EditScanStep->SetText(Mm(s.ScanStep));
+    EditScanAlt->SetText(Mm(s.ScanAltitude));
+    EditDipoleAlt->SetText(Mm(s.DipoleAltitude));
+    ComboFreq->Items().Add(FixedDot(s.DisplayFrequency / 1e6, 4, 2));
+    ComboFreq->SetItemIndex(0);
+    for (int p = 1; p <= ScanPlaneLast; ++p) ClearEnergy(p);
+    ShowZoom();
+}
+
+TFormScan::~TFormScan() = default;
+
+void TFormScan::ShowZoom() { LabelZoom->SetCaption(FixedDot(ScanView().ZoomX, 3, 1)); }
+
+void TFormScan::ClearEnergy(int myPlane) { Scan().Planes.Clear(myPlane); }
+
+void TFormScan::UpdateOptions() {
+    ScanState& s = Scan();
+    ScanViewState& v = ScanView();
+    const std::string& current = Sch().CurrentFileName;
+    const std::string base = current.size() > 4 ? current.substr(0, current.size() - 4) : std::string();
+    const std::string& simulator = SimSettings().SimulatorName;
+    if (simulator == SimWinSpice || simulator == SimNgspice) {
+        EditSimuFile->SetText(base + ".txt");
+        SimuFileFilterIndex = 1;
+    } else if (simulator == SimLTSpice) {
+        EditSimuFile->SetText(base + ".raw");
+        SimuFileFilterIndex = 2;
+    }
+    SetCaption("Circuit " + PathBaseName(base + ".x"));
+
+    PaintScan->Canvas().Brush.Color = plat::clWhite;
+    PaintScan->Canvas().FillRect(PaintScan->ClientRect());
+    v.ScaleX = PaintScan->width() / 150.0;
+    ShowZoom();
+    EditOffsetX->SetText(Str(UpDownX->Position()));
+    EditOffsetY->SetText(Str(UpDownY->Position()));
+    EditOffsetX->SetVisible(false);
+    EditOffsetY->SetVisible(false);
+    v.OffsetX = UpDownX->Position();
+    v.ScaleY = PaintScan->height() / 150.0;
+    v.ScaleX = v.ScaleY = std::max(v.ScaleX, v.ScaleY);
+    v.OffsetY = -UpDownY->Position();
+
+    EditDipoleAlt->SetText(Mm(s.DipoleAltitude));
+    s.MeasuredPlane = 1;
+    EditSkipTime->SetText(FixedDot(s.SampleStart * 1e9, 3, 1));
+    WriteOutlineFields();
+    EditFreqMin->SetText(FixedDot(s.DisplayFrequency / 1e6, 4, 3));
+    EditFreqMax->SetText(FixedDot(s.DisplayFrequency / 1e6, 4, 3));
+    EditFarDistance->SetText("3");
+    if (ICDimensionsKnown()) checkIC->SetChecked(true);
+
+    ApplyDirectiveFields();
+    PageControlScan->SetActivePage(TabParameters);
+    s.ImageCount = 1;
+    checkGroundPlane->SetChecked(true);
+    EditEpsr->SetText(FloatToStrDot(s.DielectricEpsr));
+    // The maps are allocated at the first opening and kept for the run.
+    SimulatedMaps();
+    s.CurrentsLoaded = s.ChargesLoaded = false;
+    checkSimulateH->SetChecked(true);
+    s.SimulateH = true;
+    s.SimulateE = FileExists(base + "_Q.txt");
+    if (s.SimulateE) checkSimulateE->SetChecked(true);
+
+    ListCoordinates->Items().Clear();
+    for (int i = 0; i <= ScanGridLast; ++i) ListCoordinates->Items().Add(FloatToStrDot(i * 1000 * s.ScanStep));
+    ListCoordinates->SetItemIndex(0);
+}
+
+void TFormScan::ApplyDirectiveFields() {
+    const ScanDirectiveResult r = ReadScanDirective();
+    const ScanState& s = Scan();
+    if (r.StepSet) EditScanStep->SetText(FixedDot(s.ScanStep * 1000, 4, 3));
+    if (r.ScanAltitudeSet) EditScanAlt->SetText(Mm(s.ScanAltitude));
+    if (r.DipoleAltitudeSet) EditDipoleAlt->SetText(Mm(s.DipoleAltitude));
+    if (r.FreqMinSet) EditFreqMin->SetText(FixedDot(s.FreqMin / 1e6, 4, 3));
+    if (r.FreqMaxSet) EditFreqMax->SetText(FixedDot(s.FreqMax / 1e6, 4, 3));
+    if (r.FreqCountPosition > 0) UpDownFNb->SetPosition(r.FreqCountPosition);
+    if (r.FreqListSet) {
+        ComboFreq->Items().Clear();
+        for (const std::string& item : r.FreqList) ComboFreq->Items().Add(item);
+        ComboFreq->SetItemIndex(0);
+    }
+}
+
+void TFormScan::WriteOutlineFields() {
+    writingOutline_ = true;
+    EditPackWidth->SetText(Mm(PackageWidth()));
+    EditPackHeight->SetText(Mm(PackageHeight()));
+    EditICWidth->SetText(Mm(ICWidth()));
+    EditICHeight->SetText(Mm(ICHeight()));
+    EditPackX->SetText(Mm(PackageXStart()));
+    EditPackY->SetText(Mm(PackageYStart()));
+    EditICX->SetText(Mm(ICXStart()));
+    EditICY->SetText(Mm(ICYStart()));
+    writingOutline_ = false;
+}
+
+void TFormScan::ReadOutlineFields() {
+    // A malformed number raises the conversion error and the drawing stops here.
+    const double values[8] = {ParseEngValue(EditPackWidth->Text()), ParseEngValue(EditPackHeight->Text()),
+                              ParseEngValue(EditICWidth->Text()),   ParseEngValue(EditICHeight->Text()),
+                              ParseEngValue(EditPackX->Text()),     ParseEngValue(EditPackY->Text()),
+                              ParseEngValue(EditICX->Text()),       ParseEngValue(EditICY->Text())};
+    double* targets[8] = {&PackageWidth(), &PackageHeight(), &ICWidth(),  &ICHeight(),
+                          &PackageXStart(), &PackageYStart(), &ICXStart(), &ICYStart()};
+    for (int i = 0; i < 8; ++i) *targets[i] = values[i] * 0.001;
+}
+
+void TFormScan::ReadDrawFields() {
+    ScanState& s = Scan();
+    const double alt = FieldMm(EditScanAlt, -2, 1e6, 10);
+    s.ScanAltitude = alt * 0.001;
+    EditScanAlt->SetText(FixedDot(alt, 4, 2));
+    s.ScanStep = FieldMm(EditScanStep, 0.001, 1000, 1) * 0.001;
+}
+
+void TFormScan::ShowPaletteButtons() {
+    // The palette is one value shared with the 3-D package viewer, which may
+    // have changed it since the last redraw.
+    const ScalePaletteState& p = ScalePalette();
+    plat::SpeedButton* down = p.GrayDown ? sbGrayScale : p.TemperatureDown ? sbTemperature : sbColorScale;
+    down->SetDown(true);
+}
+
+void TFormScan::DrawScanData() {
+    ShowPaletteButtons();
+    ReadDrawFields();
+    if (checkIC->Checked()) ReadOutlineFields();
+    PaintScan->Repaint();
+}
+
+void TFormScan::PaintMap() {
+    const int W = PaintScan->width(), H = PaintScan->height();
+    RenderScanPlane(Scan().Planes, ShownPlane(sbSimul->Down(), sbMeasured->Down()), W, H, image_);
+    const QImage view(reinterpret_cast<const uchar*>(image_.Pixels.data()), image_.Width, image_.Height,
+                      image_.Width * 4, QImage::Format_RGB32);
+    map_->Assign(view);
+    PaintScan->Canvas().Draw(0, 0, *map_);
+    ++mapRenders_;
+    ScanOverlay o;
+    o.IcCoordinates = checkIC->Checked();
+    o.Axis = checkAxis->Checked();
+    o.MinMax = checkMinMax->Checked();
+    o.Legend = checkPalette->Checked();
+    DrawScanOverlay(*port_, W, H, o);
+}
+
+void TFormScan::ModifyDataToDisplay() {
+    const std::string refused =
+        ::ModifyDataToDisplay(Scan().Planes, ComboDisplay->ItemIndex(), ComboFreq->ItemIndex());
+    if (!refused.empty()) ShowScanStatus(refused);
+}
+
+void TFormScan::UpdateScanFreqChange() {
+    const int index = ComboFreq->ItemIndex();
+    ApplyFrequencyChoice(index, ComboFreq->Items().Count(),
+                         index >= 0 ? ComboFreq->Items()[index] : std::string());
+    // Every display item, the energy items included, shows its own map.
+    if (Scan().ScanComputed) ModifyDataToDisplay();
+    DrawScanData();
+}
+
+void TFormScan::ManipulateScan(int) {
+    PlaneDifference(Scan().Planes);
+    ShowScanStatus("Computed ");
+}
+
+void TFormScan::sbDrawClick() { DrawScanData(); }
+
+void TFormScan::sbXYScaleBigClick() {
+    ScanView().ZoomX *= 1.2;
+    ScanView().ZoomY *= 1.2;
+    ShowZoom();
+    DrawScanData();
+}
+
+void TFormScan::sbXYScaleSmallClick() {
+    ScanView().ZoomX /= 1.2;
+    ScanView().ZoomY /= 1.2;
+    ShowZoom();
+    DrawScanData();
+}
+
+void TFormScan::sbColorPlusClick() {
+    ScanView().ColorScaleOffset += 5;
+    DrawScanData();
+}
+
+void TFormScan::sbColorMinusClick() {
+    ScanView().ColorScaleOffset -= 5;
+    DrawScanData();
+}
+
+void TFormScan::sbdBLargerClick() {
+    ScanView().ColorScaleGain *= 1.2;
+    DrawScanData();
+}
+
+void TFormScan::sbDbSmallerClick() {
+    ScanView().ColorScaleGain /= 1.2;
+    DrawScanData();
+}
+
+void TFormScan::UpDownXClick() {
+    ScanView().OffsetX = UpDownX->Position();
+    DrawScanData();
+}
+
+void TFormScan::UpDownYClick() {
+    ScanView().OffsetY = -UpDownY->Position();
+    DrawScanData();
+}
+
+void TFormScan::sbColorScaleClick() {
+    // The buttons are the shared palette choice.
+    ScalePalette().GrayDown = sbGrayScale->Down();
+    ScalePalette().TemperatureDown = sbTemperature->Down();
+    DrawScanData();
+}
+
+void TFormScan::sbGrayScaleClick() { sbColorScaleClick(); }
+
+void TFormScan::sbMeasuredClick() {
+    Scan().MeasuredPlane = ComboFreq->ItemIndex() + 1;
+    DrawScanData();
+}
+
+void TFormScan::sbMemoClick() { ShowScanStatus(MemorizePlane(Scan().Planes, sbSimul->Down(), sbMeasured->Down())); }
+
+void TFormScan::sbAutoFitColorClick() {
+    ColorFit();
+    DrawScanData();
+}
+
+void TFormScan::UpDownFNbClick() { Scan().FreqCount = UpDownFNb->Position(); }
+
+void TFormScan::sbCloseClick() { Close(); }
+
+void TFormScan::PaintScanMouseMove(int x, int y) {
+    const std::string text = PointerReadout(Scan().Planes, x, y, sbMeasured->Down());
+    if (!text.empty()) ShowScanStatus(text);
+}
+
+void TFormScan::PaintScanMouseDown(int x, int y) {
+    ScanViewState& v = ScanView();
+    v.PressPixel = {x, y};
+    v.ReferenceActive = true;
+    v.ReferenceIndex = v.PointerIndex;
+}
+
+void TFormScan::PaintScanMouseUp() { ScanView().ReferenceActive = false; }
+
+void TFormScan::PaintScanClick() {
+    const PortPoint at = ScanView().PressPixel;
+    const std::string text = ClickValueText(Scan().Planes, at.x, at.y, sbMeasured->Down());
+    if (text.empty()) return;
+    // Written with the canvas colours in force, and a 2-by-2 mark.
+    port_->TextOut(at.x, at.y, text);
+    port_->FillRect(at.x, at.y, at.x + 2, at.y + 2);
+    PaintScan->update();
+}

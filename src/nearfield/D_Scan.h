@@ -1,0 +1,104 @@
+#pragma once
+// The "Near Field Emission" window: the scan map on the left (one display plane
+// of the scan store in the shared colour scale, with outlines, grid, extremes
+// and legend), the display and scan settings on the right. The logic lives in
+// scan_store, scan_directive and scan_display.
+#include "nearfield/scan_display.h"
+#include "platform/canvas_port_adapter.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/paintbox.h"
+
+#include <memory>
+#include <string>
+
+namespace plat {
+class Bitmap;
+}
+
+class TFormScan : public plat::Form {
+public:
+    TFormScan();
+    ~TFormScan() override;
+
+    // Brings the window up to date before it is shown: file names, mapping,
+    // fields from the settings and the package outline, the `.scan` items, and
+    // the simulated maps (allocated at the first opening, then reused).
+    void UpdateOptions();
+    // Redraws the whole map.
+    void DrawScanData();
+    void ClearEnergy(int myPlane);
+    void ModifyDataToDisplay();
+    void UpdateScanFreqChange();
+    void ManipulateScan(int option);
+
+    void sbDrawClick();
+    void sbXYScaleBigClick();
+    void sbXYScaleSmallClick();
+    void sbColorPlusClick();
+    void sbColorMinusClick();
+    void sbdBLargerClick();
+    void sbDbSmallerClick();
+    void UpDownXClick();
+    void UpDownYClick();
+    void sbColorScaleClick();
+    void sbGrayScaleClick();
+    void sbMeasuredClick();
+    void sbMemoClick();
+    void sbAutoFitColorClick();
+    void UpDownFNbClick();
+    void sbCloseClick();
+    void PaintScanMouseMove(int x, int y);
+    void PaintScanMouseDown(int x, int y);
+    void PaintScanMouseUp();
+    void PaintScanClick();
+
+    // Renders of the map since the window was made (a test reads it).
+    int MapRenders() const { return mapRenders_; }
+
+    plat::PaintBox* PaintScan;
+    plat::Panel* PanelRight;
+    plat::StatusBar* StatusBarScan;
+    plat::SpeedButton *sbSimul, *sbMeasured, *sbFFCompute;
+    plat::ComboBox* ComboFreq;
+    plat::ComboBox* ComboDisplay;
+    plat::SpeedButton *sbDraw, *sbMemo, *sbAutoFitColor;
+    plat::SpeedButton *sbXYScaleBig, *sbXYScaleSmall;
+    plat::Label* LabelZoom;
+    plat::SpeedButton *sbColorPlus, *sbColorMinus, *sbdBLarger, *sbDbSmaller;
+    plat::SpeedButton *sbColorScale, *sbTemperature, *sbGrayScale;
+    plat::Edit *EditOffsetX, *EditOffsetY;
+    plat::UpDown *UpDownX, *UpDownY;
+    plat::CheckBox *checkMinMax, *checkAxis, *checkPalette, *checkIC, *checkDipoles, *checkDipoleNames,
+        *checkImage;
+    plat::SpeedButton* sbClose;
+    plat::PageControl* PageControlScan;
+    plat::TabSheet *TabParameters, *TabInformation, *TabSave;
+    plat::Edit *EditScanStep, *EditScanAlt, *EditDipoleAlt, *EditFreqMin, *EditFreqMax, *EditFNb;
+    plat::UpDown* UpDownFNb;
+    plat::Edit *EditSimuFile, *EditSkipTime, *EditEpsr, *EditFarDistance;
+    plat::CheckBox *checkGroundPlane, *checkSimulateH, *checkSimulateE;
+    plat::Edit *EditPackWidth, *EditPackHeight, *EditICWidth, *EditICHeight, *EditPackX, *EditPackY, *EditICX,
+        *EditICY;
+    plat::ListBox* ListCoordinates;
+    int SimuFileFilterIndex = 1;
+
+private:
+    void PaintMap();
+    void ReadDrawFields();
+    void ReadOutlineFields();
+    void WriteOutlineFields();
+    void ApplyDirectiveFields();
+    void ShowZoom();
+    void ShowPaletteButtons();
+
+    std::unique_ptr<plat::Bitmap> map_;
+    std::unique_ptr<plat::CanvasPortAdapter> port_;
+    ScanImage image_;
+    int mapRenders_ = 0;
+    bool writingOutline_ = false;
+};
+
+// The scan window's status writer: the program's status line, then the
+// window's own status bar.
+void ShowScanStatus(const std::string& text);
