@@ -83,6 +83,7 @@ TEST_F(PackageInfoWindowTest, RepeatedRunsAppendTheSameTextAndCoupling) {
     EXPECT_EQ(Count(w.MemoIbis, "[Number Of Pins] 16"), 2);
     EXPECT_FALSE(ui.status.empty());
     EXPECT_EQ(ui.status.back().second, "Ibis generation completed.");
+    EXPECT_FALSE(testkit::GrabToPng(&w, "package_info_ibis_text").empty());
 }
 
 TEST_F(PackageInfoWindowTest, SpiceSubCircuitGoesToTheMemoAndTheNamedFile) {
