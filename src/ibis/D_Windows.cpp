@@ -2,6 +2,7 @@
 
 #include "ibis/D_Expert.h"
 #include "ibis/D_Ibis.h"
+#include "ibis/D_PackageInfo.h"
 #include "ibis/D_Xml.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
@@ -17,6 +18,11 @@ TFormIbis* IbisWindow() { return plat::Registry().Get<TFormIbis>("FormIbis"); }
 void RegisterIbisWindows() {
     plat::Registry().Register<TFormIbis>("FormIbis", {plat::StartupPlace::Ibis},
                                          plat::RefreshAndShowModal<TFormIbis>);
+    // The package window: "Advanced Spice and Ibis" and the IBIS window's
+    // "Advanced SPICE and IBIS" button refresh it and show it modally.
+    plat::Registry().Register<TFormPackageInfo>("FormPackageInfo", {plat::StartupPlace::PackageInfo},
+                                                plat::RefreshAndShowModal<TFormPackageInfo>);
+    plat::Commands().BindWindow("mnuAdvancedIbis", "FormPackageInfo");
     IbisEntryPoints& entries = IbisEntries();
     entries.Reset = [] {
         if (TFormIbis* w = IbisWindow()) w->ResetIbisData();

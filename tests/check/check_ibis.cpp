@@ -1,8 +1,11 @@
-// rudevi-check ibis FILE
+// rudevi-check ibis FILE [--spice OUT.cir]
 #include "check.h"
 
 #include "ibis/ibis_reader.h"
 #include "ibis/ibis_tables.h"
+#include "ibis/package_exports.h"
+#include "util/clock.h"
+#include "util/errors.h"
 
 #include <iostream>
 
@@ -11,8 +14,10 @@ namespace {
 // Imports the IBIS file and prints its family, pin count and model count, then
 // per pin (TAB-separated): name, signal, model, the grid column and row it went
 // to (0 0 when not stored) and its package R, L and C. Exit code 1 when the file
-// does not exist.
-int IbisCheck(const std::string& path) {
+// does not exist. With a sub-circuit path, also writes the package sub-circuit
+// there as the package window's "Spice Sub-circuit" builds it (its start
+// choices); exit code 1 when it cannot be built or written.
+int IbisCheck(const std::string& path, const std::string& spicePath = {}) {
     IbisDocument doc;
     ResetIbisData(doc);
     if (!ImportIbisCommand(path, doc)) {
@@ -31,12 +36,25 @@ int IbisCheck(const std::string& path) {
         std::cout << row[0] << "\t" << row[1] << "\t" << row[2] << "\t" << column << "\t" << gridRow << "\t"
                   << ExactNumber(c.PinR) << "\t" << ExactNumber(c.PinL) << "\t" << ExactNumber(c.PinC) << "\n";
     }
+    if (spicePath.empty()) return 0;
+    std::string error;
+    if (!BuildPackageSubcircuit(PackageExportOptions{}, NowDateTimeText(), error)) {
+        std::cerr << "rudevi-check: " << error << "\n";
+        return 1;
+    }
+    try {
+        WriteSubcircuitLines(spicePath);
+    } catch (const InOutError&) {
+        std::cerr << "rudevi-check: cannot write " << spicePath << "\n";
+        return 1;
+    }
     return 0;
 }
 
-const CheckRegistrar registrar("ibis", "ibis FILE", [](const CheckArgs& args) {
+const CheckRegistrar registrar("ibis", "ibis FILE [--spice OUT.cir]", [](const CheckArgs& args) {
     if (args.size() == 1) return IbisCheck(args[0]);
-    return CheckUsageError("usage: ibis FILE");
+    if (args.size() == 3 && args[1] == "--spice") return IbisCheck(args[0], args[2]);
+    return CheckUsageError("usage: ibis FILE [--spice OUT.cir]");
 });
 
 }  // namespace
