@@ -8,6 +8,7 @@
 #include "passives/D_Windows.h"
 #include "ibis/D_Windows.h"
 #include "package/D_Windows.h"
+#include "radiated/D_Windows.h"
 #include "sparam/D_Windows.h"
 #include "spectrum/D_Windows.h"
 #include "spice/D_Windows.h"
@@ -35,6 +36,7 @@ void RegisterProgramWindows() {
     RegisterPassiveWindows();
     RegisterIbisWindows();
     RegisterPackageWindows();
+    RegisterRadiatedWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {
