@@ -58,6 +58,12 @@ TFormRI::TFormRI() : Form(nullptr, "FormRI") {
     side_ = std::make_unique<D_Graph2D>(*PaintBoxRI);
     sbCompute = b.AddSpeedButton("sbCompute", "Compute", {490, 704, 110, 30}, [this] { sbComputeClick(); });
     sbClose = b.AddSpeedButton("sbClose", "Close", {1082, 704, 110, 30}, [this] { sbCloseClick(); });
+    // Closing while a computation runs stops it first; the window closes after.
+    OnCloseQuery = [this](bool& canClose) {
+        if (!running_) return;
+        canClose = false;
+        stopAsked_ = closeAsked_ = true;
+    };
     OnClose = [this](plat::CloseAction&) { Release(); };
 }
 

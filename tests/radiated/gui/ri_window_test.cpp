@@ -1,11 +1,15 @@
 // The radiated-immunity window: its opening state, the presets, the load
 // editors, a two-wire computation and its plot, and what a user sees of it.
 #include "radiated/D_RadImmun.h"
+#include "radiated/D_Windows.h"
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
 #include "plot/Graph2D.h"
 
 #include "testkit/testkit.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -128,6 +132,48 @@ TEST_F(RIWindow, PopupTypeChangesTheShownEndAndCloseReleasesOnce) {
     EXPECT_TRUE(RadImmun().RIClosed);
     EXPECT_EQ(RadImmun().RILine, nullptr);
     EXPECT_EQ(form.Graph(), nullptr);
+}
+
+// The window keeps the plan, the wave impedance and the angles of the last run
+// for its next opening; amplitude, loads and geometry return to their defaults.
+TEST_F(RIWindow, ReopeningShowsTheLastPlanAndAnglesButDefaultAmplitudeAndGeometry) {
+    const std::pair<plat::Edit*, const char*> typed[] = {
+        {form.EditFmin, "2"}, {form.EditFmax, "300"}, {form.EditNbF, "12"}, {form.EditZFF, "120"},
+        {form.EditAzimuth, "30"}, {form.EditIncl, "45"}, {form.EditPolar, "10"}, {form.EditAmplFF, "3"},
+        {form.EditWmicro, "2"}, {form.EditRs1, "75"}};
+    for (const auto& [e, t] : typed) e->SetText(t);
+    testkit::Click(form.sbCompute);
+    ASSERT_TRUE(RadImmun().RIResultValid) << ::testing::PrintToString(ui.Messages());
+    testkit::Click(form.sbClose);
+    form.UpdateOptions();
+    const std::pair<plat::Edit*, const char*> shown[] = {
+        {form.EditFmin, "2.00"}, {form.EditFmax, "300.00"}, {form.EditNbF, "12"}, {form.EditZFF, "120.00"},
+        {form.EditAzimuth, "30.00"}, {form.EditIncl, "45.00"}, {form.EditPolar, "10.00"},
+        {form.EditAmplFF, "100.00"}, {form.EditWmicro, "1.000"}, {form.EditRs1, "50.00"}};
+    for (const auto& [e, t] : shown) EXPECT_EQ(e->Text(), t) << e->objectName().toStdString();
+    EXPECT_FALSE(RadImmun().RIResultValid);
+    EXPECT_NE(form.Graph(), nullptr);
+}
+
+// "Close" during a computation stops the frequency loop, then closes the window.
+TEST_F(RIWindow, CloseDuringARunStopsItFirst) {
+    form.EditNbF->SetText("500");
+    QTimer::singleShot(0, &form, [this] { testkit::Click(form.sbClose); });
+    testkit::Click(form.sbCompute);
+    EXPECT_FALSE(RadImmun().RIResultValid);
+    EXPECT_TRUE(ui.Messages().empty()) << ::testing::PrintToString(ui.Messages());
+    EXPECT_TRUE(RadImmun().RIClosed);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(RadImmun().RIVLoad1Mag[1][1], 0);
+}
+
+TEST(RIWindowRegistration, TheToolsMenuItemOpensTheWindow) {
+    RegisterRadiatedWindows();
+    const plat::Command* c = plat::Commands().Find("mnuRI");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->window, "FormRI");
+    plat::Registry().Unregister("FormRI");
+    plat::Commands().Clear();
 }
 
 }  // namespace
