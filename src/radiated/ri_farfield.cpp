@@ -41,8 +41,8 @@ struct Sources {
     complexe Ie, Vh;
 };
 
-// The distributed sources of a piece of area A in the fields E and H.
-Sources PieceSources(const RIState& s, double w, double C11, double A, complexe E, complexe H) {
+// The distributed sources of a segment of area A in the fields E and H.
+Sources SegmentSources(const RIState& s, double w, double C11, double A, complexe E, complexe H) {
     Sources src{J(w * C11 * A) * E, J(w * Mu0 * A) * H};
     if (s.RILineType == Bifilar) src.Ie = -src.Ie;
     if (s.CancelE) src.Ie = C(0);
@@ -121,7 +121,7 @@ void PairLumped(RIState& s, int i, const LineData& d, double w, double len) {
     }
 }
 
-// The lumped models: the whole line as one piece of length len; fullField
+// The lumped models: the whole line as one segment of length len; worst
 // takes the single circuits' field at its full amplitude (worst case).
 bool LumpedModel(RIState& s, int i, bool worst) {
     const LineName t = s.RILineType;
@@ -144,7 +144,7 @@ bool LumpedModel(RIState& s, int i, bool worst) {
         fld = {C(s.RIEAmpl[i]), C(s.RIHAmpl[i])};
     else
         fld = {C(s.RIEAmpl[i]), C(-s.RIHAmpl[i])};
-    const Sources src = PieceSources(s, w, d.C11, d.Width(t) * len, fld.E, fld.H);
+    const Sources src = SegmentSources(s, w, d.C11, d.Width(t) * len, fld.E, fld.H);
     LumpedSolution(t, line.Load1.Impedance, line.Load2.Impedance, src, s.RIVLoad1[i][1], s.RIVLoad2[i][1]);
     return true;
 }
@@ -255,7 +255,7 @@ bool RI_FF_Method_HF(RIState& s, int i) {
         const double x = -d.L / 2 + (j - 0.5) * dx;
         const double d1 = (j - 0.5) * dx, d2 = d.L - d1;
         const complexe ph = ComplexExpJ(-k0 * x * cosPhase);
-        const Sources src = PieceSources(s, w, d.C11, dA, base.E * ph, base.H * ph);
+        const Sources src = SegmentSources(s, w, d.C11, dA, base.E * ph, base.H * ph);
         const complexe Zin1 = InputImpedance(Zc, Z1, d.gamma, d1), Zin2 = InputImpedance(Zc, Z2, d.gamma, d2);
         const complexe Zs = Zin1 + Zin2, a1 = Zin1 / Zs, a2 = Zin2 / Zs, Zp = Zin1 * Zin2 / Zs;
         const complexe Vc1 = Zp * src.Ie - a1 * src.Vh, Vc2 = Zp * src.Ie + a2 * src.Vh;
