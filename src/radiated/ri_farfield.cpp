@@ -121,8 +121,9 @@ void PairLumped(RIState& s, int i, const LineData& d, double w, double len) {
     }
 }
 
-// The lumped models: the whole line as one segment of length len; worst
-// takes the single circuits' field at its full amplitude (worst case).
+// The lumped models: the whole line as one segment. The worst case couples at
+// most lambda / 2 pi of it and drives the single circuits with the full
+// amplitude, whatever the angles.
 bool LumpedModel(RIState& s, int i, bool worst) {
     const LineName t = s.RILineType;
     if (!Supported(t)) return false;
