@@ -10,6 +10,7 @@
 #include "ibis/D_Windows.h"
 #include "package/D_Windows.h"
 #include "nearfield/D_Windows.h"
+#include "radiated/D_Windows.h"
 #include "sparam/D_Windows.h"
 #include "spectrum/D_Windows.h"
 #include "spice/D_Windows.h"
@@ -39,6 +40,7 @@ void RegisterProgramWindows() {
     RegisterPackageWindows();
     RegisterNearFieldWindows();
     RegisterAgeingWindows();
+    RegisterRadiatedWindows();
 }
 
 plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::vector<std::string>& args) {

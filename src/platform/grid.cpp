@@ -30,6 +30,16 @@ StringGrid::StringGrid(QWidget* parent, const std::string& name) : Control(paren
     });
 }
 
+void StringGrid::CommitEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    // The in-place editor is a child of the viewport.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!editor->isVisible()) continue;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void StringGrid::SetDefaultColWidth(int w) { horizontalHeader()->setDefaultSectionSize(w); }
 
 void StringGrid::SetDefaultRowHeight(int h) {

@@ -56,6 +56,10 @@ public:
     unsigned Options() const { return options_; }
     void SetOptions(unsigned o);
 
+    // Stores the text of a cell being typed into, as leaving the cell does, and
+    // closes its editor; nothing when no cell is being edited.
+    void CommitEdit();
+
     // The cell at a point of the grid's client area; false outside every cell.
     bool MouseToCell(int x, int y, int& col, int& row) const;
 

@@ -93,7 +93,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch",
                                                "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
-                                               "FormEditNetlist", "FormIVt", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
+                                               "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");

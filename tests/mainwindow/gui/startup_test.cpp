@@ -103,7 +103,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
                                                "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormGenerator", "FormRFI", "FormSonagram",
                                                "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask", "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier",
-                                               "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
+                                               "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
 

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the radiated windows and binds their menu items.
+void RegisterRadiatedWindows();

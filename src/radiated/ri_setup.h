@@ -1,0 +1,54 @@
+#pragma once
+// The set-up of a radiated-immunity computation from the window's field texts:
+// the line geometry and materials into the line model, the terminations, the
+// frequency plan and the disturbance with its rotations; then the coupling
+// driver of the chosen disturbance. Any rejected input stops the computation
+// after its messages.
+#include "radiated/ri_freq_plan.h"
+#include "radiated/ri_state.h"
+
+#include <string>
+
+// The field texts a computation reads (lengths in mm, angles in degrees,
+// frequencies in MHz, inductances in nH, capacitances in pF).
+struct RIFields {
+    std::string Wmicro, Tmicro, Hmicro, LMicro;
+    std::string dBif, sBif, Lbif;
+    std::string dWire, hWire, Lwire;
+    std::string dBifGnd, HBifGnd, SBifGnd, LBifGnd;
+    std::string Epsr, Tan, Cond;  // Cond in MS/m
+    RIPlanFields Plan;
+    std::string AmplFF, ZFF, Azimuth, Incl, Polar;
+    // Near-field dipole tabs: moment, theta, phi and position (x, y, z).
+    struct Dipole {
+        std::string Moment, Theta, Phi, X, Y, Z;
+    } Mag, Elec, Param;
+    // Single-wire ends: the item index of the type list and the values Rs, Ls,
+    // Cs, Rp, Lp, Cp.
+    int LoadIndex[2] = {0, 0};
+    std::string LoadValues[2][6];
+};
+
+// The texts the window starts with.
+RIFields DefaultRIFields();
+
+// Line type, geometry, materials and the first frequency into RILine. False
+// after a rejected field, a value the line refuses or a minimum frequency not
+// above 0, each reported.
+bool GenerateGeometry(RIState& s, const RIFields& f, const RIOutput& out);
+
+// The terminations of the current line into RILine.
+void UpdateLineLoads(RIState& s, const RIFields& f);
+
+// Reads and checks the disturbance of RIDisturbance; false after a rejected
+// entry, reported.
+bool UpdateDisturbance(RIState& s, const RIFields& f, const RIOutput& out);
+
+// The rotations of the plane wave from RIAzimuth, RIElevation and RIPolarisation.
+void UpdateWaveRotation(RIState& s);
+
+enum class RIRunResult { Done, Failed, Cancelled };
+
+// A whole computation: geometry, line extraction, plan, loads, disturbance and
+// the coupling driver. Done leaves RIVLoad1Mag/RIVLoad2Mag for the plot.
+RIRunResult Launch_RI_Computation(RIState& s, const RIFields& f, const RIOutput& out);

@@ -1,0 +1,179 @@
+// The radiated-immunity window: its opening state, the presets, the load
+// editors, a two-wire computation and its plot, and what a user sees of it.
+#include "radiated/D_RadImmun.h"
+#include "radiated/D_Windows.h"
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
+#include "plot/Graph2D.h"
+
+#include "testkit/testkit.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RIWindow : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        form.UpdateOptions();
+        form.Show();
+    }
+    TFormRI form;
+};
+
+TEST_F(RIWindow, OpensOnTheMicrostripWithTheDefaultPlan) {
+    EXPECT_EQ(form.Caption(), "Radiated immunity");
+    const std::pair<plat::Edit*, const char*> fields[] = {
+        {form.EditWmicro, "1.000"}, {form.EditHmicro, "1.500"},  {form.EditTmicro, "0.035"},
+        {form.EditLBifGnd, "100.000"}, {form.EditdWire, "2.000"}, {form.EditSBifGnd, "1.000"},
+        {form.EditEpsr, "1.00"},    {form.EditCond, "58.14"},    {form.EditTan, "0.01"},
+        {form.EditAmplFF, "100.00"}, {form.EditZFF, "377.00"},   {form.EditIncl, "90.00"},
+        {form.EditFmin, "1.00"},    {form.EditFmax, "1000.00"},  {form.EditNbF, "30"},
+        {form.EditMagMoment, "1.00u"}, {form.EditMz, "2.50"},    {form.EditRp1, "1000.00"},
+    };
+    for (const auto& [e, text] : fields) EXPECT_EQ(e->Text(), text) << e->objectName().toStdString();
+    EXPECT_EQ(form.ComboBoxModel->Text(), "Exact (HF)");
+    EXPECT_EQ(RadImmun().RIModel, 1);
+    EXPECT_FALSE(form.EditFreqList->isVisibleTo(&form));
+    EXPECT_TRUE(form.TabLoadOneWire->TabVisible());
+    EXPECT_FALSE(form.TabLoadTwoWire->TabVisible());
+    EXPECT_EQ(form.StringGridLoad->Cells(1, 3), "res");
+    EXPECT_EQ(form.StringGridLoad->Cells(3, 1), "10");
+    testkit::Pump(20);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_immunity").empty());
+}
+
+TEST_F(RIWindow, PresetsWriteTheirFieldsAndLoadKindsEnableTheirValues) {
+    const std::pair<plat::SpeedButton*, const char*> dielectrics[] = {
+        {form.sbFr4, "4.50"}, {form.sbPtfe, "2.20"}, {form.sbSi3N4, "7.00"}, {form.sbSiO2, "4.00"}, {form.sbAir, "1.00"}};
+    for (const auto& [b, text] : dielectrics) {
+        testkit::Click(b);
+        EXPECT_EQ(form.EditEpsr->Text(), text);
+    }
+    const std::pair<plat::SpeedButton*, const char*> metals[] = {
+        {form.sbAl, "36.10"}, {form.sbAu, "45.45"}, {form.sbTu, "18.87"}, {form.sbCu, "58.14"}};
+    for (const auto& [b, text] : metals) {
+        testkit::Click(b);
+        EXPECT_EQ(form.EditCond->Text(), text);
+    }
+    // "RL ser RC par": Rs, Ls, Rp and Cp; "LC parallel": Lp and Cp.
+    const struct {
+        int index;
+        bool enabled[6];
+    } kinds[] = {{12, {true, true, false, true, false, true}}, {8, {false, false, false, false, true, true}}};
+    for (const auto& k : kinds) {
+        testkit::SelectComboItem(form.ComboBoxLoad1, k.index);
+        plat::Edit* fields[6] = {form.EditRs1, form.EditLs1, form.EditCs1, form.EditRp1, form.EditLp1, form.EditCp1};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(fields[i]->Enabled(), k.enabled[i]) << k.index << " " << i;
+        EXPECT_TRUE(form.EditRs2->Enabled());
+    }
+}
+
+// A value typed into the load grid and followed at once by "Compute" counts.
+TEST_F(RIWindow, ComputeTakesTheGridValueStillBeingTyped) {
+    testkit::SelectTab(form.PageWire, 3);
+    ASSERT_TRUE(form.TabLoadTwoWire->TabVisible());
+    EXPECT_EQ(RadImmun().RILineType, BifilarGnd);
+    form.activateWindow();
+    QTableWidget* grid = form.StringGridLoad;
+    grid->setFocus();
+    grid->setCurrentCell(1, 2);
+    grid->editItem(grid->item(1, 2));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("75");
+    testkit::Click(form.sbCompute);
+    EXPECT_DOUBLE_EQ(RadImmun().RILoadMTL1.Rs[1][1], 75);
+    EXPECT_EQ(form.StringGridLoad->Cells(2, 1), "75");
+    EXPECT_TRUE(RadImmun().RIResultValid);
+}
+
+TEST_F(RIWindow, TwoWireRunPlotsFourNamedCurves) {
+    testkit::SelectTab(form.PageWire, 3);
+    form.EditSBifGnd->SetText("5.000");
+    form.EditHBifGnd->SetText("10.000");
+    form.EditdBifGnd->SetText("1.000");
+    form.EditAzimuth->SetText("30");
+    form.EditIncl->SetText("60");
+    form.EditNbF->SetText("60");
+    testkit::Click(form.sbCompute);
+    EXPECT_TRUE(ui.Messages().empty()) << ::testing::PrintToString(ui.Messages());
+    EXPECT_EQ(form.StatusRI->PanelText(0), "Simulation finished correctly.");
+    ASSERT_TRUE(RadImmun().RIResultValid);
+    Graph2D* g = form.Graph();
+    ASSERT_NE(g, nullptr);
+    const char* names[4] = {"Load1-wire1", "Load1-wire2", "Load2-wire1", "Load2-wire2"};
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(g->CourbesSimuProperties(k).Name, names[k - 1]);
+    for (int i = 1; i <= 60; ++i)
+        for (int w = 1; w <= 2; ++w) EXPECT_GT(RadImmun().RIVLoad1Mag[i][w], 0);
+    testkit::Pump(50);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_immunity_two_wire").empty());
+
+    // A rejected entry keeps the curves and reports itself.
+    form.EditIncl->SetText("95");
+    testkit::Click(form.sbCompute);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The inclination must range between 0° and 90° !"});
+    EXPECT_EQ(form.StatusRI->PanelText(0), "Erroneous far-field parameter !");
+    EXPECT_FALSE(RadImmun().RIResultValid);
+}
+
+TEST_F(RIWindow, PopupTypeChangesTheShownEndAndCloseReleasesOnce) {
+    testkit::SelectTab(form.PageWire, 3);
+    testkit::SelectComboItem(form.ComboBoxLoadTwoWires, 1);
+    form.StringGridLoadSelectCell(1, 3);
+    form.PopupMenuLoad->Find("selRLCser")->Click();
+    EXPECT_EQ(RadImmun().RILoadMTL2.LoadType[1][2], RLC_ser);
+    EXPECT_EQ(RadImmun().RILoadMTL1.LoadType[1][2], res);
+    EXPECT_EQ(form.StringGridLoad->Cells(1, 3), "RLCser");
+    testkit::Click(form.sbClose);
+    EXPECT_TRUE(RadImmun().RIClosed);
+    EXPECT_EQ(RadImmun().RILine, nullptr);
+    EXPECT_EQ(form.Graph(), nullptr);
+}
+
+// The window keeps the plan, the wave impedance and the angles of the last run
+// for its next opening; amplitude, loads and geometry return to their defaults.
+TEST_F(RIWindow, ReopeningShowsTheLastPlanAndAnglesButDefaultAmplitudeAndGeometry) {
+    const std::pair<plat::Edit*, const char*> typed[] = {
+        {form.EditFmin, "2"}, {form.EditFmax, "300"}, {form.EditNbF, "12"}, {form.EditZFF, "120"},
+        {form.EditAzimuth, "30"}, {form.EditIncl, "45"}, {form.EditPolar, "10"}, {form.EditAmplFF, "3"},
+        {form.EditWmicro, "2"}, {form.EditRs1, "75"}};
+    for (const auto& [e, t] : typed) e->SetText(t);
+    testkit::Click(form.sbCompute);
+    ASSERT_TRUE(RadImmun().RIResultValid) << ::testing::PrintToString(ui.Messages());
+    testkit::Click(form.sbClose);
+    form.UpdateOptions();
+    const std::pair<plat::Edit*, const char*> shown[] = {
+        {form.EditFmin, "2.00"}, {form.EditFmax, "300.00"}, {form.EditNbF, "12"}, {form.EditZFF, "120.00"},
+        {form.EditAzimuth, "30.00"}, {form.EditIncl, "45.00"}, {form.EditPolar, "10.00"},
+        {form.EditAmplFF, "100.00"}, {form.EditWmicro, "1.000"}, {form.EditRs1, "50.00"}};
+    for (const auto& [e, t] : shown) EXPECT_EQ(e->Text(), t) << e->objectName().toStdString();
+    EXPECT_FALSE(RadImmun().RIResultValid);
+    EXPECT_NE(form.Graph(), nullptr);
+}
+
+// "Close" during a computation stops the frequency loop, then closes the window.
+TEST_F(RIWindow, CloseDuringARunStopsItFirst) {
+    form.EditNbF->SetText("500");
+    QTimer::singleShot(0, &form, [this] { testkit::Click(form.sbClose); });
+    testkit::Click(form.sbCompute);
+    EXPECT_FALSE(RadImmun().RIResultValid);
+    EXPECT_TRUE(ui.Messages().empty()) << ::testing::PrintToString(ui.Messages());
+    EXPECT_TRUE(RadImmun().RIClosed);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(RadImmun().RIVLoad1Mag[1][1], 0);
+}
+
+TEST(RIWindowRegistration, TheToolsMenuItemOpensTheWindow) {
+    RegisterRadiatedWindows();
+    const plat::Command* c = plat::Commands().Find("mnuRI");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->window, "FormRI");
+    plat::Registry().Unregister("FormRI");
+    plat::Commands().Clear();
+}
+
+}  // namespace
