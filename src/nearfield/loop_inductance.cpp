@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kTiny = std::numeric_limits<double>::min();
 
 // The filaments of a loop in flat arrays, each with the direction of its
 // segment: the inner sums then run over one long contiguous range, and the
@@ -40,12 +42,15 @@ FilamentArrays Flatten(const Loop_Type& loop, int segments) {
     return f;
 }
 
-// The sums over every filament q of b of d_q w_q / |r - r_q|, zero distances
-// skipped; with the image, the mirrored filament (x, y, -z) carrying
-// (-dx, -dy, dz) is added likewise.
-void InnerSums(const FilamentArrays& b, double px, double py, double pz, bool image, double& sx, double& sy,
-               double& sz) {
-    const std::size_t n = b.w.size();
+// The sums over the filaments q0..q1-1 of b of d_q w_q / |r - r_q|, zero
+// distances skipped; with the image, the mirrored filament (x, y, -z) carrying
+// (-dx, -dy, dz) is added likewise. Added to sx, sy, sz.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// Wider vectors where the processor has them, chosen when the program loads.
+__attribute__((target_clones("avx2", "default")))
+#endif
+void InnerSums(const FilamentArrays& b, std::size_t q0, std::size_t q1, double px, double py, double pz, bool image,
+               double& sx, double& sy, double& sz) {
     const double* bx = b.x.data();
     const double* by = b.y.data();
     const double* bz = b.z.data();
@@ -55,28 +60,34 @@ void InnerSums(const FilamentArrays& b, double px, double py, double pz, bool im
     const double* dz = b.dz.data();
     double ax = 0, ay = 0, az = 0;
 #pragma omp simd reduction(+ : ax, ay, az)
-    for (std::size_t q = 0; q < n; ++q) {
+    for (std::size_t q = q0; q < q1; ++q) {
         const double ex = px - bx[q], ey = py - by[q], ez = pz - bz[q];
         const double d2 = ex * ex + ey * ey + ez * ez;
-        const double s = d2 > 0 ? bw[q] / std::sqrt(d2) : 0.0;
+        // A filament with itself (distance 0) weighs 0; the root of a positive
+        // value and the mask keep the loop free of branches.
+        const double r = std::sqrt(std::max(d2, kTiny));
+        const double s = bw[q] * static_cast<double>(d2 > 0) / r;
         ax += dx[q] * s;
         ay += dy[q] * s;
         az += dz[q] * s;
     }
     if (image) {
 #pragma omp simd reduction(+ : ax, ay, az)
-        for (std::size_t q = 0; q < n; ++q) {
+        for (std::size_t q = q0; q < q1; ++q) {
             const double ex = px - bx[q], ey = py - by[q], ez = pz + bz[q];
             const double d2 = ex * ex + ey * ey + ez * ez;
-            const double s = d2 > 0 ? bw[q] / std::sqrt(d2) : 0.0;
+            // A filament with itself (distance 0) weighs 0; the root of a positive
+        // value and the mask keep the loop free of branches.
+        const double r = std::sqrt(std::max(d2, kTiny));
+        const double s = bw[q] * static_cast<double>(d2 > 0) / r;
             ax -= dx[q] * s;
             ay -= dy[q] * s;
             az += dz[q] * s;
         }
     }
-    sx = ax;
-    sy = ay;
-    sz = az;
+    sx += ax;
+    sy += ay;
+    sz += az;
 }
 
 int SegmentsOf(const Loop_Type& a, int firstSegments) {
@@ -101,18 +112,18 @@ double LoopFilamentSum(const Loop_Type& a, const Loop_Type& b, bool ground, int 
                        const LoopProgress& progress) {
     const FilamentArrays fa = Flatten(a, SegmentsOf(a, firstSegments));
     const FilamentArrays fb = Flatten(b, b.nbTroncon);
-    double S = 0;
-    for (int i = 0; i < fa.segments; ++i) {
-        double si = 0;
-        for (int p = 0; p < fa.perSegment; ++p) {
-            const std::size_t j = static_cast<std::size_t>(i * fa.perSegment + p);
-            double sx, sy, sz;
-            InnerSums(fb, fa.x[j], fa.y[j], fa.z[j], ground, sx, sy, sz);
-            si += fa.w[j] * (fa.dx[j] * sx + fa.dy[j] * sy + fa.dz[j] * sz);
-        }
-        S += si;
-        if (progress && (i % 16 == 15) && !progress(double(i + 1) / fa.segments)) throw LoopCancelled{};
+    const std::size_t na = fa.w.size(), nb = fb.w.size();
+    // b's filaments in blocks that stay in the first-level cache while every
+    // filament of a passes over them.
+    constexpr std::size_t kBlock = 512;
+    std::vector<double> sx(na, 0.0), sy(na, 0.0), sz(na, 0.0);
+    for (std::size_t q0 = 0; q0 < nb; q0 += kBlock) {
+        const std::size_t q1 = std::min(nb, q0 + kBlock);
+        for (std::size_t p = 0; p < na; ++p) InnerSums(fb, q0, q1, fa.x[p], fa.y[p], fa.z[p], ground, sx[p], sy[p], sz[p]);
+        if (progress && !progress(double(q1) / double(nb))) throw LoopCancelled{};
     }
+    double S = 0;
+    for (std::size_t p = 0; p < na; ++p) S += fa.w[p] * (fa.dx[p] * sx[p] + fa.dy[p] * sy[p] + fa.dz[p] * sz[p]);
     return S;
 }
 

@@ -105,6 +105,8 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_EQ(item->Caption(), "Freq./Wavelength converter");
     EXPECT_TRUE(item->Enabled());
     EXPECT_TRUE(main->Item("mnuRI")->Enabled());
+    EXPECT_TRUE(main->Item("mnuLoopCalc")->Enabled());
+    EXPECT_TRUE(main->Item("mnuNearFieldImmunity")->Enabled());
     EXPECT_FALSE(main->Item("mnuSub")->Enabled());
     // The converter opens modally: it is closed from inside its modal loop once it shows.
     int shown = 0;
