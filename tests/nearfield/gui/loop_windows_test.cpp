@@ -38,6 +38,7 @@ TEST_F(LoopCalcWindowTest, ComputesTheTwoLoopsAndReportsPlacement) {
     EXPECT_TRUE(w.LabelErrorGnd->Visible());
     EXPECT_EQ(w.LabelErrorGnd->Caption(), "Loop1 is not above Gnd plane !");
     EXPECT_EQ(w.EditL11->Text(), FormatFixed(0, 3));
+    EXPECT_FALSE(testkit::GrabToPng(&w, "loop_calculator_ground_error").empty());
 
     // A rectangle shows its height; the parameter list follows the shapes.
     testkit::SelectComboItem(w.ComboBoxShapeLoop1, 1);
