@@ -11,6 +11,7 @@
 #include "util/file_io.h"
 
 #include <QImage>
+#include <QTimer>
 
 namespace {
 
@@ -141,4 +142,33 @@ TEST(LoopModelWindow, DefaultsMeshBoundsAndRefusal) {
     }
     testkit::Click(w.ButtonUpdateL);
     EXPECT_FALSE(w.Visible());
+}
+
+// A long sweep shows its progress and stops at "Cancel": the previous sweep and
+// its plot stay, and the buttons come back.
+TEST_F(LoopCalcWindowTest, LongSweepCanBeCancelled) {
+    testkit::Click(w.sbPlotParamAnalysis);
+    ASSERT_EQ(w.Sweep().Np, 11);
+    // A hundred self inductances with their images: far longer than one
+    // progress interval.
+    testkit::ReplaceText(w.EditParamNbPts, "100");
+    testkit::SelectComboItem(w.ComboBoxParamOut, 0);
+    testkit::ReplaceText(w.EditZcLoop1, "5");
+    w.CheckBoxGnd->SetChecked(true);
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (clicked || !w.sbCancel->Visible()) return;
+        clicked = true;
+        testkit::Click(w.sbCancel);
+    });
+    poll.start(5);
+    testkit::Click(w.sbPlotParamAnalysis);
+    poll.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(w.Sweep().Np, 11);
+    EXPECT_EQ(w.Graph()->ReturnNbPtCourbesSource("Simu", 1), 11);
+    EXPECT_EQ(w.StatusBarLoop->SimpleText(), "Sweep: cancelled.");
+    EXPECT_FALSE(w.sbCancel->Visible());
+    EXPECT_TRUE(w.sbPlotParamAnalysis->Enabled());
 }
