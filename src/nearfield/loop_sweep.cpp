@@ -70,7 +70,7 @@ LoopSweepResult RunLoopSweep(const LoopGeometry& g1, const LoopGeometry& g2, boo
 
     const int swept = name.rfind("Loop2", 0) == 0 || name.rfind("Wire2", 0) == 0 ? 2 : 1;
     // The part of the name after "LoopN" or the word "Wire".
-    const std::string what = name.rfind("Wire", 0) == 0 ? std::string("Wire") : name.substr(5);
+    const std::string what = name.rfind("Wire", 0) == 0 ? std::string("Wire") : name.size() > 5 ? name.substr(5) : "";
     auto loop1 = std::make_unique<Loop_Type>();
     auto loop2 = std::make_unique<Loop_Type>();
     bool ok1 = true, ok2 = true;

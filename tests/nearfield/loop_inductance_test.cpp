@@ -222,6 +222,9 @@ TEST(LoopSweep, CountsDirectionsAnglesAndGround) {
     EXPECT_TRUE(fixedBelow.Failed);
     const auto sweptBelow = RunLoopSweep(Circular(5), Circular(10), true, "Loop2 Zc (mm)", "M12", -5, 15, 11);
     EXPECT_TRUE(sweptBelow.Failed);
+    // No parameter chosen: the loops as they stand, at every point.
+    const auto none = RunLoopSweep(Circular(0), Circular(10), false, "", "M12", 1, 2, 2);
+    EXPECT_EQ(none.Results[0], none.Results[1]);
     const auto above = RunLoopSweep(Circular(5), Circular(10), true, "Loop2 Zc (mm)", "M12", 12, 15, 4);
     EXPECT_FALSE(above.Failed);
 }
