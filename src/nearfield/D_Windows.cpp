@@ -1,6 +1,8 @@
 #include "nearfield/D_Windows.h"
 
+#include "nearfield/D_LoopCalc.h"
 #include "nearfield/D_Scan.h"
+#include "nearfield/D_loop.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 
@@ -9,4 +11,11 @@ void RegisterNearFieldWindows() {
     plat::Registry().Register<TFormScan>("FormScan", {plat::StartupPlace::Scan}, plat::RefreshAndShowModal<TFormScan>);
     plat::Commands().BindWindow("mnuScan", "FormScan");
     plat::Commands().BindWindow("sbScan", "FormScan");
+    // "Loop Calculator" refreshes the calculator; "Near field Coupling Generator"
+    // shows the loop model window as it was left.
+    plat::Registry().Register<TFormLoopCalc>("FormLoopCalc", {plat::StartupPlace::LoopCalc},
+                                             plat::RefreshAndShowModal<TFormLoopCalc>);
+    plat::Commands().BindWindow("mnuLoopCalc", "FormLoopCalc");
+    plat::Registry().Register<TFormLoop>("FormLoop", {plat::StartupPlace::Loop}, [](TFormLoop& w) { w.ShowModal(); });
+    plat::Commands().BindWindow("mnuNearFieldImmunity", "FormLoop");
 }

@@ -203,13 +203,7 @@ void LineToolForm::ResetShared(LineName kind) {
     side_->Attach(nullptr);
     graph_ = std::make_unique<Graph2D>(side_.get(), 1);
     side_->Attach(graph_.get());
-    const plat::MouseMoveEvent move = PaintBoxPlot->OnMouseMove;
-    PaintBoxPlot->OnMouseMove = [this, move](plat::ShiftState s, int x, int y) {
-        if (move) move(s, x, y);
-        if (!graph_) return;
-        LabelXgraph->SetCaption("X = " + graph_->Curseur.PositionTextX);
-        LabelYgraph->SetCaption("Y = " + graph_->Curseur.PositionTextY);
-    };
+    ChainCursorReadouts(PaintBoxPlot, [this] { return graph_.get(); }, LabelXgraph, LabelYgraph);
     SetDefaultPlot();
     graph_->UpdateGraph();
     LabelXgraph->SetCaption("");
@@ -232,47 +226,7 @@ void LineToolForm::FinishRefresh() {
     LaunchParamAnalysis();
 }
 
-void LineToolForm::SetDefaultPlot() {
-    Graph2D& g = *graph_;
-    g.ModeDisplay = "Time";
-    g.BackgroundGraph = plat::clSilver;
-    g.BackGroundCurveArea = plat::clWhite;
-    g.BackGroundLegend = plat::clWhite;
-    g.QuadColor = plat::clBlack;
-    g.QuadLabelXIn = g.QuadLabelYIn = false;
-    g.user_change_axis = false;
-    g.X_axis_Lin = g.Y_axis_Lin = true;
-    g.ShowQuadrillage = true;
-    g.LabelXAxis.clear();
-    g.LabelYAxis.clear();
-    for (PoliceText* p : {&g.PoliceLabelXAxis, &g.PoliceLabelYAxis}) {
-        p->Size = 11;
-        p->Style = "fsBold";
-        p->Couleur = plat::clBlack;
-        p->Visible = true;
-    }
-    g.PoliceLabelXAxis.Orientation = Horizontal;
-    g.PoliceLabelYAxis.Orientation = Vertical;
-    for (PoliceText* p : {&g.PoliceXAxis, &g.PoliceYAxis}) {
-        p->Size = 10;
-        p->Style = "fsNormal";
-        p->Couleur = plat::clBlack;
-        p->FormatNb = "suffix_1";
-        p->Orientation = Horizontal;
-        p->Visible = true;
-    }
-    g.PoliceLegend.Size = 10;
-    g.PoliceLegend.Style = "fsBold";
-    g.PoliceLegend.Orientation = Horizontal;
-    g.PoliceLegend.Visible = false;
-    g.PositionCurveLegend = HautDroite;
-    g.ShowCurveLegend = false;
-    g.ActiveCurseur = true;
-    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
-    g.Curseur.PoliceCurseurY.FormatNb = "suffix_3";
-    SetEllipseCursor(g.Curseur);
-    g.Curseur.ZoomMode = "DisplayPoint";
-}
+void LineToolForm::SetDefaultPlot() { SetToolPlotDefaults(*graph_, "suffix_1", "suffix_1"); }
 
 void LineToolForm::GenerateGeometry() {
     ParamError = false;

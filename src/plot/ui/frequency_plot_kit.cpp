@@ -68,6 +68,35 @@ void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yForma
     for (int k = 1; k <= 3; ++k) SetCurveLook(g.CourbesGabaritProperties(k), limit[k - 1], "psDot", false, forms[k - 1]);
 }
 
+void SetToolPlotDefaults(Graph2D& g, const char* xFormat, const char* yFormat) {
+    g.ModeDisplay = "Time";
+    g.BackgroundGraph = plat::clSilver;
+    g.BackGroundCurveArea = plat::clWhite;
+    g.BackGroundLegend = plat::clWhite;
+    g.QuadColor = plat::clBlack;
+    g.QuadLabelXIn = g.QuadLabelYIn = false;
+    g.user_change_axis = false;
+    g.X_axis_Lin = g.Y_axis_Lin = true;
+    g.ShowQuadrillage = true;
+    g.LabelXAxis.clear();
+    g.LabelYAxis.clear();
+    g.PoliceLabelXAxis = PlotFont(11, "fsBold", Horizontal);
+    g.PoliceLabelYAxis = PlotFont(11, "fsBold", Vertical);
+    g.PoliceXAxis = PlotFont(10, "fsNormal", Horizontal, xFormat);
+    g.PoliceYAxis = PlotFont(10, "fsNormal", Horizontal, yFormat);
+    g.PoliceLegend.Size = 10;
+    g.PoliceLegend.Style = "fsBold";
+    g.PoliceLegend.Orientation = Horizontal;
+    g.PoliceLegend.Visible = false;
+    g.PositionCurveLegend = HautDroite;
+    g.ShowCurveLegend = false;
+    g.ActiveCurseur = true;
+    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
+    g.Curseur.PoliceCurseurY.FormatNb = "suffix_3";
+    SetEllipseCursor(g.Curseur);
+    g.Curseur.ZoomMode = "DisplayPoint";
+}
+
 void SetEllipseCursor(Curseur2D& c) {
     c.CursorCouleur = plat::clBlack;
     c.CursorForm = "Ellipse";
@@ -151,4 +180,15 @@ void ConnectPlotMouse(plat::PaintBox* box, Graph2D& g, std::function<void()> bou
 
 void MoveLooksDown(FixedVector<CourbeProperties, 5>& looks, int k) {
     for (int i = k; i < 5; ++i) std::swap(looks(i), looks(i + 1));
+}
+
+void ChainCursorReadouts(plat::PaintBox* box, std::function<Graph2D*()> graph, plat::Label* x, plat::Label* y) {
+    const plat::MouseMoveEvent move = box->OnMouseMove;
+    box->OnMouseMove = [move, graph = std::move(graph), x, y](plat::ShiftState s, int mx, int my) {
+        if (move) move(s, mx, my);
+        const Graph2D* g = graph();
+        if (!g) return;
+        x->SetCaption("X = " + g->Curseur.PositionTextX);
+        y->SetCaption("Y = " + g->Curseur.PositionTextY);
+    };
 }

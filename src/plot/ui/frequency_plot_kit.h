@@ -9,6 +9,7 @@
 
 namespace plat {
 class Edit;
+class Label;
 class PaintBox;
 class SpeedButton;
 }  // namespace plat
@@ -27,6 +28,13 @@ void SetCurveLook(CourbeProperties& c, TColor color, const char* line, bool line
 // X windows (linear 0 to 1e10 Hz by 1e9, logarithmic from 1e6), and the looks of
 // the simulated, measured (solid) and limit (dotted, line hidden) curves.
 void SetFrequencyPlotDefaults(Graph2D& g, const char* yTitle, const char* yFormat);
+
+// The tool windows' plot: "Time" mode, silver around a white curve area, black
+// grid with outside labels, both axes linear and fixed, empty titles (bold 11,
+// the Y title vertical), axis numbers of size 10 in xFormat and yFormat, the
+// legend hidden at the top right, cursor read-outs "suffix_3" and the ellipse
+// cursor in "DisplayPoint" zoom mode.
+void SetToolPlotDefaults(Graph2D& g, const char* xFormat, const char* yFormat);
 
 // The cursor as a small black ellipse of radius 2 on the curve, zooming in by 2
 // and out by 0.5.
@@ -60,6 +68,10 @@ void StopZoom(Graph2D& g, std::initializer_list<plat::SpeedButton*> buttons);
 // The paint box's mouse drives the plot's cursor and zoom: after a press or a
 // release `bounds` runs, after a move `moved`.
 void ConnectPlotMouse(plat::PaintBox* box, Graph2D& g, std::function<void()> bounds, std::function<void()> moved);
+
+// After the paint box's own mouse-move handler, x and y show "X = " and "Y = "
+// with the cursor read-outs of the plot that graph() gives (nullptr: nothing).
+void ChainCursorReadouts(plat::PaintBox* box, std::function<Graph2D*()> graph, plat::Label* x, plat::Label* y);
 
 // The plot engine moves the points of the curves after a removed one down one
 // number; their looks move with them and the removed curve's goes last.

@@ -172,43 +172,10 @@ void TFormGenerator::UpdateOptions() {
 
 void TFormGenerator::SetDefaultPlot() {
     Graph2D& g = *plot_;
-    g.ModeDisplay = "Time";
-    g.BackgroundGraph = plat::clSilver;
-    g.BackGroundCurveArea = plat::clWhite;
-    g.QuadColor = plat::clBlack;
-    g.QuadLabelXIn = g.QuadLabelYIn = false;
-    g.user_change_axis = false;
-    g.X_axis_Lin = g.Y_axis_Lin = true;
-    g.ShowQuadrillage = true;
+    SetToolPlotDefaults(g, "suffix_2", "%.3f");
     g.LabelXAxis = "Time (s)";
     g.LabelYAxis = "Voltage (V)";
-    for (PoliceText* p : {&g.PoliceLabelXAxis, &g.PoliceLabelYAxis}) {
-        p->Size = 11;
-        p->Style = "fsBold";
-        p->Couleur = plat::clBlack;
-        p->Visible = true;
-    }
-    g.PoliceLabelXAxis.Orientation = Horizontal;
-    g.PoliceLabelYAxis.Orientation = Vertical;
-    for (PoliceText* p : {&g.PoliceXAxis, &g.PoliceYAxis}) {
-        p->Size = 10;
-        p->Style = "fsNormal";
-        p->Couleur = plat::clBlack;
-        p->Orientation = Horizontal;
-        p->Visible = true;
-    }
-    g.PoliceXAxis.FormatNb = "suffix_2";
-    g.PoliceYAxis.FormatNb = "%.3f";
-    g.ShowCurveLegend = false;
-    g.BackGroundLegend = plat::clWhite;
-    g.PoliceLegend.Size = 10;
-    g.PoliceLegend.Style = "fsBold";
-    g.PositionCurveLegend = HautDroite;
-    g.ActiveCurseur = true;
     g.Curseur.PoliceCurseurY.FormatNb = "%.3f";
-    g.Curseur.PoliceCurseurX.FormatNb = "suffix_3";
-    SetEllipseCursor(g.Curseur);
-    g.Curseur.ZoomMode = "DisplayPoint";
 }
 
 void TFormGenerator::ListOperatorClick() {

@@ -90,8 +90,8 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch",
-                                               "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormGenerator", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan",
+                                               "FormConverter", "FormWavelength", "FormPackageInfo", "FormGenerator", "FormLoop", "FormRFI", "FormSonagram", "FormEyeDiag", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
 
@@ -105,7 +105,9 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_EQ(item->Caption(), "Freq./Wavelength converter");
     EXPECT_TRUE(item->Enabled());
     EXPECT_TRUE(main->Item("mnuRI")->Enabled());
-    EXPECT_FALSE(main->Item("mnuLoopCalc")->Enabled());
+    EXPECT_TRUE(main->Item("mnuLoopCalc")->Enabled());
+    EXPECT_TRUE(main->Item("mnuNearFieldImmunity")->Enabled());
+    EXPECT_FALSE(main->Item("mnuSub")->Enabled());
     // The converter opens modally: it is closed from inside its modal loop once it shows.
     int shown = 0;
     const auto closeWhenShown = [&] {
