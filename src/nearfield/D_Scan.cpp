@@ -192,7 +192,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
         row += 24;
     }
     b.OnEditChange = {};
-    MemoInfo = b.Add<plat::Memo>("MemoInfo", {6, 198, 274, 40});
+    MemoInfo = b.Add<plat::Memo>("MemoInfo", {6, 196, 274, 44});
     MemoInfo->SetReadOnly(true);
     MemoInfo->SetScrollBars(plat::ScrollStyle::Vertical);
 
