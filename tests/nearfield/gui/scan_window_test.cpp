@@ -5,7 +5,9 @@
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
+#include "mainwindow/Frame.h"
 #include "nearfield/D_Scan.h"
+#include "nearfield/D_Windows.h"
 #include "nearfield/package_outline.h"
 #include "platform/window_registry.h"
 #include "plot/color_scale.h"
@@ -14,6 +16,7 @@
 #include "util/file_io.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -373,6 +376,34 @@ TEST_F(ScanFilesWindowTest, SaveXmlAsksBeforeReplacingAndPutsThePictureBeside) {
     const QImage bmp(QString::fromStdString(JoinPath(folder.Path(), "board.bmp")));
     EXPECT_EQ(bmp.width(), w.PaintScan->width());
     EXPECT_EQ(LastStatus(), "Saved " + xml);
+}
+
+// An ".izm" file chosen in the main window's open dialog is read as an XML
+// scan into the scan window, which is then shown.
+TEST_F(ScanFilesWindowTest, IzmFileFromTheOpenDialogIsReadAndShown) {
+    RegisterNearFieldWindows();
+    ASSERT_TRUE(ScanFileOpener());
+    const std::string izm = folder.Write(
+        "probe.IZM", "<Data><Xstep>1e-3</Xstep><Frequencies><List>5e7</List></Frequencies><Measurement>"
+                     "<Unit_x>mm</Unit_x><List>\n4 5 0 -33\n</List></Measurement></Data>");
+    // Closes the window once its modal loop shows it (the status writer runs
+    // the event loop earlier, while the file is read).
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!w.isVisible() || !w.isModal()) return;
+        shown = true;
+        w.Close();
+    });
+    closer.start(20);
+    ScanFileOpener()(izm);
+    closer.stop();
+    ScanFileOpener() = {};
+    plat::Registry().Unregister("FormScan");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.Caption(), "Near field scan - probe.IZM");
+    EXPECT_EQ(Scan().Planes.At(4, 5, 1), -33);
+    EXPECT_TRUE(w.sbMeasured->Down());
 }
 
 }  // namespace
