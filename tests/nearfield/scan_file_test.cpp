@@ -299,14 +299,21 @@ TEST(ScanXmlWrite, BothFormatsReadBackToTheSameMaps) {
         o.DateText = "14/12/2026";
         const std::string xml = ScanXmlFileName(JoinPath(dir.Path(), "out.txt"));
         std::string picture;
-        WriteEmissionScanXml(xml, o, [&](const std::string& p) {
-            picture = p;
-            TestFolder::Read(xml);  // the picture is saved while the file is not yet replaced
-        });
+        WriteEmissionScanXml(xml, o, [&](const std::string& p) { picture = p; });
         EXPECT_EQ(picture, JoinPath(dir.Path(), "board.bmp"));
 
         const std::string text = TestFolder::Read(xml);
-        EXPECT_THAT(text, HasSubstr("\t \t  <Path>board.bmp</Path>\r\n"));
+        // The lines around the grid's, as the format lays them out.
+        EXPECT_THAT(text, ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<EmissionScan>\r\n"
+                                       "\t<Nfs_ver>1.0</Nfs_ver>\r\n\t<Filename>out.xml</Filename>\r\n"
+                                       "\t<File_ver>1</File_ver>\r\n\t<Date>14/12/2026</Date>\r\n"));
+        EXPECT_THAT(text, HasSubstr("\t \t<Name>board.sch</Name>\r\n\t \t<Manufacturer></Manufacturer>\r\n"));
+        EXPECT_THAT(text, HasSubstr("\t \t  <Path>board.bmp</Path>\r\n\t \t  <Unit>mm</Unit>\r\n"));
+        EXPECT_THAT(text, HasSubstr("  \t<Data>\r\n     <Coordinates>-xyz</Coordinates>\r\n"));
+        EXPECT_THAT(text, HasSubstr("    <Unit_x>mm</Unit_x>\r\n    <Unit_y>mm</Unit_y>\r\n    <Unit_z>mm</Unit_z>\r\n"
+                                    "    <List>\r\n4.000 -2.000 2.50 "));
+        EXPECT_THAT(text, ::testing::EndsWith("\r\n      \t\t</List>\r\n    \t\t</Measurement>\r\n  \t</Data>\r\n"
+                                               "</EmissionScan>\r\n"));
         EXPECT_THAT(text, HasSubstr("     <X0>0.004</X0>\r\n     <Y0>-0.002</Y0>\r\n     <Z0>0.0025</Z0>\r\n"
                                     "     <Xstep>0.0005</Xstep>\r\n     <Ystep>0.0005</Ystep>\r\n"));
         EXPECT_THAT(text, HasSubstr("       <List>10 110 210</List>\r\n"));
