@@ -162,17 +162,17 @@ public:
             const std::string t = Lower(tag);
             auto is = [&](const char* pattern) { return t.rfind(pattern, 0) == 0; };
             if (is("?xml")) {
-                r_.Memo.push_back("XML : " + tag);
+                Note("XML : " + tag);
             } else if (is("!--") || is("revision /") || is("/revision>")) {
             } else if (is("revision>")) {
-                r_.Memo.push_back("XML revision " + in.Text());
+                Note("XML revision " + in.Text());
             } else if (is("emissionscan>") || is("/emissionscan>")) {
             } else if (is("source /") || is("/source>")) {
             } else if (is("source>")) {
-                r_.Memo.push_back("XML source " + in.Text());
+                Note("XML source " + in.Text());
             } else if (is("date /") || is("/date>")) {
             } else if (is("date>")) {
-                r_.Memo.push_back("XML date " + in.Text());
+                Note("XML date " + in.Text());
             } else if (is("image>") || is("/image>")) {
                 image_ = is("image>");
             } else if (is("data>") || is("/data>")) {
@@ -183,13 +183,13 @@ public:
             } else if (is("field>")) {
                 if (probe_) {
                     const std::string text = in.Text();
-                    r_.Memo.push_back("XML - Proble field " + text);
+                    Note("XML - Proble field " + text);
                     const int item = ComponentFromKeyword(text);
                     if (item >= 0) r_.DisplayItem = item;
                 }
             } else if (is("/field>") || is("/notes>")) {
             } else if (is("notes>")) {
-                r_.Memo.push_back("XML note :" + in.Text());
+                Note("XML note :" + in.Text());
             } else if (is("disclaimer /")) {
             } else if (is("disclaimer>") || is("copyright>")) {
                 in.Text();
@@ -246,7 +246,7 @@ public:
                     xUnit_ = 1e-6;
                 else if (l.rfind("m", 0) == 0)
                     xUnit_ = 1.0;
-                r_.Memo.push_back("XML - X unit in " + text);
+                Note("XML - X unit in " + text);
             } else if (is("priority>")) {
                 PriorityList(in);
             } else if (is("list>")) {
@@ -260,6 +260,15 @@ public:
     }
 
 private:
+    // A line for the information memo; a file of endless tags adds no more
+    // than ScanMemoLimit of them.
+    void Note(const std::string& line) {
+        if (static_cast<int>(r_.Memo.size()) < ScanMemoLimit)
+            r_.Memo.push_back(line);
+        else if (static_cast<int>(r_.Memo.size()) == ScanMemoLimit)
+            r_.Memo.push_back("XML - further messages dropped");
+    }
+
     void Status(const std::string& text) {
         r_.Status = text;
         if (status_) status_(text);
@@ -273,7 +282,7 @@ private:
             return;
         }
         // A step of 0 or less would put every point at an infinite or undefined index.
-        r_.Memo.push_back("XML - ERROR: Xstep \"" + text + "\" refused: the step must be greater than 0; the step stays " +
+        Note("XML - ERROR: Xstep \"" + text + "\" refused: the step must be greater than 0; the step stays " +
                           Mm(Scan().ScanStep) + " mm");
     }
 
@@ -281,12 +290,12 @@ private:
         if (probe_ && perfFactor_) {
             files.PPFUnit = "PPF Unit : " + text;
         } else if (image_) {
-            r_.Memo.push_back("XML - Image unit in " + text);
+            Note("XML - Image unit in " + text);
             files.ImageUnit = UnitFactorFromText(text);
         } else if (data_ && measurement_) {
-            r_.Memo.push_back("XML - Data unit in " + text);
+            Note("XML - Data unit in " + text);
         } else if (data_ && frequencies_) {
-            r_.Memo.push_back("XML - Frequency unit in " + text);
+            Note("XML - Frequency unit in " + text);
             files.FrequencyUnit = UnitFactorFromText(text);
         }
     }
@@ -295,7 +304,7 @@ private:
         std::string why;
         const std::string path = ResolveScanSubfile(folder_, text, why);
         if (path.empty()) {
-            r_.Memo.push_back("XML - ERROR: image \"" + text + "\" refused: " + why);
+            Note("XML - ERROR: image \"" + text + "\" refused: " + why);
             return;
         }
         files.ImageFile = path;
@@ -303,6 +312,7 @@ private:
     }
 
     void AddFrequencyItem(double v) {
+        if (static_cast<int>(r_.FreqItems.size()) >= ScanFileFrequencyLimit) return;
         r_.FreqItems.push_back(FixedDot(v * files.FrequencyUnit * 1e-6, 6, 4));
     }
 
@@ -357,7 +367,7 @@ private:
             const std::string trimmed = TrimBlanksAndTabs(text);
             std::string path = ResolveScanSubfile(folder_, trimmed, why);
             if (path.empty()) {
-                r_.Memo.push_back("XML - ERROR: subfile \"" + trimmed + "\" refused: " + why);
+                Note("XML - ERROR: subfile \"" + trimmed + "\" refused: " + why);
                 return;
             }
             if (!std::filesystem::exists(path)) {
@@ -366,11 +376,11 @@ private:
             }
             std::error_code ec;
             if (std::filesystem::exists(path, ec) && !FileExists(path)) {
-                r_.Memo.push_back("XML - ERROR: subfile \"" + trimmed + "\" is not a regular file");
+                Note("XML - ERROR: subfile \"" + trimmed + "\" is not a regular file");
                 return;
             }
             if (!FileExists(path)) {
-                r_.Memo.push_back("XML - ERROR: subfile \"" + trimmed + "\" not found");
+                Note("XML - ERROR: subfile \"" + trimmed + "\" not found");
                 return;
             }
             std::ifstream sub(path, std::ios::binary);
@@ -381,7 +391,7 @@ private:
                 return;
             }
             Status("Open " + path + " data file...");
-            r_.Memo.push_back("XML - open subfile \"" + path + "\"");
+            Note("XML - open subfile \"" + path + "\"");
             ++r_.DataFiles;
             CharSource src(sub);
             ReadDataFile(src);
@@ -441,7 +451,7 @@ private:
             }
         }
         if (widest > 0)
-            r_.Memo.push_back("XML - data file points hold " + Str(widest) + " words; words beyond " +
+            Note("XML - data file points hold " + Str(widest) + " words; words beyond " +
                               Str(ScanPointWordLimit) + " were dropped");
     }
 
@@ -494,22 +504,22 @@ private:
             double v;
             const bool readable = Number(yStepText_, -1e9, 1e9, v);
             if (!readable || v != s.ScanStep)
-                r_.Memo.push_back("XML - Ystep " + TrimBlanksAndTabs(yStepText_) + " differs from Xstep " +
+                Note("XML - Ystep " + TrimBlanksAndTabs(yStepText_) + " differs from Xstep " +
                                   FloatToStrDot(s.ScanStep) + "; the grid uses Xstep");
         }
         if (r_.DataFiles > 0)
             Status("Read " + Str(r_.Points) + " scan values in " + Str(r_.DataFiles) + " data files");
         else
             Status("Read " + Str(r_.Points) + " scan values");
-        r_.Memo.push_back("XML - Read " + Str(r_.Points) + " scan values");
-        r_.Memo.push_back("XML - Read " + Str(static_cast<int>(files.FileFrequencies.size())) + " scan frequencies");
+        Note("XML - Read " + Str(r_.Points) + " scan values");
+        Note("XML - Read " + Str(static_cast<int>(files.FileFrequencies.size())) + " scan frequencies");
         if (!files.PriorityFrequencies.empty())
-            r_.Memo.push_back("XML - Read " + Str(static_cast<int>(files.PriorityFrequencies.size())) +
+            Note("XML - Read " + Str(static_cast<int>(files.PriorityFrequencies.size())) +
                               " priority scan frequencies");
         if (r_.OutsidePoints > 0)
-            r_.Memo.push_back("XML - " + Str(r_.OutsidePoints) + " scan points outside the grid were not stored");
+            Note("XML - " + Str(r_.OutsidePoints) + " scan points outside the grid were not stored");
         if (truncatedWords_ > 0)
-            r_.Memo.push_back("XML - point lines hold " + Str(truncatedWords_) + " words; words beyond " +
+            Note("XML - point lines hold " + Str(truncatedWords_) + " words; words beyond " +
                               Str(ScanPointWordLimit) + " were dropped");
         r_.FreqItems.push_back(MaxOfAllFreqs);
     }

@@ -21,7 +21,8 @@ constexpr std::size_t ScanXmlTextLimit = 255;
 constexpr std::size_t ScanTokenLimit = 64;
 // A scan point holds at most this many words: x, y, z and the values.
 constexpr int ScanPointWordLimit = 128;
-constexpr int ScanFileFrequencyLimit = 10000;
+constexpr int ScanFileFrequencyLimit = 10000;  // also the frequency box's items
+constexpr int ScanMemoLimit = 1000;  // lines a read adds to the information memo
 constexpr int ScanPriorityLimit = 150;
 // The frequency box takes items while it holds at most this many.
 constexpr int ScanFreqBoxLimit = 16;

@@ -218,6 +218,12 @@ TEST(ScanXmlRead, HostileNamesTagsAndTextsAreBoundedOrRefused) {
     EXPECT_EQ(r.Error, "");
     ASSERT_FALSE(r.Memo.empty());
     EXPECT_EQ(r.Memo[0].size(), std::string("XML note :").size() + ScanXmlTextLimit);
+    // Endless tags add a bounded number of memo lines.
+    std::string tags;
+    for (int i = 0; i < 3000; ++i) tags += "<?xml " + std::to_string(i) + ">";
+    r = ReadEmissionScanFile(dir.Write("in/c.xml", tags));
+    ASSERT_EQ(r.Memo.size(), static_cast<std::size_t>(ScanMemoLimit) + 1);
+    EXPECT_EQ(r.Memo.back(), "XML - further messages dropped");
     // The main file itself must be a regular file: a pipe is not opened.
     r = ReadScanFile(JoinPath(dir.Path(), "in/pipe.dat"), 1);
     EXPECT_FALSE(r.Opened);
