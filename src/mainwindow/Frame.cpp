@@ -581,13 +581,21 @@ void Tmdiframe::DoOpenFile() {
         ZoomToFit();
         return;
     }
-    // Scan (".izm") files open in a window that is not part of the program yet.
+    if (kind == "IZM" && ScanFileOpener()) {
+        ScanFileOpener()(currentfile);
+        return;
+    }
     if (kind.empty() || kind == "IBS" || kind == "IZM") {
         ClearSchematic();
         return;
     }
     // A schematic naming an IBIS file in a ".ibis" text has it read.
     if (OpenSchematicFile(currentfile) && IbisEntries().FromSchematic) IbisEntries().FromSchematic();
+}
+
+std::function<void(const std::string&)>& ScanFileOpener() {
+    static std::function<void(const std::string&)> opener;
+    return opener;
 }
 
 IbisEntryPoints& IbisEntries() {

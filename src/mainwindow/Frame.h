@@ -31,6 +31,9 @@ struct IbisEntryPoints {
     std::function<void()> FromSchematic;                // the file a ".ibis" text names
 };
 IbisEntryPoints& IbisEntries();
+// The scan window's reading of a measured scan file (".izm") that the open
+// command chose: refresh, read, draw and show. Empty until that window exists.
+std::function<void(const std::string&)>& ScanFileOpener();
 
 class Tmdiframe : public plat::Form {
 public:

@@ -2,6 +2,9 @@
 
 #include "nearfield/package_outline.h"
 #include "nearfield/scan_directive.h"
+#include "nearfield/scan_file.h"
+#include "nearfield/scan_xml_writer.h"
+#include "platform/dialogs.h"
 #include "platform/bitmap.h"
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
@@ -188,11 +191,28 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
                                     {150, row, 80, 22});
         row += 24;
     }
+    b.OnEditChange = {};
+    MemoInfo = b.Add<plat::Memo>("MemoInfo", {6, 196, 274, 44});
+    MemoInfo->SetReadOnly(true);
+    MemoInfo->SetScrollBars(plat::ScrollStyle::Vertical);
 
     b.On(TabSave);
     b.OnEditChange = {};
     b.AddLabel("LabelCoordinates", "Coordinate (mm):", {6, 6, 150, 18});
     ListCoordinates = b.Add<plat::ListBox>("ListCoordinates", {6, 26, 120, 190});
+    btnAddMeasure = b.AddButton("btnAddMeasure", "Add Measure", {136, 26, 140, 24}, [this] { btnAddMeasureClick(); });
+    b.AddLabel("LabelFieldComponent", "Field Component", {136, 60, 140, 18});
+    ComboFieldComponent = b.Add<plat::ComboBox>("ComboFieldComponent", {136, 78, 140, 24});
+    ComboFieldComponent->SetStyle(plat::ComboStyle::DropDownList);
+    for (const char* item : {"Hx", "Hy", "Hz", "Ex", "Ey", "Ez"}) ComboFieldComponent->Items().Add(item);
+    ComboFieldComponent->SetItemIndex(2);
+    b.AddLabel("LabelXmlFormat", "XML format", {136, 108, 140, 18});
+    ComboXmlFormat = b.Add<plat::ComboBox>("ComboXmlFormat", {136, 126, 140, 24});
+    ComboXmlFormat->SetStyle(plat::ComboStyle::DropDownList);
+    ComboXmlFormat->Items().Add("Module - Phase");
+    ComboXmlFormat->Items().Add("Real - Imaginary");
+    ComboXmlFormat->SetItemIndex(0);
+    btnSaveXML = b.AddButton("btnSaveXML", "Save XML", {136, 160, 140, 24}, [this] { sbSaveXMLClick(); });
 
     b.On(PanelRight);
     sbClose = b.AddSpeedButton("sbClose", "Close scan window", {8, 664, 282, 26}, [this] { sbCloseClick(); });
@@ -461,4 +481,56 @@ void TFormScan::PaintScanClick() {
     port_->TextOut(at.x, at.y, text);
     port_->FillRect(at.x, at.y, at.x + 2, at.y + 2);
     PaintScan->update();
+}
+
+void TFormScan::btnAddMeasureClick() {
+    plat::OpenDialog dialog;
+    dialog.Filter = "Scan Data XML (*.xml)|*.xml|Scan Data XY (*.xy)|*.xy|All files (*.*)|*.*";
+    dialog.FilterIndex = 1;
+    if (!dialog.Execute()) return;
+    ShowScanStatus("Load Measured scan");
+    if (dialog.FilterIndex == 1 || dialog.FilterIndex == 2) DirectLoadMeasurements(dialog.FileName, dialog.FilterIndex);
+    DrawScanData();
+}
+
+void TFormScan::DirectLoadMeasurements(const std::string& name, int mode) {
+    ComboFreq->Items().Clear();
+    const ScanReadResult r = ReadScanFile(name, mode, ShowScanStatus);
+    if (!r.Caption.empty()) SetCaption(r.Caption);
+    for (const std::string& line : r.Memo) MemoInfo->Lines().Add(line);
+    if (r.DisplayItem >= 0) ComboDisplay->SetItemIndex(r.DisplayItem);
+    if (!r.Opened) {
+        ShowScanStatus(r.Status.empty() ? r.Error : r.Status);
+        return;
+    }
+    const ScanState& s = Scan();
+    if (mode == 2) {
+        ComboFreq->Items().Add(r.FreqText);
+    } else {
+        for (const std::string& item : r.FreqItems) ComboFreq->Items().Add(item);
+        EditScanAlt->SetText(Mm(s.ScanAltitude));
+    }
+    if (ComboFreq->Items().Count() > 0) ComboFreq->SetItemIndex(0);
+    EditScanStep->SetText(Mm(s.ScanStep));
+    sbMeasured->SetDown(true);
+    Scan().MeasuredPlane = 1;
+    // A value the XY reader could not read ends the read; the message says which.
+    ShowScanStatus(r.Error.empty() ? r.Status : r.Error);
+    if (!r.Error.empty()) MemoInfo->Lines().Add(r.Error);
+}
+
+void TFormScan::SaveMapBitmap(const std::string& path) { PaintScan->Picture().SaveToFile(path); }
+
+void TFormScan::sbSaveXMLClick() {
+    plat::SaveDialog dialog;
+    dialog.Filter = "XML file (*.xml)|*.xml|all files (*.*)|*.*";
+    dialog.FilterIndex = 1;
+    const std::string path = plat::ChooseFileToWrite(dialog, [](const std::string& n) { return ScanXmlFileName(n); });
+    if (path.empty()) return;
+    ScanXmlWriteOptions o;
+    o.Component = std::max(0, ComboFieldComponent->ItemIndex());
+    o.Format = ComboXmlFormat->ItemIndex() == 1 ? ScanXmlFormat::RealImaginary : ScanXmlFormat::MagnitudePhase;
+    o.SchematicName = Sch().CurrentFileName;
+    WriteEmissionScanXml(path, o, [this](const std::string& picture) { SaveMapBitmap(picture); });
+    ShowScanStatus("Saved " + path);
 }

@@ -53,6 +53,19 @@ public:
     void PaintScanMouseUp();
     void PaintScanClick();
 
+    // "Add Measure": the open dialog, then the chosen scan file read into the
+    // measured planes (filter 1 XML, 2 XY, 3 not read) and drawn.
+    void btnAddMeasureClick();
+    // Reads a measured scan file (mode 1 XML or ".izm", 2 XY) without a dialog,
+    // as the main window's open command does with an ".izm" file.
+    void DirectLoadMeasurements(const std::string& name, int mode = 1);
+    // "Save XML": the simulated scan of the chosen field component written as
+    // an XML scan file (asking before it replaces a file), with the picture of
+    // the map beside it.
+    void sbSaveXMLClick();
+    // The map as shown, saved as a BMP picture.
+    void SaveMapBitmap(const std::string& path);
+
     // Renders of the map since the window was made (a test reads it).
     int MapRenders() const { return mapRenders_; }
 
@@ -81,6 +94,9 @@ public:
     plat::Edit *EditPackWidth, *EditPackHeight, *EditICWidth, *EditICHeight, *EditPackX, *EditPackY, *EditICX,
         *EditICY;
     plat::ListBox* ListCoordinates;
+    plat::Memo* MemoInfo;
+    plat::Button *btnAddMeasure, *btnSaveXML;
+    plat::ComboBox *ComboFieldComponent, *ComboXmlFormat;
     int SimuFileFilterIndex = 1;
 
 private:

@@ -1,6 +1,7 @@
 #include "nearfield/D_Windows.h"
 
 #include "nearfield/D_LoopCalc.h"
+#include "mainwindow/Frame.h"
 #include "nearfield/D_Scan.h"
 #include "nearfield/D_loop.h"
 #include "platform/command_table.h"
@@ -18,4 +19,13 @@ void RegisterNearFieldWindows() {
     plat::Commands().BindWindow("mnuLoopCalc", "FormLoopCalc");
     plat::Registry().Register<TFormLoop>("FormLoop", {plat::StartupPlace::Loop}, [](TFormLoop& w) { w.ShowModal(); });
     plat::Commands().BindWindow("mnuNearFieldImmunity", "FormLoop");
+    // An ".izm" file chosen in the main window's open dialog.
+    ScanFileOpener() = [](const std::string& path) {
+        auto* w = dynamic_cast<TFormScan*>(plat::Registry().Find("FormScan"));
+        if (!w) return;
+        w->UpdateOptions();
+        w->DirectLoadMeasurements(path);
+        w->DrawScanData();
+        w->ShowModal();
+    };
 }

@@ -22,6 +22,7 @@ int FuzzWaveformEquation(const std::uint8_t* data, std::size_t size);
 int FuzzSusceptibilityAndLibraryFiles(const std::uint8_t* data, std::size_t size);
 int FuzzGeoFiles(const std::uint8_t* data, std::size_t size);
 int FuzzIbisFiles(const std::uint8_t* data, std::size_t size);
+int FuzzScanFiles(const std::uint8_t* data, std::size_t size);
 
 // A family: its name (the folder of its corpus under tests/fuzz/corpus/ and the
 // name of its fuzz program, fuzz_<name>) and its entry.
@@ -40,4 +41,5 @@ inline constexpr FuzzFamily FuzzFamilies[] = {
     {"susceptibility_library_files", FuzzSusceptibilityAndLibraryFiles},
     {"geo_files", FuzzGeoFiles},
     {"ibis_files", FuzzIbisFiles},
+    {"scan_files", FuzzScanFiles},
 };

@@ -5,7 +5,9 @@
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
+#include "mainwindow/Frame.h"
 #include "nearfield/D_Scan.h"
+#include "nearfield/D_Windows.h"
 #include "nearfield/package_outline.h"
 #include "platform/window_registry.h"
 #include "plot/color_scale.h"
@@ -14,6 +16,7 @@
 #include "util/file_io.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -310,6 +313,97 @@ TEST(ScanWindowFirstOpening, RefreshScalesTheGridToTheMapBeforeShowing) {
     EXPECT_GT(fresh.PaintScan->width(), 500);
     EXPECT_DOUBLE_EQ(ScanView().ScaleX, expected);
     EXPECT_DOUBLE_EQ(ScanView().ScaleY, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// "Add Measure" with a small XML scan, and "Save XML" with the question
+// before a file is replaced and the picture beside the XML.
+class ScanFilesWindowTest : public ScanWindowTest {};
+
+TEST_F(ScanFilesWindowTest, AddMeasureReadsAScanOntoTheMap) {
+    w.UpdateOptions();
+    std::string points;
+    for (int ix = 0; ix <= 60; ++ix)
+        for (int iy = 0; iy <= 40; ++iy) {
+            const double d = std::hypot(ix - 30, iy - 20);
+            points += std::to_string(ix) + " " + std::to_string(iy) + " 1 " + std::to_string(-10 - d) + " 0 " +
+                      std::to_string(-30 - 0.5 * d) + " 0\n";
+        }
+    const std::string xml = folder.Write(
+        "meas.xml", "<EmissionScan><Probe><Field>Hz</Field></Probe><Data><Z0>0.003</Z0><Xstep>0.001</Xstep>"
+                    "<Frequencies><Unit>MHz</Unit><List>100 300</List></Frequencies><Measurement>"
+                    "<Format>ma</Format><Unit_x>mm</Unit_x><List>\n" + points + "</List></Measurement></Data>"
+                    "</EmissionScan>\n");
+    ui.dialogs.AnswerFile(xml, 1);
+    w.btnAddMeasureClick();
+    EXPECT_EQ(w.Caption(), "Near field scan - meas.xml");
+    EXPECT_TRUE(w.sbMeasured->Down());
+    EXPECT_EQ(w.ComboDisplay->ItemIndex(), 3);
+    ASSERT_EQ(w.ComboFreq->Items().Count(), 3);
+    EXPECT_EQ(w.ComboFreq->Items()[2], "Max of all freqs");
+    EXPECT_EQ(w.EditScanAlt->Text(), "3.00");
+    EXPECT_EQ(LastStatus(), "Read 2501 scan values");
+    EXPECT_NE(w.MemoInfo->Text().find("XML - Read 2 scan frequencies"), std::string::npos);
+    EXPECT_EQ(Scan().Planes.At(30, 20, 1), -10);
+    EXPECT_EQ(ScanView().MapMax, -10);
+    testkit::SelectTab(w.PageControlScan, 1);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "scan_measured_xml").empty());
+    // The picture: cells with data are drawn, the rest shows the background.
+    const QImage pic = Picture();
+    EXPECT_NE(pic.pixel(GridToPixelX(30) + 1, GridToPixelY(20) + 1), pic.pixel(GridToPixelX(100), GridToPixelY(100)));
+}
+
+TEST_F(ScanFilesWindowTest, SaveXmlAsksBeforeReplacingAndPutsThePictureBeside) {
+    w.UpdateOptions();
+    w.DrawScanData();
+    testkit::SelectTab(w.PageControlScan, 2);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_save_page").empty());
+    EXPECT_EQ(w.ComboFieldComponent->Text(), "Hz");
+    const std::string xml = folder.Write("sim.xml", "old");
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "sim"), 1);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    w.sbSaveXMLClick();
+    EXPECT_EQ(TestFolder::Read(xml), "old");
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"This file already exist. Will you overwrite it?"}));
+
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "sim"), 1);
+    ui.dialogs.AnswerMessage(IDOK);
+    w.sbSaveXMLClick();
+    EXPECT_NE(TestFolder::Read(xml).find("<Path>board.bmp</Path>"), std::string::npos);
+    const QImage bmp(QString::fromStdString(JoinPath(folder.Path(), "board.bmp")));
+    EXPECT_EQ(bmp.width(), w.PaintScan->width());
+    EXPECT_EQ(LastStatus(), "Saved " + xml);
+}
+
+// An ".izm" file chosen in the main window's open dialog is read as an XML
+// scan into the scan window, which is then shown.
+TEST_F(ScanFilesWindowTest, IzmFileFromTheOpenDialogIsReadAndShown) {
+    RegisterNearFieldWindows();
+    ASSERT_TRUE(ScanFileOpener());
+    const std::string izm = folder.Write(
+        "probe.IZM", "<Data><Xstep>1e-3</Xstep><Frequencies><List>5e7</List></Frequencies><Measurement>"
+                     "<Unit_x>mm</Unit_x><List>\n4 5 0 -33\n</List></Measurement></Data>");
+    // Closes the window once its modal loop shows it (the status writer runs
+    // the event loop earlier, while the file is read).
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!w.isVisible() || !w.isModal()) return;
+        shown = true;
+        w.Close();
+    });
+    closer.start(20);
+    ScanFileOpener()(izm);
+    closer.stop();
+    ScanFileOpener() = {};
+    plat::Registry().Unregister("FormScan");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.Caption(), "Near field scan - probe.IZM");
+    EXPECT_EQ(Scan().Planes.At(4, 5, 1), -33);
+    EXPECT_TRUE(w.sbMeasured->Down());
 }
 
 }  // namespace
