@@ -69,11 +69,11 @@ TEST_F(ProgramWindowsTest, EveryEnabledCommandOpensARegisteredWindowOrRunsAnActi
 }
 
 // A window of a later subsystem: the interconnect subsystem registers the
-// wavelength converter and binds its menu item; the test binds a menu item laid
-// out disabled until now as well.
+// wavelength converter and binds its menu item; the test binds an item that no
+// command ever handles ("View Same"), laid out disabled until now, as well.
 void RegisterWavelengthSubsystem() {
     RegisterInterconnectWindows();
-    plat::Commands().BindWindow("mnuRI", "FormWavelength");
+    plat::Commands().BindWindow("mnuViewSame", "FormWavelength");
 }
 
 TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpensIt) {
@@ -104,6 +104,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Caption(), "Freq./Wavelength converter");
     EXPECT_TRUE(item->Enabled());
+    EXPECT_TRUE(main->Item("mnuViewSame")->Enabled());
     EXPECT_TRUE(main->Item("mnuRI")->Enabled());
     EXPECT_TRUE(main->Item("mnuLoopCalc")->Enabled());
     EXPECT_TRUE(main->Item("mnuNearFieldImmunity")->Enabled());
@@ -126,7 +127,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(wavelength->Visible());
     closeWhenShown();
-    main->Item("mnuRI")->Click();
+    main->Item("mnuViewSame")->Click();
     EXPECT_TRUE(testkit::WaitFor([&] { return shown == 2; }));
 }
 
