@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <map>
 #include <numbers>
@@ -351,6 +352,25 @@ TEST(DipoleSpectra, LineAmplitudeAndPhaseFromTheFirstSample) {
         EXPECT_NEAR(std::remainder(line.Phase - (2 * Pi * f * t0 + a), 2 * Pi), 0, 1e-6);
         EXPECT_DOUBLE_EQ(Dipoles().Table[static_cast<std::size_t>(d)].currentAmplitude, line.Amplitude);
     }
+
+    // After the transform of the longer load, 4101 samples take an 8192-point
+    // transform: zeros follow them, whatever the earlier transform left there.
+    Scan().CurrentsLoaded = true;
+    folder.Write("run_I.txt", PrintTable(CurrentSignals(), longer.time, longer.columns));
+    ASSERT_TRUE(LoadCurrentsFromFileTxt(result).Ok);
+    ASSERT_EQ(ComputeDipoleSpectra(), "");
+    Waves shorter = w;
+    shorter.time.resize(42001);  // up to 420 ns
+    for (auto& c : shorter.columns) c.resize(shorter.time.size());
+    folder.Write("run_I.txt", PrintTable(CurrentSignals(), shorter.time, shorter.columns));
+    ASSERT_TRUE(LoadCurrentsFromFileTxt(result).Ok);
+    ASSERT_EQ(Dipoles().CurrentSampleCount, 4101);
+    ASSERT_EQ(ComputeDipoleSpectra(), "");
+    // Line 82 of 8192 points: the sum over the 4101 samples alone.
+    std::complex<double> x;
+    for (int n = 0; n < 4101; ++n)
+        x += Dipoles().CurrentSamples[1][static_cast<std::size_t>(n)] * std::polar(1.0, -2 * Pi * 82 * n / 8192);
+    EXPECT_NEAR(Dipoles().CurrentSpectrum[1][1].Amplitude, std::abs(x) / 4096, 1e-9);
 }
 
 TEST(DipoleGrid, RowsOfTheDipoleTab) {

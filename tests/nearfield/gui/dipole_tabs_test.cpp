@@ -142,12 +142,17 @@ TEST_F(DipoleTabsTest, NetlistWindowButtonLoadsTheCurrents) {
     spice.Show();
     ASSERT_TRUE(spice.sbScan->isEnabled());
     ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
+    // Closed as soon as it shows (the load before may take long on a busy machine).
     bool shown = false;
-    QTimer::singleShot(100, [&] {
-        shown = w.isVisible();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!w.isVisible()) return;
+        shown = true;
         w.Close();
     });
+    closer.start(20);
     testkit::Click(spice.sbScan);
+    closer.stop();
     plat::Registry().Set("FormSpice", nullptr);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(Scan().CurrentsLoaded);
