@@ -68,7 +68,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     port_ = std::make_unique<plat::CanvasPortAdapter>(PaintScan->Canvas());
 
     plat::FormBuilder b(PanelRight);
-    sbSimul = b.AddSpeedButton("sbSimul", "Simul. scan", {8, 6, 90, 24}, [this] { DrawScanData(); });
+    sbSimul = b.AddSpeedButton("sbSimul", "Simul. scan", {8, 6, 90, 24}, [this] { sbSimuClick(); });
     sbMeasured = b.AddSpeedButton("sbMeasured", "Meas. scan", {102, 6, 90, 24}, [this] { sbMeasuredClick(); });
     sbFFCompute = b.AddSpeedButton("sbFFCompute", "FF Compute", {196, 6, 94, 24}, [this] { DrawScanData(); });
     for (plat::SpeedButton* s : {sbSimul, sbMeasured, sbFFCompute}) s->SetGroupIndex(1);
@@ -145,6 +145,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     TabParameters = new plat::TabSheet(PageControlScan, "TabParameters", "Parameters");
     TabInformation = new plat::TabSheet(PageControlScan, "TabInformation", "Information");
     TabSave = new plat::TabSheet(PageControlScan, "TabSave", "Save");
+    BuildDipoleTabs(b);
 
     b.On(TabParameters);
     EditScanStep = b.AddLabelledEdit("LabelScanStep", "Scan Step (mm):", 6, "EditScanStep", {150, 4, 80, 22});
@@ -167,8 +168,10 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     checkGroundPlane = b.AddCheck("checkGroundPlane", "Ground plane at z=0", {6, 190, 140, 20});
     checkSimulateH = b.AddCheck("checkSimulateH", "Simulate H field", {150, 190, 130, 20});
     checkSimulateE = b.AddCheck("checkSimulateE", "Simulate E field", {150, 212, 130, 20});
-    EditSimuFile = b.AddEdit("EditSimuFile", {6, 212, 140, 22});
+    EditSimuFile = b.AddEdit("EditSimuFile", {6, 212, 112, 22});
     EditSimuFile->SetHint("Use file");
+    sbFile = b.AddSpeedButton("sbFile", "...", {120, 212, 26, 22}, [this] { sbFileClick(); });
+    sbFile->SetHint("Load I(t) simulation result");
 
     b.On(TabInformation);
     // A field typed by the user redraws; the refresh writing all eight does not
@@ -275,6 +278,8 @@ void TFormScan::UpdateOptions() {
     PageControlScan->SetActivePage(TabParameters);
     s.ImageCount = 1;
     checkGroundPlane->SetChecked(true);
+    UpdateDipoleList();
+    DumpDipoleInfo();
     EditEpsr->SetText(FloatToStrDot(s.DielectricEpsr));
     // The maps are allocated at the first opening and kept for the run.
     SimulatedMaps();

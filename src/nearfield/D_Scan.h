@@ -6,6 +6,7 @@
 #include "nearfield/scan_display.h"
 #include "platform/canvas_port_adapter.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/paintbox.h"
 
@@ -14,6 +15,8 @@
 
 namespace plat {
 class Bitmap;
+class FormBuilder;
+class StringGrid;
 }
 
 class TFormScan : public plat::Form {
@@ -99,7 +102,30 @@ public:
     plat::ComboBox *ComboFieldComponent, *ComboXmlFormat;
     int SimuFileFilterIndex = 1;
 
+    // The dipole model: its "Dipole" and "Current" tabs, the simulator's result
+    // file and the simulated scan's spectra (D_ScanDipoles.cpp).
+    void UpdateDipoleList();
+    void DumpDipoleInfo();
+    void LoadSimu();
+    void DirectLoadSimu() { LoadSimu(); }
+    void sbFileClick() { LoadSimu(); }
+    void sbSimuClick();
+    void DoScanSimu();
+    void DrawCurrent(bool axis);
+    plat::SpeedButton* sbFile;
+    plat::TabSheet *TabDipole, *TabCurrent;
+    plat::StringGrid* StringDipole;
+    plat::Label *LabelInfo, *LabelInfoNbDipole, *LabelCurrentInfo;
+    plat::ComboBox* ComboInductance;
+    plat::PaintBox* PaintCurrent;
+    plat::TrackBar *TrackCurrent, *TrackTime;
+    std::unique_ptr<plat::OpenDialog> OpenSimu;
+
 private:
+    void BuildDipoleTabs(plat::FormBuilder& b);
+    // Loads the file in EditSimuFile by the filter index: text currents and
+    // charging currents, or a raw file; true when the currents were read.
+    bool LoadSimuFile();
     void PaintMap();
     void ReadDrawFields();
     void ReadOutlineFields();

@@ -6,10 +6,33 @@
 #include "nearfield/D_loop.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "spice/D_Spice.h"
+
+// The netlist window's "Near-Field Scan" button refreshes the scan window, loads
+// the simulator's currents of its dipoles and shows it modally.
+void ConnectScanButton() {
+    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+        spice->ShowNearFieldScan = [] {
+            if (auto* w = plat::Registry().Get<TFormScan>("FormScan")) {
+                w->UpdateOptions();
+                w->DirectLoadSimu();
+                w->ShowModal();
+            }
+        };
+}
 
 void RegisterNearFieldWindows() {
     // "Near Field Scan" and the tool button "Near field emission in 2D".
-    plat::Registry().Register<TFormScan>("FormScan", {plat::StartupPlace::Scan}, plat::RefreshAndShowModal<TFormScan>);
+    plat::Registry().Register(plat::WindowEntry{"FormScan",
+                                                {plat::StartupPlace::Scan},
+                                                [] {
+                                                    auto* w = new TFormScan();
+                                                    w->OnCreate = ConnectScanButton;
+                                                    return static_cast<plat::Form*>(w);
+                                                },
+                                                [](plat::Form& f) {
+                                                    plat::RefreshAndShowModal(static_cast<TFormScan&>(f));
+                                                }});
     plat::Commands().BindWindow("mnuScan", "FormScan");
     plat::Commands().BindWindow("sbScan", "FormScan");
     // "Loop Calculator" refreshes the calculator; "Near field Coupling Generator"

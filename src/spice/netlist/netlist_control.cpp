@@ -3,6 +3,7 @@
 #include "spice/netlist/netlist_elements.h"
 
 #include "schematic/messages.h"
+#include "schematic/scan_elements.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_analyses.h"
@@ -131,6 +132,23 @@ void AppendCurrentEntries(NetlistRun& run, const std::vector<SourceProbeEntry>& 
     }
 }
 
+// The currents of the scan elements and their charging currents, in the list's
+// order, into print files of their own (30 signals a file), whatever else the
+// run prints: the near-field scan reads them column by column.
+void WriteScanPrints(NetlistRun& run, const std::string& out) {
+    const std::vector<ScanElement> list = ScanElementList();
+    const int n = static_cast<int>(list.size());
+    for (int j = 1; j <= ScanFileCount(n); ++j) {
+        std::string currents, charges;
+        for (int k = (j - 1) * ScanSignalsPerFile; k < std::min(n, j * ScanSignalsPerFile); ++k) {
+            currents += ScanCurrentSignal(list[k]) + " ";
+            charges += ScanChargeSignal(list[k]) + " ";
+        }
+        WritePrintCommands(run, currents, " >", ScanCompanionFile(ScanCurrentFile(out), j));
+        WritePrintCommands(run, charges, " >", ScanCompanionFile(ScanChargeFile(out), j));
+    }
+}
+
 // The control script of a plain run: run, print into the result file, plot.
 void WritePlainRun(NetlistRun& run) {
     const std::string& out = run.Opt.OutFile;
@@ -147,16 +165,7 @@ void WritePlainRun(NetlistRun& run) {
         } else {
             run.Line(PrintLine(run, PrintedSignals(run), " >", out));
         }
-        if (run.ScanCurrentsWanted) {
-            const std::string q = WithoutLast4(out) + "_Q.txt";
-            if (ngspice) {
-                WritePrintCommands(run, run.ScanCurrentList, " >", q);
-            } else if (run.PrintItemCount > 30) {
-                WriteMultiplePrintLines(run, run.ScanCurrentList, q);
-            } else {
-                run.Line(PrintLine(run, run.ScanCurrentList, " >", q));
-            }
-        }
+        WriteScanPrints(run, out);
     }
     // ngspice in batch mode has no plot window: a plot command there is an error.
     if (!NgspiceBatchNetlist(run)) {

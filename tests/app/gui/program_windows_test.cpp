@@ -197,7 +197,7 @@ TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenu
         plat::SpeedButton* button;
         const char* window;  // empty: no such window in the program
     } row[] = {
-        {spice->sbfft, "FormFourier"}, {spice->sbScan, ""},        {spice->sbDbm, "FormFFT"},
+        {spice->sbfft, "FormFourier"}, {spice->sbScan, "FormScan"}, {spice->sbDbm, "FormFFT"},
         {spice->sbTime, "FormDDP"},    {spice->sbImpedance, "FormFFT"}, {spice->sbSParam, "FormParamS"},
     };
     EXPECT_FALSE(testkit::GrabToPng(spice, "spice_window_in_the_program").empty());

@@ -44,10 +44,10 @@ TEST_F(ProgramRun, AfterATransientAndAnACRunEveryResultWindowHasItsButton) {
         ASSERT_TRUE(SimulateWithNgspice(*main, run.schematic)) << "ngspice did not end";
         ASSERT_TRUE(spice->Visible());
         EXPECT_FALSE(spice->RichSpice->Text().empty());
-        // Every result window exists in the program but the near-field scan.
-        for (plat::SpeedButton* b : {spice->sbfft, spice->sbDbm, spice->sbTime, spice->sbImpedance, spice->sbSParam})
+        // Every result window exists in the program.
+        for (plat::SpeedButton* b :
+             {spice->sbfft, spice->sbScan, spice->sbDbm, spice->sbTime, spice->sbImpedance, spice->sbSParam})
             EXPECT_TRUE(b->Enabled()) << b->Caption();
-        EXPECT_FALSE(spice->sbScan->Enabled());
         EXPECT_FALSE(testkit::GrabToPng(spice, run.png).empty());
         spice->Hide();
     }
