@@ -34,13 +34,16 @@ protected:
     void WhenModal(std::function<void()> action) {
         TFormBGAModel* editor = &w.BgaEditor();
         auto* poll = new QTimer(editor);
-        auto started = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, editor, [editor, poll, action, started] {
-            if (editor->InModal() && *started == 0) {
-                *started = 1;
+        // Ticks of 10 ms; the action runs at the first tick that finds the loop
+        // running, and the poll ends once that loop has ended.
+        auto ticks = std::make_shared<int>(0);
+        auto ran = std::make_shared<bool>(false);
+        QObject::connect(poll, &QTimer::timeout, editor, [editor, poll, action, ticks, ran] {
+            if (editor->InModal() && !*ran) {
+                *ran = true;
                 plat::Guard(action);
             }
-            if (++*started > 1000 || (*started > 0 && !editor->InModal())) {
+            if (++*ticks > 1000 || (*ran && !editor->InModal())) {
                 if (editor->InModal()) {
                     ADD_FAILURE() << "the editor is still open";
                     editor->SetModalResult(plat::mrAbort);
