@@ -6,6 +6,7 @@
 // frames are saved as pictures.
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
+#include "package/frame_pixels.h"
 
 #include "package/D_BGAModel.h"
 #include "package/D_Pck.h"
@@ -89,15 +90,6 @@ protected:
 bool Reddish(QRgb p) { return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; }
 bool Bluish(QRgb p) { return qBlue(p) > qRed(p) + 60 && qBlue(p) > qGreen(p) + 40; }
 bool Drawn(QRgb p) { return std::abs(qRed(p) - qBlue(p)) > 30 || qRed(p) + qGreen(p) + qBlue(p) < 300; }
-template <class Test>
-int Count(const QImage& f, Test test, QRect r = {}) {
-    if (r.isNull()) r = f.rect();
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += test(f.pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
 TEST_F(ModelCommandsGL, DefaultQfpGeneratedViewedExtractedAndItsCurvesSaved) {
     Generate(2, "64", "qfp64.geo");
     EXPECT_EQ(Status(), "QFP package model generated and saved in " + Path("qfp64.geo"));

@@ -2,6 +2,7 @@
 // packages drawn at a few track-bar settings and transparencies, the frames
 // saved as pictures and read back pixel by pixel; one GLU quadric per frame.
 #include "testkit/testkit.h"
+#include "package/frame_pixels.h"
 
 #include "package/D_Pck.h"
 #include "package/lead_generators.h"
@@ -48,16 +49,6 @@ protected:
 bool Greenish(QRgb p) { return qGreen(p) > qRed(p) + 30 && qGreen(p) > qBlue(p) + 30; }
 bool Dark(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) < 150; }
 bool Background(QRgb p) { return std::abs(qRed(p) - 179) < 4 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p); }
-
-// Counts pixels in a rectangle of the frame.
-template <class Test>
-int Count(const QImage& f, Test test, QRect r = {}) {
-    if (r.isNull()) r = f.rect();
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += test(f.pixel(x, y)) ? 1 : 0;
-    return n;
-}
 
 TEST_F(ModelViewerGL, DefaultQfpFromAboveShowsFourRowsOfLeadsWiresAndTheDieThroughTheBody) {
     Open("QFP", 64);
