@@ -63,7 +63,9 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     PaintScan->OnPaint = [this] { PaintMap(); };
     PaintScan->OnMouseMove = [this](plat::ShiftState, int x, int y) { PaintScanMouseMove(x, y); };
     PaintScan->OnMouseDown = [this](plat::MouseButton, plat::ShiftState, int x, int y) { PaintScanMouseDown(x, y); };
-    PaintScan->OnMouseUp = [this](plat::MouseButton, plat::ShiftState, int, int) { PaintScanMouseUp(); };
+    PaintScan->OnMouseUp = [this](plat::MouseButton button, plat::ShiftState, int x, int y) {
+        PaintScanMouseUp(button, x, y);
+    };
     PaintScan->OnClick = [this] { PaintScanClick(); };
     port_ = std::make_unique<plat::CanvasPortAdapter>(PaintScan->Canvas());
 
@@ -370,6 +372,8 @@ void TFormScan::PaintMap() {
     o.Axis = checkAxis->Checked();
     o.MinMax = checkMinMax->Checked();
     o.Legend = checkPalette->Checked();
+    o.Dipoles = checkDipoles->Checked();
+    o.DipoleNames = checkDipoleNames->Checked();
     DrawScanOverlay(*port_, W, H, o);
 }
 
@@ -476,7 +480,18 @@ void TFormScan::PaintScanMouseDown(int x, int y) {
     v.ReferenceIndex = v.PointerIndex;
 }
 
-void TFormScan::PaintScanMouseUp() { ScanView().ReferenceActive = false; }
+void TFormScan::PaintScanMouseUp(plat::MouseButton button, int x, int y) {
+    ScanView().ReferenceActive = false;
+    if (button != plat::MouseButton::Right) return;
+    // A current element drawn with the right button: it shows at once and
+    // carries its 1 mA until a simulated scan gives it a spectrum.
+    ShowScanStatus(AddDipoleBetweenPixels(ScanView().PressPixel, {x, y}));
+    checkDipoles->SetChecked(true);
+    checkDipoles->SetEnabled(true);
+    DumpDipoleInfo();
+    DrawScanData();
+    Scan().CurrentsLoaded = true;
+}
 
 void TFormScan::PaintScanClick() {
     const PortPoint at = ScanView().PressPixel;

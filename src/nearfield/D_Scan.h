@@ -53,7 +53,7 @@ public:
     void sbCloseClick();
     void PaintScanMouseMove(int x, int y);
     void PaintScanMouseDown(int x, int y);
-    void PaintScanMouseUp();
+    void PaintScanMouseUp(plat::MouseButton button, int x, int y);
     void PaintScanClick();
 
     // "Add Measure": the open dialog, then the chosen scan file read into the

@@ -1,5 +1,6 @@
 #include "nearfield/scan_display.h"
 
+#include "nearfield/dipole_model.h"
 #include "nearfield/package_outline.h"
 #include "plot/color_scale.h"
 #include "schematic/spice_names.h"
@@ -135,6 +136,30 @@ void RenderScanPlane(const ScanPlanes& planes, int plane, int width, int height,
     if (view.MapMax == -32000) view.MapMax = 0;
 }
 
+// Each dipole as a black line drawn three times (at its ends and shifted by one
+// pixel right and down) with a yellow line inside and a yellow square at its
+// start; its name below the start in white.
+void DrawDipoles(CanvasPort& c, bool lines, bool names) {
+    for (const ScanDipole& d : Dipoles().Table) {
+        const int x1 = MetresToPixelX(d.xb), y1 = MetresToPixelY(d.yb);
+        const int x2 = MetresToPixelX(d.xh), y2 = MetresToPixelY(d.yh);
+        if (lines) {
+            c.SetPenColor(plat::clBlack);
+            Line(c, x1, y1, x2, y2);
+            Line(c, x1 + 1, y1, x2 + 1, y2);
+            Line(c, x1, y1 + 1, x2, y2 + 1);
+            c.SetPenColor(plat::clYellow);
+            Line(c, x1 + 1, y1 + 1, x2 + 1, y2 + 1);
+            RectOutline(c, x1 - 2, y1 - 2, x1 + 2, y1 + 2);
+        }
+        if (names) {
+            c.SetBrushStyle(PortBrushStyle::Clear);
+            c.SetFontColor(plat::clWhite);
+            c.TextOut(x1, y1 + 5, d.name);
+        }
+    }
+}
+
 void DrawScanOverlay(CanvasPort& c, int width, int height, const ScanOverlay& o) {
     c.SetPenMode(PortPenMode::Copy);
     c.SetPenStyle(PortPenStyle::Solid);
@@ -145,6 +170,7 @@ void DrawScanOverlay(CanvasPort& c, int width, int height, const ScanOverlay& o)
     c.SetPenColor(Temperature() ? plat::clWhite : plat::clBlack);
     Line(c, ox - 2, oy, ox + 3, oy);
     Line(c, ox, oy - 2, ox, oy + 3);
+    if (o.Dipoles || o.DipoleNames) DrawDipoles(c, o.Dipoles, o.DipoleNames);
     if (o.Axis) {
         c.SetPenColor(Grey() ? plat::clSilver : plat::RGBColor(96, 96, 255));
         for (int g = 0; g < ScanGridLast; g += 5) {
@@ -277,4 +303,13 @@ void PlaneDifference(ScanPlanes& planes) {
             const double a = planes.At(ix, iy, 0), b = planes.At(ix, iy, 1);
             planes.At(ix, iy, ComputedPlane) = HasScanValue(a) && HasScanValue(b) ? a - b : NoDataValue;
         }
+}
+
+std::string AddDipoleBetweenPixels(PortPoint press, PortPoint release) {
+    const int ix1 = PixelToGridX(press.x), iy1 = PixelToGridY(press.y);
+    const int ix2 = PixelToGridX(release.x), iy2 = PixelToGridY(release.y);
+    const double mm = Scan().ScanStep * 1000, z = Scan().DipoleAltitude * 1000;
+    AddDipole("d" + std::to_string(Dipoles().DipoleCount() + 1), ix1 * mm, iy1 * mm, z, ix2 * mm, iy2 * mm, z, 0.0005);
+    return "Add current element at " + std::to_string(ix1) + "," + std::to_string(iy1) + " -> " + std::to_string(ix2) +
+           "," + std::to_string(iy2);
 }

@@ -59,11 +59,18 @@ void RenderScanPlane(const ScanPlanes& planes, int plane, int width, int height,
 // The marks drawn over the cells.
 struct ScanOverlay {
     bool IcCoordinates = false;  // package and die outlines
+    bool Dipoles = false;        // the current dipoles of the dipole table
+    bool DipoleNames = false;    // their names
     bool Axis = false;           // grid every 5 steps and axis labels
     bool MinMax = false;         // extremes at their cells and in the legend
     bool Legend = false;         // the colour legend
 };
 void DrawScanOverlay(CanvasPort& c, int width, int height, const ScanOverlay& o);
+
+// A dipole drawn with the right mouse button, from the grid point under the
+// press pixel to the one under the release pixel, both at the dipole altitude:
+// appended to the dipole table as "d" + number. Returns the status text.
+std::string AddDipoleBetweenPixels(PortPoint press, PortPoint release);
 void DrawColorLegend(CanvasPort& c, int width, int height, bool minMax);
 
 // The plane the map shows: 0 with "Simul. scan" down, MeasuredPlane with

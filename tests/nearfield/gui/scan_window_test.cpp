@@ -8,12 +8,15 @@
 #include "mainwindow/Frame.h"
 #include "nearfield/D_Scan.h"
 #include "nearfield/D_Windows.h"
+#include "nearfield/dipole_model.h"
+#include "nearfield/scan_display.h"
 #include "nearfield/package_outline.h"
 #include "platform/window_registry.h"
 #include "plot/color_scale.h"
 #include "schematic/tables.h"
 #include "spice/run/simulator_config.h"
 #include "util/file_io.h"
+#include "util/recording_canvas.h"
 
 #include <QImage>
 #include <QTimer>
@@ -291,12 +294,57 @@ TEST_F(ScanWindowTest, PointerReadoutGoesToBothStatusLines) {
     w.PaintScanMouseDown(x, y);
     w.PaintScanMouseMove(GridToPixelX(13), y);
     EXPECT_EQ(LastStatus().substr(0, 21), "At  13( dist =3.00 mm");
-    w.PaintScanMouseUp();
+    w.PaintScanMouseUp(plat::MouseButton::Left, GridToPixelX(13), y);
     EXPECT_FALSE(ScanView().ReferenceActive);
     // A click writes the value under the press point on the map.
     EXPECT_EQ(ClickValueText(Scan().Planes, x, y, false), "-33.3dB");
     EXPECT_EQ(ClickValueText(Scan().Planes, -50, y, false), "");
     w.PaintScanClick();
+}
+
+// A drag with the right button draws a current element from the grid point
+// under the press to the one under the release, at the dipole altitude; it is
+// listed, drawn on the map with its name, and counts as a loaded current.
+TEST_F(ScanWindowTest, RightButtonDragAddsACurrentDipole) {
+    w.UpdateOptions();
+    const int before = Dipoles().DipoleCount();
+    Scan().CurrentsLoaded = false;
+    w.checkDipoleNames->SetChecked(true);
+    w.PaintScanMouseDown(GridToPixelX(10), GridToPixelY(20));
+    w.PaintScanMouseUp(plat::MouseButton::Right, GridToPixelX(30), GridToPixelY(20));
+    EXPECT_EQ(LastStatus(), "Add current element at 10,20 -> 30,20");
+    ASSERT_EQ(Dipoles().DipoleCount(), before + 1);
+    const ScanDipole& d = Dipoles().Table.back();
+    EXPECT_EQ(d.name, "d" + std::to_string(before + 1));
+    EXPECT_NEAR(d.xb, 10 * Scan().ScanStep, 1e-12);
+    EXPECT_NEAR(d.yb, 20 * Scan().ScanStep, 1e-12);
+    EXPECT_NEAR(d.xh, 30 * Scan().ScanStep, 1e-12);
+    EXPECT_NEAR(d.zb, Scan().DipoleAltitude, 1e-12);
+    EXPECT_NEAR(d.zh, Scan().DipoleAltitude, 1e-12);
+    EXPECT_DOUBLE_EQ(d.currentAmplitude, 0.001);
+    EXPECT_TRUE(w.checkDipoles->Checked());
+    EXPECT_TRUE(w.checkDipoles->Enabled());
+    EXPECT_TRUE(Scan().CurrentsLoaded);
+    // Drawn: the black line with its yellow inner line and start square, and the name.
+    RecordingCanvas c;
+    ScanOverlay o;
+    o.Dipoles = o.DipoleNames = true;
+    DrawScanOverlay(c, 600, 600, o);
+    bool yellowFromStart = false, named = false;
+    for (const CanvasCall& k : c.Calls) {
+        if (k.Op == "MoveTo" && k.Pen == plat::clYellow && k.X1 == GridToPixelX(10) + 1 && k.Y1 == GridToPixelY(20) + 1)
+            yellowFromStart = true;
+        if (k.Op == "TextOut" && k.Text == d.name && k.X1 == GridToPixelX(10) && k.Y1 == GridToPixelY(20) + 5)
+            named = true;
+    }
+    EXPECT_TRUE(yellowFromStart);
+    EXPECT_TRUE(named);
+    // A left-button release adds nothing.
+    w.PaintScanMouseDown(GridToPixelX(1), GridToPixelY(1));
+    w.PaintScanMouseUp(plat::MouseButton::Left, GridToPixelX(5), GridToPixelY(1));
+    EXPECT_EQ(Dipoles().DipoleCount(), before + 1);
+    w.DrawScanData();
+    testkit::GrabToPng(&w, "scan_map_drawn_dipole");
 }
 
 }  // namespace
