@@ -176,4 +176,17 @@ TEST_F(NFCoupling, EachFrequencyUsesItsOwnMoment) {
     EXPECT_EQ(status_.back(), "Simulation: 100 % done.");
 }
 
+// A stop asked during the loop ends it after the frequency in hand and leaves
+// no result.
+TEST_F(NFCoupling, AStopEndsTheLoop) {
+    Plan("Lin", "1", "100", "20");
+    ASSERT_EQ(Run(2, 1), RIRunResult::Done);
+    int asked = 0;
+    out_.Cancelled = [&asked] { return ++asked == 3; };
+    EXPECT_EQ(Run(2, 1), RIRunResult::Cancelled);
+    EXPECT_EQ(status_.back(), "Simulation cancelled.");
+    EXPECT_EQ(S().RIVLoad1Mag[1][1], 0);
+    EXPECT_EQ(asked, 3);
+}
+
 }  // namespace
