@@ -4,6 +4,7 @@
 #include "interconnect/lines/interco_listing.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
+#include "radiated/ri_result_file.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
@@ -53,11 +54,17 @@ TFormRI::TFormRI() : Form(nullptr, "FormRI") {
     BuildLoads();
 
     plat::FormBuilder b(this);
-    PaintBoxRI = b.Add<plat::PaintBox>("PaintBoxRI", {490, 206, 702, 490});
+    PaintBoxRI = b.Add<plat::PaintBox>("PaintBoxRI", {490, 206, 702, 460});
     PaintBoxRI->SetColor(plat::clWhite);
     side_ = std::make_unique<D_Graph2D>(*PaintBoxRI);
     sbCompute = b.AddSpeedButton("sbCompute", "Compute", {490, 704, 110, 30}, [this] { sbComputeClick(); });
     sbClose = b.AddSpeedButton("sbClose", "Close", {1082, 704, 110, 30}, [this] { sbCloseClick(); });
+    sbSaveResults =
+        b.AddSpeedButton("sbSaveResults", "Save Results", {606, 704, 110, 30}, [this] { sbSaveResultsClick(); });
+    SaveDialogRI.DefaultExt = "*.txt";
+    SaveDialogRI.FileName = "*.txt";
+    SaveDialogRI.Filter = "Text File (*.txt)|*.txt";
+    BuildPlotControls();
     // Closing while a computation runs stops it first; the window closes after.
     OnCloseQuery = [this](bool& canClose) {
         if (!running_) return;
@@ -402,7 +409,13 @@ void TFormRI::UpdateOptions() {
     SetDefaultPlot();
     graph_->inhib_zoom_action();
     graph_->UpdateGraph();
-    ConnectPlotMouse(PaintBoxRI, *graph_, [] {}, [] {});
+    ConnectPlotMouse(PaintBoxRI, *graph_, [] {}, [this] {
+        EditCursorX->SetText(graph_->Curseur.PositionTextX);
+        EditCursorY->SetText(graph_->Curseur.PositionTextY);
+    });
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
+    sbLinX->SetDown(true);
+    sbLinY->SetDown(true);
     s.RILine = std::make_unique<rlcgLine>();
     StatusRI->SetPanelText(0, "");
 }
@@ -643,9 +656,76 @@ void TFormRI::PlotResults() {
     StatusRI->SetPanelText(0, "Simulation finished correctly.");
 }
 
+void TFormRI::BuildPlotControls() {
+    plat::FormBuilder b(this);
+    const int y = 672;
+    const auto button = [&](plat::SpeedButton*& s, const char* name, const char* caption, const char* hint, int x,
+                            int w, int group) {
+        s = b.AddSpeedButton(name, caption, {x, y, w, 26});
+        s->SetHint(hint);
+        s->SetGroupIndex(group);
+    };
+    b.AddLabel("LabelXAxis", "X axis", {490, y + 5, 38, 18});
+    button(sbLinX, "sbLinX", "Lin", "X Axis Lin", 528, 34, 1);
+    button(sbLogX, "sbLogX", "Log", "X Axis Log", 562, 34, 1);
+    b.AddLabel("LabelYAxis", "Y axis", {604, y + 5, 38, 18});
+    button(sbLinY, "sbLinY", "Lin", "Y Axis Lin", 642, 34, 2);
+    button(sbLogY, "sbLogY", "Log", "Y Axis Log", 676, 34, 2);
+    button(sbRedrawS, "sbRedrawS", "Redraw", "Redraw", 718, 60, 0);
+    button(sbzoomin, "sbzoomin", "+", "Zoom In (x2)", 786, 30, 3);
+    button(sbzoomout, "sbzoomout", "-", "Zoom Out (/2)", 816, 30, 3);
+    button(sbZoomCustom, "sbZoomCustom", "[ ]", "Zoom in custom", 846, 30, 3);
+    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetAllowAllUp(true);
+    sbLinX->SetDown(true);
+    sbLinY->SetDown(true);
+    b.AddLabel("LabelCursorX", "Freq (Hz):", {884, y + 5, 62, 18});
+    EditCursorX = b.AddEdit("EditCursorX", {946, y + 2, 80, 22});
+    b.AddLabel("LabelCursorY", "Ampl (V):", {1032, y + 5, 56, 18});
+    EditCursorY = b.AddEdit("EditCursorY", {1088, y + 2, 104, 22});
+    const std::pair<plat::SpeedButton*, std::pair<const char*, const char*>> axes[] = {
+        {sbLinX, {"Lin", "X"}}, {sbLogX, {"Log", "X"}}, {sbLinY, {"Lin", "Y"}}, {sbLogY, {"Log", "Y"}}};
+    // The bindings are captured through init-captures, which Clang 14 needs.
+    for (const auto& [button, mode] : axes)
+        button->OnClick = [this, mode = mode] {
+            if (graph_) graph_->SwitchLinLogAxis(mode.first, mode.second);
+        };
+    sbRedrawS->OnClick = [this] {
+        if (graph_) graph_->RedrawWithDefaultOptions();
+        for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
+    };
+    const std::pair<plat::SpeedButton*, const char*> zooms[] = {
+        {sbzoomin, "ZoomIn"}, {sbzoomout, "ZoomOut"}, {sbZoomCustom, "ZoomInCustom"}};
+    for (const auto& [button, action] : zooms)
+        button->OnClick = [this, button = button, action = action] {
+            ZoomButtonClick(graph_.get(), button, {sbzoomin, sbzoomout, sbZoomCustom}, action);
+        };
+}
+
+void TFormRI::sbSaveResultsClick() {
+    RIState& s = RadImmun();
+    if (!s.RIResultValid || !s.RILine) {
+        StatusRI->SetPanelText(0, "No valid simulation data available !");
+        return;
+    }
+    if (!SaveDialogRI.Execute()) return;
+    RIResultTexts t{ReadFields(), ComboBoxSelDist->Text(), ComboBoxModel->Text()};
+    std::string error;
+    if (!WriteRIResultFile(s, t, SaveDialogRI.FileName, error)) {
+        RIMessage("Problem with the simulation result export !", "Error");
+        StatusRI->SetPanelText(0, error);
+        return;
+    }
+    StatusRI->SetPanelText(0, "Simulation data has been saved in " + SaveDialogRI.FileName + ".");
+}
+
 void TFormRI::Release() {
     RIState& s = RadImmun();
     if (s.RIClosed) return;
+    if (graph_) {
+        graph_->RemoveAllCourbe("Simu");
+        graph_->RemoveAllCourbe("Meas");
+        graph_->inhib_zoom_action();
+    }
     side_->Attach(nullptr);
     PaintBoxRI->OnMouseMove = nullptr;
     PaintBoxRI->OnMouseDown = nullptr;

@@ -36,6 +36,7 @@ public:
     void StringGridLoadSelectCell(int ACol, int ARow);
     void sbComputeClick();
     void sbCloseClick();
+    void sbSaveResultsClick();
 
     // The field texts a computation reads.
     RIFields ReadFields() const;
@@ -86,7 +87,11 @@ public:
     plat::StringGrid* StringGridLoad;
     plat::PopupMenu* PopupMenuLoad;
 
-    plat::SpeedButton *sbCompute, *sbClose;
+    plat::SpeedButton *sbCompute, *sbClose, *sbSaveResults;
+    plat::SaveDialog SaveDialogRI;
+    plat::SpeedButton *sbLinX, *sbLogX, *sbLinY, *sbLogY, *sbRedrawS;
+    plat::SpeedButton *sbzoomin, *sbzoomout, *sbZoomCustom;
+    plat::Edit *EditCursorX, *EditCursorY;
     plat::PaintBox* PaintBoxRI;
     plat::StatusBar* StatusRI;
 
@@ -95,6 +100,7 @@ private:
     void BuildDisturbance();
     void BuildModel();
     void BuildLoads();
+    void BuildPlotControls();
     void SetDielectricPreset(double epsr);
     void SetMetalPreset(double resist);
     void SetDefaultPlot();

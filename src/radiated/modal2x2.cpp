@@ -83,4 +83,34 @@ Chain ModalChain(const complexe z[2], const complexe g[2], double d) {
     return c;
 }
 
+void LumpedPairVoltages(const Mat& ZL1, const Mat& ZL2, const Vec& Vs, const Vec& Is, Vec& V1, Vec& V2) {
+    const Mat ZL1m = ToModal(ZL1), ZL2m = ToModal(ZL2);
+    const Vec Vsm = Mul(TInv(), Vs), Ism = Mul(TInv(), Is);
+    const Vec I1m = Mul(Inverse(Add(ZL1m, ZL2m)), Sub(Vsm, Mul(ZL2m, Ism)));
+    const Vec I2m = Add(Ism, I1m);
+    V1 = Mul(ZL1, Mul(T(), I1m));
+    V2 = Mul(ZL2, Mul(T(), I2m));
+    for (complexe& v : V1.v) v = ComplexScale(v, -1);
+}
+
+void AddModalForcing(const complexe z[2], const complexe g[2], double d2, const Vec& Vs, const Vec& Is, Vec& VF,
+                     Vec& IF) {
+    const Vec Vsm = Mul(TInv(), Vs), Ism = Mul(TInv(), Is);
+    const Chain c = ModalChain(z, g, d2);
+    VF = Add(VF, Add(Mul(c.P11, Vsm), Mul(c.P12, Ism)));
+    IF = Add(IF, Add(Mul(c.P21, Vsm), Mul(c.P22, Ism)));
+}
+
+void ChainPairVoltages(const Mat& ZL1, const Mat& ZL2, const complexe z[2], const complexe g[2], double L,
+                       const Vec& VF, const Vec& IF, Vec& V1, Vec& V2) {
+    const Mat ZL1m = ToModal(ZL1), ZL2m = ToModal(ZL2);
+    const Chain P = ModalChain(z, g, L);
+    const Mat D = Sub(Sub(Add(Mul(P.P11, ZL1m), Mul(ZL2m, P.P22)), P.P12), Mul(ZL2m, Mul(P.P21, ZL1m)));
+    const Vec I0m = Mul(Inverse(D), Sub(VF, Mul(ZL2m, IF)));
+    const Vec ILm = Add(Mul(Sub(P.P22, Mul(P.P21, ZL1m)), I0m), IF);
+    V1 = Mul(ZL1, Mul(T(), I0m));
+    V2 = Mul(ZL2, Mul(T(), ILm));
+    for (complexe& v : V1.v) v = ComplexScale(v, -1);
+}
+
 }  // namespace modal2

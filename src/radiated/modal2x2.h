@@ -43,4 +43,20 @@ struct Chain {
 };
 Chain ModalChain(const complexe z[2], const complexe g[2], double d);
 
+// The end voltages of a pair whose sources Vs (series) and Is (shunt) act
+// lumped between the terminations ZL1 and ZL2: V1 = -ZL1 I1 at end 1 and
+// V2 = ZL2 I2 at end 2, solved in modal form.
+void LumpedPairVoltages(const Mat& ZL1, const Mat& ZL2, const Vec& Vs, const Vec& Is, Vec& V1, Vec& V2);
+
+// The modal forcing that a source pair Vs, Is (terminal form) at distance d2
+// from end 2 adds to VF and IF, on modal lines of impedances z and propagation
+// constants g.
+void AddModalForcing(const complexe z[2], const complexe g[2], double d2, const Vec& Vs, const Vec& Is, Vec& VF,
+                     Vec& IF);
+
+// The end voltages of a pair line of length L, modal data z and g, terminated
+// by ZL1 and ZL2 and driven by the accumulated modal forcing VF, IF.
+void ChainPairVoltages(const Mat& ZL1, const Mat& ZL2, const complexe z[2], const complexe g[2], double L,
+                       const Vec& VF, const Vec& IF, Vec& V1, Vec& V2);
+
 }  // namespace modal2

@@ -68,21 +68,7 @@ Fields RotatedFields(const RIState& s) {
 }
 
 void LumpedSolution(LineName t, complexe Z1, complexe Z2, Sources src, complexe& V1, complexe& V2) {
-    const complexe Zs = Z1 + Z2, a1 = Z1 / Zs, a2 = Z2 / Zs, Zp = Z1 * Z2 / Zs;
-    if (t == Bifilar) {
-        V1 = Zp * src.Ie - a1 * src.Vh;
-        V2 = Zp * src.Ie + a2 * src.Vh;
-    } else {
-        V1 = a1 * src.Vh - Zp * src.Ie;
-        V2 = -(Zp * src.Ie + a2 * src.Vh);
-    }
-}
-
-modal2::Mat LoadMatrix(const LineLoadMatrix& m) {
-    modal2::Mat z;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c) z.m[r][c] = m(r + 1, c + 1).Impedance;
-    return z;
+    LumpedEndVoltages(t, Z1, Z2, src.Ie, src.Vh, V1, V2);
 }
 
 // The fields on wires 1 and 2 of the pair: the line field with the phases
@@ -107,16 +93,10 @@ void PairLumped(RIState& s, int i, const LineData& d, double w, double len) {
         Ie.v[k] = s.CancelE ? C(0) : J(w * d.C11 * A) * Ek[k];
         Vh.v[k] = s.CancelH ? C(0) : J(w * Mu0 * A) * Hk[k];
     }
-    const modal2::Mat ZL1 = LoadMatrix(s.RILine->Load1MTL), ZL2 = LoadMatrix(s.RILine->Load2MTL);
-    const modal2::Mat ZL1m = modal2::ToModal(ZL1), ZL2m = modal2::ToModal(ZL2);
-    const modal2::Vec Vhm = modal2::Mul(modal2::TInv(), Vh), Iem = modal2::Mul(modal2::TInv(), Ie);
-    const modal2::Vec I1m = modal2::Mul(modal2::Inverse(modal2::Add(ZL1m, ZL2m)),
-                                        modal2::Sub(Vhm, modal2::Mul(ZL2m, Iem)));
-    const modal2::Vec I2m = modal2::Add(Iem, I1m);
-    const modal2::Vec I1 = modal2::Mul(modal2::T(), I1m), I2 = modal2::Mul(modal2::T(), I2m);
-    const modal2::Vec V1 = modal2::Mul(ZL1, I1), V2 = modal2::Mul(ZL2, I2);
+    modal2::Vec V1, V2;
+    modal2::LumpedPairVoltages(LoadMatrix(s.RILine->Load1MTL), LoadMatrix(s.RILine->Load2MTL), Vh, Ie, V1, V2);
     for (int k = 0; k < 2; ++k) {
-        s.RIVLoad1[i][k + 1] = -V1.v[k];
+        s.RIVLoad1[i][k + 1] = V1.v[k];
         s.RIVLoad2[i][k + 1] = V2.v[k];
     }
 }
@@ -150,23 +130,9 @@ bool LumpedModel(RIState& s, int i, bool worst) {
     return true;
 }
 
-complexe InputImpedance(complexe Zc, complexe Z, complexe gamma, double d) {
-    const complexe th = ComplexTanh(ComplexScale(gamma, d));
-    return Zc * (Z + Zc * th) / (Zc + Z * th);
-}
-
-// The voltage that a source Vc at distance d from an end of reflection Gm
-// leaves on that end.
-complexe CarryToEnd(complexe Vc, complexe Gm, complexe gamma, double d) {
-    const complexe one = C(1);
-    const complexe e1 = ComplexExp(ComplexScale(gamma, -d)), e2 = ComplexExp(ComplexScale(gamma, -2 * d));
-    return (one + Gm) / (one + Gm * e2) * e1 * Vc;
-}
-
 void PairExact(RIState& s, int i, const LineData& d, double w, double k0, int N, double dx, double cosPhase) {
     rlcgLine& line = *s.RILine;
     const modal2::Mat ZL1 = LoadMatrix(line.Load1MTL), ZL2 = LoadMatrix(line.Load2MTL);
-    const modal2::Mat ZL1m = modal2::ToModal(ZL1), ZL2m = modal2::ToModal(ZL2);
     // Column 1 of T is the in-phase mode: it travels as the even mode ([2][2]);
     // column 2, the antiphase mode, as the odd mode ([1][1]).
     const complexe Zm[2] = {line.Zmodal(2, 2), line.Zmodal(1, 1)};
@@ -184,27 +150,69 @@ void PairExact(RIState& s, int i, const LineData& d, double w, double k0, int N,
             Ie.v[k] = s.CancelE ? C(0) : J(w * (d.C11 + d.C12) * dA) * Ek[k] * ph;
             Vh.v[k] = s.CancelH ? C(0) : J(w * Mu0 * dA) * Hk[k] * ph;
         }
-        const modal2::Vec Vhm = modal2::Mul(modal2::TInv(), Vh), Iem = modal2::Mul(modal2::TInv(), Ie);
-        const modal2::Chain c = modal2::ModalChain(Zm, Gm, d2);
-        VF = modal2::Add(VF, modal2::Add(modal2::Mul(c.P11, Vhm), modal2::Mul(c.P12, Iem)));
-        IF = modal2::Add(IF, modal2::Add(modal2::Mul(c.P21, Vhm), modal2::Mul(c.P22, Iem)));
+        modal2::AddModalForcing(Zm, Gm, d2, Vh, Ie, VF, IF);
     }
-    const modal2::Chain P = modal2::ModalChain(Zm, Gm, d.L);
-    const modal2::Mat D = modal2::Sub(
-        modal2::Sub(modal2::Add(modal2::Mul(P.P11, ZL1m), modal2::Mul(ZL2m, P.P22)), P.P12),
-        modal2::Mul(ZL2m, modal2::Mul(P.P21, ZL1m)));
-    const modal2::Vec I0m = modal2::Mul(modal2::Inverse(D), modal2::Sub(VF, modal2::Mul(ZL2m, IF)));
-    const modal2::Vec ILm =
-        modal2::Add(modal2::Mul(modal2::Sub(P.P22, modal2::Mul(P.P21, ZL1m)), I0m), IF);
-    const modal2::Vec V1 = modal2::Mul(ZL1, modal2::Mul(modal2::T(), I0m));
-    const modal2::Vec V2 = modal2::Mul(ZL2, modal2::Mul(modal2::T(), ILm));
+    modal2::Vec V1, V2;
+    modal2::ChainPairVoltages(ZL1, ZL2, Zm, Gm, d.L, VF, IF, V1, V2);
     for (int k = 0; k < 2; ++k) {
-        s.RIVLoad1[i][k + 1] = -V1.v[k];
+        s.RIVLoad1[i][k + 1] = V1.v[k];
         s.RIVLoad2[i][k + 1] = V2.v[k];
     }
 }
 
 }  // namespace
+
+void PrepareLineAt(RIState& s, int i) {
+    rlcgLine& line = *s.RILine;
+    line.SetParamIn("F", s.RIFreq[i]);
+    line.ExtractRLCGParam(s.RILineType);
+    for (int end = 1; end <= 2; ++end) {
+        if (s.RINbWire == 1)
+            line.ComputeLoadOneWireImpedance(end, s.RIFreq[i], 0, 0);
+        else
+            line.ComputeLoadMTLImpedance(end, s.RIFreq[i], 0, 0);
+    }
+}
+
+modal2::Mat LoadMatrix(const LineLoadMatrix& m) {
+    modal2::Mat z;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) z.m[r][c] = m(r + 1, c + 1).Impedance;
+    return z;
+}
+
+void LumpedEndVoltages(LineName t, complexe Z1, complexe Z2, complexe Is, complexe Vs, complexe& V1, complexe& V2) {
+    const complexe Zs = Z1 + Z2, a1 = Z1 / Zs, a2 = Z2 / Zs, Zp = Z1 * Z2 / Zs;
+    if (t == Bifilar) {
+        V1 = Zp * Is - a1 * Vs;
+        V2 = Zp * Is + a2 * Vs;
+    } else {
+        V1 = a1 * Vs - Zp * Is;
+        V2 = -(Zp * Is + a2 * Vs);
+    }
+}
+
+static complexe InputImpedance(complexe Zc, complexe Z, complexe gamma, double d) {
+    const complexe th = ComplexTanh(ComplexScale(gamma, d));
+    return Zc * (Z + Zc * th) / (Zc + Z * th);
+}
+
+// The voltage that a source Vc at distance d from an end of reflection Gm
+// leaves on that end.
+static complexe CarryToEnd(complexe Vc, complexe Gm, complexe gamma, double d) {
+    const complexe one = C(1);
+    const complexe e1 = ComplexExp(ComplexScale(gamma, -d)), e2 = ComplexExp(ComplexScale(gamma, -2 * d));
+    return (one + Gm) / (one + Gm * e2) * e1 * Vc;
+}
+
+void AddExactSegment(const rlcgLine& line, complexe Zc, complexe gamma, double d1, double d2, complexe Is, complexe Vs,
+                     complexe& V1, complexe& V2) {
+    const complexe Zin1 = InputImpedance(Zc, line.Load1.Impedance, gamma, d1);
+    const complexe Zin2 = InputImpedance(Zc, line.Load2.Impedance, gamma, d2);
+    const complexe Zs = Zin1 + Zin2, a1 = Zin1 / Zs, a2 = Zin2 / Zs, Zp = Zin1 * Zin2 / Zs;
+    V1 = V1 + CarryToEnd(Zp * Is - a1 * Vs, line.Load1.Refl, gamma, d1);
+    V2 = V2 + CarryToEnd(Zp * Is + a2 * Vs, line.Load2.Refl, gamma, d2);
+}
 
 Matrix3DcomplexType Penetr_FarField_Substrat_Leone(complexe Ezinc, complexe Hyinc, double Theta, double epsr_sub,
                                                    double Hsub, double /*norm_height*/, double Puls) {
@@ -249,7 +257,6 @@ bool RI_FF_Method_HF(RIState& s, int i) {
         return true;
     }
     const complexe Zc = C(d.Zc);
-    const complexe Z1 = line.Load1.Impedance, Z2 = line.Load2.Impedance;
     const Fields base = t == Microstrip ? Leone(s.RIEinc.z, s.RIHinc.y, s, d, w) : RotatedFields(s);
     const double dA = d.Width(t) * dx;
     for (int j = 1; j <= N; ++j) {
@@ -257,11 +264,7 @@ bool RI_FF_Method_HF(RIState& s, int i) {
         const double d1 = (j - 0.5) * dx, d2 = d.L - d1;
         const complexe ph = ComplexExpJ(-k0 * x * cosPhase);
         const Sources src = SegmentSources(s, w, d.C11, dA, base.E * ph, base.H * ph);
-        const complexe Zin1 = InputImpedance(Zc, Z1, d.gamma, d1), Zin2 = InputImpedance(Zc, Z2, d.gamma, d2);
-        const complexe Zs = Zin1 + Zin2, a1 = Zin1 / Zs, a2 = Zin2 / Zs, Zp = Zin1 * Zin2 / Zs;
-        const complexe Vc1 = Zp * src.Ie - a1 * src.Vh, Vc2 = Zp * src.Ie + a2 * src.Vh;
-        s.RIVLoad1[i][1] = s.RIVLoad1[i][1] + CarryToEnd(Vc1, line.Load1.Refl, d.gamma, d1);
-        s.RIVLoad2[i][1] = s.RIVLoad2[i][1] + CarryToEnd(Vc2, line.Load2.Refl, d.gamma, d2);
+        AddExactSegment(line, Zc, d.gamma, d1, d2, src.Ie, src.Vh, s.RIVLoad1[i][1], s.RIVLoad2[i][1]);
     }
     return true;
 }
@@ -269,19 +272,11 @@ bool RI_FF_Method_HF(RIState& s, int i) {
 bool RI_computation_FF(RIState& s, const RIOutput& out) {
     bool ok = true;
     out.Show("Start simulation: " + std::to_string(s.RINbFreq) + " frequencies.");
-    rlcgLine& line = *s.RILine;
     for (int i = 1; i <= s.RINbFreq && ok; ++i) {
         Point3DcomplexType e{C(0), C(0), C(s.RIEAmpl[i])}, h{C(0), C(-s.RIHAmpl[i]), C(0)};
         s.RIEinc = Matrix3DcomplexMulPoint3Dcomplex(s.RIRotWave, e);
         s.RIHinc = Matrix3DcomplexMulPoint3Dcomplex(s.RIRotWave, h);
-        line.SetParamIn("F", s.RIFreq[i]);
-        line.ExtractRLCGParam(s.RILineType);
-        for (int end = 1; end <= 2; ++end) {
-            if (s.RINbWire == 1)
-                line.ComputeLoadOneWireImpedance(end, s.RIFreq[i], 0, 0);
-            else
-                line.ComputeLoadMTLImpedance(end, s.RIFreq[i], 0, 0);
-        }
+        PrepareLineAt(s, i);
         switch (s.RIModel) {
             case 0: ok = RI_FF_Method_LF(s, i); break;
             case 1: ok = RI_FF_Method_HF(s, i); break;

@@ -2,6 +2,7 @@
 // Plane-wave coupling to a line: the field transmitted into a microstrip's
 // board (the Leone model), the three coupling models (low frequency, worst
 // case, exact transmission line) and the driver that walks the frequency plan.
+#include "radiated/modal2x2.h"
 #include "radiated/ri_state.h"
 
 // The field inside a board of permittivity epsr_sub and thickness Hsub on a
@@ -28,3 +29,17 @@ double PairPhase(double k0, double S, double azimuthDeg, double inclinationDeg);
 // Success fills RIVLoad1Mag/RIVLoad2Mag with the moduli; a failure or a stop
 // asked through out.Cancelled sets them to 0 and gives false.
 bool RI_computation_FF(RIState& s, const RIOutput& out);
+
+// Shared with the near-field coupling.
+// RILine at frequency number i with the terminations of its one wire or pair.
+void PrepareLineAt(RIState& s, int i);
+// The pair's 2 x 2 termination impedances.
+modal2::Mat LoadMatrix(const LineLoadMatrix& m);
+// The end voltages of a single circuit whose shunt current Is and series
+// voltage Vs drive the terminations Z1 and Z2 directly (a short line).
+void LumpedEndVoltages(LineName t, complexe Z1, complexe Z2, complexe Is, complexe Vs, complexe& V1, complexe& V2);
+// Adds to V1 and V2 what the sources of one segment, at d1 from end 1 and d2
+// from end 2 of a line of impedance Zc and propagation constant gamma, leave
+// on the two terminations of the line.
+void AddExactSegment(const rlcgLine& line, complexe Zc, complexe gamma, double d1, double d2, complexe Is, complexe Vs,
+                     complexe& V1, complexe& V2);

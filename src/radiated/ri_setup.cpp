@@ -1,6 +1,7 @@
 #include "radiated/ri_setup.h"
 
 #include "interconnect/lines/interco_listing.h"
+#include "radiated/nf_coupling.h"
 #include "radiated/ri_farfield.h"
 #include "util/eng_number.h"
 
@@ -208,9 +209,12 @@ RIRunResult Launch_RI_Computation(RIState& s, const RIFields& f, const RIOutput&
     if (!SetCalculFreq(s, f.Plan, out)) return RIRunResult::Failed;
     UpdateLineLoads(s, f);
     if (!UpdateDisturbance(s, f, out)) return RIRunResult::Failed;
-    // Only the plane wave has its coupling model here; the dipole and sweep
-    // kinds report the computation error.
-    const bool ok = s.RIDisturbance == 0 && RI_computation_FF(s, out);
+    // The parametric sweeps have no driver here; they report the computation error.
+    bool ok = false;
+    if (s.RIDisturbance == 0)
+        ok = RI_computation_FF(s, out);
+    else if (s.RIDisturbance == 1 || s.RIDisturbance == 2)
+        ok = RI_computation_NF(s, out);
     if (!ok && out.Stopped()) {
         out.Show("Simulation cancelled.");
         return RIRunResult::Cancelled;

@@ -8,7 +8,12 @@
 
 #include "testkit/testkit.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <QTimer>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -165,6 +170,73 @@ TEST_F(RIWindow, CloseDuringARunStopsItFirst) {
     EXPECT_TRUE(RadImmun().RIClosed);
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(RadImmun().RIVLoad1Mag[1][1], 0);
+}
+
+// A dipole run over the microstrip: the plot's handlers, the result file and
+// what a user sees.
+TEST_F(RIWindow, ProbeRunPlotsZoomsReadsAndSaves) {
+    testkit::SelectComboItem(form.ComboBoxSelDist, 2);
+    form.EditElecTheta->SetText("45");
+    form.EditNbF->SetText("40");
+    testkit::Click(form.sbSaveResults);
+    EXPECT_EQ(form.StatusRI->PanelText(0), "No valid simulation data available !");
+    testkit::Click(form.sbCompute);
+    EXPECT_TRUE(ui.Messages().empty()) << ::testing::PrintToString(ui.Messages());
+    ASSERT_TRUE(RadImmun().RIResultValid);
+    Graph2D* g = form.Graph();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->CourbesSimuProperties(1).Name, "Load1");
+    EXPECT_GT(RadImmun().RIVLoad2Mag[40][1], RadImmun().RIVLoad2Mag[1][1]);
+
+    testkit::Click(form.sbLogX);
+    EXPECT_FALSE(g->X_axis_Lin);
+    EXPECT_FALSE(form.sbLinX->Down());
+    testkit::Click(form.sbLogY);
+    EXPECT_FALSE(g->Y_axis_Lin);
+    testkit::Click(form.sbLinY);
+    EXPECT_TRUE(g->Y_axis_Lin);
+    // Pressing one zoom button releases another; pressing it again releases it.
+    testkit::Click(form.sbzoomout);
+    testkit::Click(form.sbzoomin);
+    EXPECT_TRUE(form.sbzoomin->Down());
+    EXPECT_FALSE(form.sbzoomout->Down());
+    testkit::Click(form.sbzoomin);
+    EXPECT_FALSE(form.sbzoomin->Down());
+    testkit::Click(form.sbZoomCustom);
+    testkit::Click(form.sbRedrawS);
+    EXPECT_FALSE(form.sbZoomCustom->Down());
+    const QPoint at(350, 240);
+    QMouseEvent move(QEvent::MouseMove, at, form.PaintBoxRI->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(form.PaintBoxRI, &move);
+    EXPECT_EQ(form.EditCursorX->Text(), g->Curseur.PositionTextX);
+    EXPECT_FALSE(form.EditCursorY->Text().empty());
+    testkit::Pump(50);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_immunity_probe").empty());
+
+    const std::string path = (std::filesystem::temp_directory_path() / "ri_window_probe.txt").string();
+    std::remove(path.c_str());
+    ui.dialogs.AnswerFile(path);
+    testkit::Click(form.sbSaveResults);
+    EXPECT_EQ(form.StatusRI->PanelText(0), "Simulation data has been saved in " + path + ".");
+    std::ifstream in(path);
+    std::string line, last;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line[0] == '|')
+            last = line;
+        else
+            ++rows;
+    }
+    EXPECT_EQ(rows, 40);
+    EXPECT_EQ(last, "||Frequency(Hz) Mag_V_Load1(V) Mag_V_Load2(V)");
+    std::remove(path.c_str());
+
+    testkit::Click(form.sbClose);
+    form.Close();
+    EXPECT_TRUE(RadImmun().RIClosed);
+    EXPECT_EQ(form.Graph(), nullptr);
 }
 
 TEST(RIWindowRegistration, TheToolsMenuItemOpensTheWindow) {
