@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+ExtractionState::ExtractionState() : capacitanceSolver(SolveCapacitance), inductanceSolver(SolveInductance) {}
+
 ExtractionState& Extraction() {
     static ExtractionState state;
     return state;

@@ -97,8 +97,11 @@ struct ExtractionState {
     double PackageEpsr = 0;
     // Min, Typ, Max texts of rows 1 (R), 2 (L), 3 (C).
     std::array<std::array<std::string, 3>, 4> MinTypMax{};
-    CapacitanceSolver capacitanceSolver = SolveCapacitance;
-    InductanceSolver inductanceSolver = SolveInductance;
+    CapacitanceSolver capacitanceSolver;
+    InductanceSolver inductanceSolver;
+    // The program's own solvers (set here rather than as member initialisers,
+    // which Clang 14 cannot compile).
+    ExtractionState();
 };
 ExtractionState& Extraction();
 
