@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <string>
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     void SetUpGrid() {
         IbisDocument doc;
         doc.Lines = {"[Component] B16", "[Package Model] bga", "|pack_width = 6m", "|pack_height = 6m",
-                     "|pack_pitch = 1m", "[Pin] signal model"};
+                     "|pack_pitch = 1m", "|pack_cavity = 3m", "[Pin] signal model"};
         const char* rows = "ABCD";
         for (int r = 0; r < 4; ++r)
             for (int c = 1; c <= 4; ++c)
@@ -83,12 +84,20 @@ TEST_F(View3dGL, EveryTestFileIsDrawn) {
 
 TEST_F(View3dGL, FirstFrameIsClearedBlackLaterOnesWhite) {
     SetUpGrid();
-    w.UpdateOptions();
-    w.Show();
-    const QImage first = Frame("");
-    const QImage second = Frame("");
-    EXPECT_TRUE(Black(first.pixel(2, 2))) << std::hex << first.pixel(2, 2);
-    EXPECT_TRUE(White(second.pixel(2, 2))) << std::hex << second.pixel(2, 2);
+    // Each frame's corner read back right after it is drawn.
+    std::vector<QRgb> corners;
+    const plat::NotifyEvent paint = w.View->OnPaint;
+    w.View->OnPaint = [&] {
+        paint();
+        GLubyte p[4] = {0, 0, 0, 0};
+        glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        corners.push_back(qRgb(p[0], p[1], p[2]));
+    };
+    Open();
+    Frame("");
+    ASSERT_GE(corners.size(), 2u);
+    EXPECT_TRUE(Black(corners[0])) << std::hex << corners[0];
+    EXPECT_TRUE(White(corners[1])) << std::hex << corners[1];
 }
 
 TEST_F(View3dGL, LocatedPinIsPurpleAndLabelsAreDrawn) {
@@ -102,11 +111,11 @@ TEST_F(View3dGL, LocatedPinIsPurpleAndLabelsAreDrawn) {
     const QImage located = Frame("view3d_located");
     EXPECT_GT(Count(located, Purple), 20);
 
-    // "all power" labels the power ball in red letters.
+    // A typed name prefix labels its pins in red letters: S1 and S10 .. S16.
     const int redBefore = Count(located, Reddish);
-    w.ComboFamily->SetItemIndex(1);
+    w.ComboFamily->SetText("S1");
     const QImage labelled = Frame("view3d_labelled");
-    EXPECT_EQ(w.LabelSelect->Caption(), "Select pins (1)");
+    EXPECT_EQ(w.LabelSelect->Caption(), "Select pins (8)");
     EXPECT_GT(Count(labelled, Reddish), redBefore + 10);
 }
 
