@@ -11,12 +11,12 @@
 
 #include <GL/gl.h>
 
-#include <memory>
-
 namespace {
 
+// The view lives for the whole program: it is never deleted, so it does not
+// outlive the application object at exit.
 struct Viewer {
-    std::unique_ptr<plat::GLView> view;
+    plat::GLView* view = nullptr;
     unsigned font = 0;
     bool ok = false;
 };
@@ -24,7 +24,7 @@ struct Viewer {
 Viewer& Shared() {
     static Viewer v = [] {
         Viewer r;
-        r.view = std::make_unique<plat::GLView>(nullptr, "bench");
+        r.view = new plat::GLView(nullptr, "bench");
         r.view->resize(640, 620);
         r.view->OnInit = [&font = r.font] {
             View3dGLInit(View3d().ViewerLightPosition);
