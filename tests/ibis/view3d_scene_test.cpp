@@ -178,12 +178,16 @@ TEST(View3dScene, OpeningTwiceKeepsThePackageValuesAndLines) {
 TEST(View3dScene, DieChangeRunsTheLayoutOfTheFamily) {
     SetUpDil();
     ASSERT_TRUE(PrepareView3d({}));
-    const double x = Ibis().PinGrid.Find(1, 5, 1)->PosX, y = Ibis().PinGrid.Find(1, 5, 1)->PosY;
+    const IbisPinCell& pin1 = *Ibis().PinGrid.Find(1, 1, 1);
+    const double x = pin1.PosX, y = pin1.PosY, l = pin1.PinL;
     RelayoutForDie(0);
-    // The two-row layout again: pin 5 stays on the right-hand row.
-    EXPECT_DOUBLE_EQ(Ibis().PinGrid.Find(1, 5, 1)->PosX, x);
-    EXPECT_DOUBLE_EQ(Ibis().PinGrid.Find(1, 5, 1)->PosY, y);
-    EXPECT_DOUBLE_EQ(x, 0.006);
+    // The two-row layout again: pin 1 stays on the left-hand row (a grid layout
+    // of one column would move it to the middle) with the same lines.
+    EXPECT_DOUBLE_EQ(Ibis().PinGrid.Find(1, 1, 1)->PosX, x);
+    EXPECT_DOUBLE_EQ(Ibis().PinGrid.Find(1, 1, 1)->PosY, y);
+    EXPECT_DOUBLE_EQ(Ibis().PinGrid.Find(1, 1, 1)->PinL, l);
+    EXPECT_DOUBLE_EQ(x, 0);
+    EXPECT_DOUBLE_EQ(Ibis().PinGrid.Find(1, 5, 1)->PosX, 0.006);
 }
 
 TEST(View3dScene, BoxFacesAndNormals) {
