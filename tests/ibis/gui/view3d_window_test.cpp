@@ -1,14 +1,22 @@
 // The "3D Package Viewer" window without OpenGL: its refresh from a loaded
 // component, the timers, the demo, locating a pin, the palette buttons and the
 // die selector (the drawing itself is tested under gl/).
+#include "ibis/D_Ibis.h"
 #include "ibis/D_View3d.h"
+#include "ibis/D_Windows.h"
 #include "ibis/ibis_reader.h"
 #include "ibis/ibis_tables.h"
 #include "ibis/package_map_style.h"
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
 #include "plot/color_scale.h"
+#include "common/test_folder.h"
 #include "testkit/testkit.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -115,6 +123,51 @@ TEST_F(View3dWindow, FamilyColourFromTheDialog) {
     testkit::Click(w.sbFamilyColor);
     EXPECT_EQ(View3d().FamilyColors[1], 0x00A0B0u);
     EXPECT_EQ(View3d().LastFamilyColor, 0x00A0B0u);
+}
+
+// Closes the viewer once it runs modally, noting its caption.
+void CloseWhenModal(TFormView3d& w, std::string& caption, int triesLeft) {
+    QTimer::singleShot(5, &w, [&w, &caption, triesLeft] {
+        if (w.InModal()) {
+            caption = w.Caption();
+            testkit::Click(w.sbClose);
+        } else if (triesLeft > 0) {
+            CloseWhenModal(w, caption, triesLeft - 1);
+        }
+    });
+}
+
+TEST(View3dWindowEntries, ToolsMenuImportsAFileAndTheIbisButtonShowsTheLoadedOne) {
+    testkit::ScriptedUi ui;
+    TestFolder folder("view3d");
+    const std::string path = folder.Write(
+        "b4.ibs", "[Component] B4\n[Package Model] bga\n|pack_width = 4m\n|pack_height = 4m\n"
+                  "[Pin] signal model\nA1 VDD POWER\nA2 D1 io\nB1 VSS GND\nB2 D2 io\n"
+                  "[Model] io\nModel_type I/O\n[End]\n");
+    RegisterIbisWindows();
+    TFormView3d w;
+    TFormIbis ibis;
+    plat::Registry().Set("FormView3d", &w);
+    plat::Registry().Set("FormIbis", &ibis);
+    const plat::Command* c = plat::Commands().Find("mnu3dViewer");
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->action);
+
+    ui.dialogs.AnswerFile(path);
+    std::string caption;
+    CloseWhenModal(w, caption, 2000);
+    c->action();
+    EXPECT_EQ(caption, "3D package Viewer - b4.ibs");
+    EXPECT_EQ(Ibis().PinCount, 4);
+    EXPECT_FALSE(w.Timer3d->Enabled());
+
+    caption.clear();
+    Ibis().FileName = "shown.ibs";
+    CloseWhenModal(w, caption, 2000);
+    testkit::Click(ibis.sbDraw3d);
+    EXPECT_EQ(caption, "3D package Viewer - shown.ibs");
+    plat::Registry().Set("FormView3d", nullptr);
+    plat::Registry().Set("FormIbis", nullptr);
 }
 
 }  // namespace
