@@ -187,7 +187,8 @@ TFormIbis::TFormIbis() : Form(nullptr, "FormIbis") {
     // Bottom.
     b.On(this);
     sbOk = b.AddSpeedButton("sbOk", "OK", {390, 660, 100, 30}, [this] { sbOkClick(); });
-    sbDraw3d = b.AddSpeedButton("sbDraw3d", "3D Draw", {500, 660, 100, 30});
+    sbDraw3d = b.AddSpeedButton("sbDraw3d", "3D Draw", {500, 660, 100, 30},
+                                [] { plat::Registry().Open("FormView3d"); });
     sbGenerateSpice = b.AddSpeedButton("sbGenerateSpice", "Advanced SPICE and IBIS", {610, 660, 200, 30},
                                        [] { plat::Registry().Open("FormPackageInfo"); });
 

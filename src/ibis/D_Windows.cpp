@@ -3,6 +3,7 @@
 #include "ibis/D_Expert.h"
 #include "ibis/D_Ibis.h"
 #include "ibis/D_PackageInfo.h"
+#include "ibis/D_View3d.h"
 #include "ibis/D_Xml.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
@@ -52,4 +53,17 @@ void RegisterIbisWindows() {
         w.ShowModal();
     });
     plat::Commands().BindWindow("mnuExpert", "FormExpert");
+    // The 3-D package viewer: the IBIS window's "3D Draw" shows the loaded
+    // component; "3D Package Viewer" of the Tools menu first asks for an IBIS
+    // file and imports it.
+    plat::Registry().Register<TFormView3d>("FormView3d", {plat::StartupPlace::View3d}, [](TFormView3d& w) {
+        w.UpdateOptions();
+        w.ShowModal();
+    });
+    plat::Commands().Bind("mnu3dViewer", [] {
+        auto* w = plat::Registry().Get<TFormView3d>("FormView3d");
+        if (!w) return;
+        if (w->OpenIbis.Execute() && IbisEntries().Import) IbisEntries().Import(w->OpenIbis.FileName);
+        plat::Registry().Open("FormView3d");
+    });
 }

@@ -1,6 +1,7 @@
 #include "ibis/package_exports.h"
 
 #include "ibis/ibis_tables.h"
+#include "ibis/layout_lines.h"
 #include "ibis/leadframe.h"
 #include "ibis/package_rlc.h"
 #include "mainwindow/schematic_to_symbol.h"
@@ -319,20 +320,8 @@ bool PackageSymbolText(const std::string& name, const std::string& dateTime, std
         const std::string pinName = c.SignalName + "_" + c.PinName;
         for (int k = 1; k <= std::min(c.SegmentCount, IbisMaxSegments); ++k) {
             const size_t i = static_cast<size_t>(k);
-            // The segments the layout records are the lines drawn, except that a
-            // grid layout records all its segments and draws those its check boxes ask for.
-            // A grid segment after the ball that starts at the ball is its lead to
-            // the cavity, or, when it ends in line with the ball, its trace to the
-            // package edge; one starting elsewhere is the bond wire.
-            bool drawn = true;
-            if (grid) {
-                const bool fromBall = c.SegX1[i] == c.PosX && c.SegY1[i] == c.PosY;
-                const bool inLine = c.SegX2[i] == c.PosX || c.SegY2[i] == c.PosY;
-                drawn = k == 1                ? false
-                        : !fromBall           ? s.LayoutCavityToIc
-                        : inLine              ? s.LayoutBallToBoundary
-                                              : s.LayoutPinToCavity;
-            }
+            // A grid layout records all its segments and draws those its check boxes ask for.
+            const bool drawn = !grid || LayoutLineDrawn(GridSegmentRole(c, k));
             if (drawn) line(pinName, c.SegX1[i], c.SegY1[i], c.SegX2[i], c.SegY2[i]);
         }
         if (grid && p.column != 1 && p.column != nc && p.row != 1 && p.row != nr)
