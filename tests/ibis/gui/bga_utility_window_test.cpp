@@ -5,10 +5,14 @@
 
 #include "common/test_folder.h"
 #include "ibis/D_BgaUtility.h"
+#include "ibis/D_Windows.h"
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "util/errors.h"
 #include "util/file_io.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +78,31 @@ TEST_F(BgaUtilityWindowTest, MissingMapStopsWithTheIoResult) {
     ui.dialogs.AnswerFile(folder.Path() + "/none.XY");
     EXPECT_THROW(w.sbDoItClick(), InOutError);
     EXPECT_EQ(Sch().CoreErrorCode, 2);
+}
+
+TEST_F(BgaUtilityWindowTest, HiddenMenuItemOpensTheWindowClearedAndModal) {
+    RegisterIbisWindows();
+    const plat::Command* item = plat::Commands().Find("mnuConvertBga");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->window, "FormBgaUtility");
+    w.Hide();
+    ui.dialogs.AnswerFile(folder.Write("m.XY", "A\tB\n"));
+    w.sbDoItClick();
+    ASSERT_EQ(w.StringXY->Cells(2, 1), "B");
+    plat::Registry().Set("FormBgaUtility", &w);
+    bool cleared = false;
+    std::function<void()> whenModal = [&] {
+        if (!w.InModal()) {
+            QTimer::singleShot(5, &w, whenModal);
+            return;
+        }
+        cleared = w.StringXY->Cells(2, 1).empty();
+        testkit::Click(w.sbOk);
+    };
+    QTimer::singleShot(5, &w, whenModal);
+    plat::Registry().Open("FormBgaUtility");
+    plat::Registry().Set("FormBgaUtility", nullptr);
+    EXPECT_TRUE(cleared);
 }
 
 }  // namespace
