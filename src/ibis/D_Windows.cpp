@@ -1,9 +1,11 @@
 #include "ibis/D_Windows.h"
 
+#include "ibis/D_BgaUtility.h"
 #include "ibis/D_Expert.h"
 #include "ibis/D_Ibis.h"
 #include "ibis/D_PackageInfo.h"
 #include "ibis/D_View3d.h"
+#include "ibis/D_SIP.h"
 #include "ibis/D_Xml.h"
 #include "ibis/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
@@ -66,4 +68,14 @@ void RegisterIbisWindows() {
         if (w->OpenIbis.Execute() && IbisEntries().Import) IbisEntries().Import(w->OpenIbis.FileName);
         plat::Registry().Open("FormView3d");
     });
+    // "Convert BGA matrix to Ibis" (hidden mode): refreshed and shown modally.
+    plat::Registry().Register<TFormBgaUtility>("FormBgaUtility", {plat::StartupPlace::BgaUtility},
+                                               plat::RefreshAndShowModal<TFormBgaUtility>);
+    plat::Commands().BindWindow("mnuConvertBga", "FormBgaUtility");
+    // "IC stack Coupling Generator" (hidden mode): the system-in-package viewer.
+    plat::Registry().Register<TFormSIP>("FormSIP", {plat::StartupPlace::SIP}, [](TFormSIP& w) {
+        w.updateOptions();
+        w.ShowModal();
+    });
+    plat::Commands().BindWindow("mnuStackCoupling", "FormSIP");
 }
