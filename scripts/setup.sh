@@ -9,7 +9,7 @@ RUDEVI_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libopenblas-dev
   ngspice xvfb xauth fonts-liberation fonts-dejavu-core poppler-utils
-  python3-scikit-rf
+  python3-scikit-rf python3-numpy
 )
 
 rudevi_install_packages() {
