@@ -188,11 +188,13 @@ protected:
         w.UpDownFNb->SetPosition(1);
         w.sbSimul->SetDown(true);
     }
-    // Runs `during` once, from the message pump, as soon as a computation runs.
+    // Runs `during` once, from the message pump, once the computation has
+    // reached the E field (the H maps are then complete).
     void WhileComputing(std::function<void()> during) {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this, during] {
-            if (!w.Computing()) return;
+            if (!w.Computing() || ui.status.empty() || ui.status.back().second.rfind("Compute E field", 0) != 0)
+                return;
             timer_.stop();
             during();
         });
