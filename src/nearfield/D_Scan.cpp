@@ -86,7 +86,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     ComboDisplay->SetStyle(plat::ComboStyle::DropDownList);
     for (const char* item : DisplayItems) ComboDisplay->Items().Add(item);
     ComboDisplay->SetItemIndex(0);
-    ComboDisplay->OnChange = [this] { UpdateScanFreqChange(); };
+    ComboDisplay->OnChange = [this] { ComboComputeChange(); };
 
     sbDraw = b.AddSpeedButton("sbDraw", "Redraw", {8, 98, 90, 24}, [this] { sbDrawClick(); });
     sbMemo = b.AddSpeedButton("sbMemo", "Mem", {102, 98, 90, 24}, [this] { sbMemoClick(); });
@@ -221,6 +221,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
 
     b.On(PanelRight);
     sbClose = b.AddSpeedButton("sbClose", "Close scan window", {8, 664, 282, 26}, [this] { sbCloseClick(); });
+    BuildComputeControls(b);
 
     // Start values of the fields.
     const ScanState& s = Scan();
@@ -240,6 +241,7 @@ void TFormScan::ShowZoom() { LabelZoom->SetCaption(FixedDot(ScanView().ZoomX, 3,
 void TFormScan::ClearEnergy(int myPlane) { Scan().Planes.Clear(myPlane); }
 
 void TFormScan::UpdateOptions() {
+    if (computing_) return;
     ScanState& s = Scan();
     ScanViewState& v = ScanView();
     const std::string& current = Sch().CurrentFileName;
@@ -504,6 +506,7 @@ void TFormScan::PaintScanClick() {
 }
 
 void TFormScan::btnAddMeasureClick() {
+    if (computing_) return;
     plat::OpenDialog dialog;
     dialog.Filter = "Scan Data XML (*.xml)|*.xml|Scan Data XY (*.xy)|*.xy|All files (*.*)|*.*";
     dialog.FilterIndex = 1;

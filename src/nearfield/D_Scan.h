@@ -113,6 +113,18 @@ public:
     void DoScanSimu();
     void DrawCurrent(bool axis);
     plat::SpeedButton* sbFile;
+
+    // The near field of the dipole model (D_ScanCompute.cpp). ComputeScan fills
+    // the maps of one frequency index; false when refused or cancelled.
+    bool ComputeScan(int option, int FreqInd);
+    void ComboComputeChange();
+    void CheckBoxGndClick();
+    void CheckBoxHsimuClick();
+    void CheckBoxEsimuClick();
+    // True while the maps are being computed; the commands that touch the
+    // store are disabled and return at once.
+    bool Computing() const { return computing_; }
+    plat::Button* btnCancelScan;
     plat::TabSheet *TabDipole, *TabCurrent;
     plat::StringGrid* StringDipole;
     plat::Label *LabelInfo, *LabelInfoNbDipole, *LabelCurrentInfo;
@@ -123,6 +135,22 @@ public:
 
 private:
     void BuildDipoleTabs(plat::FormBuilder& b);
+    void BuildComputeControls(plat::FormBuilder& b);
+    // Every chosen frequency from the spectra of the simulated scan.
+    bool ComputeAllFrequencies();
+    void EnableStoreCommands(bool on);
+    // Marks the window busy for the life of a computation.
+    class Computation {
+    public:
+        explicit Computation(TFormScan& w);
+        ~Computation();
+        Computation(const Computation&) = delete;
+        Computation& operator=(const Computation&) = delete;
+
+    private:
+        TFormScan& w_;
+    };
+    bool computing_ = false, cancelRequested_ = false, closeAfterRun_ = false;
     // Loads the file in EditSimuFile by the filter index: text currents and
     // charging currents, or a raw file; true when the currents were read.
     bool LoadSimuFile();

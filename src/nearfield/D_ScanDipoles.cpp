@@ -124,6 +124,7 @@ bool TFormScan::LoadSimuFile() {
 }
 
 void TFormScan::LoadSimu() {
+    if (computing_) return;
     Dipoles().CurrentSampleCount = 0;
     const std::string& simulator = SimSettings().SimulatorName;
     if (simulator == SimWinSpice || simulator == SimNgspice) {
@@ -148,6 +149,7 @@ void TFormScan::LoadSimu() {
 }
 
 void TFormScan::sbSimuClick() {
+    if (computing_) return;
     if (Scan().CurrentsLoaded) {
         DoScanSimu();
         return;
@@ -162,6 +164,7 @@ void TFormScan::sbSimuClick() {
 }
 
 void TFormScan::DoScanSimu() {
+    if (computing_) return;
     ScanState& s = Scan();
     if (!s.CurrentsLoaded) return;
     if (!sbSimul->Down()) {
@@ -182,11 +185,15 @@ void TFormScan::DoScanSimu() {
     for (int r = 1; r <= s.FreqCount; ++r) ComboFreq->Items().Add(FixedDot((s.FreqMin + (r - 1) * s.FreqStep) / 1e6, 4, 3));
     ComboFreq->SetItemIndex(0);
     s.ScanComputed = false;
+    sbMeasured->SetDown(false);
     ComputeDipoleSpectra();
+    const bool all = ComputeAllFrequencies();
+    s.ScanComputed = all;
     s.DisplayFrequency = s.FreqMin;
+    ComboFreq->SetItemIndex(0);
     DumpDipoleInfo();
+    UpdateScanFreqChange();
     DrawCurrent(true);
-    DrawScanData();
 }
 
 void TFormScan::DrawCurrent(bool axis) {

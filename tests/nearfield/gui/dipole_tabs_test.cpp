@@ -12,6 +12,7 @@
 #include "spice/D_Spice.h"
 #include "nearfield/dipole_currents.h"
 #include "nearfield/dipole_model.h"
+#include "nearfield/scan_store.h"
 #include "platform/grid.h"
 #include "platform/window_registry.h"
 #include "schematic/scan_elements.h"
@@ -21,7 +22,9 @@
 #include <QImage>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -167,6 +170,100 @@ TEST_F(DipoleTabsTest, MissingResultFileWarns) {
     EXPECT_FALSE(Scan().CurrentsLoaded);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(w.EditSimuFile->Text(), JoinPath(folder.Path(), "none.txt"));
+}
+
+// "Simul. scan" computes the maps of each frequency; handlers entered through
+// the status line's message pump while it runs find the store's commands
+// disabled and change nothing, and Cancel leaves the frequency not computed.
+class NearFieldRunTest : public DipoleTabsTest {
+protected:
+    void Load() {
+        WriteRun();
+        w.UpdateOptions();
+        ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
+        w.sbFileClick();
+        ASSERT_TRUE(Scan().CurrentsLoaded);
+        w.EditFreqMin->SetText("100");
+        w.EditFreqMax->SetText("100");
+        w.UpDownFNb->SetPosition(1);
+        w.sbSimul->SetDown(true);
+    }
+    // Runs `during` once, from the message pump, once the computation has
+    // reached the E field (the H maps are then complete).
+    void WhileComputing(std::function<void()> during) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, during] {
+            if (!w.Computing() || ui.status.empty() || ui.status.back().second.rfind("Compute E field", 0) != 0)
+                return;
+            timer_.stop();
+            during();
+        });
+        timer_.start();
+    }
+    std::vector<double> Sample(ScanMapId id) const {
+        std::vector<double> out;
+        for (int i = 0; i <= ScanGridLast; i += 5)
+            for (int j = 0; j <= ScanGridLast; j += 5) out.push_back(SimulatedMaps()[id].At(i, j, 1));
+        return out;
+    }
+    QTimer timer_;
+};
+
+TEST_F(NearFieldRunTest, HandlersDuringTheComputationLeaveTheMapsAlone) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    w.sbSimuClick();
+    ASSERT_TRUE(Scan().ScanComputed);
+    ASSERT_TRUE(SimulatedMaps().Computed[1]);
+    const std::vector<double> hy = Sample(HyMap), etot = Sample(EtotMap);
+    ASSERT_GT(*std::max_element(hy.begin(), hy.end()), 0);
+
+    bool disabled = false, cancelShown = false;
+    WhileComputing([&] {
+        disabled = !w.sbSimul->isEnabled() && !w.ComboDisplay->isEnabled() && !w.ComboFreq->isEnabled() &&
+                   !w.btnAddMeasure->isEnabled();
+        cancelShown = w.btnCancelScan->isVisible() && !w.sbClose->isVisible();
+        // Another altitude, then every handler that would compute or reload.
+        w.EditScanAlt->SetText("6");
+        w.ComboComputeChange();
+        w.sbSimuClick();
+        w.UpdateOptions();
+        w.EditScanAlt->SetText("2");
+    });
+    w.sbSimuClick();
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(Scan().ScanComputed);
+    EXPECT_EQ(Sample(HyMap), hy);
+    EXPECT_EQ(Sample(EtotMap), etot);
+    EXPECT_TRUE(w.sbSimul->isEnabled());
+    EXPECT_TRUE(w.sbClose->isVisible());
+}
+
+TEST_F(NearFieldRunTest, CancelAndCloseStopTheComputation) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    WhileComputing([&] { testkit::Click(w.btnCancelScan); });
+    w.sbSimuClick();
+    EXPECT_FALSE(Scan().ScanComputed);
+    EXPECT_FALSE(SimulatedMaps().Computed[1]);
+    ASSERT_FALSE(ui.status.empty());
+    EXPECT_EQ(ui.status.back().second, "Simulated scan cancelled");
+    EXPECT_TRUE(ui.Messages().empty());
+
+    // Closing the window while it computes cancels first, then closes.
+    WhileComputing([&] { w.Close(); });
+    w.sbSimuClick();
+    EXPECT_FALSE(SimulatedMaps().Computed[1]);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(NearFieldRunTest, EqualAltitudesAreRefusedWithAMessage) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    w.EditScanAlt->SetText("1");
+    w.EditDipoleAlt->SetText("1");
+    w.sbSimuClick();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "The scan altitude equals the dipole altitude: no simulated scan");
+    EXPECT_FALSE(Scan().ScanComputed);
 }
 
 }  // namespace
