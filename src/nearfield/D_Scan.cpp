@@ -201,8 +201,8 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
 
     b.On(TabSave);
     b.OnEditChange = {};
-    b.AddLabel("LabelCoordinates", "Coordinate (mm):", {6, 6, 150, 18});
-    ListCoordinates = b.Add<plat::ListBox>("ListCoordinates", {6, 26, 120, 190});
+    LabelCoordinates = b.AddLabel("LabelCoordinates", "At Coordinate of axis Y (mm):", {6, 6, 200, 18});
+    ListCoordinates = b.Add<plat::ListBox>("ListCoordinates", {6, 26, 120, 150});
     btnAddMeasure = b.AddButton("btnAddMeasure", "Add Measure", {136, 26, 140, 24}, [this] { btnAddMeasureClick(); });
     b.AddLabel("LabelFieldComponent", "Field Component", {136, 60, 140, 18});
     ComboFieldComponent = b.Add<plat::ComboBox>("ComboFieldComponent", {136, 78, 140, 24});
@@ -217,6 +217,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     ComboXmlFormat->SetItemIndex(0);
     btnSaveXML = b.AddButton("btnSaveXML", "Save XML", {136, 160, 140, 24}, [this] { sbSaveXMLClick(); });
 
+    BuildPlacementControls(b);
     b.On(PanelRight);
     sbClose = b.AddSpeedButton("sbClose", "Close scan window", {8, 664, 282, 26}, [this] { sbCloseClick(); });
 
@@ -532,6 +533,10 @@ void TFormScan::sbSaveXMLClick() {
     dialog.FilterIndex = 1;
     const std::string path = plat::ChooseFileToWrite(dialog, [](const std::string& n) { return ScanXmlFileName(n); });
     if (path.empty()) return;
+    WriteScanXml(path);
+}
+
+void TFormScan::WriteScanXml(const std::string& path) {
     ScanXmlWriteOptions o;
     o.Component = std::max(0, ComboFieldComponent->ItemIndex());
     o.Format = ComboXmlFormat->ItemIndex() == 1 ? ScanXmlFormat::RealImaginary : ScanXmlFormat::MagnitudePhase;

@@ -121,7 +121,29 @@ public:
     plat::TrackBar *TrackCurrent, *TrackTime;
     std::unique_ptr<plat::OpenDialog> OpenSimu;
 
+    // Placement of the measured plane, the text export, the cut window and the
+    // far field (D_ScanPlacement.cpp).
+    void sbRotateMeasClick();
+    void ShiftMeasuredPlane(int dx, int dy);
+    void sbLeftClick() { ShiftMeasuredPlane(-1, 0); }
+    void sbRightClick() { ShiftMeasuredPlane(1, 0); }
+    void sbUpClick() { ShiftMeasuredPlane(0, -1); }
+    void sbDownClick() { ShiftMeasuredPlane(0, 1); }
+    void sbAlignClick();
+    void ButtonSaveClick();
+    void Button2DClick();
+    void RadioGroupAxisClick();
+    void sbFarFieldClick();
+    plat::TabSheet* TabPlacement;
+    plat::SpeedButton *sbRotateMeas, *sbLeft, *sbRight, *sbUp, *sbDown, *sbAlign, *sbFarField;
+    plat::Edit* EditMoveStep;
+    plat::RadioGroup* RadioGroupAxis;
+    plat::Label* LabelCoordinates;
+    plat::Button *ButtonSave, *Button2D;
+
 private:
+    void BuildPlacementControls(plat::FormBuilder& b);
+    void WriteScanXml(const std::string& path);
     void BuildDipoleTabs(plat::FormBuilder& b);
     // Loads the file in EditSimuFile by the filter index: text currents and
     // charging currents, or a raw file; true when the currents were read.

@@ -1,0 +1,158 @@
+// The scan window's placement buttons, "Save" as text, "2D Graph" with the cut
+// window and its curves, and "FF Compute" with its table file, over maps and
+// dipoles the test fills itself.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "nearfield/D_NF2D.h"
+#include "nearfield/D_Scan.h"
+#include "nearfield/dipole_model.h"
+#include "platform/window_registry.h"
+#include "schematic/tables.h"
+#include "util/file_io.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+class PlacementWindowTest : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        Sch().CurrentFileName = JoinPath(folder.Path(), "board.sch");
+        w.resize(1010, 720);
+        w.Show();
+        cut.resize(900, 560);
+        plat::Registry().Set("FormScan", &w);
+        plat::Registry().Set("FormNF2D", &cut);
+        w.UpdateOptions();
+        // A field falling off around (60, 80) mm, one phase ramp, frequency 1.
+        ScanMaps& m = SimulatedMaps();
+        m.Computed[1] = true;
+        for (int i = 0; i <= ScanGridLast; ++i)
+            for (int j = 0; j <= ScanGridLast; ++j) {
+                const double r = 1 + std::hypot(i - 60, j - 80);
+                for (int k = 0; k < ScanMapCount; ++k) m.Maps[k].At(i, j, 1) = 0.1 / r;
+                m[HzMap].At(i, j, 1) = 0.3 / (r * r);
+                m[HtangMap].At(i, j, 1) = 0.05 / r;
+                m[HxPhaseMap].At(i, j, 1) = 2.0 * i - 90;
+            }
+    }
+    void TearDown() override {
+        plat::Registry().Set("FormScan", nullptr);
+        plat::Registry().Set("FormNF2D", nullptr);
+        SimulatedMaps().Computed = {};
+    }
+    TestFolder folder{"rudevi_scan_placement_"};
+    TFormScan w;
+    TFormNF2D cut;
+};
+
+TEST_F(PlacementWindowTest, CutWindowDrawsSeveralCurvesWithTheirLegend) {
+    w.ListCoordinates->SetItemIndex(80);
+    w.Button2DClick();
+    EXPECT_TRUE(cut.isVisible());
+    ASSERT_EQ(cut.ComboBoxCoord->Items().Count(), 151);
+    EXPECT_EQ(cut.ComboBoxCoord->Text(), "80");
+    EXPECT_EQ(cut.LabelCoordSave->Caption(), "At Coordinate of axis Y (mm):");
+    for (int q : {0, 3, 7}) {
+        cut.ComboCompute->SetItemIndex(q);
+        cut.btnAddMeasureClick();
+    }
+    cut.ComboBoxCoord->SetItemIndex(60);
+    cut.RadioGroupAxis->SetItemIndex(1);
+    cut.RadioGroupAxisClick();
+    cut.ComboCompute->SetItemIndex(8);
+    cut.btnAddMeasureClick();
+    ASSERT_EQ(cut.Cuts().Curves.size(), 4u);
+    EXPECT_EQ(cut.Cuts().Curves[3].Name, "Etotal (dBV/m) along Y axis at X = 60 mm");
+    EXPECT_DOUBLE_EQ(cut.Bounds().Ymin, -100);
+    EXPECT_DOUBLE_EQ(cut.Bounds().Ymax, -10);
+    EXPECT_EQ(cut.EditYmin->Text(), "-100");
+    const QImage pic = cut.PaintBox2D->Picture().Image();
+    // The first curve's legend line is red, the second green.
+    const int L = cut.PaintBox2D->width() - 230;
+    EXPECT_EQ(QColor(pic.pixel(L - 40, 30)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(pic.pixel(L - 40, 50)), QColor(0, 255, 0));
+    EXPECT_FALSE(testkit::GrabToPng(&cut, "nf_cut_window").empty());
+
+    // A difference choice has no map: a message, no curve.
+    cut.ComboCompute->SetItemIndex(16);
+    cut.btnAddMeasureClick();
+    EXPECT_EQ(cut.Cuts().Curves.size(), 4u);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    // Bounds typed by hand, equal ones included, stay finite.
+    cut.EditYmin->SetText("-60");
+    cut.EditYmax->SetText("-60");
+    cut.BoundKeyDown(13);
+    EXPECT_LT(cut.Bounds().Ymin, cut.Bounds().Ymax);
+    // Reopening from the scan window starts with no curve.
+    w.Button2DClick();
+    EXPECT_TRUE(cut.Cuts().Curves.empty());
+}
+
+TEST_F(PlacementWindowTest, SaveWritesTheTextExportAndRefusesUncomputedMaps) {
+    w.ListCoordinates->SetItemIndex(12);
+    w.RadioGroupAxis->SetItemIndex(1);
+    w.RadioGroupAxisClick();
+    EXPECT_EQ(w.LabelCoordinates->Caption(), "At Coordinate of axis X (mm):");
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "cut"), 1);
+    w.ButtonSaveClick();
+    const std::string text = TestFolder::Read(JoinPath(folder.Path(), "cut.txt"));
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Freq = 100000000,Along Y axis, X = 12 mm");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 151);
+
+    SimulatedMaps().Computed[1] = false;
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "none.txt"), 1);
+    w.ButtonSaveClick();
+    EXPECT_FALSE(FileExists(JoinPath(folder.Path(), "none.txt")));
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+TEST_F(PlacementWindowTest, PlacementButtonsMoveTheMeasuredPlane) {
+    ScanPlanes& p = Scan().Planes;
+    const int m = Scan().MeasuredPlane;
+    p.At(10, 20, m) = -5;
+    w.sbRotateMeasClick();
+    EXPECT_EQ(p.At(130, 10, m), -5);
+    w.EditMoveStep->SetText("3");
+    w.sbRightClick();
+    EXPECT_EQ(p.At(133, 10, m), -5);
+    w.sbUpClick();
+    EXPECT_EQ(p.At(133, 7, m), -5);
+}
+
+TEST_F(PlacementWindowTest, FarFieldTableIsWrittenWholeAfterTheQuestion) {
+    Dipoles().Table.clear();
+    AddDipole("L1", 70, 75, 1, 80, 75, 1, 0);
+    Scan().CurrentsLoaded = true;
+    w.ComboFreq->Items().Clear();
+    w.ComboFreq->Items().Add("100.000");
+    w.ComboFreq->SetItemIndex(0);
+    w.EditFarDistance->SetText("0");
+    w.sbFarFieldClick();
+    EXPECT_EQ(ui.Messages().size(), 1u);  // a distance of 0 is refused
+
+    w.EditFarDistance->SetText("3");
+    const std::string file = folder.Write("ff.txt", "old");
+    ui.dialogs.AnswerFile(file, 1);
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    w.sbFarFieldClick();
+    EXPECT_EQ(TestFolder::Read(file), "old");
+    ui.dialogs.AnswerFile(file, 1);
+    ui.dialogs.AnswerMessage(IDOK);
+    w.sbFarFieldClick();
+    const std::string text = TestFolder::Read(file);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Far field at 3 m and at Freq = 100 MHz.");
+    EXPECT_NE(text.find("XZ plane (Phi = 0\u00b0)\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 2 * 40);
+    Scan().CurrentsLoaded = false;
+    Dipoles().Table.clear();
+    testkit::SelectTab(w.PageControlScan, w.PageControlScan->PageCount() - 1);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_placement_page").empty());
+    testkit::SelectTab(w.PageControlScan, 2);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_save_page_axis").empty());
+}
+
+}  // namespace
