@@ -3,6 +3,7 @@
 #include "nearfield/package_outline.h"
 #include "nearfield/scan_directive.h"
 #include "nearfield/scan_file.h"
+#include "nearfield/scan_underlay.h"
 #include "nearfield/scan_xml_writer.h"
 #include "platform/dialogs.h"
 #include "platform/bitmap.h"
@@ -361,6 +362,8 @@ void TFormScan::DrawScanData() {
 void TFormScan::PaintMap() {
     const int W = PaintScan->width(), H = PaintScan->height();
     RenderScanPlane(Scan().Planes, ShownPlane(sbSimul->Down(), sbMeasured->Down()), W, H, image_);
+    if (checkImage->Checked())
+        DrawUnderlay(ScanPicture(), TrackTransparency->Position(), CheckImageScale->Checked(), image_);
     const QImage view(reinterpret_cast<const uchar*>(image_.Pixels.data()), image_.Width, image_.Height,
                       image_.Width * 4, QImage::Format_RGB32);
     map_->Assign(view);

@@ -140,6 +140,17 @@ public:
     plat::RadioGroup* RadioGroupAxis;
     plat::Label* LabelCoordinates;
     plat::Button *ButtonSave, *Button2D;
+    // The picture underlay (D_ScanPlacement.cpp).
+    void LoadImage(const std::string& myImageName);
+    void sbLoadImageFileClick();
+    void sbUpdateImageClick();
+    void UpdateImageProps();
+    plat::TabSheet* TabImage;
+    plat::Edit *EditImageFile, *EditImageXSize, *EditImageYSize, *EditImageXOffset, *EditImageYOffset;
+    plat::SpeedButton *sbLoadImageFile, *sbUpdateImage;
+    plat::Label* LabelImageSize;
+    plat::TrackBar* TrackTransparency;
+    plat::CheckBox* CheckImageScale;
 
 private:
     void BuildPlacementControls(plat::FormBuilder& b);

@@ -6,6 +6,11 @@
 #include "nearfield/far_field.h"
 #include "nearfield/package_outline.h"
 #include "nearfield/scan_placement.h"
+#include "nearfield/scan_underlay.h"
+#include "platform/bitmap.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/spice_names.h"
+#include "schematic/tables.h"
 #include "nearfield/scan_xml_writer.h"
 #include "platform/dialogs.h"
 #include "platform/form_builder.h"
@@ -50,6 +55,85 @@ void TFormScan::BuildPlacementControls(plat::FormBuilder& b) {
     EditFarDistance->SetBounds(100, 22, 60, 22);
     EditFarDistance->SetVisible(true);
     sbFarField = b.AddSpeedButton("sbFarField", "FF Compute", {170, 20, 90, 26}, [this] { sbFarFieldClick(); });
+
+    TabImage = new plat::TabSheet(PageControlScan, "TabImage", "Image");
+    b.On(TabImage);
+    b.OnEditChange = {};
+    b.AddLabel("LabelImageFile", "File:", {6, 10, 40, 18});
+    EditImageFile = b.AddEdit("EditImageFile", {48, 6, 190, 22});
+    EditImageFile->SetReadOnly(true);
+    sbLoadImageFile =
+        b.AddSpeedButton("sbLoadImageFile", "...", {242, 6, 30, 22}, [this] { sbLoadImageFileClick(); });
+    LabelImageSize = b.AddLabel("LabelImageSize", "Size 0 x 0", {6, 34, 200, 18});
+    LabelImageSize->SetEnabled(false);
+    EditImageXSize = b.AddLabelledEdit("LabelImageXSize", "Xsize (mm):", 6, "EditImageXSize", {96, 56, 60, 22});
+    EditImageYSize = b.AddLabelledEdit("LabelImageYSize", "Ysize (mm):", 6, "EditImageYSize", {96, 80, 60, 22});
+    EditImageXOffset =
+        b.AddLabelledEdit("LabelImageXOffset", "Xoffset (mm):", 6, "EditImageXOffset", {96, 104, 60, 22});
+    EditImageYOffset =
+        b.AddLabelledEdit("LabelImageYOffset", "Yoffset (mm):", 6, "EditImageYOffset", {96, 128, 60, 22});
+    sbUpdateImage = b.AddSpeedButton("sbUpdateImage", "Update", {170, 56, 100, 24}, [this] { sbUpdateImageClick(); });
+    b.AddLabel("LabelTransparency", "Transparency", {6, 158, 100, 18});
+    TrackTransparency = b.Add<plat::TrackBar>("TrackTransparency", {100, 154, 172, 26});
+    TrackTransparency->SetRange(1, 10);
+    TrackTransparency->SetPosition(1);
+    TrackTransparency->OnChange = [this] { DrawScanData(); };
+    CheckImageScale = b.AddCheck("CheckImageScale", "Auto-adjust image scale", {6, 186, 240, 20});
+    CheckImageScale->OnClick = [this] { DrawScanData(); };
+    UpdateImageProps();
+}
+
+void TFormScan::LoadImage(const std::string& myImageName) {
+    if (!FileExists(myImageName)) return;
+    EditImageFile->SetText(myImageName.substr(myImageName.find_last_of("/\\") + 1));
+    const bool bmp = myImageName.size() >= 3 &&
+                     SameTextNoCase(myImageName.substr(myImageName.size() - 3), "bmp");
+    if (!bmp) {
+        MemoInfo->Lines().Add("ERROR - can only read BMP format");
+        return;
+    }
+    const plat::ClippedImage img = plat::DecodeImageTopLeft(myImageName, UnderlayMaxSide);
+    if (!img.Ok) {
+        MemoInfo->Lines().Add("ERROR - can not read the picture " + PathBaseName(myImageName));
+        return;
+    }
+    ScanUnderlay& u = ScanPicture();
+    u.ImageWidth = img.Width;
+    u.ImageHeight = img.Height;
+    u.ImagePixels = img.Pixels;
+    UpdateImagePixelSize(u, Scan().ScanStep);
+    LabelImageSize->SetCaption("Size " + Str(u.ImageWidth) + " x " + Str(u.ImageHeight));
+    LabelImageSize->SetEnabled(true);
+    if (u.ImageWidth > 2 && u.ImageHeight > 2) checkImage->SetChecked(true);
+    if (img.DeclaredWidth > UnderlayMaxSide || img.DeclaredHeight > UnderlayMaxSide) {
+        Sch().ErrorSubject = Str(UnderlayMaxSide) + "x" + Str(UnderlayMaxSide);
+        ShowSchematicError(ecBmpTooLarge);
+    }
+    DrawScanData();
+}
+
+void TFormScan::sbLoadImageFileClick() {
+    plat::OpenDialog dialog;
+    dialog.Filter = "BMP picture (*.bmp)|*.bmp|all files (*.*)|*.*";
+    if (dialog.Execute()) LoadImage(dialog.FileName);
+}
+
+void TFormScan::sbUpdateImageClick() {
+    ScanUnderlay& u = ScanPicture();
+    u.ImageXSize = SpiceRealOr(EditImageXSize->Text(), 1e-9, 1e6, 10) * 0.001;
+    u.ImageYSize = SpiceRealOr(EditImageYSize->Text(), 1e-9, 1e6, 10) * 0.001;
+    u.ImageXOffset = SpiceRealOr(EditImageXOffset->Text(), -1e6, 1e6, 0) * 0.001;
+    u.ImageYOffset = SpiceRealOr(EditImageYOffset->Text(), -1e6, 1e6, 0) * 0.001;
+    UpdateImagePixelSize(u, Scan().ScanStep);
+    DrawScanData();
+}
+
+void TFormScan::UpdateImageProps() {
+    const ScanUnderlay& u = ScanPicture();
+    EditImageXSize->SetText(FixedDot(u.ImageXSize * 1000, 5, 2));
+    EditImageYSize->SetText(FixedDot(u.ImageYSize * 1000, 5, 2));
+    EditImageXOffset->SetText(FixedDot(u.ImageXOffset * 1000, 5, 2));
+    EditImageYOffset->SetText(FixedDot(u.ImageYOffset * 1000, 5, 2));
 }
 
 void TFormScan::sbRotateMeasClick() {

@@ -147,3 +147,35 @@ TEST_F(ExportFixture, MaximaPerFileFrequency) {
 }
 
 }  // namespace
+
+// The picture underlay: the dimming by transparency and where its pixels land.
+#include "nearfield/scan_underlay.h"
+
+namespace {
+
+TEST(ScanUnderlayDraw, ShadeAndPlacement) {
+    EXPECT_EQ(UnderlayShade(0xFFFFFF, 1), 0xD4D4D4u);  // 255 * 5 / 6 = 212
+    EXPECT_EQ(UnderlayShade(0xFF0060, 10), 0x550020u);  // a third
+    EXPECT_EQ(UnderlayShade(0x0C0C0C, 0), 0x0A0A0Au);   // below 1 counts as 1
+    ScanUnderlay u;
+    u.ImageWidth = 3;
+    u.ImageHeight = 2;
+    u.ImagePixels = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x606060};
+    ScanImage img;
+    img.Width = 2;
+    img.Height = 4;
+    img.Pixels.assign(8, 0xFF123456u);
+    DrawUnderlay(u, 1, false, img);
+    // One pixel per picture pixel from (1, 1); what lies beyond the image is dropped.
+    EXPECT_EQ(img.Pixels[0], 0xFF123456u);
+    EXPECT_EQ(img.Pixels[1 * 2 + 1], 0xFF000000u | UnderlayShade(0xFF0000, 1));
+    EXPECT_EQ(img.Pixels[2 * 2 + 1], 0xFF000000u | UnderlayShade(0xFFFFFF, 1));
+    EXPECT_EQ(img.Pixels[3 * 2 + 1], 0xFF123456u);
+    u.ImageXSize = 0.003;
+    UpdateImagePixelSize(u, 0.001);
+    EXPECT_DOUBLE_EQ(u.ImagePixelSize, 0.001);
+    UpdateImagePixelSize(u, 0);
+    EXPECT_DOUBLE_EQ(u.ImagePixelSize, 1.0);
+}
+
+}  // namespace

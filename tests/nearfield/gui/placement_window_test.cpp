@@ -7,6 +7,7 @@
 #include "nearfield/D_NF2D.h"
 #include "nearfield/D_Scan.h"
 #include "nearfield/dipole_model.h"
+#include "nearfield/scan_underlay.h"
 #include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "util/file_io.h"
@@ -153,6 +154,69 @@ TEST_F(PlacementWindowTest, FarFieldTableIsWrittenWholeAfterTheQuestion) {
     EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_placement_page").empty());
     testkit::SelectTab(w.PageControlScan, 2);
     EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_save_page_axis").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A BMP photograph under the map: a small one at two transparencies, one
+// beyond 1024 pixels kept to its corner with the coded message, one whose
+// header declares an absurd size refused before decoding, and a non-BMP name.
+TEST_F(PlacementWindowTest, PictureUnderlayAtTwoTransparencies) {
+    QImage photo(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) photo.setPixel(x, y, qRgb(2 * x, 40 + y, 200 - x));
+    const std::string bmp = JoinPath(folder.Path(), "board_photo.BMP");
+    ASSERT_TRUE(photo.save(QString::fromStdString(bmp), "BMP"));
+    w.LoadImage(bmp);
+    EXPECT_EQ(w.EditImageFile->Text(), "board_photo.BMP");
+    EXPECT_EQ(w.LabelImageSize->Caption(), "Size 120 x 90");
+    EXPECT_TRUE(w.checkImage->Checked());
+    EXPECT_EQ(ScanPicture().ImagePixels[5 * 120 + 7], 0x0E2DC1u);
+    w.EditImageXSize->SetText("60");
+    w.EditImageYSize->SetText("45");
+    w.EditImageXOffset->SetText("20");
+    w.EditImageYOffset->SetText("30");
+    w.CheckImageScale->SetChecked(true);
+    w.sbUpdateImageClick();
+    EXPECT_DOUBLE_EQ(ScanPicture().ImagePixelSize, 0.0005);
+    testkit::SelectTab(w.PageControlScan, w.PageControlScan->PageCount() - 1);
+    w.TrackTransparency->SetPosition(1);
+    w.PaintScan->Repaint();
+    const QImage low = w.PaintScan->Picture().Image();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "scan_underlay_low").empty());
+    w.TrackTransparency->SetPosition(10);
+    w.PaintScan->Repaint();
+    const QImage high = w.PaintScan->Picture().Image();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "scan_underlay_high").empty());
+    // Picture pixel (61, 47) counted from 1, away from the grid lines: red 120.
+    const int x = MetresToPixelX(61 * 0.0005 + 0.02), y = MetresToPixelY(47 * 0.0005 + 0.03);
+    EXPECT_EQ(QColor(low.pixel(x, y)).red(), 120 * 5 / 6);
+    EXPECT_EQ(QColor(high.pixel(x, y)).red(), 120 * 5 / 15);
+
+    QImage wide(1100, 4, QImage::Format_RGB32);
+    wide.fill(qRgb(10, 20, 30));
+    const std::string wideBmp = JoinPath(folder.Path(), "wide.bmp");
+    ASSERT_TRUE(wide.save(QString::fromStdString(wideBmp), "BMP"));
+    w.LoadImage(wideBmp);
+    EXPECT_EQ(ScanPicture().ImageWidth, 1024);
+    EXPECT_EQ(ScanPicture().ImageHeight, 4);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back(), "The BMP image is larger than 1024x1024 limit.");
+
+    // A header declaring 100000 x 100000 pixels is refused; the picture stays.
+    std::string header(54, '\0');
+    header[0] = 'B', header[1] = 'M';
+    auto put32 = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put32(10, 54), put32(14, 40), put32(18, 100000), put32(22, 100000);
+    header[26] = 1, header[28] = 24;
+    w.LoadImage(folder.Write("absurd.bmp", header));
+    EXPECT_EQ(ScanPicture().ImageWidth, 1024);
+    w.LoadImage(folder.Write("photo.png", "x"));
+    EXPECT_NE(w.MemoInfo->Text().find("ERROR - can only read BMP format"), std::string::npos);
 }
 
 }  // namespace
