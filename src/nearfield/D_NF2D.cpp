@@ -72,10 +72,11 @@ void TFormNF2D::RadioGroupAxisClick() {
 void TFormNF2D::btnAddMeasureClick() {
     const int q = ComboCompute->ItemIndex();
     const std::string coordText = ComboBoxCoord->Text();
+    if (coordText.empty()) return;  // no coordinate chosen: nothing to cut
     const double c = ParseEngValue(coordText);
     const CutAxis axis = RadioGroupAxis->ItemIndex() == 1 ? CutAxis::Y : CutAxis::X;
     const ScanMaps* maps = SimulatedMapsAllocated() ? &SimulatedMaps() : nullptr;
-    switch (AddCut(cuts_, maps, Scan().ScanStep, axis, q, coordText, c, FrequencyIndex)) {
+    switch (AddCut(cuts_, maps, Scan().ScanStep, axis, q, coordText, c, SelectedFrequency())) {
     case CutAddResult::Added:
     case CutAddResult::Full:
         break;
@@ -88,6 +89,10 @@ void TFormNF2D::btnAddMeasureClick() {
         return;
     case CutAddResult::NoMaps:
         plat::MessageBox("No simulated scan to cut.", "Warning", MB_OK | MB_ICONWARNING);
+        return;
+    case CutAddResult::NoFrequency:
+        plat::MessageBox("Choose one of the first 10 frequencies in the scan window.", "Warning",
+                         MB_OK | MB_ICONWARNING);
         return;
     }
     UpdateGraph();

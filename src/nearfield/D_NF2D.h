@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/paintbox.h"
 
+#include <functional>
 #include <memory>
 
 class TFormNF2D : public plat::Form {
@@ -27,8 +28,9 @@ public:
     void PaintBox2DMouseDown(int x, int y);
     void sbCloseClick();
 
-    // The frequency index (1..10) the cuts read; the scan window sets it.
-    int FrequencyIndex = 1;
+    // The frequency index (1..10) selected in the scan window, read at each
+    // addition; the scan window sets it when it opens this window.
+    std::function<int()> SelectedFrequency = [] { return 1; };
 
     const CutState& Cuts() const { return cuts_; }
     CutBounds Bounds() const { return bounds_; }

@@ -197,7 +197,7 @@ void TFormScan::Button2DClick() {
     w->ComboBoxCoord->Items().Clear();
     for (int i = 0; i <= ScanGridLast; ++i) w->ComboBoxCoord->Items().Add(FloatToStrDot(i * 1000 * Scan().ScanStep));
     w->ComboBoxCoord->SetItemIndex(std::max(0, ListCoordinates->ItemIndex()));
-    w->FrequencyIndex = ComboFreq->ItemIndex() + 1;
+    w->SelectedFrequency = [this] { return ComboFreq->ItemIndex() + 1; };
     w->UpdateOptions();
     w->Show();
 }

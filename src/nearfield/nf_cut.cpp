@@ -41,6 +41,7 @@ CutAddResult AddCut(CutState& s, const ScanMaps* maps, double stepMetres, CutAxi
     if (static_cast<int>(s.Curves.size()) >= CutCurveMax) return CutAddResult::Full;
     if (quantity < 0 || quantity >= CutMapQuantities) return CutAddResult::NoMap;
     if (!maps) return CutAddResult::NoMaps;
+    if (freq < 1 || freq > ScanFreqMax) return CutAddResult::NoFrequency;
     const int line = GridLineOfCoordinate(coordMm, stepMetres);
     if (line < 0) return CutAddResult::NoLine;
     CutCurve c;

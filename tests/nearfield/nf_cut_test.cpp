@@ -55,6 +55,8 @@ TEST_F(CutFixture, SeventeenthCutAndMaplessQuantitiesRefused) {
         EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, q, "5", 5, 2), CutAddResult::NoMap) << q;
     EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 0, "2.5", 2.5, 2), CutAddResult::NoLine);
     EXPECT_EQ(AddCut(s, nullptr, 0.001, CutAxis::X, 0, "2", 2, 2), CutAddResult::NoMaps);
+    // "Max of all freqs" of a measured scan is the 11th item: no simulated map.
+    EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 0, "2", 2, 11), CutAddResult::NoFrequency);
     EXPECT_TRUE(s.Curves.empty());
     for (int k = 0; k < CutCurveMax; ++k) EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 3, "1", 1, 2), CutAddResult::Added);
     EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 3, "1", 1, 2), CutAddResult::Full);
