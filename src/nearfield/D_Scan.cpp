@@ -526,6 +526,7 @@ void TFormScan::DirectLoadMeasurements(const std::string& name, int mode) {
     // A value the XY reader could not read ends the read; the message says which.
     ShowScanStatus(r.Error.empty() ? r.Status : r.Error);
     if (!r.Error.empty()) MemoInfo->Lines().Add(r.Error);
+    if (mode != 2 && r.ImagePathGiven) LoadScanFilePicture();
 }
 
 void TFormScan::SaveMapBitmap(const std::string& path) { PaintScan->Picture().SaveToFile(path); }

@@ -145,6 +145,8 @@ public:
     void sbLoadImageFileClick();
     void sbUpdateImageClick();
     void UpdateImageProps();
+    // The picture an XML scan file names, with its size and position.
+    void LoadScanFilePicture();
     plat::TabSheet* TabImage;
     plat::Edit *EditImageFile, *EditImageXSize, *EditImageYSize, *EditImageXOffset, *EditImageYOffset;
     plat::SpeedButton *sbLoadImageFile, *sbUpdateImage;

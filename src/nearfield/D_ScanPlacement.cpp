@@ -112,6 +112,18 @@ void TFormScan::LoadImage(const std::string& myImageName) {
     DrawScanData();
 }
 
+void TFormScan::LoadScanFilePicture() {
+    const ScanFileState& f = ScanFiles();
+    ScanUnderlay& u = ScanPicture();
+    u.ImageXOffset = f.ImageXOffset;
+    u.ImageYOffset = f.ImageYOffset;
+    u.ImageXSize = f.ImageXSize;
+    u.ImageYSize = f.ImageYSize;
+    UpdateImageProps();
+    LoadImage(f.ImageFile);
+    UpdateImagePixelSize(u, Scan().ScanStep);
+}
+
 void TFormScan::sbLoadImageFileClick() {
     plat::OpenDialog dialog;
     dialog.Filter = "BMP picture (*.bmp)|*.bmp|all files (*.*)|*.*";

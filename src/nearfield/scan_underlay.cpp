@@ -1,11 +1,15 @@
 #include "nearfield/scan_underlay.h"
 
+#include "util/global_state.h"
+
 #include <algorithm>
 
-ScanUnderlay& ScanPicture() {
-    static ScanUnderlay u;
-    return u;
-}
+namespace {
+ScanUnderlay picture;
+const GlobalStateReset resetPicture([] { picture = ScanUnderlay{}; });
+}  // namespace
+
+ScanUnderlay& ScanPicture() { return picture; }
 
 void UpdateImagePixelSize(ScanUnderlay& u, double scanStep) {
     u.ImagePixelSize = u.ImageWidth > 0 && u.ImageXSize > 0 && scanStep > 0 ? u.ImageXSize / u.ImageWidth : 1.0;

@@ -220,3 +220,25 @@ TEST_F(PlacementWindowTest, PictureUnderlayAtTwoTransparencies) {
 }
 
 }  // namespace
+
+namespace {
+
+// An XML scan naming a picture places it with the file's size and offsets.
+TEST_F(PlacementWindowTest, XmlScanLoadsItsPicture) {
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(qRgb(90, 120, 30));
+    ASSERT_TRUE(photo.save(QString::fromStdString(JoinPath(folder.Path(), "photo.bmp")), "BMP"));
+    const std::string xml = folder.Write(
+        "meas.xml", "<EmissionScan><Image><Xoffset>20</Xoffset><Yoffset>30</Yoffset><Xsize>60</Xsize>"
+                    "<Ysize>45</Ysize><Path>photo.bmp</Path></Image><Data><Z0>0.003</Z0><Xstep>0.001</Xstep>"
+                    "<Frequencies><Unit>MHz</Unit><List>100</List></Frequencies><Measurement><Format>ma</Format>"
+                    "<Unit_x>mm</Unit_x><List>\n1 1 1 -10 0 -20 0\n</List></Measurement></Data></EmissionScan>\n");
+    w.DirectLoadMeasurements(xml);
+    EXPECT_EQ(ScanPicture().ImageWidth, 40);
+    EXPECT_DOUBLE_EQ(ScanPicture().ImageXOffset, 0.02);
+    EXPECT_DOUBLE_EQ(ScanPicture().ImagePixelSize, 0.06 / 40);
+    EXPECT_EQ(w.EditImageYSize->Text(), "45.00");
+    EXPECT_EQ(w.EditImageFile->Text(), "photo.bmp") << w.MemoInfo->Text();
+}
+
+}  // namespace
