@@ -527,6 +527,7 @@ void TFormScan::DirectLoadMeasurements(const std::string& name, int mode) {
     ShowScanStatus(r.Error.empty() ? r.Status : r.Error);
     if (!r.Error.empty()) MemoInfo->Lines().Add(r.Error);
     if (mode != 2 && r.ImagePathGiven) LoadScanFilePicture();
+    if (mode != 2) ShowPPFGrid();
 }
 
 void TFormScan::SaveMapBitmap(const std::string& path) { PaintScan->Picture().SaveToFile(path); }

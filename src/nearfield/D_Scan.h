@@ -147,6 +147,15 @@ public:
     void UpdateImageProps();
     // The picture an XML scan file names, with its size and position.
     void LoadScanFilePicture();
+    // The performance factor page: the grid of the last XML read and the value
+    // at the working frequency.
+    void ShowPPFGrid();
+    void sbUpdatePPFClick();
+    plat::TabSheet* TabPPF;
+    plat::StringGrid* StringPPF;
+    plat::Label *LabelPPFUnit, *LabelPPFValue;
+    plat::SpeedButton* sbUpdatePPF;
+    double PPFValue = 0;
     plat::TabSheet* TabImage;
     plat::Edit *EditImageFile, *EditImageXSize, *EditImageYSize, *EditImageXOffset, *EditImageYOffset;
     plat::SpeedButton *sbLoadImageFile, *sbUpdateImage;

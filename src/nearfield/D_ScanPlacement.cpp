@@ -14,6 +14,7 @@
 #include "nearfield/scan_xml_writer.h"
 #include "platform/dialogs.h"
 #include "platform/form_builder.h"
+#include "platform/grid.h"
 #include "platform/window_registry.h"
 #include "schematic/messages.h"
 #include "util/ascii.h"
@@ -81,6 +82,42 @@ void TFormScan::BuildPlacementControls(plat::FormBuilder& b) {
     CheckImageScale = b.AddCheck("CheckImageScale", "Auto-adjust image scale", {6, 186, 240, 20});
     CheckImageScale->OnClick = [this] { DrawScanData(); };
     UpdateImageProps();
+
+    TabPPF = new plat::TabSheet(PageControlScan, "TabPPF", "PPF");
+    b.On(TabPPF);
+    LabelPPFUnit = b.AddLabel("LabelPPFUnit", "PPF Unit : ", {6, 6, 270, 18});
+    StringPPF = b.Add<plat::StringGrid>("StringPPF", {6, 26, 270, 150});
+    StringPPF->SetColCount(3);
+    StringPPF->SetFixedCols(0);
+    StringPPF->SetFixedRows(1);
+    ShowPPFGrid();
+    sbUpdatePPF = b.AddSpeedButton("sbUpdatePPF", "Update PPF", {6, 182, 100, 24}, [this] { sbUpdatePPFClick(); });
+    LabelPPFValue = b.AddLabel("LabelPPFValue", "", {112, 186, 170, 18});
+}
+
+void TFormScan::ShowPPFGrid() {
+    const ScanFileState& f = ScanFiles();
+    const int rows = static_cast<int>(std::max(f.PPFFrequencies.size(), f.PPFValues.size()));
+    StringPPF->ClearCells();
+    StringPPF->SetRowCount(rows + 1);
+    StringPPF->SetCells(0, 0, "Points");
+    StringPPF->SetCells(1, 0, "Freq (MHz)");
+    StringPPF->SetCells(2, 0, "Value");
+    for (int r = 1; r <= rows; ++r) {
+        StringPPF->SetCells(0, r, Str(r));
+        if (r <= static_cast<int>(f.PPFFrequencies.size()))
+            StringPPF->SetCells(1, r, FixedDot(f.PPFFrequencies[r - 1], 6, 4));
+        if (r <= static_cast<int>(f.PPFValues.size())) StringPPF->SetCells(2, r, FixedDot(f.PPFValues[r - 1], 6, 4));
+    }
+    LabelPPFUnit->SetCaption(f.PPFUnit.empty() ? "PPF Unit : " : f.PPFUnit);
+}
+
+void TFormScan::sbUpdatePPFClick() {
+    // The grid is shown as read; the value at the working frequency is not
+    // evaluated from it.
+    PPFValue = 0;
+    LabelPPFValue->SetCaption("PPF at " + FixedDot(Scan().DisplayFrequency * 1e-6, 3, 0) + " MHz: " +
+                              FixedDot(PPFValue, 5, 3));
 }
 
 void TFormScan::LoadImage(const std::string& myImageName) {

@@ -8,6 +8,7 @@
 #include "nearfield/D_Scan.h"
 #include "nearfield/dipole_model.h"
 #include "nearfield/scan_underlay.h"
+#include "platform/grid.h"
 #include "platform/window_registry.h"
 #include "schematic/tables.h"
 #include "util/file_io.h"
@@ -239,6 +240,31 @@ TEST_F(PlacementWindowTest, XmlScanLoadsItsPicture) {
     EXPECT_DOUBLE_EQ(ScanPicture().ImagePixelSize, 0.06 / 40);
     EXPECT_EQ(w.EditImageYSize->Text(), "45.00");
     EXPECT_EQ(w.EditImageFile->Text(), "photo.bmp") << w.MemoInfo->Text();
+}
+
+}  // namespace
+
+namespace {
+
+// The performance factor page shows the grid of the XML read; "Update PPF"
+// writes the value at the working frequency.
+TEST_F(PlacementWindowTest, PerformanceFactorPage) {
+    const std::string xml = folder.Write(
+        "ppf.xml", "<EmissionScan><Probe><Field>Hz</Field><Frequencies><List>1e6 2.5e7</List></Frequencies>"
+                   "<Perf_factor><Unit>dB</Unit><List>3.5 -4</List></Perf_factor></Probe><Data><Z0>0.003</Z0>"
+                   "<Xstep>0.001</Xstep><Frequencies><Unit>MHz</Unit><List>100</List></Frequencies><Measurement>"
+                   "<Format>ma</Format><Unit_x>mm</Unit_x><List>\n1 1 1 -10 0 -20 0\n</List></Measurement></Data>"
+                   "</EmissionScan>\n");
+    w.DirectLoadMeasurements(xml);
+    EXPECT_EQ(w.LabelPPFUnit->Caption(), "PPF Unit : dB");
+    ASSERT_EQ(w.StringPPF->RowCount(), 3);
+    EXPECT_EQ(w.StringPPF->Cells(1, 2), "25.0000");
+    EXPECT_EQ(w.StringPPF->Cells(2, 2), "-4.0000");
+    Scan().DisplayFrequency = 1e8;
+    w.sbUpdatePPFClick();
+    EXPECT_EQ(w.LabelPPFValue->Caption(), "PPF at 100 MHz: 0.000");
+    testkit::SelectTab(w.PageControlScan, w.PageControlScan->PageCount() - 1);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_ppf_page").empty());
 }
 
 }  // namespace
