@@ -3,6 +3,7 @@
 #include "nearfield/package_outline.h"
 #include "nearfield/scan_directive.h"
 #include "nearfield/scan_file.h"
+#include "nearfield/scan_underlay.h"
 #include "nearfield/scan_xml_writer.h"
 #include "platform/dialogs.h"
 #include "platform/bitmap.h"
@@ -203,8 +204,8 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
 
     b.On(TabSave);
     b.OnEditChange = {};
-    b.AddLabel("LabelCoordinates", "Coordinate (mm):", {6, 6, 150, 18});
-    ListCoordinates = b.Add<plat::ListBox>("ListCoordinates", {6, 26, 120, 190});
+    LabelCoordinates = b.AddLabel("LabelCoordinates", "At Coordinate of axis Y (mm):", {6, 6, 200, 18});
+    ListCoordinates = b.Add<plat::ListBox>("ListCoordinates", {6, 26, 120, 150});
     btnAddMeasure = b.AddButton("btnAddMeasure", "Add Measure", {136, 26, 140, 24}, [this] { btnAddMeasureClick(); });
     b.AddLabel("LabelFieldComponent", "Field Component", {136, 60, 140, 18});
     ComboFieldComponent = b.Add<plat::ComboBox>("ComboFieldComponent", {136, 78, 140, 24});
@@ -219,6 +220,7 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     ComboXmlFormat->SetItemIndex(0);
     btnSaveXML = b.AddButton("btnSaveXML", "Save XML", {136, 160, 140, 24}, [this] { sbSaveXMLClick(); });
 
+    BuildPlacementControls(b);
     b.On(PanelRight);
     sbClose = b.AddSpeedButton("sbClose", "Close scan window", {8, 664, 282, 26}, [this] { sbCloseClick(); });
     BuildComputeControls(b);
@@ -364,6 +366,8 @@ void TFormScan::DrawScanData() {
 void TFormScan::PaintMap() {
     const int W = PaintScan->width(), H = PaintScan->height();
     RenderScanPlane(Scan().Planes, ShownPlane(sbSimul->Down(), sbMeasured->Down()), W, H, image_);
+    if (checkImage->Checked())
+        DrawUnderlay(ScanPicture(), TrackTransparency->Position(), CheckImageScale->Checked(), image_);
     const QImage view(reinterpret_cast<const uchar*>(image_.Pixels.data()), image_.Width, image_.Height,
                       image_.Width * 4, QImage::Format_RGB32);
     map_->Assign(view);
@@ -540,6 +544,8 @@ void TFormScan::DirectLoadMeasurements(const std::string& name, int mode) {
     // A value the XY reader could not read ends the read; the message says which.
     ShowScanStatus(r.Error.empty() ? r.Status : r.Error);
     if (!r.Error.empty()) MemoInfo->Lines().Add(r.Error);
+    if (mode != 2 && r.ImagePathGiven) LoadScanFilePicture();
+    if (mode != 2) ShowPPFGrid();
 }
 
 void TFormScan::SaveMapBitmap(const std::string& path) { PaintScan->Picture().SaveToFile(path); }
@@ -550,6 +556,10 @@ void TFormScan::sbSaveXMLClick() {
     dialog.FilterIndex = 1;
     const std::string path = plat::ChooseFileToWrite(dialog, [](const std::string& n) { return ScanXmlFileName(n); });
     if (path.empty()) return;
+    WriteScanXml(path);
+}
+
+void TFormScan::WriteScanXml(const std::string& path) {
     ScanXmlWriteOptions o;
     o.Component = std::max(0, ComboFieldComponent->ItemIndex());
     o.Format = ComboXmlFormat->ItemIndex() == 1 ? ScanXmlFormat::RealImaginary : ScanXmlFormat::MagnitudePhase;

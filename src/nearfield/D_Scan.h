@@ -133,7 +133,51 @@ public:
     plat::TrackBar *TrackCurrent, *TrackTime;
     std::unique_ptr<plat::OpenDialog> OpenSimu;
 
+    // Placement of the measured plane, the text export, the cut window and the
+    // far field (D_ScanPlacement.cpp).
+    void sbRotateMeasClick();
+    void ShiftMeasuredPlane(int dx, int dy);
+    void sbLeftClick() { ShiftMeasuredPlane(-1, 0); }
+    void sbRightClick() { ShiftMeasuredPlane(1, 0); }
+    void sbUpClick() { ShiftMeasuredPlane(0, -1); }
+    void sbDownClick() { ShiftMeasuredPlane(0, 1); }
+    void sbAlignClick();
+    void ButtonSaveClick();
+    void Button2DClick();
+    void RadioGroupAxisClick();
+    void sbFarFieldClick();
+    plat::TabSheet* TabPlacement;
+    plat::SpeedButton *sbRotateMeas, *sbLeft, *sbRight, *sbUp, *sbDown, *sbAlign, *sbFarField;
+    plat::Edit* EditMoveStep;
+    plat::RadioGroup* RadioGroupAxis;
+    plat::Label* LabelCoordinates;
+    plat::Button *ButtonSave, *Button2D;
+    // The picture underlay (D_ScanPlacement.cpp).
+    void LoadImage(const std::string& myImageName);
+    void sbLoadImageFileClick();
+    void sbUpdateImageClick();
+    void UpdateImageProps();
+    // The picture an XML scan file names, with its size and position.
+    void LoadScanFilePicture();
+    // The performance factor page: the grid of the last XML read and the value
+    // at the working frequency.
+    void ShowPPFGrid();
+    void sbUpdatePPFClick();
+    plat::TabSheet* TabPPF;
+    plat::StringGrid* StringPPF;
+    plat::Label *LabelPPFUnit, *LabelPPFValue;
+    plat::SpeedButton* sbUpdatePPF;
+    double PPFValue = 0;
+    plat::TabSheet* TabImage;
+    plat::Edit *EditImageFile, *EditImageXSize, *EditImageYSize, *EditImageXOffset, *EditImageYOffset;
+    plat::SpeedButton *sbLoadImageFile, *sbUpdateImage;
+    plat::Label* LabelImageSize;
+    plat::TrackBar* TrackTransparency;
+    plat::CheckBox* CheckImageScale;
+
 private:
+    void BuildPlacementControls(plat::FormBuilder& b);
+    void WriteScanXml(const std::string& path);
     void BuildDipoleTabs(plat::FormBuilder& b);
     void BuildComputeControls(plat::FormBuilder& b);
     // Every chosen frequency from the spectra of the simulated scan.

@@ -1,6 +1,7 @@
 #include "nearfield/D_Windows.h"
 
 #include "nearfield/D_LoopCalc.h"
+#include "nearfield/D_NF2D.h"
 #include "mainwindow/Frame.h"
 #include "nearfield/D_Scan.h"
 #include "nearfield/D_loop.h"
@@ -42,6 +43,8 @@ void RegisterNearFieldWindows() {
     plat::Commands().BindWindow("mnuLoopCalc", "FormLoopCalc");
     plat::Registry().Register<TFormLoop>("FormLoop", {plat::StartupPlace::Loop}, [](TFormLoop& w) { w.ShowModal(); });
     plat::Commands().BindWindow("mnuNearFieldImmunity", "FormLoop");
+    // The cut window opens only from the scan window's "2D Graph".
+    plat::Registry().Register<TFormNF2D>("FormNF2D", {plat::StartupPlace::NF2D}, [](TFormNF2D& w) { w.Show(); });
     // An ".izm" file chosen in the main window's open dialog.
     ScanFileOpener() = [](const std::string& path) {
         auto* w = dynamic_cast<TFormScan*>(plat::Registry().Find("FormScan"));

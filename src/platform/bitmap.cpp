@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -85,5 +86,38 @@ void SaveImageFile(const QImage& image, const std::string& path, ImageFormat for
 }
 
 void Bitmap::SaveToFile(const std::string& path, ImageFormat format) const { SaveImageFile(Image(), path, format); }
+
+}  // namespace plat
+
+namespace plat {
+
+ClippedImage DecodeImageTopLeft(const std::string& path, int maxSide, int absurdSide) {
+    ClippedImage out;
+    QImageReader reader(QString::fromStdString(path));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || size.width() > absurdSide ||
+        size.height() > absurdSide)
+        return out;
+    // A reader that cannot clip decodes the whole picture: bound what that takes.
+    if (!reader.supportsOption(QImageIOHandler::ClipRect) &&
+        static_cast<double>(size.width()) * size.height() > static_cast<double>(absurdSide) * 1024)
+        return out;
+    out.DeclaredWidth = size.width();
+    out.DeclaredHeight = size.height();
+    const QRect kept(0, 0, std::min(size.width(), maxSide), std::min(size.height(), maxSide));
+    if (reader.supportsOption(QImageIOHandler::ClipRect)) reader.setClipRect(kept);
+    QImage image = reader.read();
+    if (image.isNull()) return out;
+    image = image.copy(kept).convertToFormat(QImage::Format_RGB32);
+    out.Width = image.width();
+    out.Height = image.height();
+    out.Pixels.reserve(static_cast<std::size_t>(out.Width) * out.Height);
+    for (int y = 0; y < out.Height; ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < out.Width; ++x) out.Pixels.push_back(line[x] & 0x00FFFFFFu);
+    }
+    out.Ok = true;
+    return out;
+}
 
 }  // namespace plat

@@ -3,7 +3,9 @@
 // SetSize keeps the old pixels where they overlap and fills the rest.
 #include "platform/canvas.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 class QImage;
@@ -50,5 +52,20 @@ private:
 std::string EncodeImage(const QImage& image, ImageFormat format);
 // Writes an image whole or not at all; throws InOutError on failure.
 void SaveImageFile(const QImage& image, const std::string& path, ImageFormat format);
+
+// A picture file decoded no further than its top-left corner. The size the
+// file declares is read first: a file that is no picture, or that declares a
+// side of 0 or beyond `absurdSide`, is refused (Ok false) without decoding;
+// otherwise only the top-left min(width, maxSide) x min(height, maxSide)
+// pixels are kept. Where the format's reader cannot decode a part alone, the
+// picture is decoded whole, and refused when it holds more than absurdSide x
+// 1024 pixels. DeclaredWidth and DeclaredHeight give the full size.
+struct ClippedImage {
+    bool Ok = false;
+    int DeclaredWidth = 0, DeclaredHeight = 0;
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;  // row by row, 0x00RRGGBB
+};
+ClippedImage DecodeImageTopLeft(const std::string& path, int maxSide, int absurdSide = 16384);
 
 }  // namespace plat
