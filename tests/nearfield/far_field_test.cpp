@@ -16,7 +16,8 @@
 
 namespace {
 
-// A straight dipole from b to h (metres) carrying amplitude (A) and phase.
+// A straight dipole from b to h (metres) carrying amplitude (A) and phase, as
+// wide as one drawn with the mouse (0.5 um: one filament).
 ScanDipole Dipole(double xb, double yb, double zb, double xh, double yh, double zh, double amp, double phase = 0) {
     ScanDipole d;
     d.xb = xb, d.yb = yb, d.zb = zb, d.xh = xh, d.yh = yh, d.zh = zh;
@@ -26,6 +27,7 @@ ScanDipole Dipole(double xb, double yb, double zb, double xh, double yh, double 
     d.theta = std::atan2(std::sqrt(dx * dx + dy * dy), dz);
     d.currentAmplitude = amp;
     d.currentPhase = phase;
+    d.width = 5e-7;
     return d;
 }
 
