@@ -33,8 +33,6 @@ constexpr const char* DisplayItems[] = {
     "time-averaged reactive energy density (W/m^3)"};
 static_assert(std::size(DisplayItems) == DisplayItemLast + 1);
 
-std::string Mm(double metres) { return FixedDot(metres * 1000, 4, 2); }
-
 // A SPICE number of a field in millimetres within [lo, hi], def when unreadable.
 double FieldMm(const plat::Edit* e, double lo, double hi, double def) {
     return SpiceRealOr(e->Text(), lo, hi, def);
@@ -227,9 +225,9 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
 
     // Start values of the fields.
     const ScanState& s = Scan();
-    EditScanStep->SetText(Mm(s.ScanStep));
-    EditScanAlt->SetText(Mm(s.ScanAltitude));
-    EditDipoleAlt->SetText(Mm(s.DipoleAltitude));
+    EditScanStep->SetText(MillimetreText(s.ScanStep));
+    EditScanAlt->SetText(MillimetreText(s.ScanAltitude));
+    EditDipoleAlt->SetText(MillimetreText(s.DipoleAltitude));
     ComboFreq->Items().Add(FixedDot(s.DisplayFrequency / 1e6, 4, 2));
     ComboFreq->SetItemIndex(0);
     for (int p = 1; p <= ScanPlaneLast; ++p) ClearEnergy(p);
@@ -271,7 +269,7 @@ void TFormScan::UpdateOptions() {
     v.ScaleX = v.ScaleY = std::max(v.ScaleX, v.ScaleY);
     v.OffsetY = -UpDownY->Position();
 
-    EditDipoleAlt->SetText(Mm(s.DipoleAltitude));
+    EditDipoleAlt->SetText(MillimetreText(s.DipoleAltitude));
     s.MeasuredPlane = 1;
     EditSkipTime->SetText(FixedDot(s.SampleStart * 1e9, 3, 1));
     WriteOutlineFields();
@@ -304,8 +302,8 @@ void TFormScan::ApplyDirectiveFields() {
     const ScanDirectiveResult r = ReadScanDirective();
     const ScanState& s = Scan();
     if (r.StepSet) EditScanStep->SetText(FixedDot(s.ScanStep * 1000, 4, 3));
-    if (r.ScanAltitudeSet) EditScanAlt->SetText(Mm(s.ScanAltitude));
-    if (r.DipoleAltitudeSet) EditDipoleAlt->SetText(Mm(s.DipoleAltitude));
+    if (r.ScanAltitudeSet) EditScanAlt->SetText(MillimetreText(s.ScanAltitude));
+    if (r.DipoleAltitudeSet) EditDipoleAlt->SetText(MillimetreText(s.DipoleAltitude));
     if (r.FreqMinSet) EditFreqMin->SetText(FixedDot(s.FreqMin / 1e6, 4, 3));
     if (r.FreqMaxSet) EditFreqMax->SetText(FixedDot(s.FreqMax / 1e6, 4, 3));
     if (r.FreqCountPosition > 0) UpDownFNb->SetPosition(r.FreqCountPosition);
@@ -318,14 +316,14 @@ void TFormScan::ApplyDirectiveFields() {
 
 void TFormScan::WriteOutlineFields() {
     writingOutline_ = true;
-    EditPackWidth->SetText(Mm(PackageWidth()));
-    EditPackHeight->SetText(Mm(PackageHeight()));
-    EditICWidth->SetText(Mm(ICWidth()));
-    EditICHeight->SetText(Mm(ICHeight()));
-    EditPackX->SetText(Mm(PackageXStart()));
-    EditPackY->SetText(Mm(PackageYStart()));
-    EditICX->SetText(Mm(ICXStart()));
-    EditICY->SetText(Mm(ICYStart()));
+    EditPackWidth->SetText(MillimetreText(PackageWidth()));
+    EditPackHeight->SetText(MillimetreText(PackageHeight()));
+    EditICWidth->SetText(MillimetreText(ICWidth()));
+    EditICHeight->SetText(MillimetreText(ICHeight()));
+    EditPackX->SetText(MillimetreText(PackageXStart()));
+    EditPackY->SetText(MillimetreText(PackageYStart()));
+    EditICX->SetText(MillimetreText(ICXStart()));
+    EditICY->SetText(MillimetreText(ICYStart()));
     writingOutline_ = false;
 }
 
@@ -535,10 +533,12 @@ void TFormScan::DirectLoadMeasurements(const std::string& name, int mode) {
         ComboFreq->Items().Add(r.FreqText);
     } else {
         for (const std::string& item : r.FreqItems) ComboFreq->Items().Add(item);
-        EditScanAlt->SetText(Mm(s.ScanAltitude));
+        EditScanAlt->SetText(MillimetreText(s.ScanAltitude));
+        EditX0->SetText(MillimetreText(s.ScanOriginX));
+        EditY0->SetText(MillimetreText(s.ScanOriginY));
     }
     if (ComboFreq->Items().Count() > 0) ComboFreq->SetItemIndex(0);
-    EditScanStep->SetText(Mm(s.ScanStep));
+    EditScanStep->SetText(MillimetreText(s.ScanStep));
     sbMeasured->SetDown(true);
     Scan().MeasuredPlane = 1;
     // A value the XY reader could not read ends the read; the message says which.

@@ -149,6 +149,8 @@ public:
     plat::TabSheet* TabPlacement;
     plat::SpeedButton *sbRotateMeas, *sbLeft, *sbRight, *sbUp, *sbDown, *sbAlign, *sbFarField;
     plat::Edit* EditMoveStep;
+    plat::Edit* EditX0 = nullptr;
+    plat::Edit* EditY0 = nullptr;
     plat::RadioGroup* RadioGroupAxis;
     plat::Label* LabelCoordinates;
     plat::Button *ButtonSave, *Button2D;

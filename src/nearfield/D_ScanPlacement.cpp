@@ -56,6 +56,10 @@ void TFormScan::BuildPlacementControls(plat::FormBuilder& b) {
     EditFarDistance->SetBounds(100, 22, 60, 22);
     EditFarDistance->SetVisible(true);
     sbFarField = b.AddSpeedButton("sbFarField", "FF Compute", {170, 20, 90, 26}, [this] { sbFarFieldClick(); });
+    // Where grid index 0 lies; an XML read sets it back to 0.
+    b.On(TabPlacement);
+    EditX0 = b.AddLabelledEdit("LabelX0", "X0 (mm):", 6, "EditX0", {96, 166, 60, 22}, MillimetreText(Scan().ScanOriginX));
+    EditY0 = b.AddLabelledEdit("LabelY0", "Y0 (mm):", 6, "EditY0", {96, 190, 60, 22}, MillimetreText(Scan().ScanOriginY));
 
     TabImage = new plat::TabSheet(PageControlScan, "TabImage", "Image");
     b.On(TabImage);

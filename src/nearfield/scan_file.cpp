@@ -133,8 +133,6 @@ int SplitPointWords(const std::string& line, std::vector<std::string>& words) {
     return count;
 }
 
-std::string Mm(double metres) { return FixedDot(metres * 1000, 4, 2); }
-
 // How the values of a point follow each other.
 enum class ValueFormat { Single, MagnitudeAngle, RealImaginary, MagnitudeMaybePaired };
 
@@ -283,7 +281,7 @@ private:
         }
         // A step of 0 or less would put every point at an infinite or undefined index.
         Note("XML - ERROR: Xstep \"" + text + "\" refused: the step must be greater than 0; the step stays " +
-                          Mm(Scan().ScanStep) + " mm");
+                          MillimetreText(Scan().ScanStep) + " mm");
     }
 
     void Unit(const std::string& text) {
@@ -650,7 +648,7 @@ ScanReadResult ReadScanXYFile(const std::string& name, const ScanStatusSink& sta
         s.ScanStep = step;
     else
         r.Memo.push_back("XY file : step \"" + w[2] + "\" refused: the step must be greater than 0; the step stays " +
-                         Mm(s.ScanStep) + " mm");
+                         MillimetreText(s.ScanStep) + " mm");
     r.DisplayItem = ComponentFromKeyword(w[3]);
     double f = 1e8;
     ParseSpiceReal(w[4], f, ok, 1, 1e11, 1e8);

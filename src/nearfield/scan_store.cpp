@@ -1,5 +1,6 @@
 #include "nearfield/scan_store.h"
 
+#include "util/eng_number.h"
 #include "util/global_state.h"
 
 #include <memory>
@@ -49,3 +50,5 @@ void ScanPlanes::Copy(int from, int to) {
     for (int ix = 0; ix <= ScanGridLast; ++ix)
         for (int iy = 0; iy <= ScanGridLast; ++iy) At(ix, iy, to) = At(ix, iy, from);
 }
+
+std::string MillimetreText(double metres) { return FixedDot(metres * 1000, 4, 2); }

@@ -108,3 +108,6 @@ constexpr int SimulatedPlane = 0;
 constexpr int MemoryPlane = 14;
 constexpr int ComputedPlane = 15;
 constexpr int MaxOfFreqsPlane = 16;
+
+// A length in metres as the scan window shows it: millimetres, 4/2, '.'.
+std::string MillimetreText(double metres);

@@ -386,6 +386,7 @@ TEST_F(ScanFilesWindowTest, AddMeasureReadsAScanOntoTheMap) {
                     "<Format>ma</Format><Unit_x>mm</Unit_x><List>\n" + points + "</List></Measurement></Data>"
                     "</EmissionScan>\n");
     ui.dialogs.AnswerFile(xml, 1);
+    w.EditX0->SetText("7");
     w.btnAddMeasureClick();
     EXPECT_EQ(w.Caption(), "Near field scan - meas.xml");
     EXPECT_TRUE(w.sbMeasured->Down());
@@ -393,6 +394,8 @@ TEST_F(ScanFilesWindowTest, AddMeasureReadsAScanOntoTheMap) {
     ASSERT_EQ(w.ComboFreq->Items().Count(), 3);
     EXPECT_EQ(w.ComboFreq->Items()[2], "Max of all freqs");
     EXPECT_EQ(w.EditScanAlt->Text(), "3.00");
+    EXPECT_EQ(w.EditX0->Text(), "0.00");  // where grid index 0 lies, rewritten by the read
+    EXPECT_EQ(w.EditY0->Text(), "0.00");
     EXPECT_EQ(LastStatus(), "Read 2501 scan values");
     EXPECT_NE(w.MemoInfo->Text().find("XML - Read 2 scan frequencies"), std::string::npos);
     EXPECT_EQ(Scan().Planes.At(30, 20, 1), -10);
