@@ -1,5 +1,6 @@
 #include "radiated/re_emission.h"
 
+#include "radiated/ri_result_file.h"
 #include "util/eng_number.h"
 #include "util/fichier.h"
 #include "util/file_io.h"
@@ -76,12 +77,7 @@ std::string SaveParamAnalysisResult(const RESweep& sweep, const std::string& tit
                                     const std::string& fileName, std::string& error) {
     const std::string name = FileExists(fileName) ? fileName : StripExtension(fileName) + ".txt";
     Fichier file;
-    file.SetFileWriteOperation();
-    file.SetFileName(name);
-    file.FileType = SupportedFileType::text;
-    file.SymbolInitHeader = "";
-    file.HeaderHere = true;
-    file.BlocTexteHere = false;
+    SetUpTextTable(file, name, "");
     file.SetNbColumnDataTabule(2);
     file.UseDefinedSeparateur = true;
     file.SeparateurColTab[1] = " ";

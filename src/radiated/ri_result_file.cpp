@@ -18,6 +18,15 @@ std::string ListColumnTitle(int kind) {
 
 }  // namespace
 
+void SetUpTextTable(Fichier& file, const std::string& path, const std::string& headerMark) {
+    file.SetFileWriteOperation();
+    file.SetFileName(path);
+    file.FileType = SupportedFileType::text;
+    file.SymbolInitHeader = headerMark;
+    file.HeaderHere = true;
+    file.BlocTexteHere = false;
+}
+
 std::vector<std::string> RILineHeader(RIState& s, const RIFields& f, const std::string& disturbance) {
     std::vector<std::string> h{"Type of interconnect: " + s.RILine->ReturnNameLine()};
     auto mm = [&h](const char* label, const std::string& text) { h.push_back(label + text + " mm"); };
@@ -65,11 +74,7 @@ bool WriteRIResultFile(RIState& s, const RIResultTexts& t, const std::string& pa
     const bool list = s.RIFreqMode == "List";
     const int cols = 1 + (list ? 1 : 0) + 2 * s.RINbWire;
     Fichier file;
-    file.SetFileWriteOperation();
-    file.SetFileName(path);
-    file.SymbolInitHeader = "|";
-    file.HeaderHere = true;
-    file.BlocTexteHere = false;
+    SetUpTextTable(file, path, "|");
     file.SetNbColumnDataTabule(cols);
     file.SeparateurColGlobal = " ";
     file.DefaultFormat = "%g";

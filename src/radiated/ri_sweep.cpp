@@ -40,16 +40,11 @@ const RIWireVoltages& LoadVoltages(const RIState& s, int load) { return load == 
 // asked ends it too and gives false.
 bool RunSweep(RIState& s, const std::string& path, const SweepRun& r, const RIOutput& out) {
     Fichier file;
-    file.SetFileWriteOperation();
-    file.SetFileName(path);
-    file.FileType = SupportedFileType::text;
+    SetUpTextTable(file, path, "|");
     file.SeparateurColGlobal = " ";
     file.UseDefinedSeparateur = false;
     file.DefaultFormat = "%e";
     file.UsedDefinedFormat = false;
-    file.SymbolInitHeader = "|";
-    file.HeaderHere = true;
-    file.BlocTexteHere = false;
     // A refused overwrite leaves the file closed: the run still fills the plot.
     file.OpenFile();
     for (const std::string& line : r.header) file.AddLineHeader(line);
