@@ -580,6 +580,16 @@ RIFields TFormRI::ReadFields() const {
               EditPx->Text(),         EditPy->Text(),        EditPz->Text()};
     f.Param = {EditMomentParam->Text(), EditNFThetaParam->Text(), EditNFPhiParam->Text(),
                EditMxDef->Text(),       EditMyDef->Text(),        EditMzDef->Text()};
+    f.AmplFFParam = EditAmplFFParam->Text(), f.ZFFParam = EditZFFParam->Text();
+    f.AzSweep = {EditAzimuthStart->Text(), EditAzimuthStop->Text(), EditAzimuthStep->Text()};
+    f.InclSweep = {EditInclStart->Text(), EditInclStop->Text(), EditInclStep->Text()};
+    f.PolarSweep = {EditPolarStart->Text(), EditPolarStop->Text(), EditPolarStep->Text()};
+    f.LoadFFParam = ComboBoxLoadFFParam->ItemIndex();
+    f.SweepNF = RadioGroupSweepNF->ItemIndex();
+    f.XSweepNF = {EditX0NF->Text(), EditX1NF->Text(), EditdXNF->Text()};
+    f.YSweepNF = {EditY0NF->Text(), EditY1NF->Text(), EditdYNF->Text()};
+    f.LoadNFParam = ComboBoxLoadNFParam->ItemIndex();
+    f.DisturbanceText = ComboBoxSelDist->Text(), f.ModelText = ComboBoxModel->Text();
     f.LoadIndex[0] = ComboBoxLoad1->ItemIndex();
     f.LoadIndex[1] = ComboBoxLoad2->ItemIndex();
     for (int end = 0; end < 2; ++end)
@@ -615,7 +625,11 @@ void TFormRI::sbComputeClick() {
             }
         }
     } finish{this};
-    const RIRunResult r = Launch_RI_Computation(s, ReadFields(), out);
+    RIFields fields = ReadFields();
+    // The sweep's table file: a new name is welcome, Fichier asks before
+    // overwriting an existing one.
+    fields.ChooseResultFile = [this]() { return OpenDialogRI.Execute() ? OpenDialogRI.FileName : std::string(); };
+    const RIRunResult r = Launch_RI_Computation(s, fields, out);
     // The list file may have chosen another disturbance.
     if (ComboBoxSelDist->ItemIndex() != s.RIDisturbance) {
         ComboBoxSelDist->SetItemIndex(s.RIDisturbance);

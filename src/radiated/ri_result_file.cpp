@@ -18,10 +18,17 @@ std::string ListColumnTitle(int kind) {
 
 }  // namespace
 
-std::vector<std::string> RIResultHeader(RIState& s, const RIResultTexts& t) {
-    const RIFields& f = t.Fields;
-    std::vector<std::string> h{"Simulation of radiated coupling to an interconnect.",
-                               "Type of interconnect: " + s.RILine->ReturnNameLine()};
+void SetUpTextTable(Fichier& file, const std::string& path, const std::string& headerMark) {
+    file.SetFileWriteOperation();
+    file.SetFileName(path);
+    file.FileType = SupportedFileType::text;
+    file.SymbolInitHeader = headerMark;
+    file.HeaderHere = true;
+    file.BlocTexteHere = false;
+}
+
+std::vector<std::string> RILineHeader(RIState& s, const RIFields& f, const std::string& disturbance) {
+    std::vector<std::string> h{"Type of interconnect: " + s.RILine->ReturnNameLine()};
     auto mm = [&h](const char* label, const std::string& text) { h.push_back(label + text + " mm"); };
     switch (s.RILineType) {
         case Microstrip:
@@ -34,7 +41,14 @@ std::vector<std::string> RIResultHeader(RIState& s, const RIResultTexts& t) {
     h.push_back("epsr = " + f.Epsr);
     h.push_back("Loss Tan = " + f.Tan);
     h.push_back("Metal conductivity = " + f.Cond);
-    h.push_back("Disturbance type: " + t.Disturbance);
+    h.push_back("Disturbance type: " + disturbance);
+    return h;
+}
+
+std::vector<std::string> RIResultHeader(RIState& s, const RIResultTexts& t) {
+    const RIFields& f = t.Fields;
+    std::vector<std::string> h{"Simulation of radiated coupling to an interconnect."};
+    for (std::string& line : RILineHeader(s, f, t.Disturbance)) h.push_back(std::move(line));
     const bool list = s.RIFreqMode == "List";
     if (s.RIDisturbance == 0) {
         if (!list) {
@@ -60,11 +74,7 @@ bool WriteRIResultFile(RIState& s, const RIResultTexts& t, const std::string& pa
     const bool list = s.RIFreqMode == "List";
     const int cols = 1 + (list ? 1 : 0) + 2 * s.RINbWire;
     Fichier file;
-    file.SetFileWriteOperation();
-    file.SetFileName(path);
-    file.SymbolInitHeader = "|";
-    file.HeaderHere = true;
-    file.BlocTexteHere = false;
+    SetUpTextTable(file, path, "|");
     file.SetNbColumnDataTabule(cols);
     file.SeparateurColGlobal = " ";
     file.DefaultFormat = "%g";

@@ -14,6 +14,15 @@ struct RIResultTexts {
     std::string Disturbance, Model;
 };
 
+class Fichier;
+// Prepares file for writing the text table at path, its header lines marked
+// with headerMark.
+void SetUpTextTable(Fichier& file, const std::string& path, const std::string& headerMark);
+
+// The header lines that describe the line and the disturbance: the type of
+// interconnect, its geometry (mm), the materials and "Disturbance type: ".
+std::vector<std::string> RILineHeader(RIState& s, const RIFields& f, const std::string& disturbance);
+
 // The header lines without the "|" mark, in file order.
 std::vector<std::string> RIResultHeader(RIState& s, const RIResultTexts& t);
 

@@ -3,6 +3,7 @@
 #include "interconnect/lines/interco_listing.h"
 #include "radiated/nf_coupling.h"
 #include "radiated/ri_farfield.h"
+#include "radiated/ri_sweep.h"
 #include "util/eng_number.h"
 
 namespace {
@@ -22,6 +23,9 @@ RIFields DefaultRIFields() {
     f.Plan = {"1.00", "1000.00", "30", ""};
     f.AmplFF = "100.00", f.ZFF = "377.00", f.Azimuth = "0.00", f.Incl = "90.00", f.Polar = "0.00";
     for (RIFields::Dipole* d : {&f.Mag, &f.Elec, &f.Param}) *d = {"1.00u", "0.00", "0.00", "0.00", "0.00", "2.50"};
+    f.AmplFFParam = "100.00", f.ZFFParam = "377.00";
+    f.AzSweep = {"0.0", "180.0", "30.0"}, f.InclSweep = {"90", "90", "0"}, f.PolarSweep = {"0", "0", "0"};
+    f.XSweepNF = f.YSweepNF = {"0.00", "0.00", "0"};
     for (auto& end : f.LoadValues) {
         const char* v[6] = {"50.00", "10.00", "10.00", "1000.00", "10.00", "10.00"};
         for (int k = 0; k < 6; ++k) end[k] = v[k];
@@ -209,12 +213,14 @@ RIRunResult Launch_RI_Computation(RIState& s, const RIFields& f, const RIOutput&
     if (!SetCalculFreq(s, f.Plan, out)) return RIRunResult::Failed;
     UpdateLineLoads(s, f);
     if (!UpdateDisturbance(s, f, out)) return RIRunResult::Failed;
-    // The parametric sweeps have no driver here; they report the computation error.
     bool ok = false;
-    if (s.RIDisturbance == 0)
-        ok = RI_computation_FF(s, out);
-    else if (s.RIDisturbance == 1 || s.RIDisturbance == 2)
-        ok = RI_computation_NF(s, out);
+    switch (s.RIDisturbance) {
+        case 0: ok = RI_computation_FF(s, out); break;
+        case 1:
+        case 2: ok = RI_computation_NF(s, out); break;
+        case 3: ok = RI_computation_FF_Param(s, f, out); break;
+        default: ok = RI_computation_NF_Param(s, f, out);
+    }
     if (!ok && out.Stopped()) {
         out.Show("Simulation cancelled.");
         return RIRunResult::Cancelled;

@@ -7,6 +7,7 @@
 #include "radiated/ri_freq_plan.h"
 #include "radiated/ri_state.h"
 
+#include <functional>
 #include <string>
 
 // The field texts a computation reads (lengths in mm, angles in degrees,
@@ -27,6 +28,23 @@ struct RIFields {
     // Cs, Rp, Lp, Cp.
     int LoadIndex[2] = {0, 0};
     std::string LoadValues[2][6];
+    // The parametric sweeps: start, stop and step texts of each swept quantity
+    // (degrees for the plane wave, mm for the dipole's positions) and the end
+    // whose voltage is recorded (0 "Load1", 1 "Load2").
+    struct Sweep {
+        std::string Start, Stop, Step;
+    };
+    std::string AmplFFParam, ZFFParam;
+    Sweep AzSweep, InclSweep, PolarSweep;
+    int LoadFFParam = 0;
+    int SweepNF = 0;  // 0 "x", 1 "y", 2 "z", 3 "xy"
+    Sweep XSweepNF, YSweepNF;
+    int LoadNFParam = 0;
+    // The chosen items of the disturbance and model lists, as the sweep files
+    // quote them.
+    std::string DisturbanceText, ModelText;
+    // Asks for the sweep's result file; empty when the user gave none.
+    std::function<std::string()> ChooseResultFile;
 };
 
 // The texts the window starts with.

@@ -248,4 +248,37 @@ TEST(RIWindowRegistration, TheToolsMenuItemOpensTheWindow) {
     plat::Commands().Clear();
 }
 
+TEST_F(RIWindow, ParametricSweepsWriteTheirTableAndPlotAverageAndMaximum) {
+    const std::string path = (std::filesystem::temp_directory_path() / "ri_window_sweep.txt").string();
+    for (int kind : {3, 4}) {
+        std::remove(path.c_str());
+        testkit::SelectComboItem(form.ComboBoxSelDist, kind);
+        form.EditNbF->SetText("5");
+        form.EditAzimuthStep->SetText("90");
+        form.EditX1NF->SetText("10"), form.EditdXNF->SetText("5");
+        ui.dialogs.AnswerFile(path);
+        testkit::Click(form.sbCompute);
+        EXPECT_TRUE(ui.Messages().empty()) << kind << ::testing::PrintToString(ui.Messages());
+        ASSERT_TRUE(RadImmun().RIResultValid) << kind;
+        ASSERT_TRUE(std::filesystem::exists(path)) << kind;
+        std::ifstream in(path);
+        std::string line, iterations;
+        int rows = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("||Total iteration nb", 0) == 0) iterations = line;
+            if (!line.empty() && line[0] != '|') ++rows;
+        }
+        EXPECT_EQ(rows, 5);
+        EXPECT_EQ(iterations, kind == 3 ? "||Total iteration nb = 3azimuth * 1elevation * 1polarization = 3 Iterations"
+                                        : "||Total iteration nb = 3pts/X * 1pts/Y * 1pts/Z = 3 pts");
+        EXPECT_GE(RadImmun().RIVLoad2Mag[5][1], RadImmun().RIVLoad1Mag[5][1]);
+        EXPECT_EQ(form.Graph()->CourbesSimuProperties(1).Name, kind == 3 ? "Avg. coupling" : "Load1");
+        if (kind == 3) {
+            testkit::Pump(50);
+            EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_immunity_plane_wave_sweep").empty());
+        }
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
