@@ -187,18 +187,10 @@ bool GenerateBgaLeadframe(double x0, double y0) {
     return true;
 }
 
-bool LayoutLoadedPackage() {
-    IbisState& s = Ibis();
-    switch (s.PackageType) {
+bool LayoutCurrentDie() {
+    switch (Ibis().PackageType) {
     case pfBga:
-    case pfPga: {
-        bool ok = true;
-        for (int d = 1; d <= s.DieCount && d <= IbisDies; ++d) {
-            s.CurrentDie = d;
-            ok = GenerateBgaLeadframe(0, 0) && ok;
-        }
-        return ok;
-    }
+    case pfPga: return GenerateBgaLeadframe(0, 0);
     case pfDil:
     case pfSop:
     case pfTssop:
@@ -207,4 +199,15 @@ bool LayoutLoadedPackage() {
     case pfQfn: return GenerateQfpLeadframe(0, 0);
     default: return true;
     }
+}
+
+bool LayoutLoadedPackage() {
+    IbisState& s = Ibis();
+    if (s.PackageType != pfBga && s.PackageType != pfPga) return LayoutCurrentDie();
+    bool ok = true;
+    for (int d = 1; d <= s.DieCount && d <= IbisDies; ++d) {
+        s.CurrentDie = d;
+        ok = LayoutCurrentDie() && ok;
+    }
+    return ok;
 }

@@ -37,6 +37,8 @@ bool GenerateBgaLeadframe(double x0, double y0);
 // The layout of the loaded family at the origin (grid families once per die, the
 // current die stepping from 1 to the die count); csp and unknown families: none.
 bool LayoutLoadedPackage();
+// The layout of the loaded family on the current die only.
+bool LayoutCurrentDie();
 
 // The status text of a refused layout.
 std::string TooManyPinsText(int pins);

@@ -37,20 +37,6 @@ bool PeripheralFamily(int type) { return type >= pfDil && type <= pfSoic; }
 // The pins a peripheral package keeps in column 1 (the cells a column holds).
 int PeripheralPins() { return std::clamp(Ibis().PinCount, 0, IbisGridSize); }
 
-// The layout of the loaded family on the current die; csp and unknown: none.
-bool FamilyLayout() {
-    switch (Ibis().PackageType) {
-    case pfBga:
-    case pfPga: return GenerateBgaLeadframe(0, 0);
-    case pfDil:
-    case pfSop:
-    case pfTssop:
-    case pfSoic: return GenerateDilLeadframe(0, 0);
-    case pfQfp:
-    case pfQfn: return GenerateQfpLeadframe(0, 0);
-    default: return true;
-    }
-}
 
 // The leadframe lines of the laid-out pins of the current die, as the layout
 // draws them under its check boxes.
@@ -242,7 +228,7 @@ bool PrepareView3d(const View3dControls& ctl) {
     v.LeadSegments.clear();
     // The layout starts every pin from cleared totals, so each opening gives the
     // same package R, L and C.
-    const bool ok = FamilyLayout();
+    const bool ok = LayoutCurrentDie();
     if (ok) CollectLeadSegments();
     AssignColorToPins(ctl);
     return ok;
@@ -253,16 +239,16 @@ void RelayoutForDie(int diesIndex) {
     s.CurrentDie = diesIndex >= 2 ? std::min(diesIndex, IbisDies) : 1;
     if (!GridFamily(s.PackageType)) {
         // A peripheral package has its pins on the first die only.
-        if (PeripheralFamily(s.PackageType)) FamilyLayout();
+        if (PeripheralFamily(s.PackageType)) LayoutCurrentDie();
         return;
     }
     if (diesIndex != 0) {
-        FamilyLayout();
+        LayoutCurrentDie();
         return;
     }
     for (int d = 1; d <= std::min(s.DieCount, IbisDies); ++d) {
         s.CurrentDie = d;
-        FamilyLayout();
+        LayoutCurrentDie();
     }
 }
 
