@@ -140,6 +140,7 @@ void TFormRE::BuildSweep() {
     sbSaveParamAnalysis =
         b.AddSpeedButton("sbSaveParamAnalysis", "Save", {118, 626, 100, 30}, [this] { sbSaveParamAnalysisClick(); });
     LabelErrorParam = b.AddLabel("LabelErrorParam", "Error !", {8, 666, 100, 18});
+    LabelErrorParam->SetFontColor(plat::clRed);
     LabelErrorParam->SetVisible(false);
     SaveDialogRE.DefaultExt = "*.txt";
     SaveDialogRE.FileName = "*.txt";

@@ -156,6 +156,8 @@ TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlatAndAZeroFrequencyFails) {
     EXPECT_DOUBLE_EQ(s.Display[10], 90);
     for (int i = 2; i <= s.N; ++i) EXPECT_EQ(s.Result[i], s.Result[1]);
     EXPECT_EQ(form.Graph()->LabelXAxis, "Theta (°)");
+    testkit::Pump(50);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_emission_simple_theta").empty());
 
     form.EditFreq->SetText("0");
     testkit::Click(form.sbPlotParamAnalysis);
