@@ -5,6 +5,8 @@
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
 #include "radiated/ri_result_file.h"
+#include "radiated/ui/one_wire_loads.h"
+#include "radiated/ui/plot_buttons.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
@@ -25,12 +27,6 @@ constexpr Preset kDielectrics[] = {{"sbAir", "Air", 1.0},  {"sbFr4", "FR4", 4.5}
 constexpr Preset kMetals[] = {
     {"sbCu", "Copper", 1.72e-8}, {"sbAl", "Alu", 2.77e-8}, {"sbAu", "Gold", 2.2e-8}, {"sbTu", "Tungst", 5.3e-8}};
 
-const char* const kLoadItems[] = {"R",           "L",          "C",           "RC series",    "RC parallel",
-                                  "RL series",   "RL parallel", "LC series",  "LC parallel",  "RLC series",
-                                  "RLC_parallel", "RL ser C par ", "RL ser RC par"};
-// The value fields (Rs, Ls, Cs, Rp, Lp, Cp) each load kind uses, by list index.
-constexpr unsigned kLoadFields[13] = {0b000001, 0b000010, 0b000100, 0b000101, 0b101000, 0b000011, 0b011000,
-                                      0b000110, 0b110000, 0b000111, 0b111000, 0b100011, 0b101011};
 const char* const kDistItems[] = {"Far-field (plane wave)", "Near-field (magnetic)", "Near-field (electric)",
                                   "Far-field parametric",   "NF mag. parametric",    "NF elec. parametric"};
 constexpr const char* kSimu = "Simu";
@@ -273,27 +269,13 @@ void TFormRI::BuildLoads() {
     PageControlLoad = b.Add<plat::PageControl>("PageControlLoad", {490, 8, 702, 190});
     TabLoadOneWire = new plat::TabSheet(PageControlLoad, "TabLoadOneWire", "Load");
     b.On(TabLoadOneWire);
-    const char* captions[6] = {"Rs (ohms)", "Ls (nH)", "Cs (pF)", "Rp (ohms)", "Lp (nH)", "Cp (pF)"};
-    const char* names[6] = {"Rs", "Ls", "Cs", "Rp", "Lp", "Cp"};
-    for (int end = 0; end < 2; ++end) {
-        const int x = 6 + end * 346;
-        const std::string n = std::to_string(end + 1);
-        b.AddLabel("LabelLoad" + n, end == 0 ? "Load 1 (x=-L/2):" : "Load 2 (x=+L/2):", {x, 8, 130, 18});
-        auto* combo = b.Add<plat::ComboBox>("ComboBoxLoad" + n, {x + 136, 4, 150, 24});
-        combo->SetStyle(plat::ComboStyle::DropDownList);
-        for (const char* item : kLoadItems) combo->Items().Add(item);
-        combo->OnChange = [this, end] { UpdateLoadDisplay(end + 1); };
-        (end == 0 ? ComboBoxLoad1 : ComboBoxLoad2) = combo;
-        for (int k = 0; k < 6; ++k) {
-            const int cx = x + (k / 3) * 170, y = 40 + (k % 3) * 30;
-            loadFields_[end][k] = b.AddLabelledEdit(std::string("Label") + names[k] + n, captions[k], cx,
-                                                    std::string("Edit") + names[k] + n, {cx + 80, y, 76, 24});
-        }
-    }
-    EditRs1 = loadFields_[0][0], EditLs1 = loadFields_[0][1], EditCs1 = loadFields_[0][2];
-    EditRp1 = loadFields_[0][3], EditLp1 = loadFields_[0][4], EditCp1 = loadFields_[0][5];
-    EditRs2 = loadFields_[1][0], EditLs2 = loadFields_[1][1], EditCs2 = loadFields_[1][2];
-    EditRp2 = loadFields_[1][3], EditLp2 = loadFields_[1][4], EditCp2 = loadFields_[1][5];
+    loads_.Build(b, 6, 8);
+    ComboBoxLoad1 = loads_.Combo[0], ComboBoxLoad2 = loads_.Combo[1];
+    const auto& lf = loads_.Fields;
+    EditRs1 = lf[0][0], EditLs1 = lf[0][1], EditCs1 = lf[0][2];
+    EditRp1 = lf[0][3], EditLp1 = lf[0][4], EditCp1 = lf[0][5];
+    EditRs2 = lf[1][0], EditLs2 = lf[1][1], EditCs2 = lf[1][2];
+    EditRp2 = lf[1][3], EditLp2 = lf[1][4], EditCp2 = lf[1][5];
 
     TabLoadTwoWire = new plat::TabSheet(PageControlLoad, "TabLoadTwoWire", "Load");
     b.On(TabLoadTwoWire);
@@ -378,12 +360,7 @@ void TFormRI::UpdateOptions() {
     ComboBoxLoadFFParam->SetItemIndex(0);
 
     // Loads: single-wire page, default values, the two-wire tables reset.
-    for (plat::ComboBox* c : {ComboBoxLoad1, ComboBoxLoad2}) c->SetItemIndex(0);
-    const char* values[6] = {"50.00", "10.00", "10.00", "1000.00", "10.00", "10.00"};
-    for (auto& end : loadFields_)
-        for (int k = 0; k < 6; ++k) end[k]->SetText(values[k]);
-    UpdateLoadDisplay(1);
-    UpdateLoadDisplay(2);
+    loads_.SetDefaults();
     s.RILoadMTL1 = s.RILoadMTL2 = DefaultRILoadTable();
     ComboBoxLoadTwoWires->SetItemIndex(0);
     UpdateStringGridLoad();
@@ -413,9 +390,7 @@ void TFormRI::UpdateOptions() {
         EditCursorX->SetText(graph_->Curseur.PositionTextX);
         EditCursorY->SetText(graph_->Curseur.PositionTextY);
     });
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
-    sbLinX->SetDown(true);
-    sbLinY->SetDown(true);
+    plotButtons_.Reset();
     s.RILine = std::make_unique<rlcgLine>();
     StatusRI->SetPanelText(0, "");
 }
@@ -506,10 +481,7 @@ void TFormRI::sbFreqListClick() {
 }
 
 void TFormRI::UpdateLoadDisplay(int NumLoad) {
-    if (NumLoad != 1 && NumLoad != 2) return;
-    const int i = (NumLoad == 1 ? ComboBoxLoad1 : ComboBoxLoad2)->ItemIndex();
-    if (i < 0 || i > 12) return;
-    for (int k = 0; k < 6; ++k) loadFields_[NumLoad - 1][k]->SetEnabled((kLoadFields[i] >> k) & 1u);
+    loads_.UpdateLoadDisplay(NumLoad);
 }
 
 RILoadTable& TFormRI::ShownTable() {
@@ -590,10 +562,7 @@ RIFields TFormRI::ReadFields() const {
     f.YSweepNF = {EditY0NF->Text(), EditY1NF->Text(), EditdYNF->Text()};
     f.LoadNFParam = ComboBoxLoadNFParam->ItemIndex();
     f.DisturbanceText = ComboBoxSelDist->Text(), f.ModelText = ComboBoxModel->Text();
-    f.LoadIndex[0] = ComboBoxLoad1->ItemIndex();
-    f.LoadIndex[1] = ComboBoxLoad2->ItemIndex();
-    for (int end = 0; end < 2; ++end)
-        for (int k = 0; k < 6; ++k) f.LoadValues[end][k] = loadFields_[end][k]->Text();
+    loads_.Read(f.LoadIndex, f.LoadValues);
     return f;
 }
 
@@ -673,46 +642,15 @@ void TFormRI::PlotResults() {
 void TFormRI::BuildPlotControls() {
     plat::FormBuilder b(this);
     const int y = 672;
-    const auto button = [&](plat::SpeedButton*& s, const char* name, const char* caption, const char* hint, int x,
-                            int w, int group) {
-        s = b.AddSpeedButton(name, caption, {x, y, w, 26});
-        s->SetHint(hint);
-        s->SetGroupIndex(group);
-    };
-    b.AddLabel("LabelXAxis", "X axis", {490, y + 5, 38, 18});
-    button(sbLinX, "sbLinX", "Lin", "X Axis Lin", 528, 34, 1);
-    button(sbLogX, "sbLogX", "Log", "X Axis Log", 562, 34, 1);
-    b.AddLabel("LabelYAxis", "Y axis", {604, y + 5, 38, 18});
-    button(sbLinY, "sbLinY", "Lin", "Y Axis Lin", 642, 34, 2);
-    button(sbLogY, "sbLogY", "Log", "Y Axis Log", 676, 34, 2);
-    button(sbRedrawS, "sbRedrawS", "Redraw", "Redraw", 718, 60, 0);
-    button(sbzoomin, "sbzoomin", "+", "Zoom In (x2)", 786, 30, 3);
-    button(sbzoomout, "sbzoomout", "-", "Zoom Out (/2)", 816, 30, 3);
-    button(sbZoomCustom, "sbZoomCustom", "[ ]", "Zoom in custom", 846, 30, 3);
-    for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetAllowAllUp(true);
-    sbLinX->SetDown(true);
-    sbLinY->SetDown(true);
+    plotButtons_.Build(b, 490, y, [this] { return graph_.get(); });
+    sbLinX = plotButtons_.sbLinX, sbLogX = plotButtons_.sbLogX;
+    sbLinY = plotButtons_.sbLinY, sbLogY = plotButtons_.sbLogY;
+    sbRedrawS = plotButtons_.sbRedrawS, sbzoomin = plotButtons_.sbzoomin;
+    sbzoomout = plotButtons_.sbzoomout, sbZoomCustom = plotButtons_.sbZoomCustom;
     b.AddLabel("LabelCursorX", "Freq (Hz):", {884, y + 5, 62, 18});
     EditCursorX = b.AddEdit("EditCursorX", {946, y + 2, 80, 22});
     b.AddLabel("LabelCursorY", "Ampl (V):", {1032, y + 5, 56, 18});
     EditCursorY = b.AddEdit("EditCursorY", {1088, y + 2, 104, 22});
-    const std::pair<plat::SpeedButton*, std::pair<const char*, const char*>> axes[] = {
-        {sbLinX, {"Lin", "X"}}, {sbLogX, {"Log", "X"}}, {sbLinY, {"Lin", "Y"}}, {sbLogY, {"Log", "Y"}}};
-    // The bindings are captured through init-captures, which Clang 14 needs.
-    for (const auto& [button, mode] : axes)
-        button->OnClick = [this, mode = mode] {
-            if (graph_) graph_->SwitchLinLogAxis(mode.first, mode.second);
-        };
-    sbRedrawS->OnClick = [this] {
-        if (graph_) graph_->RedrawWithDefaultOptions();
-        for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetDown(false);
-    };
-    const std::pair<plat::SpeedButton*, const char*> zooms[] = {
-        {sbzoomin, "ZoomIn"}, {sbzoomout, "ZoomOut"}, {sbZoomCustom, "ZoomInCustom"}};
-    for (const auto& [button, action] : zooms)
-        button->OnClick = [this, button = button, action = action] {
-            ZoomButtonClick(graph_.get(), button, {sbzoomin, sbzoomout, sbZoomCustom}, action);
-        };
 }
 
 void TFormRI::sbSaveResultsClick() {

@@ -4,6 +4,8 @@
 // model and the frequency plan; "Compute" runs the coupling over the plan and
 // plots the voltages induced at both ends of each wire.
 #include "radiated/ri_setup.h"
+#include "radiated/ui/one_wire_loads.h"
+#include "radiated/ui/plot_buttons.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -107,13 +109,13 @@ private:
     void ShowDisturbanceKind(int kind);
     void PlotResults();
     void Release();
-    plat::Edit* const* LoadFields(int end) const;
     RILoadTable& ShownTable();
     void SetSelectedType(ElectricLoadType t);
 
     std::unique_ptr<D_Graph2D> side_;
     std::unique_ptr<Graph2D> graph_;
-    plat::Edit* loadFields_[2][6]{};
+    OneWireLoadEditor loads_;
+    PlotButtonRow plotButtons_;
     bool running_ = false;
     bool stopAsked_ = false;
     bool closeAsked_ = false;

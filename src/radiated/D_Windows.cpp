@@ -2,6 +2,7 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
+#include "radiated/D_RadEmission.h"
 #include "radiated/D_RadImmun.h"
 
 void RegisterRadiatedWindows() {
@@ -9,4 +10,7 @@ void RegisterRadiatedWindows() {
     // "Radiated immunity" of the Tools menu refreshes the window and shows it modally.
     r.Register<TFormRI>("FormRI", {plat::StartupPlace::RI}, plat::RefreshAndShowModal<TFormRI>);
     plat::Commands().BindWindow("mnuRI", "FormRI");
+    // "Radiated Emission" likewise.
+    r.Register<TFormRE>("FormRE", {plat::StartupPlace::RE}, plat::RefreshAndShowModal<TFormRE>);
+    plat::Commands().BindWindow("mnuRE", "FormRE");
 }

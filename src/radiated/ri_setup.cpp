@@ -81,16 +81,24 @@ bool GenerateGeometry(RIState& s, const RIFields& f, const RIOutput& out) {
     return true;
 }
 
+namespace {
+const char* const LoadKeys[6] = {"Res_s", "Induc_s", "Capa_s", "Res_p", "Induc_p", "Capa_p"};
+}
+
+void TransferOneWireLoads(rlcgLine& line, const int index[2], const std::string values[2][6]) {
+    static const double unit[6] = {1, 1e-9, 1e-12, 1, 1e-9, 1e-12};
+    for (int end = 1; end <= 2; ++end) {
+        line.SetLoadType(end, static_cast<ElectricLoadType>(index[end - 1] + 1));
+        for (int k = 0; k < 6; ++k)
+            line.SetParamIn(LoadKeys[k] + std::to_string(end), ParseEngValue(values[end - 1][k]) * unit[k]);
+    }
+}
+
 void UpdateLineLoads(RIState& s, const RIFields& f) {
     rlcgLine& line = *s.RILine;
-    static const char* const keys[6] = {"Res_s", "Induc_s", "Capa_s", "Res_p", "Induc_p", "Capa_p"};
-    static const double unit[6] = {1, 1e-9, 1e-12, 1, 1e-9, 1e-12};
+    const auto& keys = LoadKeys;
     if (s.RINbWire == 1) {
-        for (int end = 1; end <= 2; ++end) {
-            line.SetLoadType(end, static_cast<ElectricLoadType>(f.LoadIndex[end - 1] + 1));
-            for (int k = 0; k < 6; ++k)
-                line.SetParamIn(keys[k] + std::to_string(end), ParseEngValue(f.LoadValues[end - 1][k]) * unit[k]);
-        }
+        TransferOneWireLoads(line, f.LoadIndex, f.LoadValues);
         return;
     }
     const std::pair<int, int> order[4] = {{1, 1}, {2, 2}, {1, 2}, {2, 1}};

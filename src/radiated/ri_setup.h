@@ -55,6 +55,10 @@ RIFields DefaultRIFields();
 // above 0, each reported.
 bool GenerateGeometry(RIState& s, const RIFields& f, const RIOutput& out);
 
+// The two ends of a single-wire line: the type of each end (item index of the
+// type list) and its values Rs, Ls, Cs, Rp, Lp, Cp in ohm, nH and pF.
+void TransferOneWireLoads(rlcgLine& line, const int index[2], const std::string values[2][6]);
+
 // The terminations of the current line into RILine.
 void UpdateLineLoads(RIState& s, const RIFields& f);
 

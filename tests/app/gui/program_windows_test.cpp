@@ -90,7 +90,7 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormRE", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan",
                                                "FormConverter", "FormWavelength", "FormPackageInfo", "FormSIP", "FormGenerator", "FormView3d", "FormLoop", "FormRFI", "FormSonagram", "FormBgaUtility", "FormEyeDiag", "FormNF2D", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
                                                "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
                                                "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));

@@ -101,7 +101,7 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormSIP",
+                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormRE", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormSIP",
                                                "FormGenerator", "FormView3d", "FormLoop", "FormRFI", "FormSonagram", "FormBgaUtility", "FormEyeDiag", "FormNF2D", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask", "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier",
                                                "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
