@@ -71,6 +71,10 @@ TFormRI::TFormRI() : Form(nullptr, "FormRI") {
 }
 
 TFormRI::~TFormRI() {
+    // The focus leaves the load grid while Qt deletes the controls, after this
+    // window is gone: its handlers must not run then.
+    StringGridLoad->OnExit = {};
+    ComboBoxLoadTwoWires->OnEnter = {};
     side_->Attach(nullptr);
 }
 
