@@ -70,6 +70,7 @@ public:
     void FillGraphZtarget();
     void UpdateEditBounds();
     void UpdateStringGridDisplay();
+    void ShowNewCurve(CourbeProperties& t, const std::string& name, const std::string& source, int n);
     void ClearPlot();
     void sbAddResultClick();
     void StringGridDisplaySelectCell(int col, int row);

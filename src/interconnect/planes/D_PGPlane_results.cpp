@@ -334,11 +334,16 @@ void TFormPGPlane::sbAddResultClick() {
     g.CourbesSimuProperties(n).Name = name;
     g.CourbesSimuProperties(n).TypeData = "Impedance (ohms)";
     g.FillGraphVT(Simu, n);
-    CourbeProperties& t = SimuCurveTable[n];
+    ShowNewCurve(SimuCurveTable[n], name, Simu, n);
+}
+
+// A curve just filled in the graph: its row of the curve table, then the plot
+// and the curve list redrawn.
+void TFormPGPlane::ShowNewCurve(CourbeProperties& t, const std::string& name, const std::string& source, int n) {
     t.Name = name;
     t.TypeData = "Impedance";
     t.CurveVisible = true;
-    t.Color = g.ReturnCurveColor(Simu, n);
+    t.Color = ResultGraph->ReturnCurveColor(source, n);
     Redraw();
     UpdateStringGridDisplay();
 }
@@ -420,13 +425,7 @@ void TFormPGPlane::sbMemo1Click() {
     const std::string name = StringGridDisplay->Cells(0, s);
     g.CourbesMemProperties(m).Name = "Mem-" + name;
     g.FillGraphVT(Mem, m);
-    CourbeProperties& t = MemCurveTable[m];
-    t.Name = name;
-    t.TypeData = "Impedance";
-    t.CurveVisible = true;
-    t.Color = g.ReturnCurveColor(Mem, m);
-    Redraw();
-    UpdateStringGridDisplay();
+    ShowNewCurve(MemCurveTable[m], name, Mem, m);
 }
 
 void TFormPGPlane::sbRemoveCurveClick() {
