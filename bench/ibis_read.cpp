@@ -1,7 +1,7 @@
 // Importing a 50,000-line IBIS file (the tables of a real vendor-style file,
 // its [End] dropped, repeated) into the component tables, beside a getline pass
 // over the same file that reads every word of every line with ParseSpiceReal.
-#include "ibis/ibis_reader.h"
+#include "ibis/reader/ibis_reader.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
 

@@ -2,7 +2,7 @@
 // three sums of "Compute" at the default mesh (two circular loops of 10 mm,
 // 50 segments of 21 filaments, loop 2 at 10 mm, ground plane on), and one
 // self-inductance sum of a synthetic loop of 2000 segments of 9 filaments.
-#include "nearfield/loop_inductance.h"
+#include "nearfield/loops/loop_inductance.h"
 
 #include <benchmark/benchmark.h>
 

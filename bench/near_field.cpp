@@ -4,7 +4,7 @@
 // and by the plain formulas of the test oracle. The oracle run reports the
 // largest difference from the program's maps relative to the map's largest
 // magnitude (max_rel_diff).
-#include "nearfield/field_compute.h"
+#include "nearfield/fields/field_compute.h"
 
 #include "../tests/nearfield/field_oracle.h"
 

@@ -4,9 +4,9 @@
 // 0 the default air board, 1 an FR4 board (4.5) whose image series is not zero. Beside it the plain evaluation of the same formulas
 // through the 3-D rotation and spherical helpers and integer powers, checked
 // equal within 1e-12; and one frequency at the segment cap.
-#include "radiated/nf_coupling.h"
-#include "radiated/ri_farfield.h"
-#include "radiated/ri_setup.h"
+#include "radiated/immunity/nf_coupling.h"
+#include "radiated/immunity/ri_farfield.h"
+#include "radiated/immunity/ri_setup.h"
 
 #include <benchmark/benchmark.h>
 

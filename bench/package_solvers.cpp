@@ -5,10 +5,10 @@
 // (20 x 20 balls at 1 mm, each with a via, a track and a bond wire). The 64-lead
 // run is timed beside numpy's evaluation of the same pair sums
 // (bench/package_solvers_numpy.py); the BGA run reports the peak memory.
-#include "package/capacitance_solver.h"
-#include "package/extraction.h"
-#include "package/inductance_solver.h"
-#include "package/lead_generators.h"
+#include "package/extraction/capacitance_solver.h"
+#include "package/extraction/extraction.h"
+#include "package/extraction/inductance_solver.h"
+#include "package/model/lead_generators.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // every cell with data) into the retained picture of a 700 x 700 map, with the
 // whole grid in view and at the start zoom of 1.7; and the memory of the
 // simulated maps after one opening of the window and after ten.
-#include "nearfield/scan_display.h"
-#include "nearfield/scan_store.h"
+#include "nearfield/scan/scan_display.h"
+#include "nearfield/scan/scan_store.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // platform: run under Xvfb with QT_QPA_PLATFORM=xcb.
 #include "offscreen_main.h"
 
-#include "ibis/ibis_tables.h"
-#include "ibis/leadframe.h"
-#include "ibis/ui/view3d_gl.h"
-#include "ibis/view3d_scene.h"
+#include "ibis/reader/ibis_tables.h"
+#include "ibis/package/leadframe.h"
+#include "ibis/views/ui/view3d_gl.h"
+#include "ibis/views/view3d_scene.h"
 #include "platform/glview.h"
 
 #include <GL/gl.h>

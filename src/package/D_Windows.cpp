@@ -1,7 +1,7 @@
 #include "package/D_Windows.h"
 
-#include "package/D_BGAModel.h"
-#include "package/D_Pck.h"
+#include "package/bga/D_BGAModel.h"
+#include "package/extraction/D_Pck.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 

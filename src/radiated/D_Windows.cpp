@@ -2,8 +2,8 @@
 
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
-#include "radiated/D_RadEmission.h"
-#include "radiated/D_RadImmun.h"
+#include "radiated/emission/D_RadEmission.h"
+#include "radiated/immunity/D_RadImmun.h"
 
 void RegisterRadiatedWindows() {
     plat::WindowRegistry& r = plat::Registry();

@@ -11,9 +11,9 @@
 // prints the status line the window shows.
 #include "check.h"
 
-#include "package/extraction.h"
-#include "package/geo_file.h"
-#include "package/lead_generators.h"
+#include "package/extraction/extraction.h"
+#include "package/model/geo_file.h"
+#include "package/model/lead_generators.h"
 
 #include <algorithm>
 #include <cmath>

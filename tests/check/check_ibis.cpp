@@ -1,9 +1,9 @@
 // rudevi-check ibis FILE [--spice OUT.cir]
 #include "check.h"
 
-#include "ibis/ibis_reader.h"
-#include "ibis/ibis_tables.h"
-#include "ibis/package_exports.h"
+#include "ibis/reader/ibis_reader.h"
+#include "ibis/reader/ibis_tables.h"
+#include "ibis/package/package_exports.h"
 #include "util/clock.h"
 #include "util/errors.h"
 

@@ -4,8 +4,8 @@
 // largest value and the grid point (ix iy) it lies at.
 #include "check.h"
 
-#include "nearfield/scan_file.h"
-#include "nearfield/scan_store.h"
+#include "nearfield/scan/scan_file.h"
+#include "nearfield/scan/scan_store.h"
 
 #include <iostream>
 

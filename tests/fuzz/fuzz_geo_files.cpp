@@ -3,8 +3,8 @@
 #include "fuzz_entries.h"
 #include "fuzz_support.h"
 
-#include "package/extraction.h"
-#include "package/geo_file.h"
+#include "package/extraction/extraction.h"
+#include "package/model/geo_file.h"
 
 int FuzzGeoFiles(const std::uint8_t* data, std::size_t size) {
     fuzz::ResetState();

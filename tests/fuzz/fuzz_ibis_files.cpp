@@ -3,7 +3,7 @@
 #include "fuzz_entries.h"
 #include "fuzz_support.h"
 
-#include "ibis/ibis_reader.h"
+#include "ibis/reader/ibis_reader.h"
 #include "util/file_io.h"
 
 int FuzzIbisFiles(const std::uint8_t* data, std::size_t size) {

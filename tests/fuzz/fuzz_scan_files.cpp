@@ -3,7 +3,7 @@
 #include "fuzz_entries.h"
 #include "fuzz_support.h"
 
-#include "nearfield/scan_file.h"
+#include "nearfield/scan/scan_file.h"
 
 int FuzzScanFiles(const std::uint8_t* data, std::size_t size) {
     fuzz::ResetState();

@@ -2,8 +2,8 @@
 // A real IBIS file copied into a test folder and exported there as a package
 // symbol of the same base name, as the package window writes it.
 #include "common/test_folder.h"
-#include "ibis/ibis_reader.h"
-#include "ibis/package_exports.h"
+#include "ibis/reader/ibis_reader.h"
+#include "ibis/package/package_exports.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // every dipole cut again at every point, each element's local coordinates,
 // its angles alpha and beta, and the field turned back to the global frame.
 // The tests and the benchmark compare the program's computation with it.
-#include "nearfield/field_compute.h"
+#include "nearfield/fields/field_compute.h"
 #include "util/scalar_math.h"
 
 #include <cmath>

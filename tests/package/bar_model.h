@@ -1,7 +1,7 @@
 #pragma once
 // Small package models built in code: straight rectangular bars (one lead
 // each), for the solvers' tests. Lengths in mm.
-#include "package/geometry_model.h"
+#include "package/model/geometry_model.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Compares the completed fields of a segment with what they should be.
-#include "package/geometry_model.h"
+#include "package/model/geometry_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A radiated-immunity set-up for the tests: a fresh line in the tool's state,
 // the window's default field texts, message boxes and status texts recorded.
-#include "radiated/ri_setup.h"
+#include "radiated/immunity/ri_setup.h"
 #include "util/eng_number.h"
 #include "util/ui_port.h"
 

@@ -1,0 +1,239 @@
+#include "ibis/reader/ibis_to_schematic.h"
+
+#include "ibis/reader/ibis_tables.h"
+#include "schematic/rotate_flip.h"
+#include "schematic/schematic_file.h"
+#include "schematic/spice_names.h"
+#include "schematic/symbol_kinds.h"
+#include "schematic/tables.h"
+#include "schematic/view.h"
+#include "util/eng_number.h"
+#include "util/global_state.h"
+
+namespace {
+
+std::int32_t gBufferDevices = 0;
+const GlobalStateReset gReset([] { gBufferDevices = 0; });
+
+// The device kinds of a buffer, with the label that names and titles them.
+enum class BufferDevice { PullDown, PullUp, GndClamp, PowerClamp };
+
+void Wire(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    SchematicState& s = Sch();
+    AddLine(x1, y1, x2, y2, s.CoreErrorCode);
+}
+
+void Text(std::int32_t x, std::int32_t y, const std::string& text) {
+    SchematicState& s = Sch();
+    AddText(x, y, text, s.CoreErrorCode);
+}
+
+// Places a symbol with its element name and first property.
+int PlaceValued(std::int32_t x, std::int32_t y, std::int32_t kind, const std::string& name,
+                const std::string& value) {
+    const int i = PlaceLibrarySymbolAt(x, y, kind);
+    if (i == 0) return 0;
+    PlacedSymbol& p = Sch().Symbols[i];
+    p.SymbolName = ShortText(name);
+    p.Props[1] = ShortText(value);
+    return i;
+}
+
+// An I/O connector whose first pin carries the name.
+int PlaceConnector(std::int32_t x, std::int32_t y, const std::string& name) {
+    const int i = PlaceLibrarySymbolAt(x, y, skIO);
+    if (i != 0 && Sch().Symbols[i].PinCount >= 1) Sch().Symbols[i].Pins[1].Name = ShortText(name);
+    return i;
+}
+
+// The package branch of a pin: a wire in, R, then C to ground (when asked) at the
+// R-L node, then L; the branch ends 50 units right of (x, y).
+void PlacePinRlcChain(std::int32_t x, std::int32_t y, const std::string& name, const std::string& r,
+                      const std::string& l, const std::string& c, bool withGround) {
+    Wire(x, y, x + 10, y);
+    PlaceValued(x + 10, y + 5, skResistor, "R" + name, r);
+    PlaceValued(x + 30, y, skInductor, "L" + name, l);
+    PlaceValued(x + 25, y, skCapacitor, "C" + name, c);
+    if (withGround) PlaceLibrarySymbolAt(x + 25, y + 20, skGround);
+}
+
+// A capacitor hanging from a wire that runs 20 units right of (x, y).
+void PlaceCapacitorBranch(std::int32_t x, std::int32_t y, const std::string& value, const std::string& name,
+                          bool withGround) {
+    Wire(x, y, x + 20, y);
+    PlaceValued(x + 5, y, skCapacitor, "C" + name, value);
+    if (withGround) PlaceLibrarySymbolAt(x + 5, y + 20, skGround);
+}
+
+// A node label: labels of one name are one node.
+void PlaceNodeArrow(std::int32_t x, std::int32_t y, const std::string& name) {
+    const int i = PlaceLibrarySymbolAt(x, y, skNodeArrow);
+    if (i == 0) return;
+    PlacedSymbol& p = Sch().Symbols[i];
+    p.Props[1] = ShortText(name);
+    if (p.PinCount >= 1) p.Pins[1].Name = ShortText(name);
+}
+
+// A clamp diode or an output transistor of the buffer, with its top pin at (x, y)
+// and its bottom pin 20 units below. The library diode has its anode on top: a
+// clamp is turned half round so that it conducts only when the pad leaves the
+// rails (power clamp: anode on the pad below; ground clamp: cathode on the pad
+// above).
+void PlaceBufferDevice(std::int32_t x, std::int32_t y, BufferDevice kind, const std::string& value,
+                       const std::string& titlePart) {
+    const int n = ++gBufferDevices;
+    std::string label;
+    int i = 0;
+    switch (kind) {
+    case BufferDevice::PullDown:
+        label = "Pulldown";
+        i = PlaceValued(x, y, skNmos, "MN" + label, value);
+        if (i != 0) Sch().Symbols[i].Props[2] = "0.25U";
+        break;
+    case BufferDevice::PullUp:
+        label = "Pullup";
+        i = PlaceValued(x, y, skPmos, "MP" + label, value);
+        if (i != 0) Sch().Symbols[i].Props[2] = "0.25U";
+        break;
+    case BufferDevice::GndClamp:
+    case BufferDevice::PowerClamp:
+        label = kind == BufferDevice::GndClamp ? "GndClamp" : "PowerClamp";
+        i = PlaceValued(x, y, skDiode, "D" + label, value);
+        if (i != 0) {
+            RotateSymbolRight(i, x, y + 10);
+            RotateSymbolRight(i, x, y + 10);
+        }
+        break;
+    }
+    if (i == 0) return;
+    PlacedSymbol& p = Sch().Symbols[i];
+    p.Title = ShortText(label + "_" + titlePart + "_" + Str(n));
+    p.Vis = 3;
+}
+
+// The top-left of a conversion: the bottom edge of the drawing plus 30.
+std::int32_t BelowDrawing(bool roundDown) {
+    ComputeSchematicBox();
+    const std::int32_t y2 = Sch().SchematicBox.y2;
+    return (roundDown ? y2 / 5 * 5 : y2) + 30;
+}
+
+bool EndsWithEither(const std::string& v, char a, char b) { return !v.empty() && (v.back() == a || v.back() == b); }
+
+}  // namespace
+
+int PlaceLibrarySymbolAt(std::int32_t x, std::int32_t y, std::int32_t kind) {
+    SchematicState& s = Sch();
+    const int before = s.SymbolCount;
+    const IntPoint saved = s.SymbolInsertPoint;
+    s.SymbolInsertPoint = {x, y};
+    InsertSymbolOfKind(kind, rmInsertAtPoint);
+    s.SymbolInsertPoint = saved;
+    return s.SymbolCount > before ? s.SymbolCount : 0;
+}
+
+std::int32_t& IbisBufferDeviceCount() { return gBufferDevices; }
+
+std::string ConvertPinToRlc(const PinToRlcRequest& request) {
+    if (request.SelectedIndex < 0) return "Select a pin in the list first.";
+    const std::int32_t x0 = 0, y0 = BelowDrawing(true);
+    const IbisPinRow& row = request.Row;
+    const std::string& pin = row[0];
+    const std::string& signal = row[1];
+    const std::string& model = row[2];
+    const std::string titlePart = Str(request.SelectedIndex);
+
+    Text(x0 + 30, y0 - 10, signal + "(" + model + ") - Pin " + pin);
+    const int m = FindIbisModel(model);
+    const IbisModel& mod = Ibis().Models[static_cast<size_t>(m)];
+    const int connector = PlaceConnector(x0, y0, signal);
+    if (connector != 0) Sch().Symbols[connector].SymbolName = ShortText(signal);
+    PlacePinRlcChain(x0, y0, signal, row[3], row[4], row[5], true);
+    Wire(x0 + 60, y0, x0 + 100, y0);
+    PlaceNodeArrow(x0 + 100, y0, signal + "_die");
+    PlaceCapacitorBranch(x0 + 50, y0, mod.CComp, "Ccomp_" + signal, false);
+    Wire(x0 + 60, y0 + 20, x0 + 100, y0 + 20);
+    PlaceNodeArrow(x0 + 100, y0 + 20, "vsub");
+
+    // Devices between the pad (y0) and the I/O supply above it (y0 - 20), or the
+    // substrate below it (y0 + 20).
+    bool upperRail = false;
+    const auto upper = [&] {
+        Wire(x0 + 80, y0 - 20, x0 + 100, y0 - 20);
+        if (!upperRail) PlaceNodeArrow(x0 + 100, y0 - 20, "vddio");
+        upperRail = true;
+    };
+    const auto lower = [&] { Wire(x0 + 60, y0 + 20, x0 + 80, y0 + 20); };
+    if (m > 0 && request.Clamps) {
+        if (mod.PowerClamp.Count > 0) {
+            Wire(x0 + 50, y0, x0 + 100, y0);
+            PlaceBufferDevice(x0 + 80, y0 - 20, BufferDevice::PowerClamp, "CLAMP", titlePart);
+            upper();
+        }
+        if (mod.GndClamp.Count > 0) {
+            Wire(x0 + 50, y0, x0 + 100, y0);
+            PlaceBufferDevice(x0 + 80, y0, BufferDevice::GndClamp, "CLAMP", titlePart);
+            lower();
+        }
+    }
+    if (m > 0 && request.Transistors) {
+        // The pull-down transistor ties the pad to the substrate, the pull-up to the
+        // I/O supply.
+        if (mod.Pulldown.Count > 0) {
+            Wire(x0 + 50, y0, x0 + 100, y0);
+            const std::string w = FixedDot(mod.PulldownCurrent * 1000, 4, 2);
+            PlaceBufferDevice(x0 + 80, y0, BufferDevice::PullDown, w + "U", w);
+            lower();
+        }
+        if (mod.Pullup.Count > 0) {
+            Wire(x0 + 50, y0, x0 + 100, y0);
+            const std::string w = FixedDot(mod.PullupCurrent * 1000, 4, 2);
+            PlaceBufferDevice(x0 + 80, y0 - 20, BufferDevice::PullUp, w + "U", w);
+            upper();
+        }
+    }
+    return {};
+}
+
+std::string ConvertSupplyToRlc(const std::string& supply, const std::string& r, const std::string& l,
+                               const std::string& c, const std::vector<IbisPinRow>& pins) {
+    if (supply.empty()) return "Choose a supply in the list first.";
+    const std::int32_t x0 = 0, y0 = BelowDrawing(false);
+    const int connector = PlaceConnector(x0, y0, supply);
+    if (connector != 0) Sch().Symbols[connector].Title = ShortText(supply);
+    PlacePinRlcChain(x0, y0, supply, r, l, c, true);
+    const int k = SupplyPinCount(pins, supply);
+    Text(x0, y0 - 5, "(" + Str(k) + " pins with model name \"" + supply + "\")");
+    MergeParallelValues(k);
+    return {};
+}
+
+std::string MergedParallelValue(std::int32_t kind, const std::string& value, int k) {
+    std::string v = value;
+    double x = 0;
+    bool ok = false;
+    switch (kind) {
+    case skCapacitor:
+        if (EndsWithEither(v, 'F', 'f')) v.back() = ' ';
+        ParseSpiceReal(v, x, ok, 0, 1.0, 1e-12);
+        return ok ? FixedDot(k * x * 1e12, 5, 2) + "p" : value + "*" + Str(k);
+    case skResistor:
+        ParseSpiceReal(v, x, ok, 0, 1e9, 1.0);
+        return ok ? FixedDot(x / k, 5, 3) : value + "/" + Str(k);
+    case skInductor:
+        if (EndsWithEither(v, 'H', 'h')) v.back() = ' ';
+        ParseSpiceReal(v, x, ok, 0, 1.0, 1e-9);
+        return ok ? FixedDot(x / k * 1e9, 5, 2) + "n" : value + "/" + Str(k);
+    default: return value;
+    }
+}
+
+void MergeParallelValues(int k) {
+    SchematicState& s = Sch();
+    if (k <= 0 || s.SymbolCount < 4) return;
+    for (int i = std::max(1, s.SymbolCount - 4); i <= s.SymbolCount; ++i) {
+        PlacedSymbol* p = s.Symbols.Get(i);
+        if (!p) continue;
+        p->Props[1] = ShortText(MergedParallelValue(p->Kind, p->Props[1], k));
+    }
+}

@@ -1,0 +1,66 @@
+#include "ibis/views/bga_matrix.h"
+
+#include "ibis/reader/package_map_style.h"
+#include "schematic/tables.h"
+#include "util/path_names.h"
+
+#include <algorithm>
+
+std::vector<std::string> SplitBallMapLine(const std::string& line) {
+    std::vector<std::string> fields;
+    if (line.empty()) return fields;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return fields;  // the line ended with a TAB: no field after it
+}
+
+std::string LoadBallMap(BgaMatrix& m, const std::vector<std::string>& lines) {
+    const int rows = static_cast<int>(lines.size());
+    if (rows > kBgaMatrixMax)
+        return "Too many rows in the ball map: " + std::to_string(rows) + " (at most " +
+               std::to_string(kBgaMatrixMax) + ")";
+    std::vector<std::vector<std::string>> fields;
+    fields.reserve(lines.size());
+    for (int j = 0; j < rows; ++j) {
+        fields.push_back(SplitBallMapLine(lines[static_cast<std::size_t>(j)]));
+        if (fields.back().size() > static_cast<std::size_t>(kBgaMatrixMax))
+            return "Too many columns in line " + std::to_string(j + 1) + " of the ball map: " +
+                   std::to_string(fields.back().size()) + " (at most " + std::to_string(kBgaMatrixMax) + ")";
+    }
+    for (int j = 1; j <= rows; ++j) {
+        const auto& line = fields[static_cast<std::size_t>(j - 1)];
+        for (std::size_t k = 0; k < line.size(); ++k)
+            if (!line[k].empty()) m.Cells[k + 1][static_cast<std::size_t>(j)] = line[k];
+        m.Columns = std::max(m.Columns, static_cast<int>(line.size()));
+    }
+    m.Rows = std::max(m.Rows, rows);
+    return {};
+}
+
+std::string BgaModelName(const std::string& signal) {
+    if (signal.size() <= 2) return "<model>";
+    return signal.substr(0, 3) + "_model";
+}
+
+std::vector<std::string> BgaIbisPinLines(const BgaMatrix& m) {
+    std::vector<std::string> out;
+    for (int c = 1; c <= m.Columns; ++c)
+        for (int r = 1; r <= m.Rows; ++r) {
+            const std::string& signal = m.At(c, r);
+            if (signal.empty()) continue;
+            out.push_back(GridRowLabel(r) + std::to_string(c) + " " + signal + " " + BgaModelName(signal));
+        }
+    return out;
+}
+
+std::string BgaIbisFileName(const std::string& mapFile) {
+    return ShortText(ReplaceExtension(mapFile, ".ibs"));
+}

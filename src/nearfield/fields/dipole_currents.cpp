@@ -1,0 +1,281 @@
+#include "nearfield/fields/dipole_currents.h"
+
+#include "nearfield/fields/dipole_model.h"
+#include "nearfield/scan/scan_store.h"
+#include "schematic/scan_elements.h"
+#include "schematic/spice_names.h"
+#include "simresults/result_readers.h"
+#include "spectrum/fft/fft_engine.h"
+#include "util/ascii.h"
+#include "util/eng_number.h"
+#include "util/errors.h"
+#include "util/rounding.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// ngspice writes column titles in lower case, cut to this many characters.
+constexpr std::size_t ShownTitleWidth = 15;
+// A file time within this of a grid instant counts as at it: the files print
+// their times to seven digits.
+constexpr double TimeSlack = 1e-16;
+
+// A column title names the signal: the same text with the case ignored, or its
+// beginning when the title was cut to the shown width.
+bool TitleNames(const std::string& title, const std::string& signal) {
+    const std::string t = AsciiLowerCase(title), s = AsciiLowerCase(signal);
+    if (t == s) return true;
+    return t.size() >= ShownTitleWidth && t.size() < s.size() && s.compare(0, t.size(), t) == 0;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+ReadOptions EveryColumn() {
+    ReadOptions o = TransientWindowOptions();
+    o.Limits = {MaxScanElements + 1, 1 << 26};
+    return o;
+}
+
+enum class FileOutcome { Read, Missing, Refused };
+
+// One print file holding the signals of dipoles first..first + count - 1 into
+// rows[first..]; `samples` takes the smallest count of the files read.
+FileOutcome LoadColumns(const SimResult& r, const std::string& file, const std::vector<std::string>& signals,
+                        int first, int count, std::vector<std::vector<double>>& rows, int& samples,
+                        std::string& message) {
+    if (r.Status == ResultStatus::Missing) return FileOutcome::Missing;
+    if (!r.Read()) {
+        message = Quoted(file) + " is not a readable simulation result.";
+        return FileOutcome::Refused;
+    }
+    if (r.NbSignals() < count) {
+        message = Quoted(file) + " holds " + std::to_string(r.NbSignals()) + " signals where " +
+                  std::to_string(count) + " dipole currents are expected: load refused.";
+        return FileOutcome::Refused;
+    }
+    for (int k = 0; k < count; ++k) {
+        const std::string& signal = signals[static_cast<std::size_t>(first + k)];
+        if (!TitleNames(r.Signals[static_cast<std::size_t>(k)].Column, signal)) {
+            message = "Column " + std::to_string(k + 1) + " of " + Quoted(file) + " is " +
+                      Quoted(r.Signals[static_cast<std::size_t>(k)].Column) + ", not " + Quoted(signal) +
+                      " of dipole " + Dipoles().Table[static_cast<std::size_t>(first + k)].name +
+                      ": load refused.";
+            return FileOutcome::Refused;
+        }
+    }
+    const std::vector<int> idx = ResampleIndices(r.Time, Scan().SampleStart);
+    samples = std::min(samples, static_cast<int>(idx.size()));
+    for (int k = 0; k < count; ++k) {
+        std::vector<double>& row = rows[static_cast<std::size_t>(first + k)];
+        const std::vector<double>& v = r.Signals[static_cast<std::size_t>(k)].Values;
+        row.resize(idx.size());
+        for (std::size_t n = 0; n < idx.size(); ++n) row[n] = v[static_cast<std::size_t>(idx[n])];
+    }
+    return FileOutcome::Read;
+}
+
+SimResult ReadGuarded(const std::string& file, bool raw, std::string& message) {
+    try {
+        return raw ? ReadTranRawSimuFile(file, EveryColumn()) : ReadTranTxtSimuFile(file, EveryColumn());
+    } catch (const RudeviError& e) {
+        message = Quoted(file) + " holds an unreadable number: " + e.what();
+        return FailedResult(ResultStatus::NotValid, "");
+    }
+}
+
+// The split text files of one signal list into `rows`.
+DipoleLoad LoadSplit(const std::string& first, const std::vector<std::string>& signals,
+                     std::vector<std::vector<double>>& rows, int& sampleCount) {
+    const int n = static_cast<int>(signals.size());
+    std::vector<std::vector<double>> loaded(static_cast<std::size_t>(n));
+    int samples = n > 0 ? MaxDipoleSamples : 0;
+    DipoleLoad out;
+    for (int j = 1; j <= ScanFileCount(n); ++j) {
+        const std::string file = ScanCompanionFile(first, j);
+        const int from = (j - 1) * ScanSignalsPerFile;
+        const int count = std::min(ScanSignalsPerFile, n - from);
+        std::string message;
+        const SimResult r = ReadGuarded(file, false, message);
+        const FileOutcome o = message.empty() ? LoadColumns(r, file, signals, from, count, loaded, samples, message)
+                                              : FileOutcome::Refused;
+        if (o == FileOutcome::Missing) {
+            out.Status = "File " + Quoted(file) + " not found...";
+            return out;
+        }
+        if (o == FileOutcome::Refused) {
+            out.Status = message;
+            out.Message = message;
+            return out;
+        }
+    }
+    for (auto& row : loaded) row.resize(static_cast<std::size_t>(samples));
+    rows = std::move(loaded);
+    sampleCount = samples;
+    out.Ok = true;
+    return out;
+}
+
+std::vector<std::string> Signals(bool charge) {
+    std::vector<std::string> s;
+    for (const ScanElement& e : ScanElementList()) s.push_back(charge ? ScanChargeSignal(e) : ScanCurrentSignal(e));
+    // Dipoles drawn on the map or beyond the element list have no printed signal.
+    s.resize(std::min(s.size(), Dipoles().Table.size()));
+    return s;
+}
+
+std::string LoadedStatus(const std::string& file, int samples) {
+    return "Currents in file " + Quoted(file) + " loaded: " + std::to_string(samples) + " points.";
+}
+
+// The split print files of the currents (or charging currents) of every
+// dipole, with the status of a load.
+DipoleLoad LoadPrinted(const std::string& first, bool charge, std::vector<std::vector<double>>& rows, int& count,
+                       bool& loaded) {
+    DipoleLoad out = LoadSplit(first, Signals(charge), rows, count);
+    if (out.Ok) out.Status = LoadedStatus(first, count);
+    loaded = out.Ok;
+    return out;
+}
+
+FftData& Record() {
+    static std::unique_ptr<FftData> record;
+    if (!record) record = std::make_unique<FftData>();
+    return *record;
+}
+
+// The transform of the first samples of one waveform: from index 0, zeros after
+// them, no weighting window.
+void Transform(const std::vector<double>& samples, int count) {
+    FftData& d = Record();
+    count = std::min<int>(count, static_cast<int>(samples.size()));
+    int item = 0;
+    while (item < 5 && count > (256 << item)) ++item;
+    const int used = std::min(count, 256 << item);
+    std::fill(d.points.begin(), d.points.end(), 0.0);
+    std::copy_n(samples.begin(), used, d.points.begin());
+    d.pointNumber = used;
+    d.comboFFT = item;
+    d.comboWindow = 2;  // rectangular
+    UpdateFreqStep(d);
+    ComputeFFT(d, 1, 0);
+}
+
+void PickLines(DipoleSpectrum& spectrum) {
+    const FftData& d = Record();
+    const ScanState& s = Scan();
+    for (int r = 1; r <= s.FreqCount && r <= ScanFreqMax; ++r) {
+        const double f = s.FreqMin + (r - 1) * s.FreqStep;
+        const long long k = Round(static_cast<long double>(f / (d.freqBase * 1e6)));
+        if (k < 1 || k > d.fftHalfSize) continue;
+        spectrum[r] = {d.energy[0][static_cast<std::size_t>(k)], d.Phase[0][static_cast<std::size_t>(k)]};
+    }
+}
+
+}  // namespace
+
+std::vector<int> ResampleIndices(const std::vector<double>& time, double sampleStart) {
+    std::vector<int> idx;
+    std::size_t p = 0;
+    for (int n = 0; n < MaxDipoleSamples; ++n) {
+        const double t = sampleStart + n * DipoleSampleStep;
+        while (p < time.size() && time[p] < t - TimeSlack) ++p;
+        if (p == time.size()) break;
+        idx.push_back(static_cast<int>(p));
+    }
+    return idx;
+}
+
+void ReadSkipTime(const std::string& text) {
+    double v = 0;
+    bool ok = false;
+    ParseSpiceReal(text, v, ok, 0, 1e6, 0);
+    if (ok) Scan().SampleStart = v * 1e-9;
+}
+
+DipoleLoad LoadCurrentsFromFileTxt(const std::string& resultFile) {
+    DipoleState& d = Dipoles();
+    return LoadPrinted(ScanCurrentFile(resultFile), false, d.CurrentSamples, d.CurrentSampleCount,
+                       Scan().CurrentsLoaded);
+}
+
+DipoleLoad LoadCurrentsDiffFromFile(const std::string& resultFile) {
+    DipoleState& d = Dipoles();
+    return LoadPrinted(ScanChargeFile(resultFile), true, d.ChargeSamples, d.ChargeSampleCount,
+                       Scan().ChargesLoaded);
+}
+
+DipoleLoad LoadCurrentsFromFileRaw(const std::string& rawFile) {
+    DipoleState& d = Dipoles();
+    const std::vector<std::string> signals = Signals(false);
+    const int n = static_cast<int>(signals.size());
+    DipoleLoad out;
+    std::string message;
+    const SimResult r = ReadGuarded(rawFile, true, message);
+    std::vector<std::vector<double>> loaded(static_cast<std::size_t>(n));
+    int samples = n > 0 ? MaxDipoleSamples : 0;
+    FileOutcome o = FileOutcome::Refused;
+    if (message.empty()) o = LoadColumns(r, rawFile, signals, 0, n, loaded, samples, message);
+    if (o == FileOutcome::Missing) {
+        out.Status = "File " + Quoted(rawFile) + " not found...";
+    } else if (o == FileOutcome::Refused) {
+        out.Status = out.Message = message;
+    } else {
+        for (auto& row : loaded) row.resize(static_cast<std::size_t>(samples));
+        d.CurrentSamples = std::move(loaded);
+        d.CurrentSampleCount = samples;
+        out.Ok = true;
+        out.Status = LoadedStatus(rawFile, samples);
+    }
+    Scan().CurrentsLoaded = out.Ok;
+    return out;
+}
+
+std::string FrequencyPlanRefusal(double freqMin, double freqStep, int count) {
+    for (int r = 1; r <= count; ++r) {
+        const double f = freqMin + (r - 1) * freqStep;
+        if (!(f > 0) || f > DipoleNyquist)
+            return "The frequency " + FixedDot(f * 1e-6, 4, 3) +
+                   " MHz is outside what the 0.1 ns samples resolve (above 0, at most 5000 MHz): no simulated scan.";
+    }
+    return {};
+}
+
+std::string ComputeDipoleSpectra() {
+    ScanState& s = Scan();
+    if (!s.CurrentsLoaded) return {};
+    const std::string refusal = FrequencyPlanRefusal(s.FreqMin, s.FreqStep, s.FreqCount);
+    if (!refusal.empty()) return refusal;
+    DipoleState& d = Dipoles();
+    const int n = std::min<int>(d.DipoleCount(), static_cast<int>(d.CurrentSamples.size()));
+    if (d.CurrentSampleCount > 0)
+        for (int k = 0; k < n; ++k) {
+            Transform(d.CurrentSamples[static_cast<std::size_t>(k)], d.CurrentSampleCount);
+            PickLines(d.CurrentSpectrum[static_cast<std::size_t>(k)]);
+        }
+    const int nq = std::min<int>(d.DipoleCount(), static_cast<int>(d.ChargeSamples.size()));
+    if (s.ChargesLoaded && d.ChargeSampleCount > 0)
+        for (int k = 0; k < nq; ++k) {
+            Transform(d.ChargeSamples[static_cast<std::size_t>(k)], d.ChargeSampleCount);
+            PickLines(d.ChargeSpectrum[static_cast<std::size_t>(k)]);
+        }
+    // The dipoles keep the values of the last frequency computed.
+    const int last = std::clamp(s.FreqCount, 1, ScanFreqMax);
+    for (int k = 0; k < d.DipoleCount(); ++k) {
+        ScanDipole& p = d.Table[static_cast<std::size_t>(k)];
+        p.currentAmplitude = d.CurrentSpectrum[static_cast<std::size_t>(k)][last].Amplitude;
+        p.currentPhase = d.CurrentSpectrum[static_cast<std::size_t>(k)][last].Phase;
+        p.chargeAmplitude = d.ChargeSpectrum[static_cast<std::size_t>(k)][last].Amplitude;
+        p.chargePhase = d.ChargeSpectrum[static_cast<std::size_t>(k)][last].Phase;
+    }
+    return {};
+}
+
+DipoleAmplitudes DipoleCurrentAmplitudes(int dipole) {
+    const DipoleState& d = Dipoles();
+    if (dipole < 0 || dipole >= static_cast<int>(d.CurrentSamples.size()) || d.CurrentSampleCount == 0) return {};
+    Transform(d.CurrentSamples[static_cast<std::size_t>(dipole)], d.CurrentSampleCount);
+    const FftData& f = Record();
+    return {std::vector<double>(f.energy[0].begin(), f.energy[0].begin() + f.fftHalfSize + 1), f.freqBase};
+}

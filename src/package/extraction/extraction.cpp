@@ -1,0 +1,224 @@
+#include "package/extraction/extraction.h"
+
+#include "util/clock.h"
+#include "util/eng_number.h"
+#include "util/file_io.h"
+#include "util/global_state.h"
+#include "util/plain_decimal.h"
+#include "util/rounding.h"
+
+#include <cmath>
+
+ExtractionState::ExtractionState() : capacitanceSolver(SolveCapacitance), inductanceSolver(SolveInductance) {}
+
+ExtractionState& Extraction() {
+    static ExtractionState state;
+    return state;
+}
+
+namespace {
+// Back to no result and the program's own solvers.
+const GlobalStateReset extractionReset([] { Extraction() = ExtractionState{}; });
+
+constexpr double kMu0 = 1.2566370614359173e-06;
+constexpr long double kFourPi = 12.566370614359172954L;
+constexpr long double kTwoPi = 6.283185307179586477L;
+constexpr long double kPi = 3.1415926535897932385L;
+constexpr int kProgressIntervalMs = 50;
+
+std::string Number(double v) { return FormatFixed(v, 3); }
+
+struct Summary {
+    double min = 0, typ = 0, max = 0;
+};
+
+// Min, mean and max of |x[i]|, i = 1..n (n >= 1).
+template <class At>
+Summary Diagonal(int n, At at) {
+    Summary s;
+    s.min = s.max = std::fabs(at(1));
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double v = std::fabs(at(i));
+        if (v < s.min) s.min = v;
+        if (v > s.max) s.max = v;
+        sum += v;
+    }
+    s.typ = sum / n;
+    return s;
+}
+
+// Lines 2 to 6 of a result file and the grid row's texts.
+void SummaryLines(std::string& out, const char* units, const Summary& s, double scale,
+                  std::array<std::string, 3>& grid) {
+    grid = {Number(s.min * scale), Number(s.typ * scale), Number(s.max * scale)};
+    out += std::string("*Units in ") + units + "\n*\n*Min Typ Max\n";
+    out += grid[0] + "\t" + grid[1] + "\t" + grid[2] + "\n*\n";
+}
+
+void Emit(const std::function<void(bool)>& f, bool v) {
+    if (f) f(v);
+}
+void Emit(const std::function<void(const std::string&)>& f, const std::string& v) {
+    if (f) f(v);
+}
+
+// A matrix file: header, summary and the rows of |m[i][j]| * scale, each value
+// followed by two blanks; the progress advances per row.
+void WriteMatrixFile(const std::string& path, const char* what, const char* units, const TDynamicMatrix& m, int n,
+                     double scale, ComputeProgress& progress, std::array<std::string, 3>& grid) {
+    std::string out = std::string("*This file contains the matrix of ") + what +
+                      " between each lead of the package " + path + "\n";
+    SummaryLines(out, units, Diagonal(n, [&](int i) { return m[i][i]; }), scale, grid);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) out += Number(std::fabs(m[i][j]) * scale) + "  ";
+        out += "\n";
+        progress.Set(i, n);
+    }
+    WriteTextFileAtomic(path, out);
+}
+
+void Resize(TDynamicMatrix& m, int n) {
+    m.resize(static_cast<std::size_t>(n) + 1);
+    for (auto& row : m) row.resize(static_cast<std::size_t>(n) + 1);
+}
+
+// The lower triangle from the upper one.
+void Mirror(TDynamicMatrix& m, int n) {
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
+}
+}  // namespace
+
+ComputeProgress::ComputeProgress(std::function<void(int)> show, std::function<std::uint64_t()> clockMs)
+    : show_(std::move(show)), clockMs_(clockMs ? std::move(clockMs) : [] { return GetTickCount64(); }) {}
+
+void ComputeProgress::Set(int done, int total) {
+    if (!show_ || total == 0) return;
+    const int percent = static_cast<int>(Trunc(static_cast<long double>(static_cast<std::int64_t>(done) * 100) / total));
+    if (percent == shown_) return;
+    const std::uint64_t now = clockMs_();
+    const bool edge = shown_ < 0 || percent == 0 || percent >= 100;
+    if (!edge && now - shownAt_ < kProgressIntervalMs) return;
+    shown_ = percent;
+    shownAt_ = now;
+    show_(percent);
+}
+
+std::string ResultFileName(const std::string& geoFile, char letter) {
+    const std::size_t slash = geoFile.find_last_of("/\\");
+    const std::size_t nameLength = slash == std::string::npos ? geoFile.size() : geoFile.size() - slash - 1;
+    if (nameLength <= 3)
+        throw ExtractionRefused("Geometry file name too short for the result files: \"" + geoFile + "\"");
+    return geoFile.substr(0, geoFile.size() - 3) + letter;
+}
+
+double SkinDepth(double f, double sigma) {
+    return static_cast<double>(std::sqrt(2 / (kTwoPi * f * kMu0 * sigma)));
+}
+
+double LeadResistance(const LeadType& lead, double delta, double sigma) {
+    long double r = 0;
+    const long double d2 = static_cast<long double>(delta) * delta;
+    for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
+        const troncType& t = lead.tronc_tab[k];
+        const long double length = t.long_line * 0.001;
+        long double width = 0, thick = 0;
+        switch (t.typ) {
+        case Bonding: {
+            const long double radius = t.w * 0.001 / 2;
+            const long double a = kPi * (radius * radius - (radius - delta) * (radius - delta));
+            r += a > 0 ? length / (sigma * a) : length / (kPi * sigma * radius * radius);
+            continue;
+        }
+        case Lead:
+            width = (3 * t.w_end + t.w) / 4 * 0.001;
+            thick = (3 * t.e_end + t.e) / 4 * 0.001;
+            break;
+        case LeadRect:
+            width = t.w * 0.001;
+            thick = t.e * 0.001;
+            break;
+        case Ball:
+        case Via:
+            continue;
+        }
+        const long double a = 2 * delta * (width + thick) - 4 * d2;
+        r += a > 0 ? length / (sigma * a) : length / (sigma * width * thick);
+    }
+    return static_cast<double>(r);
+}
+
+void ComputePackageParasitics(const ExtractionSettings& settings, const ExtractionReport& report,
+                              PackageState& package) {
+    ExtractionState& st = Extraction();
+    const int n = package.LeadCount;
+    // Refusals, before any work and any file.
+    if (!settings.computeC && !settings.computeL && !settings.computeR) return;
+    if (n < 1 || static_cast<std::size_t>(n) >= package.Leads.size())
+        throw ExtractionRefused("No lead in the package model");
+    const std::string fileC = ResultFileName(package.CurrentGeoFile, 'C');
+    const std::string fileL = ResultFileName(package.CurrentGeoFile, 'L');
+    const std::string fileR = ResultFileName(package.CurrentGeoFile, 'R');
+    if (settings.computeC && !st.capacitanceSolver) throw ExtractionRefused("The capacitance solver is not available");
+    if (settings.computeL && !st.inductanceSolver) throw ExtractionRefused("The inductance solver is not available");
+    const double epsr = settings.computeC ? StrToVal(settings.epsr) : 0;
+    double f = 0, sigma = 0;
+    if (settings.computeR) {
+        f = StrToVal(settings.freqMHz) * 1e6;
+        sigma = StrToVal(settings.condMS) * 1e6;
+        if (!(f > 0) || !(sigma > 0)) throw ExtractionRefused("Frequency and conductivity must be positive");
+    }
+
+    ComputeProgress progress(report.progress);
+    const auto advance = [&](int done, int total) {
+        progress.Set(done, total);
+        if (report.cancelled && report.cancelled()) throw ExtractionCancelled("Computation cancelled");
+    };
+    const auto startPhase = [&] {
+        Emit(report.gauge, true);
+        progress.Restart();
+        progress.Set(0, 100);
+    };
+    const auto endPhase = [&](const char* what, const std::string& path) {
+        Emit(report.gauge, false);
+        st.ResultsAvailable = true;
+        Emit(report.status, std::string(what) + " computed. Results saved in " + path);
+    };
+
+    if (settings.computeC) {
+        startPhase();
+        st.PackageEpsr = epsr;
+        Resize(st.CapacitanceMatrix, n);
+        st.capacitanceSolver(CapacitanceInput{package, epsr, settings}, st.CapacitanceMatrix, advance);
+        progress.Restart();
+        WriteMatrixFile(fileC, "capacitance", "pF", st.CapacitanceMatrix, n, 1e12, progress, st.MinTypMax[3]);
+        endPhase("Capacitances", fileC);
+    }
+    if (settings.computeL) {
+        startPhase();
+        Resize(st.InductanceMatrix, n);
+        st.inductanceSolver(package, settings, st.InductanceMatrix, advance);
+        const double toNanohenry = static_cast<double>(1e6 * kMu0 / kFourPi);
+        for (int i = 1; i <= n; ++i)
+            for (int j = i; j <= n; ++j) st.InductanceMatrix[i][j] *= toNanohenry;
+        Mirror(st.InductanceMatrix, n);
+        progress.Restart();
+        WriteMatrixFile(fileL, "inductance", "nH", st.InductanceMatrix, n, 1, progress, st.MinTypMax[2]);
+        endPhase("Inductances", fileL);
+    }
+    if (settings.computeR) {
+        startPhase();
+        const double delta = SkinDepth(f, sigma);
+        st.ResistanceVector.resize(static_cast<std::size_t>(n) + 1);
+        for (int i = 1; i <= n; ++i) {
+            st.ResistanceVector[i] = LeadResistance(package.Leads[i], delta, sigma);
+            progress.Set(i, n);
+        }
+        std::string out = "*This file contains the resistance of each lead of the package " + fileR + "\n";
+        SummaryLines(out, "ohms", Diagonal(n, [&](int i) { return st.ResistanceVector[i]; }), 1, st.MinTypMax[1]);
+        for (int i = 1; i <= n; ++i) out += Number(st.ResistanceVector[i]) + "\n";
+        WriteTextFileAtomic(fileR, out);
+        endPhase("Resistances", fileR);
+    }
+}

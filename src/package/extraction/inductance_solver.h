@@ -1,0 +1,54 @@
+#pragma once
+// The partial inductance between the leads of the current package. Every
+// segment is cut along its length into cells and the section of each cell into
+// a grid of current filaments, each carrying the share of the lead current its
+// section holds. The partial inductance of two leads is the Neumann sum over all
+// their filament pairs of (u_a . u_b)/r weighted by the filament volumes over the
+// two segments' sections (less the image's term with a ground plane). Only the
+// filaments used are stored, lead after lead in one array.
+#include "package/extraction/extraction.h"
+#include "package/model/geometry_model.h"
+
+#include <functional>
+#include <vector>
+
+inline constexpr int MaxFilamentsPerCell = 20;
+
+// The filament grid of a segment: nW across its width, nT through its
+// thickness, each dW x dT.
+struct FilamentGridType {
+    int nW = 2, nT = 2;
+    double dW = 0, dT = 0;
+};
+// Starts at 2 x 2; a short segment (not longer than a filament) gets more
+// filaments until each is shorter than the segment; the larger filament size is
+// then refined until the aspect lies between 1:4 and 4:1; a grid above 20
+// filaments is cut back, the larger count reduced, never beyond 20.
+FilamentGridType FilamentGrid(const troncType& segment);
+
+// The filaments of every lead (mm); lead i holds First[i] .. First[i+1]-1. The
+// weight is the filament's volume over its segment's section.
+struct InductanceMesh {
+    std::vector<double> x, y, z, ux, uy, uz, w;
+    std::vector<int> First;  // n + 2 entries; entry 0 not used
+    double MinFilamentSize = 1000;  // the smallest filament width or thickness
+    int Count(int lead) const { return First[lead + 1] - First[lead]; }
+};
+
+// The cell count of a segment: Round(L / b + 1) (a bonding wire's length taken
+// along its 5 degree slope), 2 for 1, at most 199; a bonding wire adds its end
+// cell, which stays within 200.
+int InductanceCellCount(const troncType& segment, const FilamentGridType& grid, bool groundPlane);
+
+// Meshes every lead; writes nb_cell and nb_mailles_per_cell of each segment.
+// progress(done, n) after each lead.
+InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
+                                   const std::function<void(int, int)>& progress = {});
+
+// The filament sum of two leads (mm).
+double PartialInductanceKernel(const InductanceMesh& mesh, int leadA, int leadB, bool ground, double groundHeight);
+
+// The extraction's inductance solver: kernel sums (mm) of leads i <= j into
+// matrix[i][j]; progress(done, total) per lead while meshing, then per pair.
+void SolveInductance(PackageState& package, const ExtractionSettings& settings, TDynamicMatrix& matrix,
+                     const std::function<void(int, int)>& progress);

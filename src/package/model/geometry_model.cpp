@@ -1,0 +1,95 @@
+#include "package/model/geometry_model.h"
+
+#include "util/errors.h"
+#include "util/global_state.h"
+#include "util/rounding.h"
+#include "util/scalar_math.h"
+
+#include <cmath>
+
+PackageState& Package() {
+    static PackageState state;
+    return state;
+}
+
+namespace {
+const GlobalStateReset packageReset([] { Package() = PackageState{}; });
+
+constexpr double kFiveDegrees = 0.0872664625997165;  // pi / 36
+
+double Distance(const VectorType& a, const VectorType& b) {
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+}
+
+// The segment before j, which a tapered Lead continues.
+const troncType& Previous(LeadType& pin, int j) {
+    if (j < 2) throw RangeError();
+    return pin.tronc_tab[j - 1];
+}
+}  // namespace
+
+troncType& Segment(LeadType& pin, int j) {
+    if (j < 1 || j > MaxSegmentsPerPin) throw RangeError();
+    return pin.tronc_tab[j];
+}
+
+double ATan(double y, double x) { return PhaseAngle(y, x); }
+
+void SetSegmentEnds(troncType& t) {
+    switch (t.typ) {
+    case Lead:
+    case LeadRect:
+        t.long_line = Distance(t.P1, t.P2);
+        t.dir = {(t.P2.x - t.P1.x) / t.long_line, (t.P2.y - t.P1.y) / t.long_line, (t.P2.z - t.P1.z) / t.long_line};
+        t.norm = {0, 0, 1};
+        break;
+    case Bonding:
+        t.long_line = Distance(t.P1, t.P2);
+        t.dir = {(t.P2.x - t.P1.x) * std::cos(kFiveDegrees) / t.long_line,
+                 (t.P2.y - t.P1.y) * std::cos(kFiveDegrees) / t.long_line, std::sin(kFiveDegrees)};
+        break;
+    case Ball:
+        t.dir = {0, 0, 1};
+        break;
+    case Via:
+        t.long_line = std::fabs(t.P2.z - t.P1.z);
+        t.dir = {0, 0, 1};
+        break;
+    }
+}
+
+void SetSegmentWidth(LeadType& pin, int j, double width) {
+    troncType& t = Segment(pin, j);
+    if (t.typ == LeadRect) {
+        t.w = t.w_end = width;
+    } else if (t.typ == Lead) {
+        t.w = Previous(pin, j).w_end;
+        t.w_end = width;
+    }
+}
+
+void SetSegmentThickness(LeadType& pin, int j, double thickness) {
+    troncType& t = Segment(pin, j);
+    if (t.typ == LeadRect) {
+        t.e = t.e_end = thickness;
+        t.section = t.w * t.e;
+        t.section_lat = 2 * t.long_line * (t.w + t.e);
+    } else if (t.typ == Lead) {
+        t.e = Previous(pin, j).e_end;
+        t.e_end = thickness;
+        t.section = (t.w * t.e + t.w_end * t.e_end) / 2;
+        t.section_lat = 2 * t.long_line * ((t.w + t.w_end) / 2 + (t.e + t.e_end) / 2);
+    }
+}
+
+void SetSegmentDiameter(troncType& t, double diameter, PackageState& package) {
+    if (t.typ != Bonding && t.typ != Ball && t.typ != Via) return;
+    t.w = t.e = diameter;
+    t.w_end = t.e_end = 0;
+    if (t.typ == Ball) {
+        t.long_line = diameter;
+        package.BallDiameter = static_cast<std::int32_t>(Trunc(diameter * 1000));
+    }
+    t.section = t.w * t.e;
+    t.section_lat = 2 * t.long_line * (t.w + t.e);
+}

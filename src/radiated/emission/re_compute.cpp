@@ -1,0 +1,112 @@
+#include "radiated/emission/re_compute.h"
+
+#include "interconnect/lines/interco_listing.h"
+#include "radiated/immunity/ri_setup.h"
+#include "radiated/immunity/ri_state.h"
+#include "util/eng_number.h"
+
+namespace {
+
+constexpr double DegToRad = 0.017453292519943295;
+
+struct Inputs {
+    double f, r, theta, phi;
+};
+
+Inputs ReadInputs(const REFields& f) {
+    return {ParseEngValue(f.Freq), ParseEngValue(f.R), ParseEngValue(f.Theta) * DegToRad,
+            ParseEngValue(f.Phi) * DegToRad};
+}
+
+// The line at frequency fr with its loads evaluated there.
+bool ExtractAt(rlcgLine& line, double fr) {
+    line.SetParamIn("F", fr);
+    return line.ExtractRLCGParam(line.LineType);
+}
+
+void LoadsAt(rlcgLine& line, double fr) {
+    line.ComputeLoadOneWireImpedance(1, fr, 0, 0);
+    line.ComputeLoadOneWireImpedance(2, fr, 0, 0);
+}
+
+double Excitation(const REFields& f) {
+    if (f.Model == 1) return ParseEngValue(f.Voltage);
+    const double i = ParseEngValue(f.Current);
+    return f.CurrentDb ? DbuAToAmp(i) : i;
+}
+
+}  // namespace
+
+void REGenerateGeometry(rlcgLine& line, const REFields& f) {
+    line.LineType = Microstrip;
+    FieldChain c(line);
+    c.Pass("N", 1);
+    constexpr double lo = 0.0001, hi = 1e9;
+    c.Dim(f.W, "W", lo, hi), c.Dim(f.H, "H", lo, hi), c.Dim(f.T, "T", lo, hi), c.Dim(f.L, "Leng", lo, hi);
+    c.Field(f.Epsr, "epsr", 1, 1000, 4, 1);
+    c.Pass("LossTan", 0);
+    c.Pass("Cond", 5.8e7);
+    if (c.Going()) {
+        const double fr = ParseEngValue(f.Freq);
+        if (fr > 0) {
+            c.Pass("F", fr);
+        } else {
+            RIMessage("Min. frequency must be > 0 !", "Error");
+            c.read = false;
+        }
+    }
+    if (!c.read) {
+        RIMessage("Erroneous geometric or electrical parameter !", "Error");
+        line.EraseErrorMessage();
+    } else if (!c.accepted) {
+        RIMessage(line.ReadErrorMessage(), "Error");
+    }
+}
+
+REPoint REComputePoint(rlcgLine& line, const REFields& f) {
+    const Inputs in = ReadInputs(f);
+    REGenerateGeometry(line, f);
+    REPoint p;
+    p.Ok = ExtractAt(line, in.f);
+    p.Zc = line.Zc_se, p.EpsEff = line.eps_eff, p.FQuarter = line.FreqLambdaSur4;
+    if (!p.Ok) return p;
+    const double x = Excitation(f);
+    if (f.Model == 1) {
+        TransferOneWireLoads(line, f.LoadIndex, f.LoadValues);
+        LoadsAt(line, in.f);
+        p.E = ComputeMicrostripEmission_Leone(line, in.f, in.r, in.theta, in.phi, x);
+    } else {
+        p.E = ComputeMicrostripEmission_Simple(line, in.f, in.r, x);
+    }
+    p.Text = f.FieldDb ? FormatFixed(EmissionToDb(p.E), 2) : FormatEngValue(p.E, 4);
+    return p;
+}
+
+bool RERunSweep(rlcgLine& line, const REFields& f, int kind, const std::string& min, const std::string& max,
+                const std::string& count, RESweep& sweep) {
+    REFillPoints(sweep, kind, ParseEngValue(min), ParseEngValue(max), REPointCount(count));
+    const Inputs in = ReadInputs(f);
+    REGenerateGeometry(line, f);
+    if (!ExtractAt(line, in.f)) return false;
+    const double x = Excitation(f);
+    if (f.Model == 1) {
+        TransferOneWireLoads(line, f.LoadIndex, f.LoadValues);
+        LoadsAt(line, in.f);
+    }
+    for (int i = 1; i <= sweep.N; ++i) {
+        const double v = sweep.Internal[i];
+        double e;
+        if (f.Model == 1) {
+            if (kind == 0) {
+                ExtractAt(line, v);
+                LoadsAt(line, v);
+            }
+            e = ComputeMicrostripEmission_Leone(line, kind == 0 ? v : in.f, in.r, kind == 1 ? v : in.theta,
+                                                kind == 2 ? v : in.phi, x);
+        } else {
+            e = ComputeMicrostripEmission_Simple(line, kind == 0 ? v : in.f, in.r, x);
+        }
+        sweep.Result[i] = f.FieldDb ? EmissionToDb(e) : e;
+    }
+    return true;
+}

@@ -1,0 +1,214 @@
+// An IBIS pin and a shared supply turned into symbols below the drawing: what is
+// placed for each choice of the check boxes, how the elements are joined (read by
+// extraction), the supply's pin count and merged values, and the refusals when
+// nothing is selected.
+#include "../placed_circuit.h"
+
+#include "ibis/reader/ibis_tables.h"
+#include "ibis/reader/ibis_to_schematic.h"
+#include "schematic/view.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+class IbisToSchematic : public PlacedCircuitTest {
+protected:
+    // Model 1 "io33" with C_comp 3p, 12 mA pull-down, 8 mA pull-up and points in
+    // the tables chosen by the flags.
+    static void LoadModel(bool powerClamp, bool gndClamp, bool pulldown, bool pullup) {
+        IbisState& s = Ibis();
+        s.ModelCount = 1;
+        IbisModel& m = s.Models[1];
+        m.Name = "io33";
+        m.CComp = "3p";
+        m.PulldownCurrent = 0.012;
+        m.PullupCurrent = 0.008;
+        const auto fill = [](IbisCurve& c, bool on) {
+            if (on) c.Point(1) = {0.01, 1.0};
+            c.Count = on ? 1 : 0;
+        };
+        fill(m.PowerClamp, powerClamp);
+        fill(m.GndClamp, gndClamp);
+        fill(m.Pulldown, pulldown);
+        fill(m.Pullup, pullup);
+    }
+    static PinToRlcRequest Pin(bool clamps, bool transistors) {
+        PinToRlcRequest r;
+        r.Row = {"12", "DQ3", "io33", "0.2", "3n", "0.5p"};
+        r.SelectedIndex = 7;
+        r.Clamps = clamps;
+        r.Transistors = transistors;
+        return r;
+    }
+    static int ArrowsNamed(const std::string& name) {
+        int n = 0;
+        for (int i = 1; i <= Sch().SymbolCount; ++i)
+            n += Sch().Symbols[i].Kind == skNodeArrow && Sch().Symbols[i].Props[1] == name;
+        return n;
+    }
+    static int ArrowNode(const std::string& name) {
+        for (int i = 1; i <= Sch().SymbolCount; ++i)
+            if (Sch().Symbols[i].Kind == skNodeArrow && Sch().Symbols[i].Props[1] == name)
+                return Sch().Symbols[i].Pins[1].Node;
+        return -2;
+    }
+};
+
+TEST_F(IbisToSchematic, OnePinPlacesItsChainAndChosenDevices) {
+    struct Case {
+        const char* what;
+        bool power, gnd, pd, pu, clamps, mos;
+        int symbols, wires, diodes, nmos, pmos, vddio;
+    };
+    const Case cases[] = {
+        {"both boxes cleared", true, true, true, true, false, false, 8, 4, 0, 0, 0, 0},
+        {"clamps", true, true, true, true, true, false, 11, 8, 2, 0, 0, 1},
+        {"ground clamp only", false, true, true, true, true, false, 9, 6, 1, 0, 0, 0},
+        {"transistors", true, true, true, true, false, true, 11, 8, 0, 1, 1, 1},
+        {"everything", true, true, true, true, true, true, 13, 12, 2, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InitSchematicUnit();
+        IbisBufferDeviceCount() = 0;
+        LoadModel(c.power, c.gnd, c.pd, c.pu);
+        EXPECT_EQ(ConvertPinToRlc(Pin(c.clamps, c.mos)), "");
+        EXPECT_EQ(Sch().SymbolCount, c.symbols);
+        EXPECT_EQ(Sch().WireCount, c.wires);
+        ASSERT_EQ(Sch().TextCount, 1);
+        EXPECT_EQ(Sch().Texts[1].Text, "DQ3(io33) - Pin 12");
+        EXPECT_EQ(CountKind(skDiode), c.diodes);
+        EXPECT_EQ(CountKind(skNmos), c.nmos);
+        EXPECT_EQ(CountKind(skPmos), c.pmos);
+        EXPECT_EQ(ArrowsNamed("vddio"), c.vddio);
+        EXPECT_EQ(ArrowsNamed("DQ3_die"), 1);
+        EXPECT_EQ(ArrowsNamed("vsub"), 1);
+        EXPECT_EQ(Value("RDQ3"), "0.2");
+        EXPECT_EQ(Value("LDQ3"), "3n");
+        EXPECT_EQ(Value("CDQ3"), "0.5p");
+        EXPECT_EQ(Value("CCcomp_DQ3"), "3p");
+        ASSERT_NE(Named("DQ3"), nullptr);
+        EXPECT_EQ(Named("DQ3")->Kind, skIO);
+        EXPECT_EQ(Named("DQ3")->Pins[1].Name, "DQ3");
+
+        Extract();
+        const int pad = Node("DQ3", 1), rl = Node("RDQ3", 2), die = ArrowNode("DQ3_die"), vsub = ArrowNode("vsub");
+        EXPECT_EQ(Node("RDQ3", 1), pad);
+        EXPECT_EQ(Node("LDQ3", 1), rl);
+        EXPECT_EQ(Node("CDQ3", 1), rl);
+        EXPECT_EQ(Node("CDQ3", 2), 0);
+        EXPECT_EQ(Node("LDQ3", 2), die);
+        EXPECT_EQ(Node("CCcomp_DQ3", 1), die);
+        EXPECT_EQ(Node("CCcomp_DQ3", 2), vsub);
+        EXPECT_EQ(std::set<int>({pad, rl, die, vsub, 0}).size(), 5u);
+        const int vddio = ArrowNode("vddio");
+        // Each clamp conducts only when the pad leaves its rail; the pull-down
+        // transistor ties the pad to the substrate, the pull-up to the I/O supply.
+        if (const PlacedSymbol* d = Named("DPowerClamp")) {
+            EXPECT_EQ(d->Pins[1].Node, die);
+            EXPECT_EQ(d->Pins[2].Node, vddio);
+            EXPECT_EQ(d->Props[1], "CLAMP");
+            EXPECT_EQ(d->Title, "PowerClamp_7_1");
+            EXPECT_EQ(d->Vis, 3);
+        }
+        if (const PlacedSymbol* d = Named("DGndClamp")) {
+            EXPECT_EQ(d->Pins[1].Node, vsub);
+            EXPECT_EQ(d->Pins[2].Node, die);
+            EXPECT_EQ(d->Title, c.power ? "GndClamp_7_2" : "GndClamp_7_1");
+        }
+        if (const PlacedSymbol* m = Named("MNPulldown")) {  // pins s, g, d
+            EXPECT_EQ(m->Pins[1].Node, vsub);
+            EXPECT_EQ(m->Pins[3].Node, die);
+            EXPECT_EQ(m->Props[1], "12.00U");
+            EXPECT_EQ(m->Props[2], "0.25U");
+            EXPECT_EQ(m->Title.substr(0, 15), "Pulldown_12.00_");
+        }
+        if (const PlacedSymbol* m = Named("MPPullup")) {  // pins s, g, d
+            EXPECT_EQ(m->Pins[1].Node, vddio);
+            EXPECT_EQ(m->Pins[3].Node, die);
+            EXPECT_EQ(m->Props[1], "8.00U");
+        }
+    }
+}
+
+TEST_F(IbisToSchematic, APinGoesBelowTheDrawingAndAnUnloadedModelGetsNoDevices) {
+    std::int32_t err = 0;
+    AddLine(0, 0, 40, 47, err);
+    ComputeSchematicBox();
+    ASSERT_EQ(Sch().SchematicBox.y2, 47);
+    LoadModel(true, true, true, true);
+    PinToRlcRequest r = Pin(true, true);
+    r.Row[2] = "other";
+    EXPECT_EQ(ConvertPinToRlc(r), "");
+    // 47 rounded down to 45, plus 30.
+    EXPECT_EQ(Sch().Texts[1].Y, 65);
+    EXPECT_EQ(Sch().Texts[1].X, 30);
+    EXPECT_EQ(Named("DQ3")->Pins[1].Y, 75);
+    EXPECT_EQ(CountKind(skDiode) + CountKind(skNmos) + CountKind(skPmos), 0);
+    // The model slot 0's C_comp.
+    EXPECT_EQ(Value("CCcomp_DQ3"), Ibis().Models[0].CComp);
+}
+
+TEST_F(IbisToSchematic, NothingSelectedIsRefusedWithAMessage) {
+    PinToRlcRequest r = Pin(false, false);
+    r.SelectedIndex = -1;
+    r.Row = {"N°", "Name", "Model", "R", "L", "C"};
+    EXPECT_FALSE(ConvertPinToRlc(r).empty());
+    EXPECT_FALSE(ConvertSupplyToRlc("", "0.1", "1n", "1p", {}).empty());
+    EXPECT_EQ(Sch().SymbolCount, 0);
+    EXPECT_EQ(Sch().WireCount, 0);
+    EXPECT_EQ(Sch().TextCount, 0);
+}
+
+TEST_F(IbisToSchematic, SupplyCountsThePinsWhoseModelBeginsTheEntry) {
+    // The reader's entries are model + "_" + signal: GND_VSS1 gathers the three
+    // GND pins (letter case ignored), not the VDD one.
+    const std::vector<IbisPinRow> pins = {{"1", "VSS1", "GND", "", "", ""},
+                                          {"2", "VSS2", "gnd", "", "", ""},
+                                          {"3", "VSS3", "GND", "", "", ""},
+                                          {"4", "VDD1", "VDD", "", "", ""},
+                                          {"5", "DQ", "io33", "", "", ""}};
+    EXPECT_EQ(SupplyPinCount(pins, "GND_VSS1"), 3);
+    EXPECT_EQ(SupplyPinCount(pins, "VDD_VDD1"), 1);
+    EXPECT_EQ(ConvertSupplyToRlc("GND_VSS1", "0.3", "3.0nH", "1.0pF", pins), "");
+    ASSERT_EQ(Sch().TextCount, 1);
+    EXPECT_EQ(Sch().Texts[1].Text, "(3 pins with model name \"GND_VSS1\")");
+    // 30 below the empty drawing's box, not rounded.
+    EXPECT_EQ(Sch().Texts[1].Y, Sch().DefaultViewWindow.y2 + 25);
+    EXPECT_EQ(Value("RGND_VSS1"), "0.100");
+    EXPECT_EQ(Value("LGND_VSS1"), " 1.00n");
+    EXPECT_EQ(Value("CGND_VSS1"), " 3.00p");
+    ASSERT_EQ(CountKind(skIO), 1);
+    EXPECT_EQ(Sch().Symbols[1].Title, "GND_VSS1");
+    EXPECT_EQ(Sch().Symbols[1].Pins[1].Name, "GND_VSS1");
+    Extract();
+    EXPECT_EQ(Node("LGND_VSS1", 1), Node("CGND_VSS1", 1));
+    EXPECT_EQ(Node("CGND_VSS1", 2), 0);
+}
+
+TEST_F(IbisToSchematic, ParallelValues) {
+    struct Case {
+        std::int32_t kind;
+        const char* value;
+        int k;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {skCapacitor, "2.0p", 4, " 8.00p"},  {skCapacitor, "1.0pF", 2, " 2.00p"},
+        {skCapacitor, "0.4pf", 3, " 1.20p"}, {skCapacitor, "Cpkg", 4, "Cpkg*4"},
+        {skCapacitor, "2", 4, "2*4"},  // beyond the 1 F bound
+        {skResistor, "0.1", 4, "0.025"},     {skResistor, "10", 3, "3.333"},
+        {skResistor, "246m", 2, "0.123"},    {skResistor, "Rpkg", 2, "Rpkg/2"},
+        {skInductor, "3.0n", 4, " 0.75n"},   {skInductor, "1.49nH", 1, " 1.49n"},
+        {skInductor, "20nh", 8, " 2.50n"},   {skInductor, "Lpkg", 5, "Lpkg/5"},
+        {skIO, "1", 4, "1"},                 {skGround, "", 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(MergedParallelValue(c.kind, c.value, c.k), c.merged);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "nearfield/loops/loop_inductance.h"
+#include "nearfield/loops/loop_sweep.h"
+
+#include "util/eng_number.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+LoopGeometry Circular(double zc_mm, double d_mm = 10) {
+    LoopGeometry g;
+    g.W_mm = d_mm;
+    g.Centre = {0, 0, zc_mm * 0.001};
+    return g;
+}
+
+// Maxwell: coaxial circles of radii a and b at the distance d.
+double MaxwellMutual_nH(double a, double b, double d) {
+    const double k = std::sqrt(4 * a * b / ((a + b) * (a + b) + d * d));
+    return kLoopCalcMu0 * std::sqrt(a * b) *
+           ((2 / k - k) * std::comp_ellint_1(k) - 2 / k * std::comp_ellint_2(k)) * 1e9;
+}
+
+// Loop 2 mirrored in the plane z = 0, currents as its image carries them.
+Loop_Type Image(const Loop_Type& l) {
+    Loop_Type m = l;
+    for (auto& t : m.Tronc) {
+        t.direction = {-t.direction.x, -t.direction.y, t.direction.z};
+        for (auto& f : t.Maille) f.position.z = -f.position.z;
+    }
+    return m;
+}
+
+}  // namespace
+
+TEST(LoopInductance, MutualOfCoaxialCirclesFollowsMaxwell) {
+    for (double d_mm : {5.0, 7.5, 10.0, 15.0}) {
+        SCOPED_TRACE(d_mm);
+        Loop_Type l1, l2;
+        const TwoLoopResult r = ComputeTwoLoops(l1, l2, Circular(0), Circular(d_mm), false);
+        ASSERT_TRUE(r.Error.empty());
+        const double m = MaxwellMutual_nH(0.005, 0.005, d_mm * 0.001);
+        EXPECT_NEAR(r.M12, m, 0.01 * m);
+        EXPECT_EQ(FormatFixed(r.L11, 3), FormatFixed(r.L22, 3));
+    }
+}
+
+TEST(LoopInductance, SelfInductanceOfCircleAndSquare) {
+    const double mu0 = kLoopCalcMu0;
+    Loop_Type circle;
+    LaunchMaillage_Circularloop(&circle, 10, 0.5, {0, 0, 0}, 0, 0);
+    const double R = 0.005, a = 0.00025;
+    const double circleRef = mu0 * R * (std::log(8 * R / a) - 2) * 1e9;
+    EXPECT_NEAR(ComputeLoopInductance(circle, false), circleRef, 0.05 * circleRef);
+    // Grover: a square of side s of a wire of radius a.
+    Loop_Type square;
+    LaunchMaillage_Rectangularloop(&square, 10, 10, 0.5, {0, 0, 0}, 0, 0);
+    const double s = 0.01;
+    const double squareRef = 2 * mu0 * s / kPi * (std::log(s / a) - 0.774) * 1e9;
+    EXPECT_NEAR(ComputeLoopInductance(square, false), squareRef, 0.05 * squareRef);
+}
+
+TEST(LoopInductance, GroundPlaneIsTheImageLoop) {
+    Loop_Type l1, l2;
+    LoopGeometry g1 = Circular(3), g2 = Circular(8);
+    g2.Rectangular = true;
+    g2.H_mm = 6;
+    g2.Theta = 0.4;
+    g2.Phi = 0.7;
+    g2.Centre.x = 0.002;
+    MeshLoopGeometry(&l1, g1);
+    MeshLoopGeometry(&l2, g2);
+    const Loop_Type image = Image(l2);
+    const double withGround = ComputeTwoLoopMutual(l1, l2, true);
+    const double sum = ComputeTwoLoopMutual(l1, l2, false) + ComputeTwoLoopMutual(l1, image, false);
+    EXPECT_NEAR(withGround, sum, 1e-12 * std::abs(sum));
+    // A horizontal loop over the plane: its image current runs the other way.
+    EXPECT_LT(ComputeLoopInductance(l1, true), ComputeLoopInductance(l1, false));
+}
+
+TEST(LoopInductance, FastSumEqualsThePlainLoop) {
+    Loop_Type l1, l2;
+    LoopGeometry g1 = Circular(2), g2 = Circular(6, 7);
+    g1.Theta = 0.3;
+    g2.Rectangular = true;
+    g2.Phi = 1.1;
+    MeshLoopGeometry(&l1, g1);
+    MeshLoopGeometry(&l2, g2);
+    for (bool ground : {false, true})
+        for (int first : {0, 1, 7}) {
+            for (const auto& [a, b] : {std::pair{&l1, &l2}, std::pair{&l1, &l1}, std::pair{&l2, &l2}}) {
+                const double plain = LoopFilamentSumPlain(*a, *b, ground, first);
+                EXPECT_NEAR(LoopFilamentSum(*a, *b, ground, first), plain, 1e-12 * std::abs(plain));
+            }
+        }
+}
+
+TEST(LoopInductance, LongSumsReportProgressAndStop) {
+    Loop_Type l;
+    LaunchMaillage_Circularloop(&l, 10, 0.5, {0, 0, 0}, 0, 0);
+    double last = 0;
+    ComputeLoopInductance(l, false, [&last](double done) {
+        EXPECT_GE(done, last);
+        last = done;
+        return true;
+    });
+    EXPECT_GT(last, 0.5);
+    EXPECT_THROW(ComputeLoopInductance(l, false, [](double) { return false; }), LoopCancelled);
+}
+
+TEST(LoopInductance, PlacementMessages) {
+    struct Case {
+        double z1, z2;
+        bool ground;
+        const char* message;
+    } cases[] = {
+        {0, 0, false, "The two loops are connected !"},
+        {0, 0, true, "The two loops are connected !"},
+        {0, 10, true, "Loop1 is not above Gnd plane !"},
+        {10, 0, true, "Loop2 is not above Gnd plane !"},
+        {-5, 0, true, "Loop1 and Loop2 are not above Gnd plane !"},
+        {0, 10, false, ""},
+        {5, 10, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Loop_Type l1, l2;
+        const TwoLoopResult r = ComputeTwoLoops(l1, l2, Circular(c.z1), Circular(c.z2), c.ground);
+        EXPECT_EQ(r.Error, c.message);
+        if (!r.Error.empty()) EXPECT_EQ(r.M12 + r.L11 + r.L22, 0);
+        else EXPECT_GT(r.L11, 0);
+    }
+}
+
+TEST(LoopModel, OneSegmentTimesNIsTheWholeSum) {
+    Loop_Type table;
+    const LoopModelResult r = ComputeLoopModel(2, 0.9, 50, table);
+    ASSERT_TRUE(r.Error.empty());
+    EXPECT_EQ(table.nbMaillesPerTronc, 13);
+    EXPECT_NEAR(r.MeshLength_mm, 2 * kPi / 50, 1e-15);
+    const double all = LoopSumToNanohenry(LoopFilamentSumPlain(table, table, false), table, table, kLoopModelMu0);
+    EXPECT_NEAR(r.Inductance_nH, all, 1e-9 * all);
+    // Its own mu0: one digit fewer than the calculator's.
+    EXPECT_NE(kLoopModelMu0, kLoopCalcMu0);
+
+    EXPECT_EQ(ComputeLoopModel(2, 0.9, 3000, table).Segments, 2000);
+}
+
+// A mesh number below one is refused, never divided by.
+TEST(LoopModel, MeshNumberBelowOneIsRefused) {
+    Loop_Type table;
+    for (int n : {0, -4}) {
+        const LoopModelResult r = ComputeLoopModel(2, 0.9, n, table);
+        EXPECT_EQ(r.Error, kLoopMeshNumberError);
+        EXPECT_EQ(r.Segments, 0);
+        EXPECT_TRUE(std::isfinite(r.MeshLength_mm));
+    }
+}
+
+TEST(LoopSweep, ParameterLists) {
+    const auto cc = LoopSweepParameters(false, false);
+    ASSERT_EQ(cc.size(), 14u);
+    EXPECT_EQ(cc[0], "Loop1 Diam. (mm)");
+    EXPECT_EQ(cc[1], "Wire1 Diam. (mm)");
+    EXPECT_EQ(cc[kLoopSweepDefaultParameter], "Loop2 Zc (mm)");
+    EXPECT_EQ(LoopSweepParameters(true, false)[kLoopSweepDefaultParameter], "Loop2 Yc (mm)");
+    EXPECT_EQ(LoopSweepParameters(false, true)[kLoopSweepDefaultParameter], "Loop2 Yc (mm)");
+    const auto rr = LoopSweepParameters(true, true);
+    ASSERT_EQ(rr.size(), 16u);
+    EXPECT_EQ(rr[kLoopSweepDefaultParameter], "Loop2 Xc (mm)");
+    EXPECT_EQ(rr[7], "Loop1 Phi (\u00b0)");
+    EXPECT_EQ(SweptLoopNumber(6, false), 1);
+    EXPECT_EQ(SweptLoopNumber(7, false), 2);
+    EXPECT_EQ(SweptLoopNumber(7, true), 1);
+    EXPECT_TRUE(IsLoopSweepAngle("Loop2 Theta (\u00b0)"));
+    EXPECT_FALSE(IsLoopSweepAngle("Loop2 Zc (mm)"));
+    struct Count {
+        const char* text;
+        int n;
+    } counts[] = {{"11", 11}, {"1", 1}, {"0", 1}, {"-3", 1}, {"250", 100}, {"100", 100}, {"1e999", 1}};
+    for (const Count& c : counts) EXPECT_EQ(LoopSweepCount(c.text), c.n) << c.text;
+}
+
+TEST(LoopSweep, DefaultSweepAndItsTable) {
+    const LoopSweepResult r = RunLoopSweep(Circular(0), Circular(10), false, "Loop2 Zc (mm)", "M12", 5, 15, 11);
+    ASSERT_FALSE(r.Failed);
+    ASSERT_EQ(r.Np, 11);
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_DOUBLE_EQ(r.Shown[static_cast<std::size_t>(i)], 5 + i);
+        Loop_Type l1, l2;
+        const TwoLoopResult one = ComputeTwoLoops(l1, l2, Circular(0), Circular(5 + i), false);
+        EXPECT_NEAR(r.Results[static_cast<std::size_t>(i)], one.M12, 1e-9 * one.M12);
+    }
+    const std::string table = LoopSweepTable("Loop2 Zc (mm)", "M12", r);
+    EXPECT_EQ(table.substr(0, table.find('\n') + 1), "|Loop2 Zc (mm) | M12 (nH)\n");
+    EXPECT_EQ(table.substr(table.find('\n') + 1, 2), "5 ");
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 12);
+    EXPECT_NE(table.find("\n15 " + FloatToStrDot(r.Results[10]) + "\n"), std::string::npos);
+    // Before any sweep: the heading alone.
+    EXPECT_EQ(LoopSweepTable("Loop2 Zc (mm)", "M12", LoopSweepResult{}), "|Loop2 Zc (mm) | M12 (nH)\n");
+}
+
+TEST(LoopSweep, CountsDirectionsAnglesAndGround) {
+    const auto one = RunLoopSweep(Circular(0), Circular(10), false, "Loop2 Zc (mm)", "L22", 7, 9, 1);
+    ASSERT_EQ(one.Np, 1);
+    EXPECT_EQ(one.Shown[0], 7);
+    const auto down = RunLoopSweep(Circular(0), Circular(10), false, "Loop1 Diam. (mm)", "L11", 12, 8, 3);
+    EXPECT_EQ(down.Shown[2], 8);
+    EXPECT_GT(down.Results[0], down.Results[2]);
+    const auto turn = RunLoopSweep(Circular(0), Circular(10), false, "Loop1 Theta (\u00b0)", "M12", 0, 90, 3);
+    EXPECT_DOUBLE_EQ(turn.Shown[2], 90);
+    EXPECT_NEAR(turn.Computation[2], kPi / 2, 1e-15);
+    EXPECT_NEAR(turn.Results[2], 0, 1e-3 * turn.Results[0]);  // perpendicular loops
+
+    const auto fixedBelow = RunLoopSweep(Circular(0), Circular(10), true, "Loop2 Zc (mm)", "M12", 5, 15, 11);
+    EXPECT_TRUE(fixedBelow.Failed);
+    const auto sweptBelow = RunLoopSweep(Circular(5), Circular(10), true, "Loop2 Zc (mm)", "M12", -5, 15, 11);
+    EXPECT_TRUE(sweptBelow.Failed);
+    // No parameter chosen: the loops as they stand, at every point.
+    const auto none = RunLoopSweep(Circular(0), Circular(10), false, "", "M12", 1, 2, 2);
+    EXPECT_EQ(none.Results[0], none.Results[1]);
+    const auto above = RunLoopSweep(Circular(5), Circular(10), true, "Loop2 Zc (mm)", "M12", 12, 15, 4);
+    EXPECT_FALSE(above.Failed);
+}

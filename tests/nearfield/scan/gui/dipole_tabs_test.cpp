@@ -1,0 +1,269 @@
+// The dipole model in the near-field scan window: the refresh lists the scan
+// elements in the "Dipole" grid and the inductance list, the file button loads
+// the currents a run printed, "Simul. scan" finds their lines at the chosen
+// frequencies (and refuses a frequency the samples cannot resolve), and the
+// "Current" tab draws the chosen dipole's current and spectrum.
+#include "common/test_folder.h"
+#include "nearfield/dipole_fixture.h"
+#include "testkit/testkit.h"
+
+#include "nearfield/scan/D_Scan.h"
+#include "nearfield/D_Windows.h"
+#include "spice/D_Spice.h"
+#include "nearfield/fields/dipole_currents.h"
+#include "nearfield/fields/dipole_model.h"
+#include "nearfield/scan/scan_store.h"
+#include "platform/grid.h"
+#include "platform/window_registry.h"
+#include "schematic/scan_elements.h"
+#include "spice/run/simulator_config.h"
+#include "util/file_io.h"
+
+#include <QImage>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+class DipoleTabsTest : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        Sch().CurrentFileName = JoinPath(folder.Path(), "board.sch");
+        SimSettings().SimulatorName = SimNgspice;
+        w.resize(1010, 720);
+        w.Show();
+        plat::Registry().Set("FormScan", &w);
+        Place(skInductor, "L1", {{2, "scan"}, {3, "0"}, {4, "0"}, {5, "10"}, {6, "0"}});
+        Place(skInductor, "L2", {{2, "scan"}, {3, "0"}, {4, "5"}, {5, "0"}, {6, "15"}});
+        Place(skInterco, "IC1", {{5, "4.2"}, {6, "2"}, {7, "12"}, {8, "8"}, {9, "8"}});
+    }
+    void TearDown() override { plat::Registry().Set("FormScan", nullptr); }
+
+    // 100 MHz and 300 MHz cosines of 10, 20 and 30 mA from 0 to 419.55 ns (4096 samples from 10 ns), and
+    // charging currents of 1, 2 and 3 mA, in the scan files of board.txt.
+    void WriteRun() {
+        std::vector<double> time;
+        for (int i = 0; i <= 41955; ++i) time.push_back(i * 1e-11);
+        std::vector<std::vector<double>> currents(3), charges(3);
+        for (int d = 0; d < 3; ++d)
+            for (double t : time) {
+                const double wt = 2 * std::numbers::pi * 1e8 * t;
+                currents[d].push_back(0.01 * (d + 1) * (std::cos(wt) + 0.5 * std::cos(3 * wt)));
+                charges[d].push_back(0.001 * (d + 1) * std::sin(wt));
+            }
+        std::vector<std::string> names, qnames;
+        for (const ScanElement& e : ScanElementList()) {
+            names.push_back(ScanCurrentSignal(e));
+            qnames.push_back(ScanChargeSignal(e));
+        }
+        folder.Write("board.txt", "");
+        folder.Write("board_I.txt", PrintTable(names, time, currents));
+        folder.Write("board_Q.txt", PrintTable(qnames, time, charges));
+    }
+    TestFolder folder{"rudevi_dipole_tabs_"};
+    TFormScan w;
+};
+
+TEST_F(DipoleTabsTest, RefreshListsTheDipoles) {
+    w.UpdateOptions();
+    EXPECT_EQ(w.LabelInfoNbDipole->Caption(), "3 dipoles");
+    EXPECT_EQ(w.StringDipole->Cells(1, 0), "i0(mA)");
+    EXPECT_EQ(w.StringDipole->Cells(0, 3), "IC1");
+    EXPECT_EQ(w.StringDipole->Cells(4, 2), "5.00");   // yb of L2
+    EXPECT_EQ(w.StringDipole->Cells(5, 3), "12.00");  // xh of IC1
+    EXPECT_EQ(w.ComboInductance->Items().Count(), 3);
+    EXPECT_EQ(w.ComboInductance->Text(), "L1");
+    EXPECT_EQ(w.EditEpsr->Text(), "4.2");
+    EXPECT_TRUE(w.checkDipoles->Enabled());
+    EXPECT_EQ(w.sbFile->Caption(), "...");
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_parameters_page").empty());
+}
+
+TEST_F(DipoleTabsTest, FileButtonLoadsAndSimulatedScanFindsTheLines) {
+    WriteRun();
+    w.UpdateOptions();
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
+    w.sbFileClick();
+    ASSERT_TRUE(Scan().CurrentsLoaded);
+    EXPECT_TRUE(Scan().ChargesLoaded);
+    EXPECT_EQ(Dipoles().CurrentSampleCount, 4096);
+    EXPECT_EQ(w.LabelCurrentInfo->Caption(), "4096 points loaded.");
+
+    w.EditFreqMin->SetText("100");
+    w.EditFreqMax->SetText("300");
+    w.UpDownFNb->SetPosition(2);
+    w.sbSimul->SetDown(true);
+    w.sbSimuClick();
+    ASSERT_EQ(w.ComboFreq->Items().Count(), 2);
+    EXPECT_EQ(w.ComboFreq->Text(), "100.000");
+    // 100 and 300 MHz fall near lines 41 and 123 of the 4096-point transform.
+    const auto& s = Dipoles().CurrentSpectrum;
+    for (int d = 0; d < 3; ++d) {
+        EXPECT_NEAR(s[d][1].Amplitude, 0.01 * (d + 1), 0.0005 * (d + 1)) << d;
+        EXPECT_NEAR(s[d][2].Amplitude, 0.005 * (d + 1), 0.00025 * (d + 1)) << d;
+    }
+    EXPECT_EQ(w.LabelInfo->Caption(), "At f=100.000 MHz");
+    EXPECT_NE(w.StringDipole->Cells(1, 3), "0.00");
+
+    // A frequency above what 0.1 ns samples resolve is refused with a message.
+    w.EditFreqMax->SetText("6000");
+    w.sbSimuClick();
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_NE(ui.Messages().back().find("6000.000 MHz"), std::string::npos) << ui.Messages().back();
+    EXPECT_EQ(w.ComboFreq->Items().Count(), 2);
+
+    w.PageControlScan->SetActivePage(w.TabDipole);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_dipole_tab").empty());
+    w.PageControlScan->SetActivePage(w.TabCurrent);
+    w.ComboInductance->SetItemIndex(2);
+    w.DrawCurrent(true);
+    const QImage plot = w.PaintCurrent->Picture().Image();
+    int blue = 0, red = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) {
+            const QRgb p = plot.pixel(x, y);
+            if (qBlue(p) > 200 && qRed(p) < 140 && qGreen(p) < 140) ++blue;
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++red;
+        }
+    // Dipole 3 draws in green; the title in blue and the spectrum in red.
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(red, 20);
+    EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_current_tab").empty());
+}
+
+// The netlist window's button refreshes the scan window, asks for the result
+// file, loads its currents and shows the window.
+TEST_F(DipoleTabsTest, NetlistWindowButtonLoadsTheCurrents) {
+    WriteRun();
+    TFormSpice spice;
+    plat::Registry().Set("FormSpice", &spice);
+    ConnectScanButton();
+    spice.Show();
+    ASSERT_TRUE(spice.sbScan->isEnabled());
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
+    // Closed as soon as it shows (the load before may take long on a busy machine).
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!w.isVisible()) return;
+        shown = true;
+        w.Close();
+    });
+    closer.start(20);
+    testkit::Click(spice.sbScan);
+    closer.stop();
+    plat::Registry().Set("FormSpice", nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Scan().CurrentsLoaded);
+    EXPECT_EQ(w.LabelInfoNbDipole->Caption(), "3 dipoles");
+    EXPECT_EQ(ui.dialogs.shown.at(0).request.filter, "Text files (*.txt)|*.txt|Raw files (*.raw)|*.raw");
+}
+
+TEST_F(DipoleTabsTest, MissingResultFileWarns) {
+    w.UpdateOptions();
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "none.txt"), 1);
+    w.sbFileClick();
+    EXPECT_FALSE(Scan().CurrentsLoaded);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(w.EditSimuFile->Text(), JoinPath(folder.Path(), "none.txt"));
+}
+
+// "Simul. scan" computes the maps of each frequency; handlers entered through
+// the status line's message pump while it runs find the store's commands
+// disabled and change nothing, and Cancel leaves the frequency not computed.
+class NearFieldRunTest : public DipoleTabsTest {
+protected:
+    void Load() {
+        WriteRun();
+        w.UpdateOptions();
+        ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
+        w.sbFileClick();
+        ASSERT_TRUE(Scan().CurrentsLoaded);
+        w.EditFreqMin->SetText("100");
+        w.EditFreqMax->SetText("100");
+        w.UpDownFNb->SetPosition(1);
+        w.sbSimul->SetDown(true);
+    }
+    // Runs `during` once, from the message pump, once the computation has
+    // reached the E field (the H maps are then complete).
+    void WhileComputing(std::function<void()> during) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, during] {
+            if (!w.Computing() || ui.status.empty() || ui.status.back().second.rfind("Compute E field", 0) != 0)
+                return;
+            timer_.stop();
+            during();
+        });
+        timer_.start();
+    }
+    std::vector<double> Sample(ScanMapId id) const {
+        std::vector<double> out;
+        for (int i = 0; i <= ScanGridLast; i += 5)
+            for (int j = 0; j <= ScanGridLast; j += 5) out.push_back(SimulatedMaps()[id].At(i, j, 1));
+        return out;
+    }
+    QTimer timer_;
+};
+
+TEST_F(NearFieldRunTest, HandlersDuringTheComputationLeaveTheMapsAlone) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    w.sbSimuClick();
+    ASSERT_TRUE(Scan().ScanComputed);
+    ASSERT_TRUE(SimulatedMaps().Computed[1]);
+    const std::vector<double> hy = Sample(HyMap), etot = Sample(EtotMap);
+    ASSERT_GT(*std::max_element(hy.begin(), hy.end()), 0);
+
+    bool disabled = false, cancelShown = false;
+    WhileComputing([&] {
+        disabled = !w.sbSimul->isEnabled() && !w.ComboDisplay->isEnabled() && !w.ComboFreq->isEnabled() &&
+                   !w.btnAddMeasure->isEnabled();
+        cancelShown = w.btnCancelScan->isVisible() && !w.sbClose->isVisible();
+        // Another altitude, then every handler that would compute or reload.
+        w.EditScanAlt->SetText("6");
+        w.ComboComputeChange();
+        w.sbSimuClick();
+        w.UpdateOptions();
+        w.EditScanAlt->SetText("2");
+    });
+    w.sbSimuClick();
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(Scan().ScanComputed);
+    EXPECT_EQ(Sample(HyMap), hy);
+    EXPECT_EQ(Sample(EtotMap), etot);
+    EXPECT_TRUE(w.sbSimul->isEnabled());
+    EXPECT_TRUE(w.sbClose->isVisible());
+}
+
+TEST_F(NearFieldRunTest, CancelAndCloseStopTheComputation) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    WhileComputing([&] { testkit::Click(w.btnCancelScan); });
+    w.sbSimuClick();
+    EXPECT_FALSE(Scan().ScanComputed);
+    EXPECT_FALSE(SimulatedMaps().Computed[1]);
+    ASSERT_FALSE(ui.status.empty());
+    EXPECT_EQ(ui.status.back().second, "Simulated scan cancelled");
+    EXPECT_TRUE(ui.Messages().empty());
+
+    // Closing the window while it computes cancels first, then closes.
+    WhileComputing([&] { w.Close(); });
+    w.sbSimuClick();
+    EXPECT_FALSE(SimulatedMaps().Computed[1]);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(NearFieldRunTest, EqualAltitudesAreRefusedWithAMessage) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    w.EditScanAlt->SetText("1");
+    w.EditDipoleAlt->SetText("1");
+    w.sbSimuClick();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "The scan altitude equals the dipole altitude: no simulated scan");
+    EXPECT_FALSE(Scan().ScanComputed);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "../bar_model.h"
+#include "common/test_folder.h"
+#include "package/extraction/capacitance_solver.h"
+#include "package/extraction/extraction.h"
+#include "package/extraction/inductance_solver.h"
+#include "util/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+constexpr double kEps0 = 8.85e-12;
+
+TDynamicMatrix Square(int n) { return TDynamicMatrix(n + 1, std::vector<double>(n + 1, 0.0)); }
+
+TDynamicMatrix Capacitance(PackageState& p, double epsr, bool ground = false, const char* height = "0") {
+    ExtractionSettings s;
+    s.groundPlane = ground;
+    s.groundHeight = height;
+    TDynamicMatrix c = Square(p.LeadCount);
+    SolveCapacitance(CapacitanceInput{p, epsr, s}, c, {});
+    return c;
+}
+
+TEST(CapacitanceSolver, CellCounts) {
+    // With epsr 4.5 a cell is lambda / 100 = 100 / sqrt(4.5) / 100 mm, about 0.4714 mm.
+    const double lambda = 100 / std::sqrt(4.5);
+    const struct {
+        double length;
+        int cells;
+    } cases[] = {{0.3, 1}, {0.6, 2}, {1.0, 2}, {1.5, 3}, {94.0, 199}, {100.0, 199}};
+    for (const auto& c : cases) EXPECT_EQ(CapacitanceCellCount(c.length, lambda), c.cells) << c.length;
+
+    PackageState p;
+    ResetLeads(p, 1);
+    AddBar(p, 1, {0, 0, 0.5}, {1.5, 0, 0.5}, 0.2, 0.1);
+    AddBar(p, 1, {1.5, 0, 0.5}, {1.5, 0, 0.8}, 0.2, 0.1);  // vertical, 0.3 mm
+    const CapacitanceMesh m = MeshCapacitancePanels(p, 4.5);
+    EXPECT_EQ(p.Leads[1].tronc_tab[1].nb_cell, 3);
+    EXPECT_EQ(p.Leads[1].tronc_tab[2].nb_cell, 1);
+    EXPECT_EQ(m.Count(1), 4 * PanelsPerCell);
+    // The panels cover the lateral surface.
+    double area = 0;
+    for (int k = m.First[1]; k < m.First[2]; ++k) area += m.area[k];
+    EXPECT_NEAR(area, p.Leads[1].tronc_tab[1].section_lat + p.Leads[1].tronc_tab[2].section_lat, 1e-12);
+}
+
+// A single bar in the moulding against the prolate spheroid of the same length
+// and section in the same medium: the uniform charge of the solver gives a
+// little less.
+TEST(CapacitanceSolver, BarAgainstProlateSpheroid) {
+    const double l = 5, w = 0.2, e = 0.1;
+    PackageState p;
+    ResetLeads(p, 1);
+    AddBar(p, 1, {0, 0, 1}, {l, 0, 1}, w, e);
+    const double c = Capacitance(p, 4.5)[1][1];
+    const double eps = EffectivePermittivity(p.Leads[1].tronc_tab[1], 4.5, 1) * kEps0;
+    const double a = l / 2 * 1e-3, b = std::sqrt(w * e / std::numbers::pi) * 1e-3, f = std::sqrt(a * a - b * b);
+    const double spheroid = 4 * std::numbers::pi * eps * f / std::log((a + f) / b);
+    EXPECT_LE(c, spheroid);
+    EXPECT_GE(c, 0.75 * spheroid) << c << " against " << spheroid;
+}
+
+// Three parallel bars: a symmetric matrix, negative couplings, the middle bar
+// the most screened; a ground plane below raises the self capacitance.
+TEST(CapacitanceSolver, MatrixShapeAndImagePlane) {
+    PackageState p;
+    ResetLeads(p, 3);
+    for (int i = 1; i <= 3; ++i) AddBar(p, i, {0, 0.5 * i, 0.7}, {3, 0.5 * i, 0.7}, 0.2, 0.1);
+    const TDynamicMatrix c = Capacitance(p, 4.5);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_GT(c[i][i], 0);
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_NEAR(c[i][j], c[j][i], 1e-9 * c[i][i]) << i << "," << j;
+            if (i != j) EXPECT_LT(c[i][j], 0) << i << "," << j;
+        }
+    }
+    EXPECT_NEAR(c[1][1], c[3][3], 1e-9 * c[1][1]);
+    EXPECT_LT(c[2][2] + c[2][1] + c[2][3], c[1][1] + c[1][2] + c[1][3]);  // ground capacitance of the middle bar
+    const TDynamicMatrix g = Capacitance(p, 4.5, true, "0");
+    EXPECT_GT(g[1][1], c[1][1]);
+    const TDynamicMatrix nearer = Capacitance(p, 4.5, true, "-0.5");  // a plane 0.2 mm under the bars
+    EXPECT_GT(nearer[1][1], g[1][1]);
+}
+
+TEST(CapacitanceSolver, EffectivePermittivity) {
+    troncType t;
+    t.w = 0.2;
+    // Hammerstad's narrow strip with the factor 0.01 in the square.
+    const double h = 0.7, er = 4.5, k = 1 - 0.01 * 0.2 / h;
+    EXPECT_DOUBLE_EQ(EffectivePermittivity(t, er, h),
+                     (er + 1) / 2 + (er - 1) / 2 * (1 / std::sqrt(1 + 12 * h / 0.2) + 0.04 * k * k));
+    // At the package base (and below it) the segment lies in the moulding.
+    EXPECT_DOUBLE_EQ(EffectivePermittivity(t, er, 0), er);
+    EXPECT_DOUBLE_EQ(EffectivePermittivity(t, er, -0.3), er);
+}
+
+// A lead lying on the package base extracts like any other.
+TEST(CapacitanceSolver, SegmentAtHeightZeroExtracts) {
+    PackageState p;
+    ResetLeads(p, 2);
+    AddBar(p, 1, {0, 0, 0}, {2, 0, 0}, 0.2, 0.1);
+    AddBar(p, 2, {0, 1, 0.7}, {2, 1, 0.7}, 0.2, 0.1);
+    const TDynamicMatrix c = Capacitance(p, 4.5);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) EXPECT_TRUE(std::isfinite(c[i][j])) << i << "," << j;
+    EXPECT_GT(c[1][1], 0);
+}
+
+// Two leads on top of each other make the potential matrix singular: the
+// computation says so and writes no capacitance file.
+TEST(CapacitanceSolver, ZeroPivotIsReportedAndWritesNoFile) {
+    TestFolder dir("cap");
+    PackageState& p = Package();
+    ResetLeads(p, 2);
+    p.CurrentGeoFile = dir.Path() + "/twin.geo";
+    for (int i = 1; i <= 2; ++i) AddBar(p, i, {0, 0, 0.7}, {2, 0, 0.7}, 0.2, 0.1);
+    ExtractionSettings s;
+    s.computeC = true;
+    EXPECT_THROW(ComputePackageParasitics(s, {}, p), SingularPotentialMatrix);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/twin.C"));
+    EXPECT_FALSE(Extraction().ResultsAvailable);
+
+    TDynamicMatrix c = Square(2);
+    EXPECT_THROW(InvertPotentialMatrix({{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}, 2, c), SingularPotentialMatrix);
+    InvertPotentialMatrix({{0, 0, 0}, {0, 2, 1}, {0, 1, 2}}, 2, c);
+    EXPECT_NEAR(c[1][1], 2.0 / 3, 1e-15);
+    EXPECT_NEAR(c[1][2], -1.0 / 3, 1e-15);
+}
+
+// The capacitance does not depend on an inductance run before it: the first and
+// the second "Compute" of the same model agree.
+TEST(CapacitanceSolver, SameResultAfterAnInductanceRun) {
+    TestFolder dir("cap");
+    PackageState& p = Package();
+    ResetLeads(p, 2);
+    p.CurrentGeoFile = dir.Path() + "/pair.geo";
+    AddBar(p, 1, {0, 0, 0.7}, {2, 0, 0.7}, 0.2, 0.1);
+    AddBar(p, 2, {0, 0.3, 0.7}, {2, 0.3, 0.7}, 0.2, 0.1);
+    ExtractionSettings s;
+    s.computeC = true;
+    ComputePackageParasitics(s, {}, p);
+    const TDynamicMatrix first = Extraction().CapacitanceMatrix;
+    const std::string firstFile = ReadTextFile(dir.Path() + "/pair.C");
+    s.computeL = true;
+    ComputePackageParasitics(s, {}, p);  // C, then L
+    s.computeL = false;
+    ComputePackageParasitics(s, {}, p);  // C again, after the inductance meshing
+    EXPECT_EQ(Extraction().CapacitanceMatrix, first);
+    EXPECT_EQ(ReadTextFile(dir.Path() + "/pair.C"), firstFile);
+}
+}  // namespace

@@ -1,0 +1,266 @@
+// The model commands of the extraction window ("...", "Import Geo Model",
+// "Generate Geo Model", "Modify Geo Model") and the BGA editor's tables,
+// driven as a user would with the dialogs scripted.
+#include "common/test_folder.h"
+#include "testkit/testkit.h"
+
+#include "package/bga/D_BGAModel.h"
+#include "package/extraction/D_Pck.h"
+#include "package/extraction/extraction_results.h"
+#include "package/model/geo_file.h"
+#include "platform/guard.h"
+#include "util/file_io.h"
+#include "util/global_state.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+class PckCommandsTest : public testkit::WindowTest {
+protected:
+    PckCommandsTest() { ResetAllGlobalState(); }
+    TestFolder folder{"pck_commands"};
+    TFormPck w;
+
+    std::string Path(const std::string& name) const { return folder.Path() + "/" + name; }
+    void SelectType(int index) { testkit::SelectComboItem(w.ComboBoxPckType, index); }
+    // Runs the action once the BGA editor's modal loop runs; a loop still open
+    // after 10 s fails the test and is ended.
+    void WhenModal(std::function<void()> action) {
+        TFormBGAModel* editor = &w.BgaEditor();
+        auto* poll = new QTimer(editor);
+        // Ticks of 10 ms; the action runs at the first tick that finds the loop
+        // running, and the poll ends once that loop has ended.
+        auto ticks = std::make_shared<int>(0);
+        auto ran = std::make_shared<bool>(false);
+        QObject::connect(poll, &QTimer::timeout, editor, [editor, poll, action, ticks, ran] {
+            if (editor->InModal() && !*ran) {
+                *ran = true;
+                plat::Guard(action);
+            }
+            if (++*ticks > 1000 || (*ran && !editor->InModal())) {
+                if (editor->InModal()) {
+                    ADD_FAILURE() << "the editor is still open";
+                    editor->SetModalResult(plat::mrAbort);
+                }
+                poll->stop();
+                poll->deleteLater();
+            }
+        });
+        poll->start(10);
+    }
+    std::string Status() const { return w.StatusAdvPack->SimpleText(); }
+};
+
+TEST_F(PckCommandsTest, GenerateTheDefaultQfpThenImportWhatTheUserChose) {
+    w.UpdateOptions();
+    w.Show();
+    ui.dialogs.AnswerFile(Path("qfp64.geo"));
+    testkit::Click(w.sbGenerateModel);
+    const std::string text = ReadTextFile(Path("qfp64.geo"));
+    size_t at = 0;
+    for (const char* line : {"PCKTYPE(QFP)", "NBPIN(64)", "PCKINFO(1000,1000,140)", "DIENB(1)", "DIECENTER(0,0,0)",
+                             "DIEWIDTH(500)", "DIELENGTH(500)", "DIEHEIGHT(700)", "PIN(", "END OF GEOMETRY"}) {
+        at = text.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line;
+    }
+    EXPECT_EQ(Package().LeadCount, 64);
+    EXPECT_EQ(Package().BondRadius, 12);
+    EXPECT_EQ(Status(), "QFP package model generated and saved in " + Path("qfp64.geo"));
+    EXPECT_TRUE(w.TabViewer->TabVisible());
+    EXPECT_TRUE(w.TabCompute->TabVisible());
+
+    // A DIL next, then imported back through "...".
+    SelectType(0);
+    testkit::ReplaceText(w.EditPinNumber, "16");
+    ui.dialogs.AnswerFile(Path("dil16.geo"));
+    testkit::Click(w.sbGenerateModel);
+    EXPECT_EQ(Package().LeadCount, 16);
+    // Importing with no file chosen yet, or a path typed into the field, does nothing.
+    w.EditGeoFile->SetText(Path("qfp64.geo"));
+    const std::string before = Status();
+    testkit::Click(w.sbImportGeoModel);
+    EXPECT_EQ(Status(), before);
+    EXPECT_EQ(Package().LeadCount, 16);
+    ui.dialogs.AnswerFile(Path("qfp64.geo"));
+    testkit::Click(w.SpeedButtonGeoFile);
+    EXPECT_EQ(w.EditGeoFile->Text(), Path("qfp64.geo"));
+    testkit::Click(w.sbImportGeoModel);
+    EXPECT_EQ(Package().LeadCount, 64);
+    EXPECT_EQ(Package().PackageType, "QFP");
+    EXPECT_EQ(Status(), "QFP package model imported from " + Path("qfp64.geo"));
+    // A cancelled "..." keeps the choice.
+    ui.dialogs.CancelFile();
+    testkit::Click(w.SpeedButtonGeoFile);
+    EXPECT_EQ(Package().SelectedGeoFile, Path("qfp64.geo"));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(PckCommandsTest, CancellingTheSaveDialogLeavesTheModelAsItWas) {
+    w.UpdateOptions();
+    w.Show();
+    ui.dialogs.AnswerFile(Path("dil16.geo"));
+    SelectType(0);
+    testkit::ReplaceText(w.EditPinNumber, "16");
+    testkit::Click(w.sbGenerateModel);
+    const std::string status = Status();
+    // Another description, then the save dialog cancelled.
+    SelectType(2);
+    testkit::ReplaceText(w.EditPinNumber, "208");
+    testkit::ReplaceText(w.EditX, "28");
+    ui.dialogs.CancelFile();
+    testkit::Click(w.sbGenerateModel);
+    const PackageState& p = Package();
+    EXPECT_EQ(p.PackageType, "DIL");
+    EXPECT_EQ(p.PinCount, 16);
+    EXPECT_EQ(p.PackageWidth, 1000);
+    EXPECT_EQ(p.LeadCount, 16);
+    EXPECT_EQ(p.Leads.size(), 17u);
+    EXPECT_EQ(p.Leads[1].nb_tronc, 4);
+    EXPECT_EQ(Status(), status);
+    EXPECT_FALSE(FileExists(Path("qfp208.geo")));
+    // A pin count that is not a whole number is reported and changes nothing either.
+    testkit::ReplaceText(w.EditPinNumber, "20.5");
+    testkit::Click(w.sbGenerateModel);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(p.PackageType, "DIL");
+}
+
+// A BGA generated through the editor: one layer and the default die, a fan-in
+// grid of the 64 pins, the wires placed, saved; then edited again by "Modify
+// Geo Model" and saved to a new file, which imports with the same leads.
+TEST_F(PckCommandsTest, BgaGeneratedInTheEditorThenModifiedAndSavedWhole) {
+    w.UpdateOptions();
+    w.Show();
+    SelectType(3);
+    TFormBGAModel& editor = w.BgaEditor();
+    ui.dialogs.AnswerFile(Path("bga64.geo"));
+    bool shown = false;
+    WhenModal([&] {
+        shown = editor.Visible();
+        EXPECT_EQ(editor.StringGridDie->Cells(3, 1), "0.7");
+        EXPECT_EQ(editor.StringGridDie->Cells(4, 1), "500");
+        EXPECT_EQ(editor.StringGridDie->Cells(6, 1), "64");
+        EXPECT_EQ(editor.StringGridLayer->Cells(2, 1), "200");  // the pin width in µm
+        testkit::Click(editor.ButtonDefLayer);
+        testkit::Click(editor.ButtonBallPlace);
+        testkit::Click(editor.ButtonBondPlacement);
+        EXPECT_EQ(editor.ComboBoxPinList->Items().Count(), 64);
+        EXPECT_EQ(editor.ComboBoxPinList->Text(), "A1");
+        EXPECT_TRUE(editor.Timer1->Enabled() || !editor.PaintBox3d || !editor.PaintBox3d->Available());
+        testkit::Click(editor.sbClose);
+    });
+    testkit::Click(w.sbGenerateModel);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(editor.Visible());
+    EXPECT_FALSE(editor.Timer1->Enabled());
+    EXPECT_EQ(editor.PaintBox3d, nullptr);  // the view and its context go with the close
+    EXPECT_EQ(Status(), "BGA package model generated and saved in " + Path("bga64.geo"));
+    PackageState generated = Package();
+    ASSERT_EQ(generated.LeadCount, 64);
+
+    // "Modify Geo Model": the file opened in the editor, one more layer, saved
+    // under a new name.
+    ui.dialogs.AnswerFile(Path("bga64.geo"));
+    ui.dialogs.AnswerFile(Path("bga64_edited.geo"));
+    WhenModal([&] {
+        EXPECT_EQ(editor.ComboBoxPinList->Items().Count(), 64);
+        EXPECT_EQ(editor.StringGridDie->Cells(4, 1), "500");
+        editor.StringGridDie->SetCells(6, 1, "64");  // the file does not say the pads of a die
+        testkit::Click(editor.ButtonAddLayer);
+        testkit::Click(editor.ButtonDefLayer);
+        EXPECT_EQ(editor.ComboBoxSelectLayer->Items().Count(), 2);
+        testkit::Click(editor.sbClose);
+    });
+    testkit::Click(w.sbModifyGeoModel);
+    const std::string text = ReadTextFile(Path("bga64_edited.geo"));
+    EXPECT_EQ(text.rfind("Package Model Description", 0), 0u);
+    EXPECT_NE(text.find("NBPIN(64)"), std::string::npos);
+    EXPECT_NE(text.find("DIENB(1)"), std::string::npos);
+    EXPECT_NE(text.find("END OF GEOMETRY"), std::string::npos);
+    PackageState back;
+    ASSERT_TRUE(ReadGeoFile(Path("bga64_edited.geo"), back));
+    ASSERT_EQ(back.LeadCount, 64);
+    for (int i : {1, 8, 64}) {
+        EXPECT_EQ(back.Leads[i].name, generated.Leads[i].name);
+        EXPECT_NEAR(back.Leads[i].tronc_tab[1].P1.x, generated.Leads[i].tronc_tab[1].P1.x, 0.005);
+    }
+    EXPECT_TRUE(w.TabViewer->TabVisible());
+
+    // A cancelled open dialog is reported as a missing file.
+    ui.dialogs.CancelFile();
+    testkit::Click(w.sbModifyGeoModel);
+    ASSERT_FALSE(ui.dialogs.shown.empty());
+    EXPECT_EQ(ui.dialogs.shown.back().text, "This file does not exist?");
+    EXPECT_EQ(ui.dialogs.shown.back().caption, "Warning");
+    EXPECT_EQ(ui.dialogs.shown.back().flags, MB_OKCANCEL | MB_ICONQUESTION);
+}
+
+TEST_F(PckCommandsTest, EditorClosedWithoutSavingWritesThePackageLinesOnly) {
+    w.UpdateOptions();
+    SelectType(3);
+    ui.dialogs.AnswerFile(Path("bga_unsaved.geo"));
+    TFormBGAModel& editor = w.BgaEditor();
+    WhenModal([&] { editor.Close(); });
+    testkit::Click(w.sbGenerateModel);
+    const std::string text = ReadTextFile(Path("bga_unsaved.geo"));
+    EXPECT_NE(text.find("PCKINFO(1000,1000,140)"), std::string::npos);
+    EXPECT_EQ(text.find("DIENB"), std::string::npos);
+    EXPECT_NE(text.find("END OF GEOMETRY"), std::string::npos);
+    EXPECT_FALSE(editor.Timer1->Enabled());
+    EXPECT_EQ(editor.PaintBox3d, nullptr);
+}
+
+TEST_F(PckCommandsTest, EditorTablesAndTheirBounds) {
+    TFormBGAModel& editor = w.BgaEditor();
+    Package().PinWidth = 20;
+    Package().PinHeight = 10;
+    Package().PinCount = 64;
+    Package().BallDiameter = 100;
+    Package().DieCount = 1;
+    Package().Dies.resize(7);
+    editor.UpdateOptions();
+    EXPECT_EQ(editor.Caption(), "BGA Geometrical Model");
+    EXPECT_EQ(editor.PageControl->ActivePage(), editor.TabSheetLayer);
+    EXPECT_FALSE(editor.TabSheetDesign->TabVisible());
+    EXPECT_EQ(editor.StringGridLayer->Cells(1, 0), "Layer Height (µm)");
+    EXPECT_EQ(editor.StringGridLayer->Cells(0, 1), "Layer 1");
+    EXPECT_EQ(editor.StringGridLayer->Cells(3, 1), "100");
+    EXPECT_EQ(editor.StringGridDie->Cells(0, 1), "Die n°1");
+    EXPECT_EQ(editor.StringGridDie->Cells(4, 0), "Length (µm)");
+    EXPECT_FALSE(plat::WantedVisible(editor.EditNbIOSide));
+    EXPECT_FALSE(plat::WantedVisible(editor.sbValidate));
+    // "Remove Layer" with one layer left changes nothing; six layers at most.
+    testkit::Click(editor.ButtonRemLayer);
+    EXPECT_EQ(editor.State.BgaLayerCount, 1);
+    for (int k = 2; k <= 7; ++k) testkit::Click(editor.ButtonAddLayer);
+    EXPECT_EQ(editor.State.BgaLayerCount, 6);
+    EXPECT_EQ(editor.StringGridLayer->Cells(0, 6), "Layer 6");
+    ASSERT_EQ(ui.Messages().size(), 1u);  // the seventh is refused with a message
+    testkit::Click(editor.ButtonRemLayer);
+    EXPECT_EQ(editor.State.BgaLayerCount, 5);
+    // Six dies at most.
+    for (int k = 2; k <= 6; ++k) editor.UpDownDieNumber->ClickButton(plat::UpDownButton::Next);
+    EXPECT_EQ(Package().DieCount, 6);
+    EXPECT_EQ(editor.StringGridDie->Cells(0, 6), "Die n° 6");
+    // "OK" twice lists every layer twice.
+    editor.UpDownDieNumber->SetPosition(1);
+    for (int k = 6; k > 1; --k) editor.UpDownDieNumber->ClickButton(plat::UpDownButton::Prev);
+    EXPECT_EQ(Package().DieCount, 1);
+    testkit::Click(editor.ButtonDefLayer);
+    testkit::Click(editor.ButtonDefLayer);
+    EXPECT_EQ(editor.ComboBoxVisibleLayer->Items().Count(), 10);
+    EXPECT_EQ(editor.PageControl->ActivePage(), editor.TabSheetDesign);
+    // The I/O counts show for the configurations other than "Fan-In".
+    testkit::SelectComboItem(editor.ComboBoxIOConf, 1);
+    EXPECT_TRUE(plat::WantedVisible(editor.EditNbIOCenter));
+    testkit::SelectComboItem(editor.ComboBoxIOConf, 0);
+    EXPECT_FALSE(plat::WantedVisible(editor.EditNbIOCenter));
+}
+
+}  // namespace

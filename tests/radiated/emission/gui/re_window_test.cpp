@@ -1,0 +1,169 @@
+// The radiated-emission window: its menu entry and opening state, one point
+// with the Leone model, the unit switches, the frequency sweep with its plot
+// and table file, and the release on closing.
+#include "radiated/emission/D_RadEmission.h"
+#include "radiated/D_Windows.h"
+#include "platform/command_table.h"
+#include "platform/window_registry.h"
+#include "plot/Graph2D.h"
+#include "util/eng_number.h"
+#include "util/ui_port.h"
+
+#include "testkit/testkit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class REWindow : public testkit::WindowTest {
+protected:
+    void SetUp() override {
+        form.UpdateOptions();
+        form.Show();
+    }
+    plat::Edit* Field(const char* name) { return testkit::GetControl<plat::Edit>(&form, name); }
+    TFormRE form;
+};
+
+TEST(REWindowRegistration, TheToolsMenuItemOpensTheWindow) {
+    RegisterRadiatedWindows();
+    const plat::Command* c = plat::Commands().Find("mnuRE");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->window, "FormRE");
+    plat::Registry().Unregister("FormRE");
+    plat::Registry().Unregister("FormRI");
+    plat::Commands().Clear();
+}
+
+TEST_F(REWindow, OpensOnTheLeoneModelAndComputesOnePoint) {
+    EXPECT_EQ(form.Caption(), "Radiated emission (far field)");
+    EXPECT_EQ(form.RadioGroupModelMicrostrip->ItemIndex(), 1);
+    EXPECT_TRUE(form.TabExcModelLeone->TabVisible());
+    EXPECT_FALSE(form.TabExcSimple->TabVisible());
+    EXPECT_TRUE(form.EditTheta->isVisibleTo(&form));
+    EXPECT_EQ(form.EditLMicro->Text(), "50");
+    EXPECT_EQ(Field("EditRp2")->Text(), "1000.00");  // the shared load editor's defaults
+    EXPECT_EQ(form.EditEFieldResult->Text(), "");
+
+    testkit::Click(form.sbCompute);
+    EXPECT_TRUE(ui.Messages().empty()) << ::testing::PrintToString(ui.Messages());
+    const double zc = ParseEngValue(form.EditZc->Text());
+    EXPECT_GT(zc, 50);
+    EXPECT_LT(zc, 90);
+    EXPECT_GT(ParseEngValue(form.Edit_eps_eff->Text()), 3);
+    EXPECT_GT(ParseEngValue(form.EditF_lambda_4->Text()), 300);  // MHz, 50 mm on FR4
+    const double db = ParseEngValue(form.EditEFieldResult->Text());
+    EXPECT_TRUE(std::isfinite(db));
+    EXPECT_TRUE(form.ResultValid());
+
+    // The far end's load enters the Leone model: an open end changes the field.
+    testkit::SelectComboItem(form.ComboBoxLoad2, 2);  // "C"
+    Field("EditCs2")->SetText("0.001");
+    EXPECT_FALSE(Field("EditRs2")->Enabled());
+    testkit::Click(form.sbCompute);
+    EXPECT_NE(form.EditEFieldResult->Text(), FormatFixed(db, 2));
+
+    // The simple model hides the angles and reads the current.
+    testkit::Click(form.RadioGroupModelMicrostrip->ItemButton(0));
+    EXPECT_FALSE(form.EditTheta->isVisibleTo(&form));
+    EXPECT_EQ(form.PageControlElectric->ActivePage(), form.TabExcSimple);
+}
+
+TEST_F(REWindow, UnitSwitchesConvertTheCurrentAndAValidResult) {
+    testkit::Click(form.RadioGroupUnitCurrent->ItemButton(0));
+    EXPECT_EQ(form.LabelCurrentExc->Caption(), "Current (A)");
+    EXPECT_EQ(form.EditExcCurrent->Text(), FormatEngValue(1e-6, 3));
+    testkit::Click(form.RadioGroupUnitCurrent->ItemButton(1));
+    EXPECT_EQ(form.LabelCurrentExc->Caption(), "Current (dBuA)");
+    EXPECT_EQ(form.EditExcCurrent->Text(), "0.00");
+
+    // No result yet: only the label changes.
+    testkit::Click(form.RadioGroupFieldUnit->ItemButton(0));
+    EXPECT_EQ(form.LabelEfieldResult->Caption(), "E-field (V/m):");
+    EXPECT_EQ(form.EditEFieldResult->Text(), "");
+    testkit::Click(form.sbCompute);
+    const double e = ParseEngValue(form.EditEFieldResult->Text());
+    testkit::Click(form.RadioGroupFieldUnit->ItemButton(1));
+    EXPECT_EQ(form.LabelEfieldResult->Caption(), "E-field (dBµV/m):");
+    EXPECT_NEAR(ParseEngValue(form.EditEFieldResult->Text()), 20 * std::log10(e) + 120, 0.01);
+}
+
+TEST_F(REWindow, FrequencySweepPlotsEachPointAtItsOwnFrequencyAndSavesTheTable) {
+    testkit::Click(form.sbPlotParamAnalysis);
+    EXPECT_TRUE(ui.Messages().empty()) << ::testing::PrintToString(ui.Messages());
+    const RESweep& s = form.Sweep();
+    ASSERT_EQ(s.N, 31);
+    EXPECT_DOUBLE_EQ(s.Display[2] - s.Display[1], 30e6);
+    EXPECT_FALSE(form.LabelErrorParam->isVisibleTo(&form));
+    Graph2D* g = form.Graph();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->LabelXAxis, "Frequency (Hz)");
+    EXPECT_EQ(g->LabelYAxis, "Electric field (dBµV/m)");
+    // Point 11 is 400 MHz: the one-point result there, with the line and its
+    // loads extracted at 400 MHz, is the same.
+    form.EditFreq->SetText("400M");
+    testkit::Click(form.sbCompute);
+    EXPECT_EQ(form.EditEFieldResult->Text(), FormatFixed(s.Result[11], 2));
+    EXPECT_GT(s.Result[31], s.Result[1]);
+    testkit::Pump(50);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_emission_sweep").empty());
+
+    // A new ".dat" name is written as ".txt"; an existing name is asked about and kept.
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string dat = (dir / "re_window_sweep.dat").string(), txt = (dir / "re_window_sweep.txt").string();
+    std::remove(dat.c_str());
+    std::remove(txt.c_str());
+    ui.dialogs.AnswerFile(dat);
+    testkit::Click(form.sbSaveParamAnalysis);
+    ASSERT_TRUE(std::filesystem::exists(txt));
+    EXPECT_FALSE(std::filesystem::exists(dat));
+    std::ifstream in(txt);
+    std::string header, line;
+    std::getline(in, header);
+    EXPECT_EQ(header, "|Frequency (Hz) | Efield (dBµV/m)");
+    int rows = 0;
+    double first = 0, value = 0;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (++rows == 1) std::sscanf(line.c_str(), "%lf %lf", &first, &value);
+    }
+    EXPECT_EQ(rows, 31);
+    EXPECT_DOUBLE_EQ(first, 100e6);
+    EXPECT_DOUBLE_EQ(value, s.Result[1]);
+    ui.dialogs.AnswerFile(txt);
+    ui.dialogs.AnswerMessage(IDOK);
+    testkit::Click(form.sbSaveParamAnalysis);
+    EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+    std::remove(txt.c_str());
+
+    testkit::Click(form.sbClose);
+    EXPECT_EQ(form.Graph(), nullptr);
+}
+
+TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlatAndAZeroFrequencyFails) {
+    testkit::Click(form.RadioGroupModelMicrostrip->ItemButton(0));
+    testkit::SelectComboItem(form.ComboBoxParamSweep, 1);
+    form.EditParamMin->SetText("0");
+    form.EditParamMax->SetText("90");
+    form.EditParamNbPts->SetText("10");
+    testkit::Click(form.sbPlotParamAnalysis);
+    const RESweep& s = form.Sweep();
+    ASSERT_EQ(s.N, 10);
+    EXPECT_DOUBLE_EQ(s.Display[10], 90);
+    for (int i = 2; i <= s.N; ++i) EXPECT_EQ(s.Result[i], s.Result[1]);
+    EXPECT_EQ(form.Graph()->LabelXAxis, "Theta (°)");
+    testkit::Pump(50);
+    EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_emission_simple_theta").empty());
+
+    form.EditFreq->SetText("0");
+    testkit::Click(form.sbPlotParamAnalysis);
+    const std::vector<std::string> expected = {"Min. frequency must be > 0 !",
+                                               "Erroneous geometric or electrical parameter !"};
+    EXPECT_EQ(ui.Messages(), expected);
+}
+
+}  // namespace
