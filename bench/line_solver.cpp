@@ -32,7 +32,7 @@ constexpr const char* kPython = "/usr/bin/python3";
 std::unique_ptr<LineRecord> WorstCase() {
     auto lines = std::make_unique<LineRecord>();
     for (int i = 1; i <= kLines; ++i) {
-        troncType& t = (*lines)(i).tronc_tab;
+        LineSegmentType& t = (*lines)(i).tronc_tab;
         t.P1 = {0, (i - 1) * 2.0 + 10, 0.0175 + 0.15};
         t.P2 = {10, t.P1.y, t.P1.z};
         t.w = t.w_end = 1;
@@ -124,7 +124,7 @@ NumpyRun RunNumpy() {
         WriteSets(out, filaments->line);
         for (int i = 1; i <= kLines; ++i)
             for (int j = i; j <= kLines; ++j) {
-                const troncType &a = (*lines)(i).tronc_tab, &b = (*lines)(j).tronc_tab;
+                const LineSegmentType &a = (*lines)(i).tronc_tab, &b = (*lines)(j).tronc_tab;
                 ours.push_back(FilamentInductanceSum(a, b, filaments->line[std::size_t(i - 1)],
                                                      filaments->line[std::size_t(j - 1)], true) *
                                a.section * b.section);

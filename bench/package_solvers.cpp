@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-troncType& NewSegment(PackageState& p, int lead, ConnexType typ, VectorType a, VectorType b) {
+LeadSegmentType& NewSegment(PackageState& p, int lead, ConnexType typ, VectorType a, VectorType b) {
     LeadType& l = p.Leads[lead];
-    troncType& t = l.tronc_tab[++l.nb_tronc];
+    LeadSegmentType& t = l.tronc_tab[++l.nb_tronc];
     t.typ = typ;
     t.P1 = a;
     t.P2 = b;

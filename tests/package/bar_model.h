@@ -15,10 +15,10 @@ inline void ResetLeads(PackageState& p, int count) {
 }
 
 // Appends a LeadRect from a to b of width w and thickness e to lead i.
-inline troncType& AddBar(PackageState& p, int i, VectorType a, VectorType b, double w, double e) {
+inline LeadSegmentType& AddBar(PackageState& p, int i, VectorType a, VectorType b, double w, double e) {
     LeadType& lead = p.Leads[i];
     const int j = ++lead.nb_tronc;
-    troncType& t = lead.tronc_tab[j];
+    LeadSegmentType& t = lead.tronc_tab[j];
     t.typ = LeadRect;
     t.P1 = a;
     t.P2 = b;
@@ -29,9 +29,9 @@ inline troncType& AddBar(PackageState& p, int i, VectorType a, VectorType b, dou
 }
 
 // Appends a bonding wire of diameter d from a to b to lead i.
-inline troncType& AddBond(PackageState& p, int i, VectorType a, VectorType b, double d) {
+inline LeadSegmentType& AddBond(PackageState& p, int i, VectorType a, VectorType b, double d) {
     LeadType& lead = p.Leads[i];
-    troncType& t = lead.tronc_tab[++lead.nb_tronc];
+    LeadSegmentType& t = lead.tronc_tab[++lead.nb_tronc];
     t.typ = Bonding;
     t.P1 = a;
     t.P2 = b;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-inline void ExpectSegmentFields(const troncType& actual, const troncType& expected, double tolerance = 1e-12) {
+inline void ExpectSegmentFields(const LeadSegmentType& actual, const LeadSegmentType& expected, double tolerance = 1e-12) {
     EXPECT_EQ(actual.typ, expected.typ);
     EXPECT_NEAR(actual.long_line, expected.long_line, tolerance);
     EXPECT_NEAR(actual.dir.x, expected.dir.x, tolerance);

@@ -251,7 +251,7 @@ bool rlcgLine::ComputeNparallelMicrostrip() {
         ::LineType& line = (*lines)(i);
         line.name = "Line" + std::to_string(i);
         line.nb_tronc = 1;
-        troncType& t = line.tronc_tab;
+        LineSegmentType& t = line.tronc_tab;
         const double y = 1000 * (i - 1) * (Spacing + Width) + 10;
         const double z = 1000 * (Thick / 2 + Height);
         t.P1 = {0, y, z};

@@ -104,12 +104,12 @@ struct SegmentFrame {
     int n;
 };
 
-SegmentFrame Frame(const troncType& t, int n) {
+SegmentFrame Frame(const LineSegmentType& t, int n) {
     const double theta = PhaseAngle(t.dir.y, t.dir.x);
     return {std::cos(theta), std::sin(theta), t.long_line / n, n};
 }
 
-Point3DType SegmentCentre(const troncType& t, const SegmentFrame& f, int seg) {
+Point3DType SegmentCentre(const LineSegmentType& t, const SegmentFrame& f, int seg) {
     const double along = (seg - 0.5) * f.s;
     return {t.P1.x + along * f.cosT, t.P1.y + along * f.sinT, t.P1.z};
 }
@@ -142,7 +142,7 @@ ChargePanel PanelBuffer::Panel(int i, int t, int k) const {
 
 void MeshLineFilaments(LineRecord& Lines, FilamentBuffer& Filaments, int N, bool GndPlane) {
     for (int i = 1; i <= N; ++i) {
-        troncType& t = Lines(i).tronc_tab;
+        LineSegmentType& t = Lines(i).tronc_tab;
         const double dw = t.w / 5, de = t.e / 4;
         const double s0 = (GndPlane ? 7 : 5) * std::min(dw, de) / 2;
         int n = RoundToInt(static_cast<long double>(t.long_line) / s0 + 1);
@@ -167,7 +167,7 @@ void MeshLineFilaments(LineRecord& Lines, FilamentBuffer& Filaments, int N, bool
     }
 }
 
-double FilamentInductanceSum(const troncType& a, const troncType& b, const MeshPoints& fa, const MeshPoints& fb,
+double FilamentInductanceSum(const LineSegmentType& a, const LineSegmentType& b, const MeshPoints& fa, const MeshPoints& fb,
                              bool GndPlane) {
     // Every filament of a line carries the line's direction: the dot product
     // is one factor of the whole sum.
@@ -181,8 +181,8 @@ void ComputeLineInductances(LineRecord& Lines, int N, bool GndPlane, MatrixRealR
     MeshLineFilaments(Lines, *filaments, N, GndPlane);
     for (int i = 1; i <= N; ++i)
         for (int j = i; j <= N; ++j) {
-            const troncType& a = Lines(i).tronc_tab;
-            const troncType& b = Lines(j).tronc_tab;
+            const LineSegmentType& a = Lines(i).tronc_tab;
+            const LineSegmentType& b = Lines(j).tronc_tab;
             L(i, j) = 0;
             if (std::fabs(DotProduct3D(a.dir, b.dir)) > 0.15)
                 L(i, j) = FilamentInductanceSum(a, b, filaments->line[static_cast<std::size_t>(i - 1)],
@@ -196,7 +196,7 @@ void ComputeLineInductances(LineRecord& Lines, int N, bool GndPlane, MatrixRealR
 void MeshLinePanels(LineRecord& Lines, PanelBuffer& Panels, int N, double Freq, double Epsr) {
     const double lambda = 3e11 / (Freq * std::sqrt(Epsr));
     for (int i = 1; i <= N; ++i) {
-        troncType& t = Lines(i).tronc_tab;
+        LineSegmentType& t = Lines(i).tronc_tab;
         int n = TruncToInt(static_cast<long double>(t.long_line) / (lambda / 1000));
         if (n < 2) n = 2;
         if (n > 100) n = 99;
@@ -224,12 +224,12 @@ void MeshLinePanels(LineRecord& Lines, PanelBuffer& Panels, int N, double Freq, 
     }
 }
 
-double PanelPotentialSum(const troncType& a, const troncType& b, const MeshPoints& pa, const MeshPoints& pb,
+double PanelPotentialSum(const LineSegmentType& a, const LineSegmentType& b, const MeshPoints& pa, const MeshPoints& pb,
                          bool GndPlane) {
     return MeshPairSum(pa, pb, a.nb_cell, b.nb_cell, GndPlane);
 }
 
-double LineEffectivePermittivity(const troncType& section, double H, double Epsr) {
+double LineEffectivePermittivity(const LineSegmentType& section, double H, double Epsr) {
     const double w = section.w;
     const double narrow = 1 - 0.01 * w / H;
     return (Epsr + 1) / 2 + (Epsr - 1) / 2 * (1 / std::sqrt(1 + 12 * H / w) + 0.04 * narrow * narrow);
@@ -243,10 +243,10 @@ void ComputeLinePotentials(const LineRecord& Lines, const PanelBuffer& Panels, i
                            double Epsr, bool GndPlane) {
     const double H = Lines(1).tronc_tab.P1.z;
     for (int i = 1; i <= HalfRows(N); ++i) {
-        const troncType& a = Lines(i).tronc_tab;
+        const LineSegmentType& a = Lines(i).tronc_tab;
         const double eeff = LineEffectivePermittivity(a, H, Epsr);
         for (int j = i; j <= N + 1 - i; ++j) {
-            const troncType& b = Lines(j).tronc_tab;
+            const LineSegmentType& b = Lines(j).tronc_tab;
             const double sum = PanelPotentialSum(a, b, Panels.line[static_cast<std::size_t>(i - 1)],
                                                  Panels.line[static_cast<std::size_t>(j - 1)], GndPlane);
             P(i, j) = 1000 * sum / (kFourPi * eeff * kPanelEps0 * a.section_lat * b.section_lat);

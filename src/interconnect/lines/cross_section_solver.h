@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-struct troncType {
+struct LineSegmentType {
     Point3DType P1;        // centre of the start cross-section (mm)
     Point3DType P2;        // end point; carried, not read
     double w, w_end;       // width (mm); w_end carried
@@ -31,7 +31,7 @@ struct troncType {
 struct LineType {
     std::string name;
     std::int32_t nb_tronc = 1;
-    troncType tronc_tab{};
+    LineSegmentType tronc_tab{};
 };
 
 struct LineRecord {
@@ -81,12 +81,12 @@ struct PanelBuffer {
 };
 
 void MeshLineFilaments(LineRecord& Lines, FilamentBuffer& Filaments, int N, bool GndPlane);
-double FilamentInductanceSum(const troncType& a, const troncType& b, const MeshPoints& fa, const MeshPoints& fb,
+double FilamentInductanceSum(const LineSegmentType& a, const LineSegmentType& b, const MeshPoints& fa, const MeshPoints& fb,
                              bool GndPlane);
 void MeshLinePanels(LineRecord& Lines, PanelBuffer& Panels, int N, double Freq, double Epsr);
-double PanelPotentialSum(const troncType& a, const troncType& b, const MeshPoints& pa, const MeshPoints& pb,
+double PanelPotentialSum(const LineSegmentType& a, const LineSegmentType& b, const MeshPoints& pa, const MeshPoints& pb,
                          bool GndPlane);
-double LineEffectivePermittivity(const troncType& section, double H, double Epsr);
+double LineEffectivePermittivity(const LineSegmentType& section, double H, double Epsr);
 void ComputeLinePotentials(const LineRecord& Lines, const PanelBuffer& Panels, int N, MatrixRealRecord& P,
                            double Epsr, bool GndPlane);
 

@@ -19,10 +19,10 @@ constexpr double kPickReach = 0.4;  // mm around a segment end that a click pick
 double SelectedHeight(const BgaEditorState& e) { return BgaLayer(e, e.BgaSelectedLayer).height; }
 
 // The segment after the pin's last one; RangeError when the pin is full.
-troncType& NextSegment(LeadType& pin) { return Segment(pin, pin.nb_tronc + 1); }
+LeadSegmentType& NextSegment(LeadType& pin) { return Segment(pin, pin.nb_tronc + 1); }
 
 // A round segment's sizes from its diameter (mm).
-void SetRound(troncType& t, double d) {
+void SetRound(LeadSegmentType& t, double d) {
     t.w = t.w_end = t.e = t.e_end = d;
     t.section = t.w * t.e;
     t.section_lat = 2 * t.long_line * (t.w + t.e);
@@ -33,7 +33,7 @@ void SetRound(troncType& t, double d) {
 bool PickSegmentEnd(const PlanePoint& p, LeadType& pin, BgaEditorState& e) {
     const double z = SelectedHeight(e);
     for (int i = 1; i <= pin.nb_tronc; ++i) {
-        const troncType& s = Segment(pin, i);
+        const LeadSegmentType& s = Segment(pin, i);
         const VectorType* end = nullptr;
         if (std::fabs(p.x - s.P2.x) < kPickReach && std::fabs(p.y - s.P2.y) < kPickReach) {
             if (s.P2.z != z) continue;
@@ -92,7 +92,7 @@ void PlaceBalls(const BgaGrid& grid, PackageState& p) {
             pin.name = BgaBallName(j, i);
             p.LeadCount = index;
             pin.nb_tronc = 1;
-            troncType& s = pin.tronc_tab[1];
+            LeadSegmentType& s = pin.tronc_tab[1];
             s.typ = Ball;
             s.P1 = {x.Real() * kMm, y.Real() * kMm, 0};
             s.P2 = {x.Real() * kMm, y.Real() * kMm, d};
@@ -147,7 +147,7 @@ void PlaceBonds(const PackageState& p, BgaEditorState& e) {
             if (b >= e.BgaBonds.size() || b >= e.BgaBondUsed.size()) throw RangeError();
             LeadType& wire = e.BgaBonds[b];
             wire.nb_tronc = 1;
-            troncType& t = wire.tronc_tab[1];
+            LeadSegmentType& t = wire.tronc_tab[1];
             t.typ = Bonding;
             t.P1 = {cx + sx.Real() * kMm, cy + sy.Real() * kMm, top};
             t.P2 = {cx + dx.Real() * kMm, cy + dy.Real() * kMm, cz};
@@ -223,7 +223,7 @@ void BgaMouseDown(const PlanePoint& p, PackageState& package, BgaEditorState& e)
             fixed = PickSegmentEnd(p, pin, e);
         }
         if (fixed) {
-            troncType& s = NextSegment(pin);
+            LeadSegmentType& s = NextSegment(pin);
             s.P1 = {e.BgaFirstX, e.BgaFirstY, SelectedHeight(e)};
             s.typ = LeadRect;
             e.BgaSecondX = p.x;
@@ -231,7 +231,7 @@ void BgaMouseDown(const PlanePoint& p, PackageState& package, BgaEditorState& e)
         }
     }
     if (e.BgaPlaceBall) {
-        troncType& s = NextSegment(pin);
+        LeadSegmentType& s = NextSegment(pin);
         const double z1 = BgaLayer(e, 1).height;
         e.BgaFirstX = p.x;
         e.BgaFirstY = p.y;
@@ -249,7 +249,7 @@ void BgaMouseDown(const PlanePoint& p, PackageState& package, BgaEditorState& e)
         LeadType& viaPin = BgaCurrentLead(package, e);  // Leads may have grown above
         if (PickSegmentEnd(p, viaPin, e)) {
             const double z = SelectedHeight(e), zNext = BgaLayer(e, e.BgaSelectedLayer + 1).height;
-            troncType& s = NextSegment(viaPin);
+            LeadSegmentType& s = NextSegment(viaPin);
             s.P1 = {e.BgaFirstX, e.BgaFirstY, z};
             s.P2 = {e.BgaFirstX, e.BgaFirstY, zNext};
             s.long_line = zNext - z;
@@ -272,7 +272,7 @@ void BgaMouseUp(const PlanePoint& p, PackageState& package, BgaEditorState& e) {
 
 void BgaValidate(const BgaValidateFields& f, PackageState& package, BgaEditorState& e) {
     LeadType& pin = BgaCurrentLead(package, e);
-    troncType& s = NextSegment(pin);
+    LeadSegmentType& s = NextSegment(pin);
     pin.nb_tronc += 1;
     if (e.BgaPlaceLead) {
         e.BgaEndMoved = false;
@@ -287,7 +287,7 @@ void BgaValidate(const BgaValidateFields& f, PackageState& package, BgaEditorSta
         // The track joins the bonding wire whose substrate end it reaches.
         const double t = package.CavityPitch * 0.01 / 3;
         for (std::size_t i = 1; i < e.BgaBonds.size() && i < e.BgaBondUsed.size(); ++i) {
-            const troncType& wire = e.BgaBonds[i].tronc_tab[1];
+            const LeadSegmentType& wire = e.BgaBonds[i].tronc_tab[1];
             if (std::fabs(s.P2.x - wire.P1.x) > t || std::fabs(s.P2.y - wire.P1.y) > t) continue;
             if (s.P2.z == wire.P1.z && pin.nb_tronc < MaxSegmentsPerPin) {
                 pin.tronc_tab[static_cast<std::size_t>(pin.nb_tronc) + 1] = wire;

@@ -62,7 +62,7 @@ PckScene BgaEditorScene(const PackageState& package, const BgaEditorState& e, bo
         for (int b = 1; b <= e.BgaPadCount; ++b) {
             if (static_cast<std::size_t>(b) >= e.BgaBonds.size() || static_cast<std::size_t>(b) >= e.BgaBondUsed.size())
                 throw RangeError();
-            const troncType& wire = e.BgaBonds[static_cast<std::size_t>(b)].tronc_tab[1];
+            const LeadSegmentType& wire = e.BgaBonds[static_cast<std::size_t>(b)].tronc_tab[1];
             if (wire.P1.z <= zVis && !e.BgaBondUsed[static_cast<std::size_t>(b)] && e.BgaBonds[static_cast<std::size_t>(b)].nb_tronc > 0)
                 DrawSegment(items, wire, BgaColors::OtherSpec, BgaColors::OtherDiff, BgaColors::OtherAmb);
         }
@@ -71,7 +71,7 @@ PckScene BgaEditorScene(const PackageState& package, const BgaEditorState& e, bo
             const LeadType& pin = package.Leads[static_cast<std::size_t>(i)];
             const bool current = i == e.BgaCurrentPin;
             for (int k = 1; k <= pin.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-                const troncType& t = pin.tronc_tab[static_cast<std::size_t>(k)];
+                const LeadSegmentType& t = pin.tronc_tab[static_cast<std::size_t>(k)];
                 if (t.P1.z > zVis) continue;
                 if (current)
                     DrawSegment(items, t, BgaColors::CurrentSpec, BgaColors::CurrentDiff, BgaColors::CurrentAmb);

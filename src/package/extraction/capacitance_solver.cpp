@@ -59,7 +59,7 @@ void RoundCell(PanelSink& out, const VectorType& p, double cz, double cl, double
     for (int q = 1; q <= 4; ++q) out.Add(p.x + Strip(e, q), p.y - w / 2, cz, cl * e / 4);
 }
 
-void MeshSegment(PanelSink& out, LeadType& lead, troncType& t, double lambda) {
+void MeshSegment(PanelSink& out, LeadType& lead, LeadSegmentType& t, double lambda) {
     const int nc = CapacitanceCellCount(t.long_line, lambda);
     t.nb_cell = nc;
     const double L = t.long_line, cl = L / nc;
@@ -110,7 +110,7 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr) {
     return m;
 }
 
-double EffectivePermittivity(const troncType& segment, double epsr, double h) {
+double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double h) {
     if (!(h > 0)) return epsr;
     const double w = segment.w;
     const double k = 1 - 0.01 * w / h;
@@ -133,7 +133,7 @@ void ComputePotentialCoefficients(const PackageState& package, const Capacitance
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
         for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-            const troncType& t = lead.tronc_tab[k];
+            const LeadSegmentType& t = lead.tronc_tab[k];
             lateral[i] += t.section_lat;
             // The lead's permittivity is that of its last segment.
             eps[i] = EffectivePermittivity(t, epsr, t.P1.z);

@@ -42,7 +42,7 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr);
 // (narrow-strip microstrip form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w)
 // + 0.04 (1 - 0.01 w/h)²]. A segment at or below the base lies in the moulding:
 // epsr itself.
-double EffectivePermittivity(const troncType& segment, double epsr, double height);
+double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double height);
 
 // The panel sum of two leads (mm³): area_a area_b / r over the pairs apart, or
 // (1/r - 1/r') area_a area_b with the image of b in the plane z = -groundHeight.

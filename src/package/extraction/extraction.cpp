@@ -121,7 +121,7 @@ double LeadResistance(const LeadType& lead, double delta, double sigma) {
     long double r = 0;
     const long double d2 = static_cast<long double>(delta) * delta;
     for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-        const troncType& t = lead.tronc_tab[k];
+        const LeadSegmentType& t = lead.tronc_tab[k];
         const long double length = t.long_line * 0.001;
         long double width = 0, thick = 0;
         switch (t.typ) {

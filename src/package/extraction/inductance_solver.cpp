@@ -41,7 +41,7 @@ struct FilamentSink {
 // Offsets of filament m of n across a size s, and t across e.
 double Offset(int k, double s, int n) { return (2 * k - 1) * s / (2 * n); }
 
-void MeshSegment(FilamentSink& out, const LeadType& lead, troncType& t, const FilamentGridType& g, int nc) {
+void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, const FilamentGridType& g, int nc) {
     const double L = t.long_line, cl = L / nc;
     const int nW = g.nW, nT = g.nT;
     const double weight = g.dW * g.dT * cl;
@@ -124,7 +124,7 @@ PairPoints Points(const InductanceMesh& m) {
 }
 }  // namespace
 
-FilamentGridType FilamentGrid(const troncType& t) {
+FilamentGridType FilamentGrid(const LeadSegmentType& t) {
     const double w = t.w, e = t.e, L = t.long_line;
     FilamentGridType g;
     g.dW = w / g.nW;
@@ -162,7 +162,7 @@ FilamentGridType FilamentGrid(const troncType& t) {
     return g;
 }
 
-int InductanceCellCount(const troncType& t, const FilamentGridType& g, bool groundPlane) {
+int InductanceCellCount(const LeadSegmentType& t, const FilamentGridType& g, bool groundPlane) {
     const double f = groundPlane ? 7 : 5;
     double b = f * std::min(g.dW, g.dT);
     double L = t.long_line;
@@ -189,7 +189,7 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
         m.First[i] = static_cast<int>(m.x.size());
         LeadType& lead = package.Leads[i];
         for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-            troncType& t = lead.tronc_tab[k];
+            LeadSegmentType& t = lead.tronc_tab[k];
             if (!(t.section > 0 && t.w > 0 && t.e > 0))
                 throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + "), segment " +
                                         std::to_string(k) + " has no section");

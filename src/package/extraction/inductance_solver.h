@@ -24,7 +24,7 @@ struct FilamentGridType {
 // filaments until each is shorter than the segment; the larger filament size is
 // then refined until the aspect lies between 1:4 and 4:1; a grid above 20
 // filaments is cut back, the larger count reduced, never beyond 20.
-FilamentGridType FilamentGrid(const troncType& segment);
+FilamentGridType FilamentGrid(const LeadSegmentType& segment);
 
 // The filaments of every lead (mm); lead i holds First[i] .. First[i+1]-1. The
 // weight is the filament's volume over its segment's section.
@@ -38,7 +38,7 @@ struct InductanceMesh {
 // The cell count of a segment: Round(L / b + 1) (a bonding wire's length taken
 // along its 5 degree slope), 2 for 1, at most 199; a bonding wire adds its end
 // cell, which stays within 200.
-int InductanceCellCount(const troncType& segment, const FilamentGridType& grid, bool groundPlane);
+int InductanceCellCount(const LeadSegmentType& segment, const FilamentGridType& grid, bool groundPlane);
 
 // Meshes every lead; writes nb_cell and nb_mailles_per_cell of each segment.
 // progress(done, n) after each lead.

@@ -34,7 +34,7 @@ VectorType PlacePoint(const VectorType& p, const VectorType& center, const Vecto
             c * (p.y - center.y) + s * (p.x - center.x) + trans.y, p.z - center.z + trans.z};
 }
 
-void Draw_Lead(DrawList& list, const troncType& t, const VectorType& center, const VectorType& trans, double rot,
+void Draw_Lead(DrawList& list, const LeadSegmentType& t, const VectorType& center, const VectorType& trans, double rot,
                bool rect, const VectorType& normale, const TGLColor& ColorSpec, const TGLColor& ColorDiff,
                const TGLColor& ColorAmb) {
     Primitive p = Lit(PrimitiveKind::Polygon, ColorSpec, ColorDiff, ColorAmb);
@@ -58,7 +58,7 @@ void Draw_Lead(DrawList& list, const troncType& t, const VectorType& center, con
     list.push_back(std::move(p));
 }
 
-void Draw_Bond(DrawList& list, const troncType& t, const VectorType& center, const VectorType& trans, double rot,
+void Draw_Bond(DrawList& list, const LeadSegmentType& t, const VectorType& center, const VectorType& trans, double rot,
                int orientation, const TGLColor& ColorSpec, const TGLColor& ColorDiff, const TGLColor& ColorAmb) {
     const VectorType a = PlacePoint(t.P1, center, trans, rot), b = PlacePoint(t.P2, center, trans, rot);
     const double L = std::hypot(b.x - a.x, b.y - a.y);
@@ -71,7 +71,7 @@ void Draw_Bond(DrawList& list, const troncType& t, const VectorType& center, con
 
 namespace {
 // A round shape at the placed start point with the segment's radius.
-Primitive RoundShape(PrimitiveKind kind, const troncType& t, const VectorType& center, const VectorType& trans,
+Primitive RoundShape(PrimitiveKind kind, const LeadSegmentType& t, const VectorType& center, const VectorType& trans,
                      double rot, const TGLColor& specular, const TGLColor& diffuse, const TGLColor& ambient) {
     Primitive p = Lit(kind, specular, diffuse, ambient);
     p.at = PlacePoint(t.P1, center, trans, rot);
@@ -80,12 +80,12 @@ Primitive RoundShape(PrimitiveKind kind, const troncType& t, const VectorType& c
 }
 }  // namespace
 
-void Draw_Ball(DrawList& list, const troncType& t, const VectorType& center, const VectorType& trans, double rot,
+void Draw_Ball(DrawList& list, const LeadSegmentType& t, const VectorType& center, const VectorType& trans, double rot,
                const TGLColor& ColorSpec, const TGLColor& ColorDiff, const TGLColor& ColorAmb) {
     list.push_back(RoundShape(PrimitiveKind::Sphere, t, center, trans, rot, ColorSpec, ColorDiff, ColorAmb));
 }
 
-void Draw_Via(DrawList& list, const troncType& t, const VectorType& center, const VectorType& trans, double rot,
+void Draw_Via(DrawList& list, const LeadSegmentType& t, const VectorType& center, const VectorType& trans, double rot,
               const TGLColor& ColorSpec, const TGLColor& ColorDiff, const TGLColor& ColorAmb) {
     Primitive p = RoundShape(PrimitiveKind::Cylinder, t, center, trans, rot, ColorSpec, ColorDiff, ColorAmb);
     p.height = PlacePoint(t.P2, center, trans, rot).z - p.at.z;
@@ -118,7 +118,7 @@ void DrawDieFace(DrawList& list, const Die_Type& die, double z, double normalZ) 
     list.push_back(std::move(p));
 }
 
-void DrawSegment(DrawList& list, const troncType& t, const TGLColor& spec, const TGLColor& diff,
+void DrawSegment(DrawList& list, const LeadSegmentType& t, const TGLColor& spec, const TGLColor& diff,
                  const TGLColor& amb) {
     const VectorType origin{};
     switch (t.typ) {
@@ -153,7 +153,7 @@ PckScene ModelViewerScene(const PackageState& package, const PckViewState& view)
     for (int i = 1; i <= package.LeadCount; ++i) {
         const LeadType& pin = Entry(package.Leads, i);
         for (int k = 1; k <= pin.nb_tronc; ++k) {
-            const troncType& t = Entry(pin.tronc_tab, k);
+            const LeadSegmentType& t = Entry(pin.tronc_tab, k);
             const TGLColor& c = t.typ == Bonding ? PckColors::Bond
                                 : t.typ == Ball  ? PckColors::Ball
                                 : t.typ == Via   ? PckColors::Via

@@ -51,20 +51,20 @@ VectorType PlacePoint(const VectorType& p, const VectorType& center, const Vecto
 // A lead piece as one flat quadrilateral of its width (the thickness is not
 // drawn): width w at the start, w (rect) or w_end at the end. A level piece is
 // widened across its direction; a sloped one along (-normale.y, normale.x).
-void Draw_Lead(DrawList& list, const troncType& my_lead, const VectorType& center, const VectorType& trans,
+void Draw_Lead(DrawList& list, const LeadSegmentType& my_lead, const VectorType& center, const VectorType& trans,
                double rot, bool rect, const VectorType& normale, const TGLColor& ColorSpec, const TGLColor& ColorDiff,
                const TGLColor& ColorAmb);
 // A bonding wire as two lines 2w pixels wide: from its start rising 5 degrees
 // (orientation 1) or falling (-1) over its horizontal length, then straight
 // back to the start height at its end.
-void Draw_Bond(DrawList& list, const troncType& my_bond, const VectorType& center, const VectorType& trans,
+void Draw_Bond(DrawList& list, const LeadSegmentType& my_bond, const VectorType& center, const VectorType& trans,
                double rot, int orientation, const TGLColor& ColorSpec, const TGLColor& ColorDiff,
                const TGLColor& ColorAmb);
 // A ball: a sphere of diameter w at P1.
-void Draw_Ball(DrawList& list, const troncType& my_ball, const VectorType& center, const VectorType& trans,
+void Draw_Ball(DrawList& list, const LeadSegmentType& my_ball, const VectorType& center, const VectorType& trans,
                double rot, const TGLColor& ColorSpec, const TGLColor& ColorDiff, const TGLColor& ColorAmb);
 // A via: a cylinder of diameter w from P1 up to the height of P2.
-void Draw_Via(DrawList& list, const troncType& my_via, const VectorType& center, const VectorType& trans,
+void Draw_Via(DrawList& list, const LeadSegmentType& my_via, const VectorType& center, const VectorType& trans,
               double rot, const TGLColor& ColorSpec, const TGLColor& ColorDiff, const TGLColor& ColorAmb);
 // The package body: a box PckW x PckL centred on the vertical axis, from
 // trans.z up to PckT + trans.z, as six faces (top, bottom, +y, -y, -x, +x).
@@ -77,7 +77,7 @@ void DrawPckExt(DrawList& list, double PckW, double PckL, double PckT, const Vec
 void DrawDieFace(DrawList& list, const Die_Type& die, double z, double normalZ);
 // A segment drawn by its kind, unrotated and unmoved: a lead piece (rect for
 // LeadRect, across its norm), a bonding wire rising towards its end, a ball or a via.
-void DrawSegment(DrawList& list, const troncType& t, const TGLColor& spec, const TGLColor& diff,
+void DrawSegment(DrawList& list, const LeadSegmentType& t, const TGLColor& spec, const TGLColor& diff,
                  const TGLColor& amb);
 
 // What the model viewer's track bars set.

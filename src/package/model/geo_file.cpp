@@ -24,7 +24,7 @@ void Line(std::string& out, const std::string& text) {
 
 std::string Rnd(double x) { return std::to_string(Round(x)); }
 
-std::string Coordinates(const troncType& t) {
+std::string Coordinates(const LeadSegmentType& t) {
     return Rnd(100 * t.P1.x) + "," + Rnd(100 * t.P1.y) + "," + Rnd(100 * t.P1.z) + "," + Rnd(100 * t.P2.x) + "," +
            Rnd(100 * t.P2.y) + "," + Rnd(100 * t.P2.z);
 }
@@ -99,7 +99,7 @@ void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
         if (!Starts(line, k.prefix)) continue;
         if (p.LeadCount < 1) throw RangeError();  // a segment before any PIN line
         LeadType& pin = p.Leads[p.LeadCount];
-        troncType& t = Segment(pin, j + 1);
+        LeadSegmentType& t = Segment(pin, j + 1);
         ++j;
         pin.nb_tronc = j;
         t.typ = k.typ;
@@ -114,7 +114,7 @@ void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
         return p.Leads[p.LeadCount];
     };
     if (Starts(line, "NORM")) {
-        troncType& t = Segment(last(), j);
+        LeadSegmentType& t = Segment(last(), j);
         t.norm = Values(line, 5).Point(1);
     } else if (Starts(line, "LARG")) {
         SetSegmentWidth(last(), j, Values(line, 5).Int(")") * 0.01);
@@ -253,7 +253,7 @@ void WriteBGAGeometry(const PackageState& p, std::string& out) {
         const LeadType& pin = p.Leads[i];
         Line(out, "PIN(" + pin.name + ")");
         for (int k = 1; k <= pin.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-            const troncType& t = pin.tronc_tab[k];
+            const LeadSegmentType& t = pin.tronc_tab[k];
             const std::string ray = "RAY(" + Rnd(1000 * t.w / 2) + ")";
             switch (t.typ) {
             case LeadRect:

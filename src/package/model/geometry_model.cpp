@@ -22,20 +22,20 @@ double Distance(const VectorType& a, const VectorType& b) {
 }
 
 // The segment before j, which a tapered Lead continues.
-const troncType& Previous(LeadType& pin, int j) {
+const LeadSegmentType& Previous(LeadType& pin, int j) {
     if (j < 2) throw RangeError();
     return pin.tronc_tab[j - 1];
 }
 }  // namespace
 
-troncType& Segment(LeadType& pin, int j) {
+LeadSegmentType& Segment(LeadType& pin, int j) {
     if (j < 1 || j > MaxSegmentsPerPin) throw RangeError();
     return pin.tronc_tab[j];
 }
 
 double ATan(double y, double x) { return PhaseAngle(y, x); }
 
-void SetSegmentEnds(troncType& t) {
+void SetSegmentEnds(LeadSegmentType& t) {
     switch (t.typ) {
     case Lead:
     case LeadRect:
@@ -59,7 +59,7 @@ void SetSegmentEnds(troncType& t) {
 }
 
 void SetSegmentWidth(LeadType& pin, int j, double width) {
-    troncType& t = Segment(pin, j);
+    LeadSegmentType& t = Segment(pin, j);
     if (t.typ == LeadRect) {
         t.w = t.w_end = width;
     } else if (t.typ == Lead) {
@@ -69,7 +69,7 @@ void SetSegmentWidth(LeadType& pin, int j, double width) {
 }
 
 void SetSegmentThickness(LeadType& pin, int j, double thickness) {
-    troncType& t = Segment(pin, j);
+    LeadSegmentType& t = Segment(pin, j);
     if (t.typ == LeadRect) {
         t.e = t.e_end = thickness;
         t.section = t.w * t.e;
@@ -82,7 +82,7 @@ void SetSegmentThickness(LeadType& pin, int j, double thickness) {
     }
 }
 
-void SetSegmentDiameter(troncType& t, double diameter, PackageState& package) {
+void SetSegmentDiameter(LeadSegmentType& t, double diameter, PackageState& package) {
     if (t.typ != Bonding && t.typ != Ball && t.typ != Via) return;
     t.w = t.e = diameter;
     t.w_end = t.e_end = 0;

@@ -16,7 +16,7 @@ struct VectorType {
 enum ConnexType : std::uint8_t { Lead = 0, LeadRect = 1, Bonding = 2, Ball = 3, Via = 4 };
 
 // One straight segment of a pin's conductor path (lengths in mm, areas in mm²).
-struct troncType {
+struct LeadSegmentType {
     VectorType P1;          // start; a ball's centre
     VectorType P2;          // end (not used by a ball)
     double w = 0;           // width at the start; diameter of the round kinds
@@ -41,7 +41,7 @@ inline constexpr int MaxSegmentsPerPin = 10;
 struct LeadType {
     std::string name;
     std::int32_t nb_tronc = 0;
-    std::array<troncType, MaxSegmentsPerPin + 1> tronc_tab{};
+    std::array<LeadSegmentType, MaxSegmentsPerPin + 1> tronc_tab{};
 };
 
 struct Die_Type {
@@ -79,14 +79,14 @@ PackageState& Package();
 double ATan(double y, double x);
 
 // Segment j (1 to 10) of a pin; RangeError outside.
-troncType& Segment(LeadType& pin, int j);
+LeadSegmentType& Segment(LeadType& pin, int j);
 
 // Completing a segment. SetSegmentEnds takes the kind and end points already in
 // the segment and sets long_line and dir: lead pieces along P2 - P1 with norm
 // (0, 0, 1); a bonding wire rising at 5 degrees in the vertical plane through its
 // ends (norm kept); a ball upwards; a via vertical with the height difference as
 // its length.
-void SetSegmentEnds(troncType& t);
+void SetSegmentEnds(LeadSegmentType& t);
 // The width of segment j (1-based) of a pin: a LeadRect gets it at both ends; a
 // Lead at its end, its start continuing the previous segment (RangeError when it
 // is the first). Other kinds ignore it.
@@ -96,4 +96,4 @@ void SetSegmentThickness(LeadType& pin, int j, double thickness);
 // The diameter of a round segment (Bonding, Ball, Via): w = e = d, section d²;
 // a ball also gets long_line d and sets BallDiameter (µm, truncated). Lead pieces
 // ignore it.
-void SetSegmentDiameter(troncType& t, double diameter, PackageState& package);
+void SetSegmentDiameter(LeadSegmentType& t, double diameter, PackageState& package);

@@ -39,7 +39,7 @@ struct PinShape {
 VectorType At(I32 x, I32 y, I32 z) { return {x.Real() * kMm, y.Real() * kMm, z.Real() * kMm}; }
 
 // Unit direction of a level piece; a piece of zero length gets no direction.
-void LevelDirection(troncType& t, double cosine, double rise) {
+void LevelDirection(LeadSegmentType& t, double cosine, double rise) {
     const double dx = t.P2.x - t.P1.x, dy = t.P2.y - t.P1.y;
     t.long_line = std::sqrt(dx * dx + dy * dy);
     if (t.long_line == 0) {
@@ -76,7 +76,7 @@ void EmitPin(int number, const PinPoints& p, const PinShape& s, PackageState& pa
     pin.nb_tronc = 4;
     const double w = s.PW.Real() * kMm, e = s.PT.Real() * kMm, h = s.H.Real() * kMm;
 
-    troncType& foot = pin.tronc_tab[1];
+    LeadSegmentType& foot = pin.tronc_tab[1];
     foot.typ = LeadRect;
     foot.P1 = At(p.xo, p.yo, 0);
     foot.P2 = At(p.xo, p.yo, s.H);
@@ -85,7 +85,7 @@ void EmitPin(int number, const PinPoints& p, const PinShape& s, PackageState& pa
     foot.norm = {p.nx.Real(), p.ny.Real(), 0};
 
     // The outer and inner leads lie at lead-frame height and light from above.
-    auto level = [&](troncType& t, ConnexType typ, I32 x1, I32 y1, I32 x2, I32 y2) -> troncType& {
+    auto level = [&](LeadSegmentType& t, ConnexType typ, I32 x1, I32 y1, I32 x2, I32 y2) -> LeadSegmentType& {
         t.typ = typ;
         t.P1 = At(x1, y1, s.H);
         t.P2 = At(x2, y2, s.H);
@@ -93,10 +93,10 @@ void EmitPin(int number, const PinPoints& p, const PinShape& s, PackageState& pa
         t.norm = {0, 0, 1};
         return t;
     };
-    troncType& outer = level(pin.tronc_tab[2], LeadRect, p.xo, p.yo, p.xb, p.yb);
-    troncType& inner = level(pin.tronc_tab[3], Lead, p.xb, p.yb, p.xc, p.yc);
+    LeadSegmentType& outer = level(pin.tronc_tab[2], LeadRect, p.xo, p.yo, p.xb, p.yb);
+    LeadSegmentType& inner = level(pin.tronc_tab[3], Lead, p.xb, p.yb, p.xc, p.yc);
 
-    for (troncType* t : {&foot, &outer}) {
+    for (LeadSegmentType* t : {&foot, &outer}) {
         t->w = w;
         t->w_end = 0;
         t->e = e;
@@ -111,7 +111,7 @@ void EmitPin(int number, const PinPoints& p, const PinShape& s, PackageState& pa
     inner.section = (inner.w * inner.e + inner.w_end * inner.e_end) / 2;
     inner.section_lat = 2 * inner.long_line * ((inner.w + inner.w_end) / 2 + (inner.e + inner.e_end) / 2);
 
-    troncType& bond = pin.tronc_tab[4];
+    LeadSegmentType& bond = pin.tronc_tab[4];
     bond.typ = Bonding;
     bond.P1 = At(p.xc, p.yc, s.H);
     bond.P2 = At(p.xd, p.yd, s.H);

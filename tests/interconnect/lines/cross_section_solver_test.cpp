@@ -17,7 +17,7 @@ namespace {
 std::unique_ptr<LineRecord> Bars(int n, double w, double e, double len, double h, double pitch = 0) {
     auto lines = std::make_unique<LineRecord>();
     for (int i = 1; i <= n; ++i) {
-        troncType& t = (*lines)(i).tronc_tab;
+        LineSegmentType& t = (*lines)(i).tronc_tab;
         t.P1 = {0, (i - 1) * pitch, h};
         t.P2 = {len, (i - 1) * pitch, h};
         t.w = t.w_end = w;
@@ -114,8 +114,8 @@ TEST(CrossSectionSolver, SumsMatchThePlainDoubleLoop) {
             auto filaments = std::make_unique<FilamentBuffer>();
             MeshLineFilaments(*lines, *filaments, 2, ground);
             for (const auto& [i, j] : {std::pair{1, 1}, {1, 2}}) {
-                const troncType& ti = (*lines)(i).tronc_tab;
-                const troncType& tj = (*lines)(j).tronc_tab;
+                const LineSegmentType& ti = (*lines)(i).tronc_tab;
+                const LineSegmentType& tj = (*lines)(j).tronc_tab;
                 double plain = 0;
                 for (int t = 1; t <= ti.nb_cell; ++t)
                     for (int k = 1; k <= 20; ++k)
@@ -130,7 +130,7 @@ TEST(CrossSectionSolver, SumsMatchThePlainDoubleLoop) {
             }
             auto panels = std::make_unique<PanelBuffer>();
             MeshLinePanels(*lines, *panels, 2, 6e10, 1);
-            const troncType &a = (*lines)(1).tronc_tab, &b = (*lines)(2).tronc_tab;
+            const LineSegmentType &a = (*lines)(1).tronc_tab, &b = (*lines)(2).tronc_tab;
             double plain = 0;
             for (int t = 1; t <= a.nb_cell; ++t)
                 for (int k = 1; k <= 16; ++k)
@@ -144,7 +144,7 @@ TEST(CrossSectionSolver, SumsMatchThePlainDoubleLoop) {
 }
 
 TEST(CrossSectionSolver, EffectivePermittivity) {
-    troncType t{};
+    LineSegmentType t{};
     t.w = 0.1;
     EXPECT_NEAR(LineEffectivePermittivity(t, 0.2175, 4.5), 3.1555, 5e-5);
 }
@@ -267,7 +267,7 @@ TEST(NparallelMicrostrip, MatricesPerMetreFromTheSolver) {
     auto lines = std::make_unique<LineRecord>();
     // The same cross-section in millimetres, ten widths long.
     for (int i = 1; i <= 3; ++i) {
-        troncType& t = (*lines)(i).tronc_tab;
+        LineSegmentType& t = (*lines)(i).tronc_tab;
         t.P1 = {0, (i - 1) * 2.0 + 10, 0.0175 + 0.15};
         t.w = 1;
         t.e = 0.035;

@@ -101,7 +101,7 @@ TEST(BgaBalls, RowNamesFollowTheIbisBallNamesPastRowTwenty) {
 TEST(BgaBalls, BallsStandOnTheBaseCentredOnThePackageAndLeadsGrow) {
     PackageState p = Bga(100);
     PlaceBalls(BgaBallGrid(BgaIOConf::FanIn, 100, 0, 0, 0), p);
-    const troncType& first = p.Leads[1].tronc_tab[1];
+    const LeadSegmentType& first = p.Leads[1].tronc_tab[1];
     EXPECT_EQ(p.Leads[1].nb_tronc, 1);
     EXPECT_EQ(first.typ, Ball);
     EXPECT_DOUBLE_EQ(first.P1.x, 3.6);  // 500 - (1000 - 9 * 80) div 2
@@ -139,7 +139,7 @@ TEST(BgaBonds, EightPadsOfOneDieByHand) {
                 {-150, -8, -25, -1}, {-150, 7, -25, 1},  {-8, 150, -1, 25},  {7, 150, 1, 25}};
     for (int b = 1; b <= 8; ++b) {
         SCOPED_TRACE(b);
-        const troncType& t = e.BgaBonds[static_cast<std::size_t>(b)].tronc_tab[1];
+        const LeadSegmentType& t = e.BgaBonds[static_cast<std::size_t>(b)].tronc_tab[1];
         EXPECT_EQ(t.typ, Bonding);
         EXPECT_NEAR(t.P1.x, ends[b - 1].sx * 0.01, 1e-12);
         EXPECT_NEAR(t.P1.y, ends[b - 1].sy * 0.01, 1e-12);
@@ -228,7 +228,7 @@ struct PlacedDesign {
 
 TEST(BgaEditor, TrackViaTrackJoinsTheBondingWire) {
     PlacedDesign d;
-    const troncType ball = d.p.Leads[1].tronc_tab[1];
+    const LeadSegmentType ball = d.p.Leads[1].tronc_tab[1];
     EXPECT_DOUBLE_EQ(ball.P1.x, 1);
     // A track from the ball's top towards the cavity on layer 1.
     d.Track({ball.P1.x + 0.2, ball.P1.y - 0.1}, {1, 0.5});
@@ -265,7 +265,7 @@ TEST(BgaEditor, TrackViaTrackJoinsTheBondingWire) {
     const ConnexType kinds[] = {Ball, LeadRect, Via, LeadRect, Bonding};
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(back.Leads[1].tronc_tab[static_cast<std::size_t>(k)].typ, kinds[k - 1]) << k;
-        const troncType &read = back.Leads[1].tronc_tab[static_cast<std::size_t>(k)],
+        const LeadSegmentType &read = back.Leads[1].tronc_tab[static_cast<std::size_t>(k)],
                         &made = pin.tronc_tab[static_cast<std::size_t>(k)];
         EXPECT_NEAR(read.P1.x, made.P1.x, 0.005) << k;
         EXPECT_NEAR(read.P1.y, made.P1.y, 0.005) << k;
@@ -335,7 +335,7 @@ TEST(BgaEditor, ABallClickKeepsItsCentreHeight) {
     BgaMouseDown({0.5, 0.5}, d.p, d.e);
     EXPECT_EQ(d.p.LeadCount, 5);
     BgaValidate({0, 0, 300}, d.p, d.e);
-    const troncType& b = d.p.Leads[1].tronc_tab[2];
+    const LeadSegmentType& b = d.p.Leads[1].tronc_tab[2];
     EXPECT_EQ(d.p.Leads[1].nb_tronc, 2);
     EXPECT_DOUBLE_EQ(b.P1.z, 0.05);
     EXPECT_DOUBLE_EQ(b.w, 0.3);

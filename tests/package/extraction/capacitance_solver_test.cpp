@@ -87,7 +87,7 @@ TEST(CapacitanceSolver, MatrixShapeAndImagePlane) {
 }
 
 TEST(CapacitanceSolver, EffectivePermittivity) {
-    troncType t;
+    LeadSegmentType t;
     t.w = 0.2;
     // Hammerstad's narrow strip with the factor 0.01 in the square.
     const double h = 0.7, er = 4.5, k = 1 - 0.01 * 0.2 / h;

@@ -12,8 +12,8 @@
 namespace {
 constexpr double kToNanohenry = 0.1;  // mu0 / 4 pi per mm, in nH
 
-troncType Bar(double w, double e, double length) {
-    troncType t;
+LeadSegmentType Bar(double w, double e, double length) {
+    LeadSegmentType t;
     t.typ = LeadRect;
     t.w = t.w_end = w;
     t.e = t.e_end = e;
@@ -49,12 +49,12 @@ TEST(InductanceSolver, FilamentGrids) {
 
 TEST(InductanceSolver, CellCounts) {
     const double cos5 = std::cos(std::numbers::pi / 36);
-    troncType bond;
+    LeadSegmentType bond;
     bond.typ = Bonding;
     const FilamentGridType g{2, 2, 0.01, 0.01};  // cell base 5 x 0.01 mm
     const struct {
         const char* what;
-        troncType t;
+        LeadSegmentType t;
         bool ground;
         int cells;
     } cases[] = {
@@ -63,8 +63,8 @@ TEST(InductanceSolver, CellCounts) {
         {"factor 7 with the ground plane", Bar(0.2, 0.2, 0.7), true, 11},
         {"past 200 gives 199", Bar(0.2, 0.2, 20), false, 199},
         // 199 regular cells and the end cell: within the 200 (the formula gives 200).
-        {"bonding wire at 200", [&] { troncType b = bond; b.long_line = 0.05 * 199 * cos5; return b; }(), false, 199},
-        {"bonding wire of 150", [&] { troncType b = bond; b.long_line = 0.05 * 149 * cos5; return b; }(), false, 150},
+        {"bonding wire at 200", [&] { LeadSegmentType b = bond; b.long_line = 0.05 * 199 * cos5; return b; }(), false, 199},
+        {"bonding wire of 150", [&] { LeadSegmentType b = bond; b.long_line = 0.05 * 149 * cos5; return b; }(), false, 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

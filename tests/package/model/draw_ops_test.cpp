@@ -25,8 +25,8 @@ void ExpectPoints(const std::vector<VectorType>& actual, const std::vector<Vecto
     }
 }
 
-troncType Piece(ConnexType typ, VectorType a, VectorType b, double w, double wEnd = 0) {
-    troncType t;
+LeadSegmentType Piece(ConnexType typ, VectorType a, VectorType b, double w, double wEnd = 0) {
+    LeadSegmentType t;
     t.typ = typ;
     t.P1 = a;
     t.P2 = b;
@@ -38,7 +38,7 @@ troncType Piece(ConnexType typ, VectorType a, VectorType b, double w, double wEn
 TEST(DrawOps, LeadPieces) {
     const struct {
         const char* what;
-        troncType t;
+        LeadSegmentType t;
         bool rect;
         VectorType normale, center, trans;
         double rot;
@@ -72,7 +72,7 @@ TEST(DrawOps, LeadPieces) {
 
 TEST(DrawOps, LevelBondWireRisesFiveDegreesAndDropsBack) {
     // 3-4-5 triangle in plan: 5 mm long; tan 5 degrees = 0.0874887.
-    const troncType t = Piece(Bonding, {0, 0, 0.7}, {3, 4, 0.7}, 0.024);
+    const LeadSegmentType t = Piece(Bonding, {0, 0, 0.7}, {3, 4, 0.7}, 0.024);
     const double rise = 5 * std::tan(0.0872664626);
     for (int orientation : {1, -1}) {
         SCOPED_TRACE(orientation);

@@ -53,7 +53,7 @@ TEST(GeoFile, ReadsTheModelFieldsOfACrLfFile) {
     const LeadType& a = p.Leads[1];
     EXPECT_EQ(a.name, "1");
     ASSERT_EQ(a.nb_tronc, 2);
-    const troncType& r = a.tronc_tab[1];
+    const LeadSegmentType& r = a.tronc_tab[1];
     EXPECT_EQ(r.typ, LeadRect);
     EXPECT_DOUBLE_EQ(r.long_line, 1);
     EXPECT_DOUBLE_EQ(r.dir.x, 1);
@@ -63,7 +63,7 @@ TEST(GeoFile, ReadsTheModelFieldsOfACrLfFile) {
     EXPECT_DOUBLE_EQ(r.e, 0.1);
     EXPECT_NEAR(r.section, 0.02, 1e-15);
     EXPECT_NEAR(r.section_lat, 0.6, 1e-15);
-    const troncType& t = a.tronc_tab[2];
+    const LeadSegmentType& t = a.tronc_tab[2];
     EXPECT_EQ(t.typ, Lead);
     EXPECT_DOUBLE_EQ(t.w, 0.2);
     EXPECT_DOUBLE_EQ(t.w_end, 0.4);
@@ -209,8 +209,8 @@ TEST(GeoFile, BgaGeometryWrittenIsReadBackByBothReaders) {
     m.Dies[1].die_center = {0.5, -0.25, 0};
     m.Dies[1].die_size = {3, 2.5, 0.35};
     m.Leads.resize(3);
-    auto seg = [](LeadType& pin, ConnexType typ, VectorType a, VectorType b) -> troncType& {
-        troncType& t = pin.tronc_tab[++pin.nb_tronc];
+    auto seg = [](LeadType& pin, ConnexType typ, VectorType a, VectorType b) -> LeadSegmentType& {
+        LeadSegmentType& t = pin.tronc_tab[++pin.nb_tronc];
         t.typ = typ;
         t.P1 = a;
         t.P2 = b;
@@ -263,7 +263,7 @@ TEST(GeoFile, BgaGeometryWrittenIsReadBackByBothReaders) {
             ASSERT_EQ(r->Leads[i].nb_tronc, m.Leads[i].nb_tronc);
             for (int k = 1; k <= m.Leads[i].nb_tronc; ++k) {
                 SCOPED_TRACE(std::to_string(i) + "/" + std::to_string(k));
-                const troncType &x = m.Leads[i].tronc_tab[k], &y = r->Leads[i].tronc_tab[k];
+                const LeadSegmentType &x = m.Leads[i].tronc_tab[k], &y = r->Leads[i].tronc_tab[k];
                 ExpectSegmentFields(y, x);
                 EXPECT_NEAR(y.P1.x, x.P1.x, 1e-12);
                 EXPECT_NEAR(y.P1.z, x.P1.z, 1e-12);
@@ -280,7 +280,7 @@ TEST(GeoFile, RadiiRoundHalfToEvenMicrometres) {
     LeadType& pin = m.Leads[1];
     pin.name = "1";
     for (double d : {0.025, 0.027, 0.0031}) {
-        troncType& t = pin.tronc_tab[++pin.nb_tronc];
+        LeadSegmentType& t = pin.tronc_tab[++pin.nb_tronc];
         t.typ = Bonding;
         SetSegmentDiameter(t, d, m);
     }

@@ -14,9 +14,9 @@ struct Expected {
     double long_line, dx, dy, dz, w, w_end, e, e_end, section, section_lat;
 };
 
-void ExpectSegment(const troncType& t, const Expected& x, const char* what) {
+void ExpectSegment(const LeadSegmentType& t, const Expected& x, const char* what) {
     SCOPED_TRACE(what);
-    troncType want = t;
+    LeadSegmentType want = t;
     want.long_line = x.long_line;
     want.dir = {x.dx, x.dy, x.dz};
     want.w = x.w;
@@ -59,7 +59,7 @@ TEST(PackageGeometry, CompletionRulesPerKind) {
     };
     int j = 0;
     for (const auto& r : rows) {
-        troncType& t = pin.tronc_tab[++j];
+        LeadSegmentType& t = pin.tronc_tab[++j];
         pin.nb_tronc = j;
         t.typ = r.typ;
         t.P1 = r.P1;
@@ -84,7 +84,7 @@ TEST(PackageGeometry, TaperedLeadNeedsAPreviousSegment) {
 }
 
 TEST(PackageGeometry, BondingWireKeepsItsNormal) {
-    troncType t;
+    LeadSegmentType t;
     t.typ = Bonding;
     t.norm = {1, 0, 0};
     t.P2 = {0, 2, 0};

@@ -122,7 +122,7 @@ TEST(QfpLeads, SegmentRecordsOfPinOne) {
     ASSERT_EQ(pin.nb_tronc, 4);
     const double w = 0.2, e = 0.1, wI = 0.06, tI = 0.03;
     const double inner = std::hypot(3.5, 2.63), bond = std::hypot(1.25, 0.93);
-    troncType foot, outer, lead, wire;
+    LeadSegmentType foot, outer, lead, wire;
     foot.typ = outer.typ = LeadRect;
     lead.typ = Lead;
     wire.typ = Bonding;
@@ -134,7 +134,7 @@ TEST(QfpLeads, SegmentRecordsOfPinOne) {
     lead.dir = {3.5 / inner, -2.63 / inner, 0};
     wire.long_line = bond;
     wire.dir = {1.25 * std::cos(kFive) / bond, -0.93 * std::cos(kFive) / bond, std::sin(kFive)};
-    for (troncType* t : {&foot, &outer}) {
+    for (LeadSegmentType* t : {&foot, &outer}) {
         t->w = w;
         t->e = e;
         t->section = w * e;
@@ -149,7 +149,7 @@ TEST(QfpLeads, SegmentRecordsOfPinOne) {
     wire.w = wire.e = 0.024;
     wire.section = 0.024 * 0.024;
     wire.section_lat = 2 * bond * 0.048;
-    const troncType* want[] = {nullptr, &foot, &outer, &lead, &wire};
+    const LeadSegmentType* want[] = {nullptr, &foot, &outer, &lead, &wire};
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         ExpectSegmentFields(pin.tronc_tab[k], *want[k]);
@@ -220,7 +220,7 @@ TEST(LeadGenerators, AZeroPinExtLengthLeavesNoUndefinedDirection) {
         PackageState p;
         std::string out;
         qfp ? GenerateQfpLeads(in, p, out) : GenerateDilSopLeads(in, p, out);
-        const troncType& outer = p.Leads[1].tronc_tab[2];
+        const LeadSegmentType& outer = p.Leads[1].tronc_tab[2];
         EXPECT_DOUBLE_EQ(outer.long_line, qfp ? 0.0 : 1.75);
         for (double v : {outer.dir.x, outer.dir.y, outer.dir.z}) EXPECT_TRUE(std::isfinite(v));
     }
@@ -332,7 +332,7 @@ TEST(LeadGenerators, GeneratedFilesReadBackWithTheSameResistances) {
         for (int i = 1; i <= read.LeadCount; ++i) {
             ASSERT_EQ(read.Leads[i].nb_tronc, 4);
             for (int k = 1; k <= 4; ++k) {
-                const troncType &r = read.Leads[i].tronc_tab[k], &g = generated.Leads[i].tronc_tab[k];
+                const LeadSegmentType &r = read.Leads[i].tronc_tab[k], &g = generated.Leads[i].tronc_tab[k];
                 EXPECT_NEAR(r.P1.x, g.P1.x, 1e-12);
                 EXPECT_NEAR(r.P2.y, g.P2.y, 1e-12);
                 EXPECT_NEAR(r.long_line, g.long_line, 1e-12);
