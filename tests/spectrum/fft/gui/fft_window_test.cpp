@@ -124,7 +124,7 @@ TEST_F(FftWindowTest, MeasuredWaveformWithUnitLettersAndOneWithoutSamples) {
     w.displayMode = modeVofT;
     w.Data().displayMode = modeVofT;
     std::string rows;
-    for (int i = 0; i <= 300; ++i) rows += std::to_string(i) + "s " + (i % 50 < 25 ? "1V" : "-1V") + "\n";
+    for (int i = 0; i <= 40; ++i) rows += FloatToStrDot(i * 0.1) + "s " + (i % 10 < 5 ? "1V" : "0V") + "\n";
     ui.dialogs.AnswerFile(folder.Write("scope.tran", "scope\n|t(ns) ch1 (V)\n" + rows), 7);
     testkit::Click(w.sbAddMeas);
     EXPECT_TRUE(ui.Messages().empty());
