@@ -5,12 +5,14 @@
 #include "mainwindow/D_SchemaToSym.h"
 #include "mainwindow/canvas_state.h"
 #include "mainwindow/print_page.h"
+#include "mainwindow/reference_manual.h"
 #include "platform/application.h"
 #include "platform/command_table.h"
 #include "platform/control.h"
 #include "platform/printer.h"
 #include "platform/window_registry.h"
 #include "platform/process.h"
+#include "platform/shell.h"
 #include "schematic/extraction.h"
 #include "schematic/messages.h"
 #include "schematic/rotate_flip.h"
@@ -348,8 +350,7 @@ plat::CommandTable Tmdiframe::CommandLayout() {
 
     submenu("", "&Help", "mnuhelp");
     item("mnuhelp", "About Rudevi", "mnuAbout", [this] { mnuAboutClick(); });
-    item("mnuhelp", "Reference Manual", "mnuContents");
-
+    item("mnuhelp", "Reference Manual", "mnuContents", [this] { mnuContentsClick(); });
 
     tool("sbfileopen", "Open", "Open File", false, [this] { sbfileopenClick(); });
     tool("sbfilesave", "Save", "Save File", false, [this] { mnuwriteClick(); });
@@ -881,6 +882,12 @@ void Tmdiframe::mnuAboutClick() {
     ShowStatus("Welcome to Rudevi 2.9, version 30 October 2026");
     if (auto* about = plat::Registry().Get<TFormAbout>("FormAbout")) about->Show();
     UnselectAll();
+}
+
+void Tmdiframe::mnuContentsClick() {
+    const std::string manual = ReferenceManualPath();
+    if (plat::ShellOpen(manual)) return;
+    Ui().MessageBox(ManualNotOpenedText(manual, FileExists(manual)), "Reference Manual", MB_OK | MB_ICONINFORMATION);
 }
 
 bool Tmdiframe::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {

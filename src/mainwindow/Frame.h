@@ -112,6 +112,8 @@ public:
     void DoViewNode(bool fromMenu);
     void sbselectClick();
     void mnuAboutClick();
+    // Opens the reference manual with the desktop's viewer; says where it is otherwise.
+    void mnuContentsClick();
     // Makes the tool menu items of the hidden mode visible.
     void ShowHiddenMenuItems();
     // The simulator menu items checked from SimulatorName (none for another name).

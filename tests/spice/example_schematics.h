@@ -14,10 +14,12 @@ struct Example {
 };
 
 // An RC low-pass with a voltage probe on its output and a transient line: a 1 V
-// step at 10 ns into a 10 ns time constant.
+// step at 10 ns into a 10 ns time constant. The source's AC amplitude is 1 V, so
+// that an AC line added to the drawing gives the frequency response at once.
 inline void RcLowPass() {
     rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
     rc::MakeStepSource(1);
+    Sch().Symbols[1].Props[2] = "1";
     std::int32_t err = 0;
     AddText(0, -40, "RC low-pass: 1 V step at 10 ns, R1 1k, C1 10p", err);
 }

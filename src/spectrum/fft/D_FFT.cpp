@@ -220,7 +220,7 @@ TFormFFT::TFormFFT() : Form(nullptr, "FormFFT") {
     b.On(PanelCommand);
     sbMemo = b.AddSpeedButton("sbMemo", "Memo 1", {4, 604, 76, 28});
     sbMemo2 = b.AddSpeedButton("sbMemo2", "Memo 2", {84, 604, 76, 28});
-    sbFFT = b.AddSpeedButton("sbFFT", "FFT", {164, 604, 76, 28});
+    sbFFT = b.AddSpeedButton("sbFFT", "FFT", {164, 604, 76, 28}, [this] { sbFFTClick(); });
     sbVofT = b.AddSpeedButton("sbVofT", "V(t)", {164, 604, 76, 28});
     sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {244, 604, 80, 28});
     sbClose = b.AddSpeedButton("sbClose", "Close", {244, 640, 80, 28}, [this] { Hide(); });
@@ -350,32 +350,7 @@ void TFormFFT::UpdateOptions(int option) {
     if (displayMode == modeVofT) ClearPointsTime(d);
     ClearPoints(d);
     if (option == 0) ClearPoints2(d);
-    const std::string busy = ResultStillWritten(EditFile->Text());
-    if (!busy.empty()) StatusFFT->SetPanelText(1, busy);
-    if (busy.empty() && displayMode != modeDbm && displayMode != modedBmAC) {
-        FftLoadRequest request;
-        request.fileName = EditFile->Text();
-        request.skipText = EditSkip->Text();
-        request.probeCount = last.ProbeCount;
-        request.couplerPresent = Susceptibility().CouplerPresent;
-        d.comboFFT = ComboFFT->ItemIndex();
-        const FftLoadOutcome out = LoadDataFromFile(d, request);
-        if (!out.found && IsUnsavedDrawingResult(out.missingName)) {
-            // The result of a drawing never saved is named as such.
-            ErrorBox(ResultFileProblem(out.missingName));
-        } else if (!out.found) {
-            Sch().ErrorSubject = out.missingName;
-            ShowSchematicError(ecSimFileNotFound);
-            ShowStatus(out.status);
-        } else {
-            if (out.checkMemo) CheckMemo->SetChecked(true);
-            StatusFFT->SetPanelText(1, out.status);
-            ComboEnvelop->Items().Put(0, out.envelopName);
-            ComboEnvelop->SetItemIndex(0);
-            view_.curveNames[0] = out.envelopName;
-            ComboFFT->SetItemIndex(d.comboFFT);
-        }
-    }
+    LoadDataFromFile();
     if (displayMode == modeFFT) ComputeFFT(1, 0);
     // The power displays are filled by a susceptibility sweep, never by this
     // refresh: the window says what it needs rather than "0 points".
@@ -384,6 +359,66 @@ void TFormFFT::UpdateOptions(int option) {
     if (power) StatusFFT->SetPanelText(1, NoSweepResultStatus);
     Redraw();
     UpdateScaleInfo();
+}
+
+bool TFormFFT::LoadDataFromFile() {
+    // The power displays are filled by a susceptibility sweep, never from the file.
+    if (displayMode == modeDbm || displayMode == modedBmAC) return false;
+    FftData& d = Data();
+    d.displayMode = displayMode;
+    const NetlistResult& last = LastNetlistResult();
+    const std::string busy = ResultStillWritten(EditFile->Text());
+    if (!busy.empty()) {
+        StatusFFT->SetPanelText(1, busy);
+        return false;
+    }
+    FftLoadRequest request;
+    request.fileName = EditFile->Text();
+    request.skipText = EditSkip->Text();
+    request.probeCount = last.ProbeCount;
+    request.couplerPresent = Susceptibility().CouplerPresent;
+    d.comboFFT = ComboFFT->ItemIndex();
+    const FftLoadOutcome out = ::LoadDataFromFile(d, request);
+    if (!out.found && IsUnsavedDrawingResult(out.missingName)) {
+        // The result of a drawing never saved is named as such.
+        ErrorBox(ResultFileProblem(out.missingName));
+        return false;
+    }
+    if (!out.found) {
+        Sch().ErrorSubject = out.missingName;
+        ShowSchematicError(ecSimFileNotFound);
+        ShowStatus(out.status);
+        return false;
+    }
+    if (out.checkMemo) CheckMemo->SetChecked(true);
+    StatusFFT->SetPanelText(1, out.status);
+    ComboEnvelop->Items().Put(0, out.envelopName);
+    ComboEnvelop->SetItemIndex(0);
+    view_.curveNames[0] = out.envelopName;
+    ComboFFT->SetItemIndex(d.comboFFT);
+    return true;
+}
+
+void TFormFFT::sbFFTClick() {
+    if (displayMode == modeVofT) {
+        // From the waveform to its spectrum: the simulation is loaded again
+        // and transformed; the measured waveform in the second buffer stays.
+        displayMode = modeFFT;
+        UpdateOptions(1);
+        // The loading sized the transform for the simulation: a measured
+        // waveform's spectrum, made with the size of the measurement, would be
+        // drawn against the wrong frequencies. It is made again on this size.
+        if (measureIsWaveform) {
+            ComputeFFT(2, 0);
+            Redraw();
+        }
+        PageControl->SetActivePage(TabParameters);
+        PageMode->SetActivePage(TabFFT);
+        return;
+    }
+    LoadDataFromFile();
+    if (displayMode == modeFFT) ComputeFFT(1, 0);
+    UpdateFft(false);
 }
 
 FftView TFormFFT::ReadView() const {

@@ -42,6 +42,12 @@ public:
     // Refreshes the window for displayMode: option 0 reloads everything, 1 keeps
     // the second sample buffer.
     void UpdateOptions(int option);
+    // Reads the simulation file of the file field for displayMode (the power
+    // displays excepted); a missing file is reported. Returns whether it was read.
+    bool LoadDataFromFile();
+    // "FFT": in the waveform mode, the spectrum mode with the measured waveform
+    // kept; otherwise the file read again and, in the spectrum mode, transformed.
+    void sbFFTClick();
     // The plot drawn afresh into the retained picture, with the table of the
     // page "Freq" outside the waveform mode.
     void Redraw();

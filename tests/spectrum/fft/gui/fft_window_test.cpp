@@ -1,7 +1,7 @@
 // The "Fast Fourier Transform" window: opened by the main window's impedance
 // command on an AC listing, and in the FFT mode with a pulse train, a limit line
 // and marked harmonics, grabbed to a PNG; the mouse read-out over the retained
-// picture.
+// picture; the button "FFT" from the waveform mode and in the other modes.
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -26,6 +26,23 @@ const std::string ZListing =
     "Index   frequency       mag(v(1)/i(vz))\n"
     "--------------------------------------------------------------------------------\n"
     "0\t1.220703e+06\t1.000000e+03\t\n1\t2.441406e+06\t5.000000e+02\t\n2\t1.000000e+07\t2.500000e+01\t\n";
+
+// A transient print table of a 0/1 V square wave of a period (ns), rows every
+// nanosecond over 2 us.
+std::string SquareWave(int periodNs) {
+    std::string t = "  square\n  Transient Analysis\n-----\nIndex   time   v(out)\n-----\n";
+    for (int i = 0; i <= 2000; ++i)
+        t += std::to_string(i) + "\t" + FloatToStrDot(i * 1e-9) + "\t" + (i % periodNs < periodNs / 2 ? "1" : "0") +
+             "\t\n";
+    return t;
+}
+
+// The frequency (MHz) of the highest bin of a plane.
+double PeakFrequency(const FftData& d, int plane) {
+    const auto& e = d.energy[plane];
+    const auto top = std::max_element(e.begin() + 1, e.begin() + d.fftHalfSize + 1);
+    return static_cast<double>(top - e.begin()) * d.freqBase;
+}
 
 class FftWindowTest : public testkit::WindowTest {
 protected:
@@ -167,6 +184,72 @@ TEST_F(FftWindowTest, SpectrumWithLimitAndHarmonicsIsDrawnOnceAndReadOutOverIt) 
     EXPECT_GT(black, 3000);
     const std::string png = testkit::GrabToPng(&w, "fft_window_spectrum");
     EXPECT_FALSE(png.empty());
+}
+
+// The waveform mode (as a threshold extraction leaves it) with a measured
+// waveform: "FFT" turns to the spectrum of the simulation; the measured
+// waveform stays, its spectrum made again on the simulation's frequency step.
+TEST_F(FftWindowTest, FftButtonTurnsTheWaveformIntoItsSpectrumKeepingTheMeasurement) {
+    folder.Write("rc.txt", SquareWave(100));
+    Sch().CurrentFileName = folder.Path() + "/rc.sch";
+    w.displayMode = modeVofT;
+    w.UpdateOptions(0);
+    ASSERT_GT(w.Data().pointsTempNumber, 1000);
+    std::string rows;
+    for (int i = 0; i <= 300; ++i) rows += std::to_string(i) + "s " + (i % 50 < 25 ? "1V" : "-1V") + "\n";
+    ui.dialogs.AnswerFile(folder.Write("scope.tran", "scope\n|t(ns) ch1 (V)\n" + rows), 7);
+    testkit::Click(w.sbAddMeas);
+    ASSERT_TRUE(w.measureIsWaveform);
+    const FftData& d = w.Data();
+    const std::vector<double> measured(d.points2.begin(), d.points2.begin() + d.point2Number);
+    ASSERT_GT(measured.size(), 2900u);
+    ASSERT_TRUE(w.sbFFT->Visible() && w.sbFFT->Enabled());
+
+    testkit::Click(w.sbFFT);
+    EXPECT_EQ(w.displayMode, modeFFT);
+    EXPECT_EQ(d.displayMode, modeFFT);
+    EXPECT_NE(w.Caption().find("Circuit rc.sch, FFT of signal "), std::string::npos) << w.Caption();
+    EXPECT_TRUE(w.TabFFT->TabVisible());
+    EXPECT_FALSE(w.sbFFT->Visible());
+    EXPECT_TRUE(w.sbVofT->Visible());
+    EXPECT_EQ(std::vector<double>(d.points2.begin(), d.points2.begin() + d.point2Number), measured);
+    EXPECT_TRUE(w.CheckMeasure->Checked());
+    // The measured 20 MHz square wave of +-1 V, 300 ns long: its spectrum was sized for
+    // 3000 samples, and is at 20 MHz on the simulation's frequency step too.
+    EXPECT_NEAR(PeakFrequency(d, 1), 20, 1);
+    EXPECT_EQ(w.PageControl->ActivePage(), w.TabParameters);
+    EXPECT_EQ(w.PageMode->ActivePage(), w.TabFFT);
+    // The simulated 10 MHz square wave, sampled every 0.1 ns after the skip.
+    EXPECT_GT(d.pointNumber, 10000);
+    EXPECT_NEAR(PeakFrequency(d, 0), 10, d.freqBase);
+    EXPECT_NE(w.StatusFFT->PanelText(1).find("Stored "), std::string::npos);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "fft_window_after_fft_button").empty());
+}
+
+// In the other modes "FFT" reads the file again: the impedance mode stores the
+// new magnitudes, the spectrum mode transforms the new samples.
+TEST_F(FftWindowTest, FftButtonInTheOtherModesReloadsTheFileAndRecomputes) {
+    Sch().CurrentFileName = folder.Path() + "/rc.sch";
+    folder.Write("rc.txt", ZListing);
+    w.displayMode = modeZ;
+    w.UpdateOptions(0);
+    EXPECT_EQ(w.Data().energy[0][1], 1000);
+    std::string doubled = ZListing;
+    doubled.replace(doubled.find("1.000000e+03"), 12, "2.000000e+03");
+    folder.Write("rc.txt", doubled);
+    w.sbFFTClick();
+    EXPECT_EQ(w.displayMode, modeZ);
+    EXPECT_EQ(w.Data().energy[0][1], 2000);
+    EXPECT_EQ(w.StringFFT->Cells(1, 1), "2000.000");
+
+    folder.Write("rc.txt", SquareWave(100));
+    w.displayMode = modeFFT;
+    w.UpdateOptions(0);
+    EXPECT_NEAR(PeakFrequency(w.Data(), 0), 10, w.Data().freqBase);
+    folder.Write("rc.txt", SquareWave(50));
+    w.sbFFTClick();
+    EXPECT_NEAR(PeakFrequency(w.Data(), 0), 20, w.Data().freqBase);
 }
 
 }  // namespace
