@@ -270,6 +270,11 @@ std::string NoSimulatedFrequencyText(int freqItem) {
            " frequencies)";
 }
 
+std::string NotComputedFrequencyText(int freqItem) {
+    return "Frequency item " + Str(freqItem + 1) +
+           " has no simulated map: the frequency plan differs from the last simulation; press \"Simul. scan\"";
+}
+
 std::string ModifyDataToDisplay(ScanPlanes& planes, int displayItem, int freqItem) {
     const int f = freqItem + 1;
     if (f < 1 || f > ScanFreqMax) return NoSimulatedFrequencyText(freqItem);
@@ -286,7 +291,7 @@ std::string ModifyDataToDisplay(ScanPlanes& planes, int displayItem, int freqIte
             else
                 out = DisplayTransform(displayItem, maps[static_cast<ScanMapId>(displayItem)].At(ix, iy, f));
         }
-    return {};
+    return computed || !known ? std::string() : NotComputedFrequencyText(freqItem);
 }
 
 void ApplyFrequencyChoice(int index, int count, const std::string& itemText) {

@@ -94,9 +94,12 @@ std::string MemorizePlane(ScanPlanes& planes, bool simulDown, bool measDown);
 // The value of a simulated map as display item `item` (0..24) shows it.
 double DisplayTransform(int item, double v);
 // Refills plane 0 from the simulated maps at frequency item `freqItem` (from 0).
-// Returns "" when done, or the status text of a refused frequency item (only
-// 10 frequencies are simulated).
+// Returns "" when done, the status text of a refused frequency item (only
+// 10 frequencies are simulated), or NotComputedFrequencyText when the item's
+// maps were never computed (the plane then holds no value).
 std::string ModifyDataToDisplay(ScanPlanes& planes, int displayItem, int freqItem);
+// The text of a frequency item of the plan whose maps need a new simulation.
+std::string NotComputedFrequencyText(int freqItem);
 // The status text of a frequency item without a simulated map.
 std::string NoSimulatedFrequencyText(int freqItem);
 

@@ -222,8 +222,8 @@ TEST(ScanPlanesTools, SimulatedPlaneFollowsTheDisplayTransform) {
         EXPECT_EQ(ModifyDataToDisplay(Scan().Planes, c.item, 1), "");
         EXPECT_NEAR(Scan().Planes.At(3, 4, 0), c.db, 1e-12) << c.item;
     }
-    // A frequency the model has not computed holds no value.
-    EXPECT_EQ(ModifyDataToDisplay(Scan().Planes, HtotMap, 0), "");
+    // A frequency the model has not computed holds no value, and says so.
+    EXPECT_EQ(ModifyDataToDisplay(Scan().Planes, HtotMap, 0), NotComputedFrequencyText(0));
     EXPECT_EQ(Scan().Planes.At(3, 4, 0), NoDataValue);
 }
 
