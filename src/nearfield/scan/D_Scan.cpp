@@ -425,21 +425,25 @@ void TFormScan::sbXYScaleSmallClick() {
 }
 
 void TFormScan::sbColorPlusClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleOffset += 5;
     DrawScanData();
 }
 
 void TFormScan::sbColorMinusClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleOffset -= 5;
     DrawScanData();
 }
 
 void TFormScan::sbdBLargerClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleGain *= 1.2;
     DrawScanData();
 }
 
 void TFormScan::sbDbSmallerClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleGain /= 1.2;
     DrawScanData();
 }

@@ -15,6 +15,9 @@ struct ScanViewState {
     double OffsetX = 0, OffsetY = 0;  // grid steps
     double ZoomX = 1.7, ZoomY = 1.7;
     double ColorScaleOffset = 80, ColorScaleGain = 1;
+    // Set once the user fits or moves the colour scale; until then every
+    // drawn plane fits the scale to its own extremes.
+    bool ColorScaleSet = false;
     // Extremes of the last drawn plane and the cells they were found in.
     double MapMin = -80, MapMax = 20;
     PortPoint MapMinPixel, MapMaxPixel;

@@ -177,12 +177,16 @@ TEST_F(DipoleTabsTest, MissingResultFileWarns) {
 // disabled and change nothing, and Cancel leaves the frequency not computed.
 class NearFieldRunTest : public DipoleTabsTest {
 protected:
-    void Load() {
+    // The run's currents loaded through the file button.
+    void LoadCurrents() {
         WriteRun();
         w.UpdateOptions();
         ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
         w.sbFileClick();
         ASSERT_TRUE(Scan().CurrentsLoaded);
+    }
+    void Load() {
+        ASSERT_NO_FATAL_FAILURE(LoadCurrents());
         w.EditFreqMin->SetText("100");
         w.EditFreqMax->SetText("100");
         w.UpDownFNb->SetPosition(1);
@@ -259,11 +263,7 @@ TEST_F(NearFieldRunTest, CancelAndCloseStopTheComputation) {
 // A plan of three frequencies typed into the fields: "Simul. scan" lists the
 // three and each shows its own map.
 TEST_F(NearFieldRunTest, EveryFrequencyOfThePlanGetsItsMap) {
-    WriteRun();
-    w.UpdateOptions();
-    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
-    w.sbFileClick();
-    ASSERT_TRUE(Scan().CurrentsLoaded);
+    ASSERT_NO_FATAL_FAILURE(LoadCurrents());
     w.EditFreqMin->SetText("10");
     w.EditFreqMax->SetText("1000");
     w.EditFNb->SetText("3");
