@@ -16,25 +16,30 @@ bool IsAfterSeparator(char c) { return c == '\t' || c == ' '; }
 
 const char* const StarHeaderEnd = "Freq [Hz]   |   Amplitude [in selected units]";
 
-// The data lines first .. first + count - 1 of a file; a file that ends before
-// them stops the import, naming it.
-void ReadDataLines(const std::string& path, const TextLines& lines, int first, int count,
+bool IsBlank(std::string_view l) { return l.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The data lines first .. first + count - 1 of a file, count being the data
+// lines of the first file of the series (`reference`); a file whose data lines
+// after its own header are fewer stops the import, naming both files and their
+// counts. Blank lines at the end of a file are not data.
+void ReadDataLines(const std::string& path, const TextLines& lines, int first, int count, const std::string& reference,
                    MeasPoint (*parse)(std::string_view), std::vector<MeasPoint>& out) {
     out.clear();
     if (count <= 0) return;
+    std::size_t end = lines.size();
+    while (end > static_cast<std::size_t>(first) && IsBlank(lines[end - 1])) --end;
+    const int have = end > static_cast<std::size_t>(first) ? static_cast<int>(end) - first : 0;
+    if (have < count) throw AgeingShortFileError(path, have, reference, count);
     out.reserve(count);
-    for (int k = 0; k < count; ++k) {
-        const std::size_t i = static_cast<std::size_t>(first + k);
-        if (i >= lines.size()) throw AgeingShortFileError(path);
-        out.push_back(parse(lines[i]));
-    }
+    for (int k = 0; k < count; ++k) out.push_back(parse(lines[static_cast<std::size_t>(first + k)]));
 }
 
 }  // namespace
 
-AgeingShortFileError::AgeingShortFileError(const std::string& path)
-    : RudeviError("The file " + path +
-                  " holds fewer lines than the first file of its series: the import stops there.") {}
+AgeingShortFileError::AgeingShortFileError(const std::string& path, int dataLines, const std::string& reference,
+                                           int referenceLines)
+    : RudeviError("The file " + path + " holds " + std::to_string(dataLines) + " data lines, fewer than the " +
+                  std::to_string(referenceLines) + " data lines of " + reference + ": the import stops there.") {}
 
 std::string SeriesDirectory(const std::string& path) {
     if (path.size() < 4) return {};
@@ -137,7 +142,8 @@ void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText) {
     sets.Before.clear();
     sets.After.clear();
     sets.BeforeLoaded = sets.AfterLoaded = false;
-    sets.RawLineCount = 0;
+    sets.RawLineCount = sets.DataLineCount = 0;
+    sets.FirstFile.clear();
     sets.FirstNumber = 0;
     const std::string dir = SeriesDirectory(sets.BeforeFile), base = SeriesBaseName(sets.BeforeFile);
     const std::vector<int> numbers = ScanSeries(dir, base);
@@ -146,7 +152,8 @@ void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText) {
     const int count = std::min<int>(static_cast<int>(numbers.size()), AgeingMaxSamples);
     if (static_cast<int>(numbers.size()) > count)
         sets.Notes.push_back("Only the first " + std::to_string(count) + " files of the series are read.");
-    const TextLines first = ReadTextFileLines(FindExistingFile(SeriesFileName(dir, base, numbers[0])));
+    const std::string firstPath = FindExistingFile(SeriesFileName(dir, base, numbers[0]));
+    const TextLines first = ReadTextFileLines(firstPath);
     sets.RawLineCount = std::min<int>(static_cast<int>(first.size()), AgeingMaxLines);
     double value = 0;
     bool ok = false;
@@ -156,6 +163,8 @@ void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText) {
         sets.Notes.push_back("Header line number \"" + headerText + "\": no before-ageing file is read.");
         return;
     }
+    sets.FirstFile = firstPath;
+    sets.DataLineCount = sets.RawLineCount - header;
     sets.Before.reserve(count);
     for (int j = 0; j < count; ++j) {
         const std::string path = FindExistingFile(SeriesFileName(dir, base, numbers[j]));
@@ -165,7 +174,7 @@ void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText) {
         s.Present = true;
         const TextLines lines = j == 0 ? first : ReadTextFileLines(path);
         sets.Before.push_back(s);
-        ReadDataLines(path, lines, header, sets.RawLineCount - header, ParseBeforeLine, sets.Before.back().Points);
+        ReadDataLines(path, lines, header, sets.DataLineCount, firstPath, ParseBeforeLine, sets.Before.back().Points);
     }
     sets.BeforeLoaded = true;
 }
@@ -188,7 +197,9 @@ bool ImportAfterSeries(AgeingSets& sets) {
         s.Name = base + "_after_" + std::to_string(numbers[j]);
         s.FileNumber = numbers[j];
         s.Present = true;
-        ReadDataLines(path, lines, header, sets.RawLineCount - header, ParseAfterLine, s.Points);
+        // Its own header may be longer or shorter: as many data lines as the
+        // first before-ageing file holds.
+        ReadDataLines(path, lines, header, sets.DataLineCount, sets.FirstFile, ParseAfterLine, s.Points);
     }
     for (int j = static_cast<int>(numbers.size()); j < wanted; ++j)
         sets.Notes.push_back("Sample " + std::to_string(j + 1) + " (" + sets.Before[j].Name +

@@ -51,10 +51,11 @@ MeasPoint ParseAfterLine(std::string_view line);
 // An empty first line throws ConversionError.
 int DetectHeaderLength(const std::vector<std::string_view>& lines);
 
-// A file of a series that holds fewer lines than the first file of the series.
+// A file of a series that holds fewer data lines than the first before-ageing
+// file (`reference`); the message gives both files and both counts.
 class AgeingShortFileError : public RudeviError {
 public:
-    explicit AgeingShortFileError(const std::string& path);
+    AgeingShortFileError(const std::string& path, int dataLines, const std::string& reference, int referenceLines);
 };
 
 // Both sample sets and what their import found.
@@ -63,6 +64,8 @@ struct AgeingSets {
     std::vector<AgeingSample> Before;   // one per existing before-ageing file read
     std::vector<AgeingSample> After;    // as many as Before; missing ones not Present
     int RawLineCount = 0;               // lines of the first before-ageing file (at most 50000)
+    int DataLineCount = 0;              // its lines after the header: what every file must hold
+    std::string FirstFile;              // the first before-ageing file read
     int FirstNumber = 0;                // the number of the first before-ageing file found
     bool BeforeLoaded = false, AfterLoaded = false;
     std::vector<std::string> Notes;     // what the import left out, for the status line

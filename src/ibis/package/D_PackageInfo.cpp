@@ -378,4 +378,14 @@ void TFormPackageInfo::sbFitClick() {
 void TFormPackageInfo::sbGoClick() {
     Recompute();
     DumpCoupling();
+    if (PackageRlc().Couplings.empty()) plat::ShowMessage(NoCouplingText());
+}
+
+void TFormPackageInfo::DumpCoupling() {
+    const auto rows = CouplingGridRows(sbCapa->Down());
+    StringCoupling->SetRowCount(std::max(16, static_cast<int>(rows.size()) + 1));
+    for (int r = 1; r < StringCoupling->RowCount(); ++r)
+        for (int c = 0; c < 9; ++c)
+            StringCoupling->SetCells(c, r, static_cast<std::size_t>(r) <= rows.size() ? rows[r - 1][c] : "");
+    ShowStatus(rows.empty() ? NoCouplingText() : std::to_string(rows.size()) + " coupled pairs.");
 }

@@ -22,7 +22,9 @@ public:
     void DumpParameters();
     void UpdateParameters();
     void DrawGrid();
-    void DumpCoupling() {}
+    // Lists the coupled pairs of the last computation in the "Mutual
+    // Coupling" grid, or says why there is none.
+    void DumpCoupling();
     void PageControlChange();
 
     void sbIbisClick();

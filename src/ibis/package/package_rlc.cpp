@@ -127,6 +127,8 @@ void ComputePackageCoupling(std::uint8_t kind) {
     const double h = d >= 1 && d <= IbisDies ? s.LeadAltitude[static_cast<size_t>(d)] : 0;
     const double W = BondWireWidth, T = BondWireWidth;
     const double filter = PackageRlc().CouplingFilterK;
+    std::vector<PackageCoupling>& listed = PackageRlc().Couplings;
+    listed.clear();
     std::vector<Candidate> taking;
     for (const Candidate& c : cells)
         if (c.cell->SegmentKind == kind) taking.push_back(c);
@@ -150,13 +152,33 @@ void ComputePackageCoupling(std::uint8_t kind) {
                     A.MutualL = B.MutualL;
                     const double k = A.PinL == 0 || B.PinL == 0 ? 0 : lm / std::sqrt(A.PinL * B.PinL);
                     if (k > filter) {
-                        B.MutualC += len * CoupledLinesMutualCapa(W, S, T, h, BondWireEpsr);
+                        const double cm = len * CoupledLinesMutualCapa(W, S, T, h, BondWireEpsr);
+                        B.MutualC += cm;
                         A.MutualC = B.MutualC;
+                        listed.push_back({A.PinName, B.PinName, len, S, lm, cm, k});
                     }
                 }
             }
         }
     }
+}
+
+std::vector<std::array<std::string, 9>> CouplingGridRows(bool capacitive) {
+    std::vector<std::array<std::string, 9>> rows;
+    int n = 0;
+    for (const PackageCoupling& c : PackageRlc().Couplings) {
+        ++n;
+        const std::string value = capacitive ? FixedDot(c.C * 1e12, 1, 4) + " pF" : FixedDot(c.L * 1e9, 1, 4) + " nH";
+        rows.push_back({std::to_string(n), c.PinA, c.PinB, capacitive ? "C" : "L", value,
+                        FixedDot(c.Length * 1e3, 1, 3) + " mm", FixedDot(c.Spacing * 1e3, 1, 3) + " mm",
+                        FixedDot(c.K, 1, 4), ""});
+    }
+    return rows;
+}
+
+std::string NoCouplingText() {
+    return "No bond-wire pair couples above the filter K: lower \"Neglect if K (%) less than :\" or lay out the "
+           "package with its bond wires.";
 }
 
 std::string ApplyCouplingFilterText(const std::string& text) {

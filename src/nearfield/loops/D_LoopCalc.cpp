@@ -1,6 +1,7 @@
 #include "nearfield/loops/D_LoopCalc.h"
 
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/form_builder.h"
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
@@ -222,6 +223,12 @@ void TFormLoopCalc::ButtonComputeClick() { LaunchComputeM12GeneralCase(); }
 void TFormLoopCalc::LaunchComputeM12GeneralCase() {
     if (running_) return;
     const LoopGeometry g1 = ReadLoop(1), g2 = ReadLoop(2);
+    for (int n : {1, 2}) {
+        const std::string refusal = LoopGeometryError(n == 1 ? g1 : g2, n);
+        if (refusal.empty()) continue;
+        plat::MessageBox(refusal, "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
     TwoLoopResult r;
     if (!RunWithProgress("Computing the inductances:", [&](const LoopProgress& p) {
             r = ComputeTwoLoops(*loop1_, *loop2_, g1, g2, CheckBoxGnd->Checked(), p);

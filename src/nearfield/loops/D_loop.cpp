@@ -37,8 +37,9 @@ bool TFormLoop::MeshLoopModel() {
     const double D = ParseEngValue(EditloopDiameter->Text());
     const double Dw = ParseEngValue(EditWireDiameter->Text());
     const double n = ParseEngValue(EditMeshLoop->Text());
-    // The segment count: whole segments, at most 2000; below one refused.
-    const int mesh = !(n >= 1) ? 0 : n >= kLoopMaxSegments ? kLoopMaxSegments : static_cast<int>(n);
+    // The segment count: whole segments from 1 to 2000, as the label says;
+    // outside, the model refuses it with a message.
+    const int mesh = !(n >= 1) ? 0 : n > kLoopMaxSegments ? kLoopMaxSegments + 1 : static_cast<int>(n);
     const LoopModelResult r = ComputeLoopModel(D, Dw, mesh, table_);
     if (!r.Error.empty()) {
         plat::MessageBox(r.Error, "Error", MB_OK | MB_ICONERROR);
@@ -50,6 +51,6 @@ bool TFormLoop::MeshLoopModel() {
 }
 
 double TFormLoop::ComputeLoopInductance(int optionSymetry) const {
-    const double S = LoopFilamentSum(table_, table_, false, optionSymetry != 0 ? 1 : 0);
-    return LoopSumToNanohenry(S, table_, table_, kLoopModelMu0) * (optionSymetry != 0 ? N_ : 1);
+    const double S = LoopSelfSum(table_, false, optionSymetry != 0 ? 1 : 0);
+    return S * 1e9 * kLoopModelMu0 / kLoopFourPi * (optionSymetry != 0 ? N_ : 1);
 }

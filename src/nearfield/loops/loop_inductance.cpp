@@ -106,7 +106,103 @@ int SideSegments(double share) {
 
 int CappedMesh(int mesh) { return std::min(mesh, kLoopMaxSegments); }
 
+// One straight piece of the wire's axis: start, unit direction of the current
+// and length.
+struct AxisSegment {
+    Point3DType s{}, u{};
+    double l = 0;
+};
+
+AxisSegment AxisOf(const LoopTronc_Type& t, bool image) {
+    AxisSegment a;
+    Point3DType e = t.end;
+    a.s = t.start;
+    if (image) {
+        a.s.z = -a.s.z;
+        e.z = -e.z;
+    }
+    a.l = Distance3D(a.s, e);
+    if (a.l > 0) a.u = {(e.x - a.s.x) / a.l, (e.y - a.s.y) / a.l, (e.z - a.s.z) / a.l};
+    return a;
+}
+
+Point3DType At(const AxisSegment& a, double t) { return {a.s.x + t * a.u.x, a.s.y + t * a.u.y, a.s.z + t * a.u.z}; }
+
+// The integral along segment k of 1 / sqrt(|p - r|^2 + a^2): the distance from
+// the axis point p to the wire's surface current, in closed form.
+double LineKernel(const Point3DType& p, const AxisSegment& k, double a2) {
+    const double dx = p.x - k.s.x, dy = p.y - k.s.y, dz = p.z - k.s.z;
+    const double t0 = dx * k.u.x + dy * k.u.y + dz * k.u.z;
+    const double rho2 = std::max(dx * dx + dy * dy + dz * dz - t0 * t0, 0.0);
+    const double c = std::sqrt(rho2 + a2);
+    return std::asinh((k.l - t0) / c) + std::asinh(t0 / c);
+}
+
+// Eight-point Gauss-Legendre rule on [-1, 1].
+constexpr double kGaussX[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+constexpr double kGaussW[4] = {0.3626837833783620, 0.3137066959683189, 0.2223810344533745, 0.1012285362903763};
+
+double OuterGauss(const AxisSegment& i, double t0, double t1, const AxisSegment& k, double a2) {
+    const double h = (t1 - t0) / 2, m = (t0 + t1) / 2;
+    double sum = 0;
+    for (int g = 0; g < 4; ++g)
+        sum += kGaussW[g] * (LineKernel(At(i, m - h * kGaussX[g]), k, a2) + LineKernel(At(i, m + h * kGaussX[g]), k, a2));
+    return sum * h;
+}
+
+// The double integral over segments i and k of 1 / sqrt(r^2 + a^2). The same
+// segment has its closed form; a segment far away takes the midpoint rule of
+// the outer integral; one that touches i (a neighbour of the chain) takes
+// intervals halving towards the common point down to the wire radius, where
+// the integrand changes fastest; the rest take the Gauss rule.
+double PairIntegral(const AxisSegment& i, const AxisSegment& k, double a, bool same) {
+    const double a2 = a * a;
+    if (same) return 2 * (i.l * std::asinh(i.l / a) - std::sqrt(i.l * i.l + a2) + a);
+    if (!(i.l > 0) || !(k.l > 0)) return 0;
+    const Point3DType ie = At(i, i.l), ke = At(k, k.l);
+    const double span = std::max(i.l, k.l);
+    const double centres = Distance3D(At(i, i.l / 2), At(k, k.l / 2));
+    if (centres > 8 * span) return i.l * LineKernel(At(i, i.l / 2), k, a2);
+    const double touch = 1e-9 * span;
+    const bool atStart = std::min(Distance3D(i.s, k.s), Distance3D(i.s, ke)) < touch;
+    const bool atEnd = std::min(Distance3D(ie, k.s), Distance3D(ie, ke)) < touch;
+    if (!atStart && !atEnd) return OuterGauss(i, 0, i.l, k, a2);
+    // Interval bounds measured from the common point.
+    double sum = 0, far = i.l, near = i.l / 2;
+    for (int n = 0; n < 60 && far > a / 8; ++n, far = near, near /= 2)
+        sum += atEnd ? OuterGauss(i, i.l - far, i.l - near, k, a2) : OuterGauss(i, near, far, k, a2);
+    return sum + (atEnd ? OuterGauss(i, i.l - far, i.l, k, a2) : OuterGauss(i, 0, far, k, a2));
+}
+
+double Dot(const Point3DType& a, const Point3DType& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
 }  // namespace
+
+double LoopSelfSum(const Loop_Type& loop, bool ground, int firstSegments, const LoopProgress& progress) {
+    const int n = std::clamp(loop.nbTroncon, 0, static_cast<int>(loop.Tronc.size()));
+    const int rows = firstSegments > 0 ? std::min(firstSegments, n) : n;
+    std::vector<AxisSegment> axis, image;
+    for (int k = 0; k < n; ++k) {
+        axis.push_back(AxisOf(loop.Tronc[static_cast<std::size_t>(k)], false));
+        image.push_back(AxisOf(loop.Tronc[static_cast<std::size_t>(k)], true));
+    }
+    const double a = loop.Rw > 0 ? loop.Rw : kTiny;
+    double S = 0;
+    for (int i = 0; i < rows; ++i) {
+        for (int k = 0; k < n; ++k) {
+            const double dot = Dot(axis[static_cast<std::size_t>(i)].u, axis[static_cast<std::size_t>(k)].u);
+            if (dot != 0) S += dot * PairIntegral(axis[static_cast<std::size_t>(i)], axis[static_cast<std::size_t>(k)], a, i == k);
+            if (!ground) continue;
+            // The image of a current element in the plane z = 0 runs along the
+            // mirrored segment with the opposite sign.
+            const double idot = Dot(axis[static_cast<std::size_t>(i)].u, image[static_cast<std::size_t>(k)].u);
+            if (idot != 0)
+                S -= idot * PairIntegral(axis[static_cast<std::size_t>(i)], image[static_cast<std::size_t>(k)], a, false);
+        }
+        if (progress && !progress(double(i + 1) / double(rows))) throw LoopCancelled{};
+    }
+    return S;
+}
 
 double LoopFilamentSum(const Loop_Type& a, const Loop_Type& b, bool ground, int firstSegments,
                        const LoopProgress& progress) {
@@ -190,7 +286,7 @@ void LaunchMaillage_Rectangularloop(LoopElement myLoop, double Wloop_mm, double 
 }
 
 double ComputeLoopInductance(const Loop_Type& myLoop, bool GndPlane, const LoopProgress& progress) {
-    return LoopSumToNanohenry(LoopFilamentSum(myLoop, myLoop, GndPlane, 0, progress), myLoop, myLoop, kLoopCalcMu0);
+    return LoopSelfSum(myLoop, GndPlane, 0, progress) * 1e9 * kLoopCalcMu0 / kLoopFourPi;
 }
 
 double ComputeTwoLoopMutual(const Loop_Type& loop1, const Loop_Type& loop2, bool GndPlane,
@@ -215,8 +311,24 @@ std::string LoopPlacementError(const Loop_Type& loop1, const Loop_Type& loop2, b
     return {};
 }
 
+std::string LoopGeometryError(const LoopGeometry& g, int number) {
+    const std::string loop = "Loop" + std::to_string(number) + ": ";
+    const bool positive = g.W_mm > 0 && std::isfinite(g.W_mm);
+    if (!positive) return loop + (g.Rectangular ? "the loop width" : "the loop diameter") + " must be greater than 0 !";
+    if (g.Rectangular && !(g.H_mm > 0 && std::isfinite(g.H_mm)))
+        return loop + "the loop height must be greater than 0 !";
+    const double smallest = g.Rectangular ? std::min(g.W_mm, g.H_mm) : g.W_mm;
+    if (!(g.Dw_mm > 0) || !(g.Dw_mm < smallest))
+        return loop + "the wire diameter must be greater than 0 and smaller than the loop !";
+    return {};
+}
+
 TwoLoopResult ComputeTwoLoops(Loop_Type& loop1, Loop_Type& loop2, const LoopGeometry& g1, const LoopGeometry& g2,
                               bool ground, const LoopProgress& progress) {
+    TwoLoopResult bad;
+    bad.Error = LoopGeometryError(g1, 1);
+    if (bad.Error.empty()) bad.Error = LoopGeometryError(g2, 2);
+    if (!bad.Error.empty()) return bad;
     MeshLoopGeometry(&loop1, g1);
     MeshLoopGeometry(&loop2, g2);
     TwoLoopResult r;
@@ -239,7 +351,19 @@ LoopModelResult ComputeLoopModel(double D_mm, double Dw_mm, int meshNumber, Loop
         r.Error = kLoopMeshNumberError;
         return r;
     }
-    const int N = CappedMesh(meshNumber);
+    if (meshNumber > kLoopMaxSegments) {
+        r.Error = kLoopMeshNumberTooLarge;
+        return r;
+    }
+    if (!(D_mm > 0) || !std::isfinite(D_mm)) {
+        r.Error = kLoopModelDiameterError;
+        return r;
+    }
+    if (!(Dw_mm > 0) || !(Dw_mm < D_mm)) {
+        r.Error = kLoopModelWireError;
+        return r;
+    }
+    const int N = meshNumber;
     table.Shape = "Circular";
     table.Rloop = D_mm * 0.001 / 2;
     table.Rw = Dw_mm * 0.001 / 2;
@@ -247,6 +371,7 @@ LoopModelResult ComputeLoopModel(double D_mm, double Dw_mm, int meshNumber, Loop
     MeshCircularLoop(&table, 4);
     r.Segments = N;
     r.MeshLength_mm = D_mm * kPi / N;
-    r.Inductance_nH = LoopSumToNanohenry(LoopFilamentSum(table, table, false, 1), table, table, kLoopModelMu0) * N;
+    // Every segment of the circle sees the others as the first one does.
+    r.Inductance_nH = LoopSelfSum(table, false, 1) * 1e9 * kLoopModelMu0 / kLoopFourPi * N;
     return r;
 }

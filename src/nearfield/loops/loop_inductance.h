@@ -31,6 +31,14 @@ double LoopFilamentSum(const Loop_Type& a, const Loop_Type& b, bool ground, int 
 // The same as the plain four-fold loop (the reference of the tests and of the
 // benchmark).
 double LoopFilamentSumPlain(const Loop_Type& a, const Loop_Type& b, bool ground, int firstSegments = 0);
+// The self sum of one loop, in metres: over segment pairs, the cosine of their
+// directions times the double integral along their axes of 1 / sqrt(r^2 + a^2),
+// a the wire radius (the current on the wire's surface seen from its axis);
+// the same segment and the neighbours of the chain are integrated closely, so
+// the sum converges as the mesh is refined. With ground, the image loop in the
+// plane z = 0 is subtracted likewise. firstSegments > 0 limits the first
+// segment of each pair. L = S x mu0 / 4 pi.
+double LoopSelfSum(const Loop_Type& loop, bool ground, int firstSegments = 0, const LoopProgress& progress = {});
 // S in nanohenries: S x 1e9 x mu0 / (sa x 4 pi x sb), sa and sb the sections of
 // the first segments.
 double LoopSumToNanohenry(double S, const Loop_Type& a, const Loop_Type& b, double mu0);
@@ -60,11 +68,15 @@ void MeshLoopGeometry(LoopElement loop, const LoopGeometry& g);
 // The placement message of "Compute", empty when both loops may be summed.
 std::string LoopPlacementError(const Loop_Type& loop1, const Loop_Type& loop2, bool ground);
 
+// The refusal of a loop whose size or wire diameter yields no inductance,
+// naming the loop (1 or 2) and the field; empty when the loop may be meshed.
+std::string LoopGeometryError(const LoopGeometry& g, int number);
+
 struct TwoLoopResult {
-    std::string Error;  // placement message; the three values are 0 then
+    std::string Error;  // geometry or placement message; the three values are 0 then
     double M12 = 0, L11 = 0, L22 = 0;
 };
-// Meshes both loops and computes M12, L11 and L22.
+// Checks both loops, meshes them and computes M12, L11 and L22.
 TwoLoopResult ComputeTwoLoops(Loop_Type& loop1, Loop_Type& loop2, const LoopGeometry& g1, const LoopGeometry& g2,
                               bool ground, const LoopProgress& progress = {});
 
@@ -77,7 +89,11 @@ struct LoopModelResult {
     double MeshLength_mm = 0;
     double Inductance_nH = 0;
 };
-// A mesh number below 1 is refused with kLoopMeshNumberError; 2000 and more
-// give 2000.
+// A mesh number below 1 or above 2000, a loop diameter not above 0 and a wire
+// diameter not between 0 and the loop diameter are refused with these texts.
 inline constexpr const char* kLoopMeshNumberError = "The mesh number must be at least 1 !";
+inline constexpr const char* kLoopMeshNumberTooLarge = "The mesh number must be at most 2000 !";
+inline constexpr const char* kLoopModelDiameterError = "The loop diameter must be greater than 0 !";
+inline constexpr const char* kLoopModelWireError =
+    "The wire diameter must be greater than 0 and smaller than the loop diameter !";
 LoopModelResult ComputeLoopModel(double D_mm, double Dw_mm, int meshNumber, Loop_Type& table);

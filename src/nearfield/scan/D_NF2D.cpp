@@ -90,6 +90,9 @@ void TFormNF2D::btnAddMeasureClick() {
     case CutAddResult::NoMaps:
         plat::MessageBox("No simulated scan to cut.", "Warning", MB_OK | MB_ICONWARNING);
         return;
+    case CutAddResult::NotComputed:
+        plat::MessageBox("The simulated scan is not computed at this frequency.", "Warning", MB_OK | MB_ICONWARNING);
+        return;
     case CutAddResult::NoFrequency:
         plat::MessageBox("Choose one of the first 10 frequencies in the scan window.", "Warning",
                          MB_OK | MB_ICONWARNING);

@@ -71,8 +71,10 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     plat::FormBuilder b(PanelRight);
     sbSimul = b.AddSpeedButton("sbSimul", "Simul. scan", {8, 6, 90, 24}, [this] { sbSimuClick(); });
     sbMeasured = b.AddSpeedButton("sbMeasured", "Meas. scan", {102, 6, 90, 24}, [this] { sbMeasuredClick(); });
-    sbFFCompute = b.AddSpeedButton("sbFFCompute", "FF Compute", {196, 6, 94, 24}, [this] { DrawScanData(); });
-    for (plat::SpeedButton* s : {sbSimul, sbMeasured, sbFFCompute}) s->SetGroupIndex(1);
+    // "FF Compute" beside the two views runs the far-field estimation of the
+    // parameter page; it is no view of its own, so the map stays as it is.
+    sbFFCompute = b.AddSpeedButton("sbFFCompute", "FF Compute", {196, 6, 94, 24}, [this] { sbFarFieldClick(); });
+    for (plat::SpeedButton* s : {sbSimul, sbMeasured}) s->SetGroupIndex(1);
     sbSimul->SetAllowAllUp(true);
     sbSimul->SetDown(true);
 
@@ -308,6 +310,8 @@ void TFormScan::ApplyDirectiveFields() {
     if (r.FreqMaxSet) EditFreqMax->SetText(FixedDot(s.FreqMax / 1e6, 4, 3));
     if (r.FreqCountPosition > 0) UpDownFNb->SetPosition(r.FreqCountPosition);
     if (r.FreqListSet) {
+        // Another plan: the maps of the earlier one hold other frequencies.
+        SimulatedMaps().Computed.fill(false);
         ComboFreq->Items().Clear();
         for (const std::string& item : r.FreqList) ComboFreq->Items().Add(item);
         ComboFreq->SetItemIndex(0);
@@ -382,9 +386,12 @@ void TFormScan::PaintMap() {
 }
 
 void TFormScan::ModifyDataToDisplay() {
-    const std::string refused =
-        ::ModifyDataToDisplay(Scan().Planes, ComboDisplay->ItemIndex(), ComboFreq->ItemIndex());
-    if (!refused.empty()) ShowScanStatus(refused);
+    const int item = ComboFreq->ItemIndex();
+    const std::string refused = ::ModifyDataToDisplay(Scan().Planes, ComboDisplay->ItemIndex(), item);
+    if (refused.empty()) return;
+    ShowScanStatus(refused);
+    // A map of the plan that needs a new simulation is said once, not shown empty.
+    if (refused == NotComputedFrequencyText(item)) plat::ShowMessage(refused);
 }
 
 void TFormScan::UpdateScanFreqChange() {
@@ -418,21 +425,25 @@ void TFormScan::sbXYScaleSmallClick() {
 }
 
 void TFormScan::sbColorPlusClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleOffset += 5;
     DrawScanData();
 }
 
 void TFormScan::sbColorMinusClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleOffset -= 5;
     DrawScanData();
 }
 
 void TFormScan::sbdBLargerClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleGain *= 1.2;
     DrawScanData();
 }
 
 void TFormScan::sbDbSmallerClick() {
+    ScanView().ColorScaleSet = true;
     ScanView().ColorScaleGain /= 1.2;
     DrawScanData();
 }
@@ -551,6 +562,12 @@ void TFormScan::DirectLoadMeasurements(const std::string& name, int mode) {
 void TFormScan::SaveMapBitmap(const std::string& path) { PaintScan->Picture().SaveToFile(path); }
 
 void TFormScan::sbSaveXMLClick() {
+    // Maps never computed are not saved: said before a file is asked for.
+    if (const std::string refusal = ScanXmlRefusal(); !refusal.empty()) {
+        ShowScanStatus(refusal);
+        plat::ShowMessage(refusal);
+        return;
+    }
     plat::SaveDialog dialog;
     dialog.Filter = "XML file (*.xml)|*.xml|all files (*.*)|*.*";
     dialog.FilterIndex = 1;
@@ -564,6 +581,11 @@ void TFormScan::WriteScanXml(const std::string& path) {
     o.Component = std::max(0, ComboFieldComponent->ItemIndex());
     o.Format = ComboXmlFormat->ItemIndex() == 1 ? ScanXmlFormat::RealImaginary : ScanXmlFormat::MagnitudePhase;
     o.SchematicName = Sch().CurrentFileName;
-    WriteEmissionScanXml(path, o, [this](const std::string& picture) { SaveMapBitmap(picture); });
+    const std::string refusal = WriteEmissionScanXml(path, o, [this](const std::string& picture) { SaveMapBitmap(picture); });
+    if (!refusal.empty()) {
+        ShowScanStatus(refusal);
+        plat::ShowMessage(refusal);
+        return;
+    }
     ShowScanStatus("Saved " + path);
 }

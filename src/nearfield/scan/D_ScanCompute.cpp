@@ -104,7 +104,10 @@ void TFormScan::ComboComputeChange() {
         bool all = true;
         {
             Computation busy(*this);
-            for (int r = 1; all && r <= std::clamp(s.FreqCount, 1, ScanFreqMax); ++r) all = ComputeScan(1, r);
+            // The frequencies of the listed plan: a count changed since
+            // without a new simulation has no spectral lines to compute.
+            const int listed = std::min(ComboFreq->Items().Count(), std::clamp(s.FreqCount, 1, ScanFreqMax));
+            for (int r = 1; all && r <= listed; ++r) all = ComputeScan(1, r);
         }
         if (all) s.ScanComputed = true;
     }

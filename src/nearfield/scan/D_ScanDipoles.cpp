@@ -173,7 +173,8 @@ void TFormScan::DoScanSimu() {
     }
     s.FreqMin = ParseEngValue(EditFreqMin->Text()) * 1e6;
     s.FreqMax = ParseEngValue(EditFreqMax->Text()) * 1e6;
-    s.FreqCount = std::clamp(UpDownFNb->Position(), 1, ScanFreqMax);
+    // The count as typed in "Nb Frequency:" or set with its arrows.
+    s.FreqCount = std::clamp(UpDownFNb->PositionFromAssociate(), 1, ScanFreqMax);
     s.FreqStep = s.FreqCount > 1 ? (s.FreqMax - s.FreqMin) / (s.FreqCount - 1) : 0;
     const std::string refusal = FrequencyPlanRefusal(s.FreqMin, s.FreqStep, s.FreqCount);
     if (!refusal.empty()) {
@@ -185,6 +186,8 @@ void TFormScan::DoScanSimu() {
     for (int r = 1; r <= s.FreqCount; ++r) ComboFreq->Items().Add(FixedDot((s.FreqMin + (r - 1) * s.FreqStep) / 1e6, 4, 3));
     ComboFreq->SetItemIndex(0);
     s.ScanComputed = false;
+    // A new plan: the maps of the earlier one hold other frequencies.
+    SimulatedMaps().Computed.fill(false);
     sbMeasured->SetDown(false);
     ComputeDipoleSpectra();
     const bool all = ComputeAllFrequencies();

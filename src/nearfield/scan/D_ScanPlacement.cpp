@@ -266,7 +266,11 @@ void TFormScan::sbFarFieldClick() {
             LoadCurrentsDiffFromFile(file);
         }
     }
-    if (!s.CurrentsLoaded) return;
+    if (!s.CurrentsLoaded || dip.DipoleCount() == 0) {
+        Warn("No dipole currents: load the simulation result (\"...\") or draw a current element before "
+             "\"FF Compute\".");
+        return;
+    }
     const int r = ComboFreq->ItemIndex() + 1;
     if (r < 1 || r > ScanFreqMax) {
         Warn("Choose one of the first 10 frequencies.");

@@ -42,6 +42,7 @@ CutAddResult AddCut(CutState& s, const ScanMaps* maps, double stepMetres, CutAxi
     if (quantity < 0 || quantity >= CutMapQuantities) return CutAddResult::NoMap;
     if (!maps) return CutAddResult::NoMaps;
     if (freq < 1 || freq > ScanFreqMax) return CutAddResult::NoFrequency;
+    if (!maps->Computed[static_cast<std::size_t>(freq)]) return CutAddResult::NotComputed;
     const int line = GridLineOfCoordinate(coordMm, stepMetres);
     if (line < 0) return CutAddResult::NoLine;
     CutCurve c;

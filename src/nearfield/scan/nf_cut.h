@@ -33,7 +33,7 @@ struct CutCurve {
     std::string Name;
 };
 
-enum class CutAddResult { Added, Full, NoMap, NoLine, NoMaps, NoFrequency };
+enum class CutAddResult { Added, Full, NoMap, NoLine, NoMaps, NoFrequency, NotComputed };
 
 struct CutBounds {
     double Xmin = 0, Xmax = 150, Ymin = 0, Ymax = 1;
@@ -47,8 +47,8 @@ struct CutState {
 // Adds the cut of `quantity` along `axis` at the coordinate `coordMm` for the
 // frequency index `freq` (1..10). The title is the quantity's text, the axis
 // phrase, `coordText` and " mm". Refused: a 17th curve, the quantities without
-// a map, a coordinate between grid lines, maps not yet allocated and a
-// frequency index outside 1..10.
+// a map, a coordinate between grid lines, maps not yet allocated, a frequency
+// index outside 1..10 and a frequency whose maps were never computed.
 CutAddResult AddCut(CutState& s, const ScanMaps* maps, double stepMetres, CutAxis axis, int quantity,
                     const std::string& coordText, double coordMm, int freq);
 

@@ -119,6 +119,23 @@ void RenderScanPlane(const ScanPlanes& planes, int plane, int width, int height,
     view.MapMin = 32000;
     view.MapMax = -32000;
     view.MapExtremesFound = false;
+    if (!view.ColorScaleSet) {
+        // The scale follows the plane until the user sets it: no map drawn
+        // all below (or above) the scale.
+        double lo = 32000, hi = -32000;
+        for (int ix = 0; ix <= ScanGridLast; ++ix)
+            for (int iy = 0; iy <= ScanGridLast; ++iy) {
+                const double v = planes.At(ix, iy, plane);
+                if (!HasScanValue(v)) continue;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        if (lo <= hi) {
+            const double span = std::max(hi - lo, 10.0);
+            view.ColorScaleGain = 100 / span;
+            view.ColorScaleOffset = -lo * view.ColorScaleGain;
+        }
+    }
     int x2s[ScanGridSize + 1], y2s[ScanGridSize + 1];
     for (int g = 0; g <= ScanGridSize; ++g) x2s[g] = GridToPixelX(g), y2s[g] = GridToPixelY(g);
     for (int ix = 0; ix <= ScanGridLast; ++ix) {
@@ -237,6 +254,7 @@ std::string ClickValueText(const ScanPlanes& planes, int x, int y, bool measDown
 }
 
 bool ColorFit() {
+    view.ColorScaleSet = true;
     if (!(view.MapMax - view.MapMin > 10)) return false;
     view.ColorScaleGain = 100 / (view.MapMax - view.MapMin);
     view.ColorScaleOffset = -view.MapMin * view.ColorScaleGain;
@@ -270,6 +288,11 @@ std::string NoSimulatedFrequencyText(int freqItem) {
            " frequencies)";
 }
 
+std::string NotComputedFrequencyText(int freqItem) {
+    return "Frequency item " + Str(freqItem + 1) +
+           " has no simulated map: the frequency plan differs from the last simulation; press \"Simul. scan\"";
+}
+
 std::string ModifyDataToDisplay(ScanPlanes& planes, int displayItem, int freqItem) {
     const int f = freqItem + 1;
     if (f < 1 || f > ScanFreqMax) return NoSimulatedFrequencyText(freqItem);
@@ -286,7 +309,7 @@ std::string ModifyDataToDisplay(ScanPlanes& planes, int displayItem, int freqIte
             else
                 out = DisplayTransform(displayItem, maps[static_cast<ScanMapId>(displayItem)].At(ix, iy, f));
         }
-    return {};
+    return computed || !known ? std::string() : NotComputedFrequencyText(freqItem);
 }
 
 void ApplyFrequencyChoice(int index, int count, const std::string& itemText) {

@@ -15,6 +15,9 @@ struct ScanViewState {
     double OffsetX = 0, OffsetY = 0;  // grid steps
     double ZoomX = 1.7, ZoomY = 1.7;
     double ColorScaleOffset = 80, ColorScaleGain = 1;
+    // Set once the user fits or moves the colour scale; until then every
+    // drawn plane fits the scale to its own extremes.
+    bool ColorScaleSet = false;
     // Extremes of the last drawn plane and the cells they were found in.
     double MapMin = -80, MapMax = 20;
     PortPoint MapMinPixel, MapMaxPixel;
@@ -94,9 +97,12 @@ std::string MemorizePlane(ScanPlanes& planes, bool simulDown, bool measDown);
 // The value of a simulated map as display item `item` (0..24) shows it.
 double DisplayTransform(int item, double v);
 // Refills plane 0 from the simulated maps at frequency item `freqItem` (from 0).
-// Returns "" when done, or the status text of a refused frequency item (only
-// 10 frequencies are simulated).
+// Returns "" when done, the status text of a refused frequency item (only
+// 10 frequencies are simulated), or NotComputedFrequencyText when the item's
+// maps were never computed (the plane then holds no value).
 std::string ModifyDataToDisplay(ScanPlanes& planes, int displayItem, int freqItem);
+// The text of a frequency item of the plan whose maps need a new simulation.
+std::string NotComputedFrequencyText(int freqItem);
 // The status text of a frequency item without a simulated map.
 std::string NoSimulatedFrequencyText(int freqItem);
 

@@ -55,8 +55,20 @@ std::string ScanXmlPicturePath(const std::string& xmlPath, const std::string& sc
     return folder.empty() ? picture : JoinPath(folder.string(), picture);
 }
 
-void WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions& o,
-                          const std::function<void(const std::string&)>& savePicture) {
+std::string ScanXmlRefusal() {
+    const ScanState& s = Scan();
+    const int count = std::clamp(s.FreqCount, 1, ScanFreqMax);
+    if (!SimulatedMapsAllocated()) return "No simulated scan to save.";
+    for (int k = 1; k <= count; ++k)
+        if (!SimulatedMaps().Computed[static_cast<std::size_t>(k)])
+            return "The simulated scan is not computed at " + FixedDot((s.FreqMin + (k - 1) * s.FreqStep) * 1e-6, 4, 3) +
+                   " MHz: run \"Simul. scan\" before saving.";
+    return {};
+}
+
+std::string WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions& o,
+                                 const std::function<void(const std::string&)>& savePicture) {
+    if (std::string refusal = ScanXmlRefusal(); !refusal.empty()) return refusal;
     const ScanState& s = Scan();
     const ScanMaps& maps = SimulatedMaps();
     const int c = std::clamp(o.Component, 0, 5);
@@ -106,8 +118,10 @@ void WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions&
     line("\t</Probe>");
     line("  \t<Data>");
     line("     <Coordinates>-xyz</Coordinates>");
-    line("     <X0>" + FloatToStrDot(s.ScanOriginX) + "</X0>");
-    line("     <Y0>" + FloatToStrDot(s.ScanOriginY) + "</Y0>");
+    // The maps are computed at i x step from the grid's corner, whatever
+    // origin a measured file gave the display.
+    line("     <X0>0</X0>");
+    line("     <Y0>0</Y0>");
     line("     <Z0>" + FloatToStrDot(s.ScanAltitude) + "</Z0>");
     line("     <Xstep>" + FloatToStrDot(s.ScanStep) + "</Xstep>");
     line("     <Ystep>" + FloatToStrDot(s.ScanStep) + "</Ystep>");
@@ -131,8 +145,7 @@ void WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions&
     std::string point;
     for (int ix = 0; ix <= ScanGridLast; ++ix)
         for (int iy = 0; iy <= ScanGridLast; ++iy) {
-            point = FixedDot((s.ScanOriginX + ix * s.ScanStep) * 1000, 5, 3) + " " +
-                    FixedDot((s.ScanOriginY + iy * s.ScanStep) * 1000, 5, 3) + " " + z;
+            point = FixedDot(ix * s.ScanStep * 1000, 5, 3) + " " + FixedDot(iy * s.ScanStep * 1000, 5, 3) + " " + z;
             for (int k = 1; k <= count; ++k) {
                 point += ' ';
                 if (ri) {
@@ -150,4 +163,5 @@ void WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions&
     line("  \t</Data>");
     line("</EmissionScan>");
     w.Commit();
+    return {};
 }

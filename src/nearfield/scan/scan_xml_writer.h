@@ -33,8 +33,13 @@ std::string ThreeDecimalsText(double v);
 // seven digits, 'E', the exponent's sign and four digits (" 1.2345678E+0003").
 std::string ScientificField16(double v);
 
+// Why the simulated maps cannot be saved (a frequency of the plan not
+// computed), or empty.
+std::string ScanXmlRefusal();
 // Writes the scan of the store's simulated maps to `xmlPath` whole or not at
-// all: `savePicture` (may be empty) receives the picture's path before the text
-// replaces the file. Throws InOutError when the file cannot be written.
-void WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions& o,
-                          const std::function<void(const std::string&)>& savePicture = {});
+// all, at the place the maps were computed (grid corner at 0, 0): `savePicture`
+// (may be empty) receives the picture's path before the text replaces the
+// file. Returns ScanXmlRefusal's text, writing nothing, when a frequency of the
+// plan holds no computed map. Throws InOutError when the file cannot be written.
+std::string WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteOptions& o,
+                                 const std::function<void(const std::string&)>& savePicture = {});

@@ -5,6 +5,8 @@
 #include "radiated/immunity/ri_state.h"
 #include "util/eng_number.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double DegToRad = 0.017453292519943295;
@@ -16,6 +18,14 @@ struct Inputs {
 Inputs ReadInputs(const REFields& f) {
     return {ParseEngValue(f.Freq), ParseEngValue(f.R), ParseEngValue(f.Theta) * DegToRad,
             ParseEngValue(f.Phi) * DegToRad};
+}
+
+// The field of a point at distance 0 (or not a number) is no number: refused,
+// naming the field.
+bool DistanceAccepted(const Inputs& in) {
+    if (in.r > 0 && std::isfinite(in.r)) return true;
+    RIMessage("Distance obs. point (m) must be > 0 !", "Error");
+    return false;
 }
 
 // The line at frequency fr with its loads evaluated there.
@@ -69,6 +79,7 @@ REPoint REComputePoint(rlcgLine& line, const REFields& f) {
     REPoint p;
     p.Ok = ExtractAt(line, in.f);
     p.Zc = line.Zc_se, p.EpsEff = line.eps_eff, p.FQuarter = line.FreqLambdaSur4;
+    if (p.Ok && !DistanceAccepted(in)) p.Ok = false;
     if (!p.Ok) return p;
     const double x = Excitation(f);
     if (f.Model == 1) {
@@ -87,7 +98,7 @@ bool RERunSweep(rlcgLine& line, const REFields& f, int kind, const std::string& 
     REFillPoints(sweep, kind, ParseEngValue(min), ParseEngValue(max), REPointCount(count));
     const Inputs in = ReadInputs(f);
     REGenerateGeometry(line, f);
-    if (!ExtractAt(line, in.f)) return false;
+    if (!ExtractAt(line, in.f) || !DistanceAccepted(in)) return false;
     const double x = Excitation(f);
     if (f.Model == 1) {
         TransferOneWireLoads(line, f.LoadIndex, f.LoadValues);

@@ -11,7 +11,6 @@ namespace {
 constexpr double TwoPi = 6.283185307179586;
 constexpr double Mu0 = 1.2566371e-6;
 constexpr double Light = 2.999e8;
-constexpr double WaveZ = 377;
 constexpr double DegToRad = 0.017453292519943295;
 
 complexe operator+(complexe a, complexe b) { return ComplexAdd(a, b); }
@@ -101,9 +100,12 @@ void PairLumped(RIState& s, int i, const LineData& d, double w, double len) {
     }
 }
 
-// The lumped models: the whole line as one segment. The worst case couples at
-// most lambda / 2 pi of it and drives the single circuits with the full
-// amplitude, whatever the angles.
+// The lumped models: the whole line as one segment. The low-frequency model
+// drives every single circuit with the incident field turned by the wave's
+// angles (the microstrip's through its board, as the exact model does). The
+// worst case couples at most lambda / 2 pi of it and drives the single circuits
+// with the full amplitudes, whatever the angles, with the sign the unturned
+// (end-fire) wave has: at end-fire both models then agree.
 bool LumpedModel(RIState& s, int i, bool worst) {
     const LineName t = s.RILineType;
     if (!Supported(t)) return false;
@@ -117,14 +119,13 @@ bool LumpedModel(RIState& s, int i, bool worst) {
         return true;
     }
     Fields fld;
-    if (t == Microstrip)
-        fld = Leone(C(s.RIEAmpl[i]), C(s.RIEAmpl[i] / WaveZ), s, d, w);
-    else if (!worst)
+    if (!worst)
         fld = RotatedFields(s);
     else if (t == Bifilar)
         fld = {C(s.RIEAmpl[i]), C(s.RIHAmpl[i])};
     else
         fld = {C(s.RIEAmpl[i]), C(-s.RIHAmpl[i])};
+    if (t == Microstrip) fld = Leone(fld.E, fld.H, s, d, w);
     const Sources src = SegmentSources(s, w, d.C11, d.Width(t) * len, fld.E, fld.H);
     LumpedSolution(t, line.Load1.Impedance, line.Load2.Impedance, src, s.RIVLoad1[i][1], s.RIVLoad2[i][1]);
     return true;

@@ -221,6 +221,7 @@ RIRunResult Launch_RI_Computation(RIState& s, const RIFields& f, const RIOutput&
     if (!SetCalculFreq(s, f.Plan, out)) return RIRunResult::Failed;
     UpdateLineLoads(s, f);
     if (!UpdateDisturbance(s, f, out)) return RIRunResult::Failed;
+    const int shown = RIMessagesShown();
     bool ok = false;
     switch (s.RIDisturbance) {
         case 0: ok = RI_computation_FF(s, out); break;
@@ -234,7 +235,9 @@ RIRunResult Launch_RI_Computation(RIState& s, const RIFields& f, const RIOutput&
         return RIRunResult::Cancelled;
     }
     if (!ok) {
-        RIMessage("Error in the field-to-line coupling computation !", "Error");
+        // A refusal the computation explained itself (a result file not
+        // chosen, a parameter out of range) needs no second box.
+        if (RIMessagesShown() == shown) RIMessage("Error in the field-to-line coupling computation !", "Error");
         return RIRunResult::Failed;
     }
     return RIRunResult::Done;

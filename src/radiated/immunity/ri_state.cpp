@@ -6,7 +6,11 @@
 namespace {
 
 RIState state;
-const GlobalStateReset stateReset([] { state = RIState{}; });
+int messagesShown = 0;
+const GlobalStateReset stateReset([] {
+    state = RIState{};
+    messagesShown = 0;
+});
 
 }  // namespace
 
@@ -26,5 +30,8 @@ RILoadTable DefaultRILoadTable() {
 RIState& RadImmun() { return state; }
 
 void RIMessage(const std::string& text, const std::string& caption) {
+    ++messagesShown;
     Ui().MessageBox(text, caption, MB_OKCANCEL | MB_ICONQUESTION);
 }
+
+int RIMessagesShown() { return messagesShown; }

@@ -84,3 +84,6 @@ private:
 
 // A message box of this tool: OK and Cancel, question icon, answer ignored.
 void RIMessage(const std::string& text, const std::string& caption);
+// How many such boxes the run has shown: a failure already explained to the
+// user is not followed by a second, general box.
+int RIMessagesShown();

@@ -214,10 +214,18 @@ void DrawSonagramFrame(CanvasPort& c, int W, int H, int sliceCount, const Sonagr
     c.LineTo(f.x0 - 1, f.y0 - 1);
     const double w = static_cast<double>(f.x1 - f.x0) / std::max(sliceCount, 1);
     c.SetPenColor(plat::clGray);
+    c.SetFontColor(plat::clBlack);
+    // Each tenth slice carries its start time in ns, unless too close to the
+    // last time written.
+    const double sliceNs = RoundToInt(v.N * 0.5L) / SonagramRate * 1e9;
+    int lastLabel = -1000;
     for (int i = 0; i < sliceCount; ++i) {
         const int xa = RoundToInt(f.x0 + i * w);
         c.MoveTo(xa, f.y1 + (i % 10 == 0 ? 10 : 5));
         c.LineTo(xa, f.y1);
+        if (i % 10 != 0 || xa - lastLabel < 45) continue;
+        c.TextOut(xa - 8, f.y1 + 11, FixedDot(i * sliceNs, 1, 1));
+        lastLabel = xa;
     }
     const double perHz = (f.y1 - f.y0) / std::max(v.FreqMax, 1e8);
     const double step = v.FreqMax <= 1e9 ? 1e8 : 5e8;
@@ -235,7 +243,7 @@ void DrawSonagramFrame(CanvasPort& c, int W, int H, int sliceCount, const Sonagr
         c.LineTo(f.x1, y);
     }
     c.SetPenStyle(PortPenStyle::Solid);
-    c.TextOut(f.x0 + 100, f.y1 + 20, "Time(ns)");
+    c.TextOut(f.x1 - 60, f.y1 + 24, "Time(ns)");
     c.TextOut(f.x0 - 15, f.y0 - 25, "Freq (GHz)");
 }
 

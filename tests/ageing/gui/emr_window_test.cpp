@@ -153,4 +153,34 @@ TEST_F(EmrWindow, ShortSeriesFileStopsTheImportNamingIt) {
     EXPECT_EQ(form.Sets().Before[1].Points.size(), 399u);
 }
 
+// After-ageing files whose header is shorter than the before-ageing one hold
+// as many data lines: they are read whole. One that holds fewer is refused with
+// a message naming it and both counts.
+TEST_F(EmrWindow, AfterSeriesWithAShorterHeaderComparesDataLines) {
+    for (int n = 1; n <= 2; ++n) {
+        dir.Write("dut" + std::to_string(n) + ".txt", Spectrum("Receiver\nRun 4\nFreq;Level\n", 0.7 * n, ";"));
+        dir.Write("aged" + std::to_string(n) + ".txt", Spectrum("", 1.5 + n, "\t"));
+    }
+    TFormEMR form;
+    form.UpdateOptions();
+    form.Show();
+    form.EditNbEntete->SetText("3");
+    ui.dialogs.AnswerFile(dir.Path() + "/dut1.txt");
+    testkit::Click(form.SpeedButtonNameBefore);
+    ui.dialogs.AnswerFile(dir.Path() + "/aged1.txt");
+    testkit::Click(form.SpeedButtonNameAfter);
+    const std::size_t before = ui.Messages().size();
+    testkit::Click(form.ButtonImportFiles);
+    ASSERT_EQ(ui.Messages().size(), before) << ui.Messages().back();
+    ASSERT_EQ(form.Sets().AfterSampleCount(), 2);
+    EXPECT_EQ(form.Sets().After[1].Points.size(), 399u);
+    EXPECT_EQ(form.Sets().PointCount(), 399);
+
+    const std::string shortFile = dir.Write("aged2.txt", "1e6\t3\n2e6\t4\n\n");
+    testkit::Click(form.ButtonImportFiles);
+    ASSERT_EQ(ui.Messages().size(), before + 1);
+    EXPECT_EQ(ui.Messages().back(), "The file " + shortFile + " holds 2 data lines, fewer than the 399 data lines of " +
+                                    dir.Path() + "/dut1.txt: the import stops there.");
+}
+
 }  // namespace

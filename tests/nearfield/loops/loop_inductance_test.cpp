@@ -144,22 +144,78 @@ TEST(LoopModel, OneSegmentTimesNIsTheWholeSum) {
     ASSERT_TRUE(r.Error.empty());
     EXPECT_EQ(table.nbMaillesPerTronc, 13);
     EXPECT_NEAR(r.MeshLength_mm, 2 * kPi / 50, 1e-15);
-    const double all = LoopSumToNanohenry(LoopFilamentSumPlain(table, table, false), table, table, kLoopModelMu0);
+    const double all = LoopSelfSum(table, false) * 1e9 * kLoopModelMu0 / kLoopFourPi;
     EXPECT_NEAR(r.Inductance_nH, all, 1e-9 * all);
     // Its own mu0: one digit fewer than the calculator's.
     EXPECT_NE(kLoopModelMu0, kLoopCalcMu0);
-
-    EXPECT_EQ(ComputeLoopModel(2, 0.9, 3000, table).Segments, 2000);
 }
 
-// A mesh number below one is refused, never divided by.
-TEST(LoopModel, MeshNumberBelowOneIsRefused) {
-    Loop_Type table;
-    for (int n : {0, -4}) {
-        const LoopModelResult r = ComputeLoopModel(2, 0.9, n, table);
-        EXPECT_EQ(r.Error, kLoopMeshNumberError);
+// Mesh numbers outside 1..2000 and sizes that give no loop are refused, never
+// divided by nor silently changed.
+TEST(LoopModel, InputsOutsideTheirRangeAreRefused) {
+    struct Case {
+        double D, Dw;
+        int n;
+        const char* error;
+    } cases[] = {{2, 0.9, 0, kLoopMeshNumberError},  {2, 0.9, -4, kLoopMeshNumberError},
+                 {2, 0.9, 2001, kLoopMeshNumberTooLarge}, {2, 0.9, 5000, kLoopMeshNumberTooLarge},
+                 {0, 0.9, 50, kLoopModelDiameterError}, {2, 0, 50, kLoopModelWireError},
+                 {2, 3, 50, kLoopModelWireError}};
+    for (const Case& c : cases) {
+        Loop_Type table;
+        const LoopModelResult r = ComputeLoopModel(c.D, c.Dw, c.n, table);
+        EXPECT_EQ(r.Error, c.error) << c.D << " " << c.Dw << " " << c.n;
         EXPECT_EQ(r.Segments, 0);
         EXPECT_TRUE(std::isfinite(r.MeshLength_mm));
+    }
+    Loop_Type table;
+    EXPECT_EQ(ComputeLoopModel(2, 0.9, 2000, table).Segments, 2000);
+}
+
+// The self inductance no longer depends on the mesh: a 50 mm loop of 1 mm wire
+// against the thin-wire formula from 10 to 2000 segments, and a square against
+// its closed form, in both windows' models.
+TEST(LoopModel, SelfInductanceConvergesToTheClosedForms) {
+    const double R = 0.025, a = 0.0005;
+    const double circle = kLoopModelMu0 * R * (std::log(8 * R / a) - 2) * 1e9;
+    double previous = 0;
+    for (int n : {10, 50, 200, 2000}) {
+        Loop_Type table;
+        const LoopModelResult r = ComputeLoopModel(50, 1, n, table);
+        ASSERT_TRUE(r.Error.empty());
+        EXPECT_NEAR(r.Inductance_nH, circle, 0.05 * circle) << n;
+        if (n >= 200) EXPECT_NEAR(r.Inductance_nH, previous, 0.01 * previous) << n;
+        previous = r.Inductance_nH;
+    }
+    EXPECT_NEAR(previous, circle, 0.01 * circle);
+    for (double side : {10.0, 50.0}) {
+        Loop_Type square;
+        LaunchMaillage_Rectangularloop(&square, side, side, 1, {0, 0, 0}, 0, 0);
+        const double s = side * 0.001;
+        const double ref = 2 * kLoopCalcMu0 * s / kPi * (std::log(s / a) - 0.774) * 1e9;
+        EXPECT_NEAR(ComputeLoopInductance(square, false), ref, 0.05 * ref) << side;
+    }
+}
+
+// The calculator refuses a loop that gives no inductance, naming the field.
+TEST(LoopInductance, SizesThatGiveNoLoopAreRefusedByName) {
+    struct Case {
+        bool rectangular;
+        double w, h, dw;
+        const char* error;
+    } cases[] = {{false, 0, 10, 0.5, "Loop2: the loop diameter must be greater than 0 !"},
+                 {true, 0, 10, 0.5, "Loop2: the loop width must be greater than 0 !"},
+                 {true, 10, -1, 0.5, "Loop2: the loop height must be greater than 0 !"},
+                 {false, 10, 10, 0, "Loop2: the wire diameter must be greater than 0 and smaller than the loop !"},
+                 {false, 10, 10, 12, "Loop2: the wire diameter must be greater than 0 and smaller than the loop !"}};
+    for (const Case& c : cases) {
+        LoopGeometry g = Circular(10);
+        g.Rectangular = c.rectangular;
+        g.W_mm = c.w, g.H_mm = c.h, g.Dw_mm = c.dw;
+        Loop_Type l1, l2;
+        const TwoLoopResult r = ComputeTwoLoops(l1, l2, Circular(0), g, false);
+        EXPECT_EQ(r.Error, c.error);
+        EXPECT_EQ(r.M12 + r.L11 + r.L22, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // Cuts of the simulated maps: the grid line found by its number on any step,
 // dB conversion of magnitudes and phases as they stand, the 16-curve limit,
-// the refused quantities and coordinates, and the decade bounds.
+// the refused quantities, coordinates and frequencies never computed, and the
+// decade bounds.
 #include "nearfield/scan/nf_cut.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ struct CutFixture : ::testing::Test {
     std::unique_ptr<ScanMaps> maps = std::make_unique<ScanMaps>();
     CutState s;
     void SetUp() override {
+        maps->Computed[2] = true;
         for (int i = 0; i <= ScanGridLast; ++i)
             for (int j = 0; j <= ScanGridLast; ++j) {
                 (*maps)[HzMap].At(i, j, 2) = 1e-3 * (1 + i + 1000 * j);
@@ -57,6 +59,8 @@ TEST_F(CutFixture, SeventeenthCutAndMaplessQuantitiesRefused) {
     EXPECT_EQ(AddCut(s, nullptr, 0.001, CutAxis::X, 0, "2", 2, 2), CutAddResult::NoMaps);
     // "Max of all freqs" of a measured scan is the 11th item: no simulated map.
     EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 0, "2", 2, 11), CutAddResult::NoFrequency);
+    // A frequency of the plan whose maps were never computed holds no value.
+    EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 0, "2", 2, 1), CutAddResult::NotComputed);
     EXPECT_TRUE(s.Curves.empty());
     for (int k = 0; k < CutCurveMax; ++k) EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 3, "1", 1, 2), CutAddResult::Added);
     EXPECT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 3, "1", 1, 2), CutAddResult::Full);

@@ -105,8 +105,35 @@ TEST(ScanRender, EmptyPlaneLegendTexts) {
     EXPECT_EQ(c.Calls.front().Y2, 241);
 }
 
+// Until the user fits or moves the colour scale, it follows each plane drawn:
+// a map far below the default -80..20 dB still takes the whole scale.
+TEST(ScanRender, ScaleFollowsThePlaneUntilTheUserSetsIt) {
+    UnitMapping();
+    ScanPlanes& p = Scan().Planes;
+    p.At(1, 0, 15) = -137;
+    p.At(2, 0, 15) = -79;
+    ScanImage image;
+    RenderScanPlane(p, ComputedPlane, 20, 10, image);
+    const auto at = [&](int x, int y) { return image.Pixels[static_cast<std::size_t>(y) * image.Width + x]; };
+    const auto colour = [](int index) {
+        const TColor c = ValueToScaleColor(index);
+        return 0xFF000000u | (static_cast<std::uint32_t>(plat::ColorRed(c)) << 16) |
+               (static_cast<std::uint32_t>(plat::ColorGreen(c)) << 8) | static_cast<std::uint32_t>(plat::ColorBlue(c));
+    };
+    EXPECT_EQ(at(3, 0), colour(0));
+    EXPECT_EQ(at(6, 0), colour(100));
+    EXPECT_NEAR(ScaleIndexToDb(0), -137, 1e-9);
+    EXPECT_NEAR(ScaleIndexToDb(100), -79, 1e-9);
+    // "Color Fit" (or a scale button) takes the scale over: it no longer moves.
+    ColorFit();
+    p.At(2, 0, 15) = -20;
+    RenderScanPlane(p, ComputedPlane, 20, 10, image);
+    EXPECT_NEAR(ScaleIndexToDb(100), -79, 1e-9);
+}
+
 TEST(ScanRender, CellsTakeTheirColourAndNonFiniteValuesAreSkipped) {
     UnitMapping();
+    ScanView().ColorScaleSet = true;  // the scale as the user left it: -80..20 dB
     ScanPlanes& p = Scan().Planes;
     p.At(1, 0, 15) = -30;  // index 50: (250, 0, 0)
     p.At(2, 0, 15) = std::numeric_limits<double>::quiet_NaN();
@@ -222,8 +249,8 @@ TEST(ScanPlanesTools, SimulatedPlaneFollowsTheDisplayTransform) {
         EXPECT_EQ(ModifyDataToDisplay(Scan().Planes, c.item, 1), "");
         EXPECT_NEAR(Scan().Planes.At(3, 4, 0), c.db, 1e-12) << c.item;
     }
-    // A frequency the model has not computed holds no value.
-    EXPECT_EQ(ModifyDataToDisplay(Scan().Planes, HtotMap, 0), "");
+    // A frequency the model has not computed holds no value, and says so.
+    EXPECT_EQ(ModifyDataToDisplay(Scan().Planes, HtotMap, 0), NotComputedFrequencyText(0));
     EXPECT_EQ(Scan().Planes.At(3, 4, 0), NoDataValue);
 }
 

@@ -281,6 +281,7 @@ void FillMaps() {
                 m[HzReMap].At(ix, iy, k) = mag * std::cos(phase * M_PI / 180);
                 m[HzImMap].At(ix, iy, k) = mag * std::sin(phase * M_PI / 180);
             }
+    for (int k = 1; k <= 3; ++k) m.Computed[static_cast<std::size_t>(k)] = true;
 }
 
 TEST(ScanXmlWrite, BothFormatsReadBackToTheSameMaps) {
@@ -317,10 +318,12 @@ TEST(ScanXmlWrite, BothFormatsReadBackToTheSameMaps) {
         EXPECT_THAT(text, HasSubstr("\t \t  <Path>board.bmp</Path>\r\n\t \t  <Unit>mm</Unit>\r\n"));
         EXPECT_THAT(text, HasSubstr("  \t<Data>\r\n     <Coordinates>-xyz</Coordinates>\r\n"));
         EXPECT_THAT(text, HasSubstr("    <Unit_x>mm</Unit_x>\r\n    <Unit_y>mm</Unit_y>\r\n    <Unit_z>mm</Unit_z>\r\n"
-                                    "    <List>\r\n4.000 -2.000 2.50 "));
+                                    "    <List>\r\n0.000 0.000 2.50 "));
         EXPECT_THAT(text, ::testing::EndsWith("\r\n      \t\t</List>\r\n    \t\t</Measurement>\r\n  \t</Data>\r\n"
                                                "</EmissionScan>\r\n"));
-        EXPECT_THAT(text, HasSubstr("     <X0>0.004</X0>\r\n     <Y0>-0.002</Y0>\r\n     <Z0>0.0025</Z0>\r\n"
+        // The origin a measured file gave the display does not move the maps,
+        // computed from the grid's corner.
+        EXPECT_THAT(text, HasSubstr("     <X0>0</X0>\r\n     <Y0>0</Y0>\r\n     <Z0>0.0025</Z0>\r\n"
                                     "     <Xstep>0.0005</Xstep>\r\n     <Ystep>0.0005</Ystep>\r\n"));
         EXPECT_THAT(text, HasSubstr("       <List>10 110 210</List>\r\n"));
         EXPECT_THAT(text, HasSubstr(ri ? "    <Format>ri</Format>\r\n    <Unit>A/m</Unit>\r\n"
@@ -353,8 +356,8 @@ TEST(ScanXmlWrite, BothFormatsReadBackToTheSameMaps) {
         EXPECT_EQ(r.OutsidePoints, 0);
         EXPECT_EQ(s.ScanStep, 0.0005);
         EXPECT_EQ(s.ScanAltitude, 0.0025);
-        EXPECT_EQ(s.ScanOriginX, 0.004);
-        EXPECT_EQ(s.ScanOriginY, -0.002);
+        EXPECT_EQ(s.ScanOriginX, 0);
+        EXPECT_EQ(s.ScanOriginY, 0);
         ASSERT_EQ(ScanFiles().FileFrequencies.size(), 3u);
         for (int k = 0; k < 3; ++k)
             EXPECT_DOUBLE_EQ(ScanFiles().FileFrequencies[k] * ScanFiles().FrequencyUnit, 10e6 + k * 100e6);
@@ -373,6 +376,25 @@ TEST(ScanXmlWrite, BothFormatsReadBackToTheSameMaps) {
         s.ScanOriginX = 0.004;
         s.ScanOriginY = -0.002;
     }
+}
+
+// A plan frequency whose maps were never computed: the writer refuses and the
+// previous file stays.
+TEST(ScanXmlWrite, MapsNeverComputedAreRefused) {
+    TestFolder dir("scanwrite", false);
+    FillMaps();
+    ScanState& s = Scan();
+    s.FreqMin = 10e6, s.FreqMax = 210e6, s.FreqCount = 3, s.FreqStep = 100e6;
+    SimulatedMaps().Computed[2] = false;
+    const std::string xml = dir.Write("keep.xml", "previous");
+    bool picture = false;
+    EXPECT_EQ(WriteEmissionScanXml(xml, {}, [&](const std::string&) { picture = true; }),
+              "The simulated scan is not computed at 110.000 MHz: run \"Simul. scan\" before saving.");
+    EXPECT_FALSE(picture);
+    EXPECT_EQ(TestFolder::Read(xml), "previous");
+    SimulatedMaps().Computed[2] = true;
+    EXPECT_EQ(WriteEmissionScanXml(xml, {}), "");
+    EXPECT_NE(TestFolder::Read(xml), "previous");
 }
 
 TEST(ScanXmlWrite, NumbersAlwaysHoldADigitAndAFailedSaveKeepsTheOldFile) {
@@ -394,6 +416,7 @@ TEST(ScanXmlWrite, NumbersAlwaysHoldADigitAndAFailedSaveKeepsTheOldFile) {
     }
     TestFolder dir("scanwrite", false);
     const std::string xml = dir.Write("keep.xml", "previous");
+    SimulatedMaps().Computed[1] = true;
     EXPECT_THROW(WriteEmissionScanXml(xml, {}, [](const std::string&) { throw InOutError(5, "picture"); }),
                  InOutError);
     EXPECT_EQ(TestFolder::Read(xml), "previous");

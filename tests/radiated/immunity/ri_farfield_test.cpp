@@ -111,6 +111,41 @@ TEST_F(FarFieldTest, CommonModeIncidenceOnAPairTravelsAsTheEvenMode) {
 // The wire phase follows the path difference across the pair: a broadside
 // wave whose half path across the pair is a quarter wavelength drives the two
 // wires in antiphase.
+// A 100 mm microstrip at 1 MHz: the low-frequency model sees the incident
+// field the wave's angles give, so it agrees with the exact model at both ends
+// for end-fire, broadside and an oblique wave; the worst case keeps the full
+// amplitudes with the end-fire sign, so at end-fire it is the low-frequency
+// value.
+TEST_F(FarFieldTest, MicrostripLowFrequencyAgreesWithTheExactModelAtEveryIncidence) {
+    S().RILineType = Microstrip;
+    Plan("Lin", "1", "1", "1");
+    struct Incidence {
+        const char *azimuth, *inclination, *name;
+    };
+    const Incidence cases[] = {{"0", "90", "end-fire"}, {"90", "90", "broadside"}, {"40", "60", "oblique"}};
+    const auto run = [&](int model, const Incidence& c, double v[2]) {
+        f_.Azimuth = c.azimuth, f_.Incl = c.inclination;
+        S().RIModel = model;
+        ASSERT_EQ(Launch_RI_Computation(S(), f_, out_), RIRunResult::Done) << ::testing::PrintToString(Boxes());
+        v[0] = S().RIVLoad1Mag[1][1];
+        v[1] = S().RIVLoad2Mag[1][1];
+    };
+    for (const Incidence& c : cases) {
+        double lf[2], exact[2];
+        run(0, c, lf);
+        run(1, c, exact);
+        for (int end = 0; end < 2; ++end) {
+            ASSERT_GT(exact[end], 0) << c.name;
+            EXPECT_NEAR(lf[end], exact[end], 0.01 * exact[end]) << c.name << " end " << end + 1;
+        }
+    }
+    double lf[2], worst[2];
+    run(0, cases[0], lf);
+    run(2, cases[0], worst);
+    EXPECT_NEAR(worst[0], lf[0], 1e-9 * lf[0]);
+    EXPECT_NEAR(worst[1], lf[1], 1e-9 * lf[1]);
+}
+
 TEST_F(FarFieldTest, PairPhaseIsHalfThePathDifferenceAcrossThePair) {
     EXPECT_DOUBLE_EQ(PairPhase(20, 0.1, 90, 90), 1.0);
     EXPECT_NEAR(PairPhase(20, 0.1, 30, 30), 0.25, 1e-12);

@@ -2,8 +2,11 @@
 // counts, a chirp's peaks and colour indices, the zeros past the data, the scale,
 // the click read-out's bin and the sound samples.
 #include "spectrum/spectrogram/sonagram.h"
+#include "util/recording_canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <numbers>
@@ -144,6 +147,23 @@ TEST(Sonagram, LogScaleOfEqualCellsDrawsLevelZero) {
     const SonagramScale s = ComputeSonagramScale(m, v);
     EXPECT_NEAR(s.Top - s.Bottom, 20 * std::log10(2.0), 1e-9);
     EXPECT_NEAR(SonagramCellLevel(0.5, s, v), 0, 1e-9);
+}
+
+// The time axis carries the start time of every tenth slice (ns), below its
+// long tick, and its title apart from them.
+TEST(Sonagram, TimeAxisIsLabelledEveryTenthSlice) {
+    RecordingCanvas c;
+    SonagramView v;
+    v.N = 512;  // 256 samples of 0.1 ns: 25.6 ns a slice
+    DrawSonagramFrame(c, 800, 400, 35, v, plat::clSilver);
+    std::vector<std::string> times;
+    for (const CanvasCall& k : c.Calls)
+        if (k.Op == "TextOut" && k.Y1 == 400 - 40 + 11) times.push_back(k.Text);
+    EXPECT_EQ(times, (std::vector<std::string>{"0.0", "256.0", "512.0", "768.0"}));
+    const auto title = std::find_if(c.Calls.begin(), c.Calls.end(),
+                                    [](const CanvasCall& k) { return k.Op == "TextOut" && k.Text == "Time(ns)"; });
+    ASSERT_NE(title, c.Calls.end());
+    EXPECT_GT(title->Y1, 400 - 40 + 11);
 }
 
 TEST(Sonagram, ClickReadsTheBinOfSpacingRateOverN) {

@@ -7,6 +7,8 @@
 #include "ibis/D_Windows.h"
 #include "ibis/reader/ibis_reader.h"
 #include "ibis/reader/ibis_tables.h"
+#include "ibis/package/package_rlc.h"
+#include "util/eng_number.h"
 #include "mainwindow/schematic_to_symbol.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
@@ -84,6 +86,30 @@ TEST_F(PackageInfoWindowTest, RepeatedRunsAppendTheSameTextAndCoupling) {
     EXPECT_FALSE(ui.status.empty());
     EXPECT_EQ(ui.status.back().second, "Ibis generation completed.");
     EXPECT_FALSE(testkit::GrabToPng(&w, "package_info_ibis_text").empty());
+}
+
+// "Go" lists the bond-wire pairs that couple above the filter, as mutual C or
+// L by the toggle, or says that none does.
+TEST_F(PackageInfoWindowTest, GoListsTheCoupledPairsOrSaysThereAreNone) {
+    testkit::SelectTab(w.PageControl, 4);
+    testkit::ReplaceText(w.EditFilterK, "0");
+    testkit::Click(w.sbGo);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    ASSERT_FALSE(w.StringCoupling->Cells(1, 1).empty());
+    EXPECT_EQ(w.StringCoupling->Cells(0, 1), "1");
+    EXPECT_EQ(w.StringCoupling->Cells(3, 1), "C");
+    EXPECT_NE(w.StringCoupling->Cells(4, 1).find(" pF"), std::string::npos);
+    EXPECT_GT(ParseEngValue(w.StringCoupling->Cells(7, 1)), 0);
+    testkit::Click(w.sbInductor);
+    EXPECT_EQ(w.StringCoupling->Cells(3, 1), "L");
+    EXPECT_NE(w.StringCoupling->Cells(4, 1).find(" nH"), std::string::npos);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "package_info_coupling").empty());
+
+    testkit::ReplaceText(w.EditFilterK, "100");
+    testkit::Click(w.sbGo);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], NoCouplingText());
+    EXPECT_EQ(w.StringCoupling->Cells(1, 1), "");
 }
 
 TEST_F(PackageInfoWindowTest, SpiceSubCircuitGoesToTheMemoAndTheNamedFile) {

@@ -1,6 +1,7 @@
 // The loop calculator (two loops, placement messages, the sweep plotted and
 // saved, the records and the plot after either way of closing) and the loop
-// model window (its fields, the mesh number's bounds).
+// model window (its fields, the mesh number's bounds, a value that does not
+// depend on the mesh); sizes that give no loop refused by name.
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -50,6 +51,14 @@ TEST_F(LoopCalcWindowTest, ComputesTheTwoLoopsAndReportsPlacement) {
     testkit::ReplaceText(w.EditZcLoop1, "5#");
     const std::string before = w.EditL11->Text();
     testkit::Click(w.ButtonCompute);
+    EXPECT_EQ(w.EditL11->Text(), before);
+    // A loop of size 0 has no inductance: refused by name, the results stay.
+    testkit::ReplaceText(w.EditZcLoop1, "5");
+    testkit::ReplaceText(w.EditWLoop1, "0");
+    const std::size_t shown = ui.Messages().size();
+    testkit::Click(w.ButtonCompute);
+    ASSERT_EQ(ui.Messages().size(), shown + 1);
+    EXPECT_EQ(ui.Messages().back(), "Loop1: the loop width must be greater than 0 !");
     EXPECT_EQ(w.EditL11->Text(), before);
 }
 
@@ -127,16 +136,24 @@ TEST(LoopModelWindow, DefaultsMeshBoundsAndRefusal) {
     EXPECT_EQ(w.EditInd->Text(), L);
     EXPECT_TRUE(testkit::GrabToPng(&w, "loop_model").size() > 0);
 
-    testkit::ReplaceText(w.EditMeshLoop, "3000");
+    // The inductance hardly moves from the default mesh to the largest.
+    testkit::ReplaceText(w.EditMeshLoop, "2000");
     testkit::Click(w.ButtonCompute);
     EXPECT_EQ(w.SegmentCount(), 2000);
-    // Below one segment: refused with a message, the result kept.
-    for (const char* n : {"0", "-3"}) {
+    EXPECT_NEAR(ParseEngValue(w.EditInd->Text()), ParseEngValue(L), 0.01 * ParseEngValue(L));
+    // Outside 1..2000 segments, as the label says: refused with a message
+    // naming the field, the result kept.
+    const struct {
+        const char* n;
+        const char* message;
+    } refused[] = {{"0", kLoopMeshNumberError}, {"-3", kLoopMeshNumberError}, {"2001", kLoopMeshNumberTooLarge},
+                   {"5000", kLoopMeshNumberTooLarge}};
+    for (const auto& c : refused) {
         const std::string kept = w.EditInd->Text();
-        testkit::ReplaceText(w.EditMeshLoop, n);
+        testkit::ReplaceText(w.EditMeshLoop, c.n);
         ui.dialogs.AnswerMessage(IDOK);
         testkit::Click(w.ButtonCompute);
-        EXPECT_EQ(ui.Messages().back(), kLoopMeshNumberError);
+        EXPECT_EQ(ui.Messages().back(), c.message);
         EXPECT_EQ(w.EditInd->Text(), kept);
         EXPECT_EQ(w.LabelMeshLength->Caption(), "Mesh length (mm) =");
     }

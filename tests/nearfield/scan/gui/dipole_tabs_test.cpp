@@ -177,12 +177,16 @@ TEST_F(DipoleTabsTest, MissingResultFileWarns) {
 // disabled and change nothing, and Cancel leaves the frequency not computed.
 class NearFieldRunTest : public DipoleTabsTest {
 protected:
-    void Load() {
+    // The run's currents loaded through the file button.
+    void LoadCurrents() {
         WriteRun();
         w.UpdateOptions();
         ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
         w.sbFileClick();
         ASSERT_TRUE(Scan().CurrentsLoaded);
+    }
+    void Load() {
+        ASSERT_NO_FATAL_FAILURE(LoadCurrents());
         w.EditFreqMin->SetText("100");
         w.EditFreqMax->SetText("100");
         w.UpDownFNb->SetPosition(1);
@@ -254,6 +258,40 @@ TEST_F(NearFieldRunTest, CancelAndCloseStopTheComputation) {
     w.sbSimuClick();
     EXPECT_FALSE(SimulatedMaps().Computed[1]);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A plan of three frequencies typed into the fields: "Simul. scan" lists the
+// three and each shows its own map.
+TEST_F(NearFieldRunTest, EveryFrequencyOfThePlanGetsItsMap) {
+    ASSERT_NO_FATAL_FAILURE(LoadCurrents());
+    w.EditFreqMin->SetText("10");
+    w.EditFreqMax->SetText("1000");
+    w.EditFNb->SetText("3");
+    testkit::Click(w.sbSimul);
+    ASSERT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    ASSERT_EQ(w.ComboFreq->Items().Count(), 3);
+    EXPECT_EQ(w.ComboFreq->Items()[1], "505.000");
+    for (int k = 0; k < 3; ++k) {
+        testkit::SelectComboItem(w.ComboFreq, k);
+        EXPECT_TRUE(SimulatedMaps().Computed[static_cast<std::size_t>(k + 1)]) << k;
+        int shown = 0;
+        for (int i = 0; i <= ScanGridLast; i += 5)
+            for (int j = 0; j <= ScanGridLast; j += 5)
+                if (Scan().Planes.At(i, j, SimulatedPlane) > -199) ++shown;
+        EXPECT_GT(shown, 100) << k;
+    }
+    testkit::SelectComboItem(w.ComboFreq, 2);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "scan_three_frequencies").empty());
+    ASSERT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+
+    // One frequency more without a new simulation: its maps do not exist, and
+    // "Save XML" says so rather than writing them.
+    w.UpDownFNb->ClickButton(plat::UpDownButton::Next);
+    EXPECT_EQ(Scan().FreqCount, 4);
+    testkit::Click(w.btnSaveXML);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "The simulated scan is not computed at 1495.000 MHz: run \"Simul. scan\" before saving.");
 }
 
 TEST_F(NearFieldRunTest, EqualAltitudesAreRefusedWithAMessage) {

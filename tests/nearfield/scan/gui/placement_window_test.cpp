@@ -112,6 +112,27 @@ TEST_F(PlacementWindowTest, SaveWritesTheTextExportAndRefusesUncomputedMaps) {
     EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
+// "Save XML" and the cut window's "Add Simu" refuse a frequency whose maps were
+// never computed, as the text export does: a message, no file, no curve.
+TEST_F(PlacementWindowTest, XmlSaveAndCutRefuseMapsNeverComputed) {
+    SimulatedMaps().Computed[1] = false;
+    testkit::Click(w.btnSaveXML);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("is not computed at"), std::string::npos) << ui.Messages()[0];
+
+    w.Button2DClick();
+    cut.ComboCompute->SetItemIndex(0);
+    testkit::Click(cut.btnAddMeasure);
+    EXPECT_TRUE(cut.Cuts().Curves.empty());
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1], "The simulated scan is not computed at this frequency.");
+
+    SimulatedMaps().Computed[1] = true;
+    testkit::Click(cut.btnAddMeasure);
+    EXPECT_EQ(cut.Cuts().Curves.size(), 1u);
+    cut.Close();
+}
+
 TEST_F(PlacementWindowTest, PlacementButtonsMoveTheMeasuredPlane) {
     ScanPlanes& p = Scan().Planes;
     const int m = Scan().MeasuredPlane;
@@ -155,6 +176,30 @@ TEST_F(PlacementWindowTest, FarFieldTableIsWrittenWholeAfterTheQuestion) {
     EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_placement_page").empty());
     testkit::SelectTab(w.PageControlScan, 2);
     EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_save_page_axis").empty());
+}
+
+// The "FF Compute" button beside the two views runs the far-field estimation,
+// or says why it cannot, and leaves the map shown as it was.
+TEST_F(PlacementWindowTest, TopFarFieldButtonComputesOrSaysWhy) {
+    Dipoles().Table.clear();
+    Scan().CurrentsLoaded = false;
+    ASSERT_TRUE(w.sbSimul->Down());
+    testkit::Click(w.sbFFCompute);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("No dipole currents"), std::string::npos) << ui.Messages()[0];
+    EXPECT_TRUE(w.sbSimul->Down());
+
+    AddDipole("L1", 70, 75, 1, 80, 75, 1, 0);
+    Scan().CurrentsLoaded = true;
+    const std::string file = JoinPath(folder.Path(), "top_ff.txt");
+    ui.dialogs.AnswerFile(file, 1);
+    testkit::Click(w.sbFFCompute);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(w.sbSimul->Down());
+    const std::string text = TestFolder::Read(file);
+    EXPECT_EQ(text.rfind("Far field at 3 m and at Freq = ", 0), 0u) << text.substr(0, 60);
+    Scan().CurrentsLoaded = false;
+    Dipoles().Table.clear();
 }
 
 }  // namespace

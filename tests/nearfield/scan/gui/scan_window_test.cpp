@@ -409,6 +409,7 @@ TEST_F(ScanFilesWindowTest, AddMeasureReadsAScanOntoTheMap) {
 
 TEST_F(ScanFilesWindowTest, SaveXmlAsksBeforeReplacingAndPutsThePictureBeside) {
     w.UpdateOptions();
+    SimulatedMaps().Computed[1] = true;  // a simulated scan of one frequency
     w.DrawScanData();
     testkit::SelectTab(w.PageControlScan, 2);
     EXPECT_FALSE(testkit::GrabToPng(w.PanelRight, "scan_save_page").empty());

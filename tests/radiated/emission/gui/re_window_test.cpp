@@ -166,4 +166,22 @@ TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlatAndAZeroFrequencyFails) {
     EXPECT_EQ(ui.Messages(), expected);
 }
 
+// An observation point at distance 0 has no field: each model refuses it,
+// for one point and for a sweep, naming the field, and shows no "NAN".
+TEST_F(REWindow, DistanceZeroIsRefusedByName) {
+    form.EditR->SetText("0");
+    for (int model : {1, 0}) {
+        testkit::Click(form.RadioGroupModelMicrostrip->ItemButton(model));
+        const std::size_t before = ui.Messages().size();
+        testkit::Click(form.sbCompute);
+        ASSERT_EQ(ui.Messages().size(), before + 1) << model;
+        EXPECT_EQ(ui.Messages().back(), "Distance obs. point (m) must be > 0 !");
+        EXPECT_EQ(form.EditEFieldResult->Text(), "") << model;
+        EXPECT_FALSE(form.ResultValid());
+        testkit::Click(form.sbPlotParamAnalysis);
+        ASSERT_EQ(ui.Messages().size(), before + 2) << model;
+        EXPECT_TRUE(form.LabelErrorParam->isVisibleTo(&form));
+    }
+}
+
 }  // namespace

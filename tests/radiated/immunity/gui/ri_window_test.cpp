@@ -281,4 +281,18 @@ TEST_F(RIWindow, ParametricSweepsWriteTheirTableAndPlotAverageAndMaximum) {
     std::remove(path.c_str());
 }
 
+// A sweep whose result-file dialog is cancelled says so once: no second,
+// general error box after it.
+TEST_F(RIWindow, CancelledResultFileDialogShowsOneBox) {
+    for (int kind : {3, 4}) {
+        testkit::SelectComboItem(form.ComboBoxSelDist, kind);
+        const std::size_t before = ui.Messages().size();
+        ui.dialogs.CancelFile();
+        testkit::Click(form.sbCompute);
+        ASSERT_EQ(ui.Messages().size(), before + 1) << kind << ::testing::PrintToString(ui.Messages());
+        EXPECT_EQ(ui.Messages().back(), "A result .txt file must be selected !");
+        EXPECT_FALSE(RadImmun().RIResultValid);
+    }
+}
+
 }  // namespace
