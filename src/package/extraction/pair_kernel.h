@@ -2,8 +2,10 @@
 // The double sum over two point clouds that both package solvers run: panels
 // for the capacitance, current filaments for the inductance. A pair adds
 // w_a w_b (u_a . u_b) g(r), with g = 1/r, less 1/r' to the image of b in the
-// plane z = -h when there is a ground plane; pairs not farther apart than a
-// given distance add nothing. The points are kept as separate contiguous arrays
+// plane z = -h when there is a ground plane (for currents: the image's current
+// runs the other way along the plane and the same way across it, so the image
+// term of a vertical current adds); pairs not farther apart than a given
+// distance add nothing. The points are kept as separate contiguous arrays
 // so that the inner loop runs over them in vector registers.
 #include "util/vector_kernel.h"
 
@@ -44,13 +46,19 @@ RUDEVI_VECTOR_LOOP double PairSumLoop(PairPoints A, int a0, int a1, PairPoints B
             // 1 for a pair apart, 0 otherwise; the distance of a pair left out is
             // raised by 1 so that nothing divides by zero.
             const double apart = static_cast<double>(r2 > minDist2);
-            double g = 1.0 / std::sqrt(r2 + (1.0 - apart));
+            const double g = 1.0 / std::sqrt(r2 + (1.0 - apart));
+            double gi = 0;
             if constexpr (Ground) {
                 const double sz = bz[b] + pz + twoH;
-                g -= 1.0 / std::sqrt(h2 + sz * sz + (1.0 - apart));
+                gi = 1.0 / std::sqrt(h2 + sz * sz + (1.0 - apart));
             }
-            double t = apart * bw[b] * g;
-            if constexpr (Directed) t *= uxa * bux[b] + uya * buy[b] + uza * buz[b];
+            double t;
+            if constexpr (Directed) {
+                const double along = uxa * bux[b] + uya * buy[b], across = uza * buz[b];
+                t = apart * bw[b] * ((along + across) * g - (along - across) * gi);
+            } else {
+                t = apart * bw[b] * (g - gi);
+            }
             sum += t;
         }
         total += A.w[a] * sum;
