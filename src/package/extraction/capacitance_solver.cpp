@@ -155,8 +155,8 @@ std::array<Vec, 4> GaussPoints(const Rect& r) {
 }
 
 // The double integral of 1/r over the panels a and q, by distance: the
-// centres, Gauss points on both, or the exact potential of q at Gauss points of
-// a. centre is what the centre-point sum gave for the pair.
+// centres, Gauss points on both, or the exact potential of each at the Gauss
+// points of the other.
 double PairIntegral(const Rect& a, const Rect& q) {
     const double r = Distance(a.c, q.c), D = std::max(Diagonal(a), Diagonal(q));
     const double areas = a.s1 * a.s2 * q.s1 * q.s2;
@@ -169,8 +169,10 @@ double PairIntegral(const Rect& a, const Rect& q) {
             for (const Vec& s : gq) sum += 1 / Distance(p, s);
         return areas * sum / 16;
     }
-    for (const Vec& p : ga) sum += Potential(q, p);
-    return a.s1 * a.s2 * sum / 4;
+    // Both ways, so that the sums do not depend on which lead comes first.
+    for (const Vec& p : ga) sum += a.s1 * a.s2 * Potential(q, p);
+    for (const Vec& p : GaussPoints(q)) sum += q.s1 * q.s2 * Potential(a, p);
+    return sum / 8;
 }
 
 PairPoints Points(const CapacitanceMesh& m) { return {m.x.data(), m.y.data(), m.z.data(), m.area.data()}; }
@@ -368,7 +370,12 @@ void InvertPotentialMatrix(const TDynamicMatrix& p, int n, TDynamicMatrix& c) {
 }
 
 void SolveCapacitance(const CapacitanceInput& in, TDynamicMatrix& matrix,
-                      const std::function<void(int, int)>& progress, int refine) {
+                      const std::function<void(int, int)>& progress) {
+    SolveCapacitanceRefined(in, matrix, progress, 1);
+}
+
+void SolveCapacitanceRefined(const CapacitanceInput& in, TDynamicMatrix& matrix,
+                             const std::function<void(int, int)>& progress, int refine) {
     PackageState& package = in.package;
     const int n = package.LeadCount;
     const bool ground = in.settings.groundPlane;

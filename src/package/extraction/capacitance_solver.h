@@ -71,6 +71,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
 // SingularPotentialMatrix on a zero pivot.
 void InvertPotentialMatrix(const TDynamicMatrix& p, int n, TDynamicMatrix& c);
 
-// The extraction's capacitance solver: mesh and matrix.
-void SolveCapacitance(const CapacitanceInput& in, TDynamicMatrix& matrix,
-                      const std::function<void(int, int)>& progress, int refine = 1);
+// The extraction's capacitance solver (SolveCapacitance, extraction.h) on a
+// mesh refine times finer.
+void SolveCapacitanceRefined(const CapacitanceInput& in, TDynamicMatrix& matrix,
+                             const std::function<void(int, int)>& progress, int refine);

@@ -30,7 +30,7 @@ ExtractionSettings Ground(bool on) {
 // C of lead 1 (F).
 double SelfC(PackageState& p, double epsr, bool ground, int refine = 1) {
     TDynamicMatrix c = Square(p.LeadCount);
-    SolveCapacitance(CapacitanceInput{p, epsr, Ground(ground)}, c, {}, refine);
+    SolveCapacitanceRefined(CapacitanceInput{p, epsr, Ground(ground)}, c, {}, refine);
     return c[1][1];
 }
 
