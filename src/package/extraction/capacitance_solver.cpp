@@ -258,6 +258,8 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
                               double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress) {
     const int n = package.LeadCount;
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
+    // The gauge runs over the lead pairs, then the factorisation and the n solutions.
+    const int total = pairs + 2 * n;
     std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
@@ -304,7 +306,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
                         if (r == 0) row[mesh.group[b]] -= PairIntegral(ra, image);
                     }
                 }
-            if (progress) progress(++done, pairs);
+            if (progress) progress(++done, total);
         }
     // The sums of a pair of different leads were taken one way only; the self
     // sums both ways (the Gauss points make them differ a little).
@@ -321,7 +323,10 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     std::vector<double> area(static_cast<std::size_t>(N), 0.0);
     for (int g = 0; g < N; ++g)
         for (int k = mesh.GroupFirst[g]; k < mesh.GroupFirst[g + 1]; ++k) area[g] += mesh.area[k];
-    if (!CholeskyFactor(M))
+    const auto factorProgress = [&](int row) {
+        if (progress) progress(pairs + static_cast<int>(static_cast<long long>(row) * n / N), total);
+    };
+    if (!CholeskyFactor(M, factorProgress))
         throw SingularPotentialMatrix("The potential matrix is singular (two leads take the same place): no "
                                       "capacitance computed");
     std::vector<double> rhs(static_cast<std::size_t>(N));
@@ -335,6 +340,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
             // sums in mm³ and areas in mm²: 1e-3 turns mm into m.
             c[i][j] = static_cast<double>(kFourPi * std::sqrt(eps[i] * eps[j]) * kEps0 * 1e-3L * q);
         }
+        if (progress) progress(pairs + n + i, total);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class SymmetricMatrix {
@@ -30,9 +31,11 @@ RUDEVI_VECTOR_LOOP double DotLoop(const double* __restrict x, const double* __re
 
 // The lower triangle of m becomes L with m = L L^T (the upper part is left as
 // it was), and its transpose the upper one. false when m is not positive definite (to a relative 1e-13).
-inline bool CholeskyFactor(SymmetricMatrix& m) {
+// rowDone(i) is called every 64 rows (it may throw to stop).
+inline bool CholeskyFactor(SymmetricMatrix& m, const std::function<void(int)>& rowDone = {}) {
     const int n = m.Size();
     for (int i = 0; i < n; ++i) {
+        if (rowDone && i % 64 == 0) rowDone(i);
         double* ri = m.Row(i);
         for (int j = 0; j < i; ++j) {
             const double* rj = m.Row(j);
