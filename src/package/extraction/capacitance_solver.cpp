@@ -17,7 +17,7 @@ constexpr double kEps0 = 8.85e-12;            // F/m
 constexpr long double kFourPi = 12.566370614359172954L;
 // Two panels closer than this many times the larger panel diagonal are
 // integrated over Gauss points; closer than one diagonal, exactly.
-constexpr double kNearFactor = 3;
+constexpr double kNearFactor = 2;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -134,50 +134,82 @@ Rect Mirror(Rect r, double twoH) {
     r.e2.z = -r.e2.z;
     return r;
 }
-double Diagonal(const Rect& r) { return std::hypot(r.s1, r.s2); }
+double Diagonal(const Rect& r) { return std::sqrt(r.s1 * r.s1 + r.s2 * r.s2); }
 double Distance(Vec a, Vec b) { return std::sqrt(Dot(a + (-1) * b, a + (-1) * b)); }
 
-// The integral of 1/r over the panel q seen from the point p.
+// The integral of 1/r over a line from -l/2 to l/2 along x seen from the point
+// (x, rho) (rho > 0: its distance from the line).
+double LinePotential(double l, double x, double rho) {
+    // log((t2 + R2) / (t1 + R1)) over the ends t1 = -l/2 - x, t2 = l/2 - x, with
+    // t + R = rho² / (R - t) where t is negative.
+    const double t1 = -l / 2 - x, t2 = l / 2 - x, rho2 = rho * rho;
+    const double r1 = std::sqrt(t1 * t1 + rho2), r2 = std::sqrt(t2 * t2 + rho2);
+    const double s1 = t1 >= 0 ? t1 + r1 : rho2 / (r1 - t1), s2 = t2 >= 0 ? t2 + r2 : rho2 / (r2 - t2);
+    return std::log(s2 / s1);
+}
+
+// The integral of 1/r over the panel q seen from the point p. A thin panel
+// (one side under a quarter of the other) seen from more than 2.5 times its
+// width away is its centre line (to a few parts in a thousand). (2.5, not a
+// whole number: strips lie whole widths apart, and a rounding must not decide.)
 double Potential(const Rect& q, Vec p) {
     const Vec d = p + (-1) * q.c;
     const double X = Dot(d, q.e1), Y = Dot(d, q.e2), Z = Dot(d, Cross(q.e1, q.e2));
+    if (q.s2 * 4 < q.s1) {
+        const double rho2 = Y * Y + Z * Z;
+        if (rho2 > 6.25 * q.s2 * q.s2) return q.s2 * LinePotential(q.s1, X, std::sqrt(rho2));
+    } else if (q.s1 * 4 < q.s2) {
+        const double rho2 = X * X + Z * Z;
+        if (rho2 > 6.25 * q.s1 * q.s1) return q.s1 * LinePotential(q.s2, Y, std::sqrt(rho2));
+    }
     return RectanglePotential(-q.s1 / 2 - X, q.s1 / 2 - X, -q.s2 / 2 - Y, q.s2 / 2 - Y, Z);
 }
 
 constexpr double kGauss = 0.28867513459481288;  // 1 / (2 sqrt 3): 2-point Gauss nodes on [-1/2, 1/2]
 
-std::array<Vec, 4> GaussPoints(const Rect& r) {
-    std::array<Vec, 4> g;
-    int k = 0;
-    for (int i : {-1, 1})
-        for (int j : {-1, 1}) g[k++] = r.c + (i * kGauss * r.s1) * r.e1 + (j * kGauss * r.s2) * r.e2;
+// The Gauss points of a panel: two along each side, one across a side less
+// than a quarter of the other (panels of a thin lead are up to 40:1).
+struct GaussSet {
+    std::array<Vec, 4> p;
+    int n = 0;
+};
+GaussSet GaussPoints(const Rect& r) {
+    GaussSet g;
+    const int n1 = r.s1 * 4 < r.s2 ? 1 : 2, n2 = r.s2 * 4 < r.s1 ? 1 : 2;
+    for (int i = 0; i < n1; ++i)
+        for (int j = 0; j < n2; ++j) {
+            const double t1 = n1 == 1 ? 0 : (i == 0 ? -kGauss : kGauss), t2 = n2 == 1 ? 0 : (j == 0 ? -kGauss : kGauss);
+            g.p[g.n++] = r.c + (t1 * r.s1) * r.e1 + (t2 * r.s2) * r.e2;
+        }
     return g;
 }
 
 // The double integral of 1/r over the panels a and q, by distance: the
-// centres, Gauss points on both, or the exact potential of each at the Gauss
-// points of the other.
-double PairIntegral(const Rect& a, const Rect& q) {
+// centres, Gauss points on both, or the exact potential of q at the Gauss
+// points of a (and of a at those of q when bothWays: the sums of two different
+// leads are taken one way only and must not depend on which comes first).
+double PairIntegral(const Rect& a, const Rect& q, bool bothWays) {
     const double r = Distance(a.c, q.c), D = std::max(Diagonal(a), Diagonal(q));
     const double areas = a.s1 * a.s2 * q.s1 * q.s2;
     if (r >= kNearFactor * D) return areas / r;
-    const std::array<Vec, 4> ga = GaussPoints(a);
+    const GaussSet ga = GaussPoints(a), gq = GaussPoints(q);
     double sum = 0;
     if (r >= D) {
-        const std::array<Vec, 4> gq = GaussPoints(q);
-        for (const Vec& p : ga)
-            for (const Vec& s : gq) sum += 1 / Distance(p, s);
-        return areas * sum / 16;
+        for (int i = 0; i < ga.n; ++i)
+            for (int j = 0; j < gq.n; ++j) sum += 1 / Distance(ga.p[i], gq.p[j]);
+        return areas * sum / (ga.n * gq.n);
     }
-    // Both ways, so that the sums do not depend on which lead comes first.
-    for (const Vec& p : ga) sum += a.s1 * a.s2 * Potential(q, p);
-    for (const Vec& p : GaussPoints(q)) sum += q.s1 * q.s2 * Potential(a, p);
-    return sum / 8;
+    for (int i = 0; i < ga.n; ++i) sum += Potential(q, ga.p[i]);
+    sum *= a.s1 * a.s2 / ga.n;
+    if (!bothWays) return sum;
+    double back = 0;
+    for (int j = 0; j < gq.n; ++j) back += Potential(a, gq.p[j]);
+    return (sum + back * q.s1 * q.s2 / gq.n) / 2;
 }
 
 PairPoints Points(const CapacitanceMesh& m) { return {m.x.data(), m.y.data(), m.z.data(), m.area.data()}; }
 
-// The extent of a lead's panels in the plane, widened by its largest diagonal.
+// The extent of a lead's panel centres in the plane, and its largest panel diagonal.
 struct Box {
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300, diag = 0;
 };
@@ -190,15 +222,47 @@ std::vector<Box> LeadBoxes(const CapacitanceMesh& m, int n) {
             b.x1 = std::max(b.x1, m.x[k]);
             b.y0 = std::min(b.y0, m.y[k]);
             b.y1 = std::max(b.y1, m.y[k]);
-            b.diag = std::max(b.diag, std::hypot(m.s1[k], m.s2[k]));
+            b.diag = std::max(b.diag, std::sqrt(m.s1[k] * m.s1[k] + m.s2[k] * m.s2[k]));
         }
     }
     return boxes;
 }
+// Whether two leads have panel centres nearer than the reach of the near pairs.
 bool Near(const Box& a, const Box& b) {
-    const double reach = kNearFactor * std::max(a.diag, b.diag) + a.diag + b.diag;
+    const double reach = kNearFactor * std::max(a.diag, b.diag);
     return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
 }
+// The extent of an unknown's panel centres, and its largest panel diagonal.
+struct GroupBox {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, diag = 0;
+    static GroupBox Of(const CapacitanceMesh& m, int g) {
+        GroupBox b;
+        for (int k = m.GroupFirst[g]; k < m.GroupFirst[g + 1]; ++k) {
+            const double p[3] = {m.x[k], m.y[k], m.z[k]};
+            for (int d = 0; d < 3; ++d) {
+                b.lo[d] = std::min(b.lo[d], p[d]);
+                b.hi[d] = std::max(b.hi[d], p[d]);
+            }
+            b.diag = std::max(b.diag, std::sqrt(m.s1[k] * m.s1[k] + m.s2[k] * m.s2[k]));
+        }
+        return b;
+    }
+    // Whether some pair of their panels (or a panel and the other's image in
+    // the plane z = -twoH/2) may lie within the reach of the near pairs.
+    bool Near(const GroupBox& o, bool ground, double twoH) const {
+        const double reach = kNearFactor * std::max(diag, o.diag);
+        const auto gap = [](double lo1, double hi1, double lo2, double hi2) {
+            return std::max(0.0, std::max(lo1 - hi2, lo2 - hi1));
+        };
+        const double gx = gap(lo[0], hi[0], o.lo[0], o.hi[0]), gy = gap(lo[1], hi[1], o.lo[1], o.hi[1]);
+        const double gz = gap(lo[2], hi[2], o.lo[2], o.hi[2]);
+        if (gx * gx + gy * gy + gz * gz < reach * reach) return true;
+        if (!ground) return false;
+        // The image of o spans -hi - twoH .. -lo - twoH.
+        const double gi = gap(lo[2], hi[2], -o.hi[2] - twoH, -o.lo[2] - twoH);
+        return gx * gx + gy * gy + gi * gi < reach * reach;
+    }
+};
 }  // namespace
 
 int CapacitanceCellCount(double length, double lambda) {
@@ -276,36 +340,49 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     const PairPoints pts = Points(mesh);
     const double twoH = 2 * groundHeight;
     const std::vector<Box> boxes = LeadBoxes(mesh, n);
+    std::vector<GroupBox> groupBoxes(static_cast<std::size_t>(N));
+    for (int g = 0; g < N; ++g) groupBoxes[g] = GroupBox::Of(mesh, g);
+    std::vector<double> diag(mesh.x.size());
+    for (std::size_t k = 0; k < diag.size(); ++k) diag[k] = std::sqrt(mesh.s1[k] * mesh.s1[k] + mesh.s2[k] * mesh.s2[k]);
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
-            // Every panel of i against each unknown of j at the centres ...
-            for (int a = mesh.First[i]; a < mesh.First[i + 1]; ++a) {
-                double* row = M.Row(mesh.group[a]);
+            // Every unknown of i against each of j at the panel centres ...
+            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) {
+                const int a0 = mesh.GroupFirst[g], a1 = mesh.GroupFirst[g + 1];
+                double* row = M.Row(g);
                 for (int h = mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
                     const int b0 = mesh.GroupFirst[h], b1 = mesh.GroupFirst[h + 1];
-                    row[h] += ground ? PairSum<true, false>(pts, a, a + 1, pts, b0, b1, 0.0, twoH)
-                                     : PairSum<false, false>(pts, a, a + 1, pts, b0, b1, 0.0, 0.0);
+                    row[h] += ground ? PairSum<true, false>(pts, a0, a1, pts, b0, b1, 0.0, twoH)
+                                     : PairSum<false, false>(pts, a0, a1, pts, b0, b1, 0.0, 0.0);
                 }
             }
             // ... then the pairs close together (or close to the other's image)
             // put right.
             if (Near(boxes[i], boxes[j]))
-                for (int a = mesh.First[i]; a < mesh.First[i + 1]; ++a) {
+                for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g)
+                    for (int h = mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
+                    if (!groupBoxes[g].Near(groupBoxes[h], ground, twoH)) continue;
+                for (int a = mesh.GroupFirst[g]; a < mesh.GroupFirst[g + 1]; ++a) {
                     const Rect ra = PanelRect(mesh, a);
                     double* row = M.Row(mesh.group[a]);
-                    for (int b = mesh.First[j]; b < mesh.First[j + 1]; ++b) {
+                    const double xa = mesh.x[a], ya = mesh.y[a], za = mesh.z[a];
+                    for (int b = mesh.GroupFirst[h]; b < mesh.GroupFirst[h + 1]; ++b) {
+                        const double reach = kNearFactor * std::max(diag[a], diag[b]);
+                        const double dx = mesh.x[b] - xa, dy = mesh.y[b] - ya, dz = mesh.z[b] - za,
+                                     zi = -mesh.z[b] - twoH - za;
+                        const double r2 = dx * dx + dy * dy + dz * dz, ri2 = dx * dx + dy * dy + zi * zi;
+                        const bool near = r2 < reach * reach, imageNear = ground && (ri2 < reach * reach || r2 == 0);
+                        if (!near && !imageNear) continue;
                         const Rect rb = PanelRect(mesh, b);
-                        const double reach = kNearFactor * std::max(Diagonal(ra), Diagonal(rb));
-                        const double r = Distance(ra.c, rb.c), areas = mesh.area[a] * mesh.area[b];
-                        if (r < reach) row[mesh.group[b]] += PairIntegral(ra, rb) - (r > 0 ? areas / r : 0);
-                        if (!ground) continue;
-                        const Rect image = Mirror(rb, twoH);
-                        const double ri = Distance(ra.c, image.c);
-                        if (ri < reach && r > 0) row[mesh.group[b]] -= PairIntegral(ra, image) - areas / ri;
-                        if (r == 0) row[mesh.group[b]] -= PairIntegral(ra, image);
+                        const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
+                        if (near) row[mesh.group[b]] += PairIntegral(ra, rb, i != j) - (r > 0 ? areas / r : 0);
+                        if (!imageNear) continue;
+                        const double image = PairIntegral(ra, Mirror(rb, twoH), i != j);
+                        row[mesh.group[b]] -= r > 0 ? image - areas / std::sqrt(ri2) : image;
                     }
                 }
+                    }
             if (progress) progress(++done, total);
         }
     // The sums of a pair of different leads were taken one way only; the self

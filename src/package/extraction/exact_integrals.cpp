@@ -5,16 +5,17 @@
 
 namespace {
 // log(y + sqrt(x² + y² + z²)) without the cancellation of a negative y.
-long double LogSum(long double y, long double q2, long double r) {
+double LogSum(double y, double q2, double r) {
     if (y >= 0) return std::log(y + r);
     return std::log(q2 / (r - y));  // y + r = (x² + z²) / (r - y)
 }
 
 // The corner term of the rectangle's potential: its mixed second difference
-// over the corners gives the integral.
-long double RectangleCorner(long double x, long double y, long double z) {
-    const long double r = std::sqrt(x * x + y * y + z * z);
-    long double f = 0;
+// over the corners gives the integral. (Its terms keep their digits in double
+// precision.)
+double RectangleCorner(double x, double y, double z) {
+    const double r = std::sqrt(x * x + y * y + z * z);
+    double f = 0;
     if (x != 0) f += x * LogSum(y, x * x + z * z, r);
     if (y != 0) f += y * LogSum(x, y * y + z * z, r);
     if (z != 0 && x != 0 && y != 0) f -= z * std::atan(x * y / (z * r));
@@ -49,9 +50,10 @@ long double HoerLove(long double x, long double y, long double z) {
 }  // namespace
 
 double RectanglePotential(double x1, double x2, double y1, double y2, double z) {
-    const long double s = RectangleCorner(x2, y2, z) - RectangleCorner(x1, y2, z) - RectangleCorner(x2, y1, z) +
-                          RectangleCorner(x1, y1, z);
-    return static_cast<double>(s);
+    // A point in the rectangle's plane but for rounding lies in it (no arctangent).
+    if (std::fabs(z) < 1e-12 * (std::fabs(x1) + std::fabs(x2) + std::fabs(y1) + std::fabs(y2))) z = 0;
+    return RectangleCorner(x2, y2, z) - RectangleCorner(x1, y2, z) - RectangleCorner(x2, y1, z) +
+           RectangleCorner(x1, y1, z);
 }
 
 double BoxPairIntegral(double a, double b, double l1, double d, double c, double l2, double E, double P,

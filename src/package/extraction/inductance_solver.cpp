@@ -149,7 +149,7 @@ void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, co
 
 // Two filaments closer than this many times the larger filament size are
 // integrated exactly.
-constexpr double kNearFactor = 3;
+constexpr double kNearFactor = 2;
 
 double Dot3(double ax, double ay, double az, double bx, double by, double bz) { return ax * bx + ay * by + az * bz; }
 
@@ -325,35 +325,94 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
 }
 
 namespace {
-double NearPairCorrection(const InductanceMesh& m, int i, int j, bool ground, double groundHeight,
-                          BoxPairCache& cache) {
-    const double least = ground ? m.MinFilamentSize / 10 : 0;
-    const double twoH = 2 * groundHeight;
-    long double total = 0;
-    for (int a = m.First[i]; a < m.First[i + 1]; ++a)
-        for (int b = m.First[j]; b < m.First[j + 1]; ++b) {
-            const double reach = kNearFactor * std::max(Size(m, a), Size(m, b));
-            const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = m.z[b] - m.z[a];
-            const double D = std::sqrt(dx * dx + dy * dy + dz * dz);
-            const bool apart = D > least;  // what the centre-point sum took
-            const double inv = 1 / (m.section[a] * m.section[b]);
-            const double p = Dot3(m.ux[a], m.uy[a], m.uz[a], m.ux[b], m.uy[b], m.uz[b]);
-            if (D < reach) {
-                const double exact = ExactPair(m, a, b, false, m.z[b], cache);
-                if (!std::isnan(exact)) total += p * exact * inv - (apart && D > 0 ? p * m.w[a] * m.w[b] / D : 0);
-            }
-            if (!ground) continue;
-            const double zi = -m.z[b] - twoH, sz = zi - m.z[a];
-            const double Di = std::sqrt(dx * dx + dy * dy + sz * sz);
-            if (Di < reach || !apart) {
-                // The image current runs the other way along the plane, the same way across it.
-                const double pi = Dot3(m.ux[a], m.uy[a], m.uz[a], -m.ux[b], -m.uy[b], m.uz[b]);
-                const double exact = ExactPair(m, a, b, true, zi, cache);
-                if (!std::isnan(exact)) total += pi * exact * inv - (apart ? pi * m.w[a] * m.w[b] / Di : 0);
-            }
+// Runs of this many filaments are skipped together when their boxes lie apart.
+constexpr int kChunk = 32;
+
+// The extent of a run of filament centres and its largest filament size.
+struct ChunkBox {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, size = 0;
+};
+std::vector<ChunkBox> ChunkBoxes(const InductanceMesh& m, const std::vector<double>& size) {
+    const int n = static_cast<int>(m.x.size());
+    std::vector<ChunkBox> boxes(static_cast<std::size_t>((n + kChunk - 1) / kChunk));
+    for (int k = 0; k < n; ++k) {
+        ChunkBox& b = boxes[static_cast<std::size_t>(k / kChunk)];
+        const double p[3] = {m.x[k], m.y[k], m.z[k]};
+        for (int d = 0; d < 3; ++d) {
+            b.lo[d] = std::min(b.lo[d], p[d]);
+            b.hi[d] = std::max(b.hi[d], p[d]);
         }
-    return static_cast<double>(total);
+        b.size = std::max(b.size, size[k]);
+    }
+    return boxes;
 }
+double Gap(double lo1, double hi1, double lo2, double hi2) { return std::max(0.0, std::max(lo1 - hi2, lo2 - hi1)); }
+// Whether a filament of a may lie within reach of one of b or of its image.
+bool ChunksNear(const ChunkBox& a, const ChunkBox& b, bool ground, double twoH) {
+    const double reach = kNearFactor * std::max(a.size, b.size);
+    const double gx = Gap(a.lo[0], a.hi[0], b.lo[0], b.hi[0]), gy = Gap(a.lo[1], a.hi[1], b.lo[1], b.hi[1]);
+    const double gz = Gap(a.lo[2], a.hi[2], b.lo[2], b.hi[2]);
+    if (gx * gx + gy * gy + gz * gz < reach * reach) return true;
+    // With a ground plane, pairs the centre-point sum left out (closer than a
+    // tenth of a filament) also take their image: those are near anyway.
+    const double gi = Gap(a.lo[2], a.hi[2], -b.hi[2] - twoH, -b.lo[2] - twoH);
+    return ground && gx * gx + gy * gy + gi * gi < reach * reach;
+}
+
+struct NearPairs {
+    const InductanceMesh& m;
+    std::vector<double> size;
+    std::vector<ChunkBox> chunks;
+    BoxPairCache cache;
+    explicit NearPairs(const InductanceMesh& mesh) : m(mesh), size(mesh.x.size()) {
+        for (std::size_t k = 0; k < size.size(); ++k) size[k] = std::max(m.dl[k], std::max(m.dw[k], m.dt[k]));
+        chunks = ChunkBoxes(m, size);
+    }
+
+    // What the exact integrals of the filament pairs of leads i and j close
+    // together (or close to the other's image) add to the centre-point sum.
+    double Correction(int i, int j, bool ground, double groundHeight) {
+        const double least = ground ? m.MinFilamentSize / 10 : 0;
+        const double twoH = 2 * groundHeight;
+        long double total = 0;
+        for (int a0 = m.First[i]; a0 < m.First[i + 1]; a0 += kChunk - a0 % kChunk)
+            for (int b0 = m.First[j]; b0 < m.First[j + 1]; b0 += kChunk - b0 % kChunk) {
+                if (!ChunksNear(chunks[static_cast<std::size_t>(a0 / kChunk)], chunks[static_cast<std::size_t>(b0 / kChunk)],
+                                ground, twoH))
+                    continue;
+                const int a1 = std::min(m.First[i + 1], a0 - a0 % kChunk + kChunk);
+                const int b1 = std::min(m.First[j + 1], b0 - b0 % kChunk + kChunk);
+                for (int a = a0; a < a1; ++a)
+                    for (int b = b0; b < b1; ++b) total += Pair(a, b, ground, least, twoH);
+            }
+        return static_cast<double>(total);
+    }
+
+    double Pair(int a, int b, bool ground, double least, double twoH) {
+        const double reach = kNearFactor * std::max(size[a], size[b]);
+        const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = m.z[b] - m.z[a];
+        const double D2 = dx * dx + dy * dy + dz * dz;
+        const bool apart = D2 > least * least;  // what the centre-point sum took
+        const double zi = -m.z[b] - twoH, sz = zi - m.z[a];
+        const double Di2 = dx * dx + dy * dy + sz * sz;
+        const bool near = D2 < reach * reach, imageNear = ground && (Di2 < reach * reach || !apart);
+        if (!near && !imageNear) return 0;
+        const double inv = 1 / (m.section[a] * m.section[b]);
+        double total = 0;
+        if (near) {
+            const double p = Dot3(m.ux[a], m.uy[a], m.uz[a], m.ux[b], m.uy[b], m.uz[b]);
+            const double exact = ExactPair(m, a, b, false, m.z[b], cache);
+            if (!std::isnan(exact)) total += p * exact * inv - (apart && D2 > 0 ? p * m.w[a] * m.w[b] / std::sqrt(D2) : 0);
+        }
+        if (imageNear) {
+            // The image current runs the other way along the plane, the same way across it.
+            const double pi = Dot3(m.ux[a], m.uy[a], m.uz[a], -m.ux[b], -m.uy[b], m.uz[b]);
+            const double exact = ExactPair(m, a, b, true, zi, cache);
+            if (!std::isnan(exact)) total += pi * exact * inv - (apart ? pi * m.w[a] * m.w[b] / std::sqrt(Di2) : 0);
+        }
+        return total;
+    }
+};
 }  // namespace
 
 double PartialInductanceKernel(const InductanceMesh& mesh, int a, int b, bool ground, double groundHeight) {
@@ -373,14 +432,14 @@ void SolveInductance(PackageState& package, const ExtractionSettings& settings, 
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
     std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) boxes[i] = LeadBox(mesh, i);
-    BoxPairCache cache;
+    NearPairs nearPairs(mesh);
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
             // The centre-point sum, with the filaments close together (or close
             // to the other's image) integrated exactly.
             matrix[i][j] = PartialInductanceKernel(mesh, i, j, ground, groundHeight);
-            if (Near(boxes[i], boxes[j])) matrix[i][j] += NearPairCorrection(mesh, i, j, ground, groundHeight, cache);
+            if (Near(boxes[i], boxes[j])) matrix[i][j] += nearPairs.Correction(i, j, ground, groundHeight);
             if (progress) progress(++done, pairs);
         }
 }
