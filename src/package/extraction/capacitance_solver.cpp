@@ -116,9 +116,11 @@ void MeshSegment(PanelSink& out, const LeadType& lead, LeadSegmentType& t, doubl
         }
         BoxCell(faces, c, s.along, cl, s.a, sa, s.b, sb, strips);
     }
-    // One unknown per face; the round kinds one for the whole surface.
-    for (int f = 0; f < 4; ++f) {
-        if (f == 0 || !Round(t.typ)) out.NewGroup();
+    // One unknown for the two sides (faces 0 and 2, alike but for the rare
+    // neighbour on one side), one each for the other two faces; the round kinds
+    // one for the whole surface.
+    for (int f : {0, 2, 1, 3}) {
+        if (f == 0 || (f != 2 && !Round(t.typ))) out.NewGroup();
         for (const Rect& r : faces[f]) out.Add(r);
     }
 }
@@ -232,37 +234,6 @@ bool Near(const Box& a, const Box& b) {
     const double reach = kNearFactor * std::max(a.diag, b.diag);
     return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
 }
-// The extent of an unknown's panel centres, and its largest panel diagonal.
-struct GroupBox {
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, diag = 0;
-    static GroupBox Of(const CapacitanceMesh& m, int g) {
-        GroupBox b;
-        for (int k = m.GroupFirst[g]; k < m.GroupFirst[g + 1]; ++k) {
-            const double p[3] = {m.x[k], m.y[k], m.z[k]};
-            for (int d = 0; d < 3; ++d) {
-                b.lo[d] = std::min(b.lo[d], p[d]);
-                b.hi[d] = std::max(b.hi[d], p[d]);
-            }
-            b.diag = std::max(b.diag, std::sqrt(m.s1[k] * m.s1[k] + m.s2[k] * m.s2[k]));
-        }
-        return b;
-    }
-    // Whether some pair of their panels (or a panel and the other's image in
-    // the plane z = -twoH/2) may lie within the reach of the near pairs.
-    bool Near(const GroupBox& o, bool ground, double twoH) const {
-        const double reach = kNearFactor * std::max(diag, o.diag);
-        const auto gap = [](double lo1, double hi1, double lo2, double hi2) {
-            return std::max(0.0, std::max(lo1 - hi2, lo2 - hi1));
-        };
-        const double gx = gap(lo[0], hi[0], o.lo[0], o.hi[0]), gy = gap(lo[1], hi[1], o.lo[1], o.hi[1]);
-        const double gz = gap(lo[2], hi[2], o.lo[2], o.hi[2]);
-        if (gx * gx + gy * gy + gz * gz < reach * reach) return true;
-        if (!ground) return false;
-        // The image of o spans -hi - twoH .. -lo - twoH.
-        const double gi = gap(lo[2], hi[2], -o.hi[2] - twoH, -o.lo[2] - twoH);
-        return gx * gx + gy * gy + gi * gi < reach * reach;
-    }
-};
 }  // namespace
 
 int CapacitanceCellCount(double length, double lambda) {
@@ -340,10 +311,9 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     const PairPoints pts = Points(mesh);
     const double twoH = 2 * groundHeight;
     const std::vector<Box> boxes = LeadBoxes(mesh, n);
-    std::vector<GroupBox> groupBoxes(static_cast<std::size_t>(N));
-    for (int g = 0; g < N; ++g) groupBoxes[g] = GroupBox::Of(mesh, g);
     std::vector<double> diag(mesh.x.size());
     for (std::size_t k = 0; k < diag.size(); ++k) diag[k] = std::sqrt(mesh.s1[k] * mesh.s1[k] + mesh.s2[k] * mesh.s2[k]);
+    const std::vector<RunBox> runs = RunBoxes(mesh.x.data(), mesh.y.data(), mesh.z.data(), diag);
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
@@ -360,29 +330,23 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
             // ... then the pairs close together (or close to the other's image)
             // put right.
             if (Near(boxes[i], boxes[j]))
-                for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g)
-                    for (int h = mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
-                    if (!groupBoxes[g].Near(groupBoxes[h], ground, twoH)) continue;
-                for (int a = mesh.GroupFirst[g]; a < mesh.GroupFirst[g + 1]; ++a) {
-                    const Rect ra = PanelRect(mesh, a);
-                    double* row = M.Row(mesh.group[a]);
-                    const double xa = mesh.x[a], ya = mesh.y[a], za = mesh.z[a];
-                    for (int b = mesh.GroupFirst[h]; b < mesh.GroupFirst[h + 1]; ++b) {
-                        const double reach = kNearFactor * std::max(diag[a], diag[b]);
-                        const double dx = mesh.x[b] - xa, dy = mesh.y[b] - ya, dz = mesh.z[b] - za,
-                                     zi = -mesh.z[b] - twoH - za;
-                        const double r2 = dx * dx + dy * dy + dz * dz, ri2 = dx * dx + dy * dy + zi * zi;
-                        const bool near = r2 < reach * reach, imageNear = ground && (ri2 < reach * reach || r2 == 0);
-                        if (!near && !imageNear) continue;
-                        const Rect rb = PanelRect(mesh, b);
-                        const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
-                        if (near) row[mesh.group[b]] += PairIntegral(ra, rb, i != j) - (r > 0 ? areas / r : 0);
-                        if (!imageNear) continue;
-                        const double image = PairIntegral(ra, Mirror(rb, twoH), i != j);
-                        row[mesh.group[b]] -= r > 0 ? image - areas / std::sqrt(ri2) : image;
-                    }
-                }
-                    }
+                ForNearRuns(runs, mesh.First[i], mesh.First[i + 1], mesh.First[j], mesh.First[j + 1], kNearFactor,
+                            ground, twoH, [&](int a, int b) {
+                                const double reach = kNearFactor * std::max(diag[a], diag[b]);
+                                const double dx = mesh.x[b] - mesh.x[a], dy = mesh.y[b] - mesh.y[a],
+                                             dz = mesh.z[b] - mesh.z[a], zi = -mesh.z[b] - twoH - mesh.z[a];
+                                const double r2 = dx * dx + dy * dy + dz * dz, ri2 = dx * dx + dy * dy + zi * zi;
+                                const bool near = r2 < reach * reach,
+                                           imageNear = ground && (ri2 < reach * reach || r2 == 0);
+                                if (!near && !imageNear) return;
+                                const Rect ra = PanelRect(mesh, a), rb = PanelRect(mesh, b);
+                                const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
+                                double& sum = M.Row(mesh.group[a])[mesh.group[b]];
+                                if (near) sum += PairIntegral(ra, rb, i != j) - (r > 0 ? areas / r : 0);
+                                if (!imageNear) return;
+                                const double image = PairIntegral(ra, Mirror(rb, twoH), i != j);
+                                sum -= r > 0 ? image - areas / std::sqrt(ri2) : image;
+                            });
             if (progress) progress(++done, total);
         }
     // The sums of a pair of different leads were taken one way only; the self

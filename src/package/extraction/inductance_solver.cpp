@@ -325,48 +325,14 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
 }
 
 namespace {
-// Runs of this many filaments are skipped together when their boxes lie apart.
-constexpr int kChunk = 32;
-
-// The extent of a run of filament centres and its largest filament size.
-struct ChunkBox {
-    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, size = 0;
-};
-std::vector<ChunkBox> ChunkBoxes(const InductanceMesh& m, const std::vector<double>& size) {
-    const int n = static_cast<int>(m.x.size());
-    std::vector<ChunkBox> boxes(static_cast<std::size_t>((n + kChunk - 1) / kChunk));
-    for (int k = 0; k < n; ++k) {
-        ChunkBox& b = boxes[static_cast<std::size_t>(k / kChunk)];
-        const double p[3] = {m.x[k], m.y[k], m.z[k]};
-        for (int d = 0; d < 3; ++d) {
-            b.lo[d] = std::min(b.lo[d], p[d]);
-            b.hi[d] = std::max(b.hi[d], p[d]);
-        }
-        b.size = std::max(b.size, size[k]);
-    }
-    return boxes;
-}
-double Gap(double lo1, double hi1, double lo2, double hi2) { return std::max(0.0, std::max(lo1 - hi2, lo2 - hi1)); }
-// Whether a filament of a may lie within reach of one of b or of its image.
-bool ChunksNear(const ChunkBox& a, const ChunkBox& b, bool ground, double twoH) {
-    const double reach = kNearFactor * std::max(a.size, b.size);
-    const double gx = Gap(a.lo[0], a.hi[0], b.lo[0], b.hi[0]), gy = Gap(a.lo[1], a.hi[1], b.lo[1], b.hi[1]);
-    const double gz = Gap(a.lo[2], a.hi[2], b.lo[2], b.hi[2]);
-    if (gx * gx + gy * gy + gz * gz < reach * reach) return true;
-    // With a ground plane, pairs the centre-point sum left out (closer than a
-    // tenth of a filament) also take their image: those are near anyway.
-    const double gi = Gap(a.lo[2], a.hi[2], -b.hi[2] - twoH, -b.lo[2] - twoH);
-    return ground && gx * gx + gy * gy + gi * gi < reach * reach;
-}
-
 struct NearPairs {
     const InductanceMesh& m;
     std::vector<double> size;
-    std::vector<ChunkBox> chunks;
+    std::vector<RunBox> runs;
     BoxPairCache cache;
     explicit NearPairs(const InductanceMesh& mesh) : m(mesh), size(mesh.x.size()) {
         for (std::size_t k = 0; k < size.size(); ++k) size[k] = std::max(m.dl[k], std::max(m.dw[k], m.dt[k]));
-        chunks = ChunkBoxes(m, size);
+        runs = RunBoxes(m.x.data(), m.y.data(), m.z.data(), size);
     }
 
     // What the exact integrals of the filament pairs of leads i and j close
@@ -375,16 +341,8 @@ struct NearPairs {
         const double least = ground ? m.MinFilamentSize / 10 : 0;
         const double twoH = 2 * groundHeight;
         long double total = 0;
-        for (int a0 = m.First[i]; a0 < m.First[i + 1]; a0 += kChunk - a0 % kChunk)
-            for (int b0 = m.First[j]; b0 < m.First[j + 1]; b0 += kChunk - b0 % kChunk) {
-                if (!ChunksNear(chunks[static_cast<std::size_t>(a0 / kChunk)], chunks[static_cast<std::size_t>(b0 / kChunk)],
-                                ground, twoH))
-                    continue;
-                const int a1 = std::min(m.First[i + 1], a0 - a0 % kChunk + kChunk);
-                const int b1 = std::min(m.First[j + 1], b0 - b0 % kChunk + kChunk);
-                for (int a = a0; a < a1; ++a)
-                    for (int b = b0; b < b1; ++b) total += Pair(a, b, ground, least, twoH);
-            }
+        ForNearRuns(runs, m.First[i], m.First[i + 1], m.First[j], m.First[j + 1], kNearFactor, ground, twoH,
+                    [&](int a, int b) { total += Pair(a, b, ground, least, twoH); });
         return static_cast<double>(total);
     }
 
