@@ -69,19 +69,20 @@ void Qfp(PackageState& p, int pins, const std::string& geo) {
     p.CurrentGeoFile = geo;
 }
 
-// A BGA of 20 x 20 balls at 1 mm: ball, via through the substrate, a track on
-// its top towards the die and a bond wire to the die's edge.
+// A BGA of 20 x 20 balls at 1 mm: ball, via through the substrate, a 0.4 mm
+// track on its top and a bond wire from the track's end towards the die. (No
+// two leads share a piece of conductor: leads in the same place are shorted
+// together and have no capacitance between them.)
 void Bga(PackageState& p, const std::string& geo) {
     Start(p, 400, geo);
     for (int r = 0; r < 20; ++r)
         for (int c = 0; c < 20; ++c) {
             const int lead = r * 20 + c + 1;
-            const double x = c - 9.5, y = r - 9.5;
+            const double x = c - 9.5, y = r - 9.5, tx = x + 0.4;
             Round(p, lead, Ball, {x, y, -0.25}, {x, y, -0.25}, 0.5);
             Round(p, lead, Via, {x, y, 0}, {x, y, 0.4}, 0.2);
-            const double len = std::hypot(x, y), tx = x * 3 / len, ty = y * 3 / len;
-            Strip(p, lead, LeadRect, {x, y, 0.4}, {tx, ty, 0.4}, 0.1, 0.02);
-            Round(p, lead, Bonding, {tx, ty, 0.4}, {tx * 0.8, ty * 0.8, 0.7}, 0.025);
+            Strip(p, lead, LeadRect, {x, y, 0.4}, {tx, y, 0.4}, 0.1, 0.02);
+            Round(p, lead, Bonding, {tx, y, 0.4}, {tx * 0.8, y * 0.8, 0.7}, 0.025);
         }
 }
 

@@ -3,6 +3,7 @@
 #include "ibis/reader/ibis_tables.h"
 #include "schematic/messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,14 +53,43 @@ void LayoutPeripheralPin(int n, double x, double y, double cx, double cy) {
     }
 }
 
-// Refuses a peripheral layout of more pins than the cells of a column hold.
-bool PeripheralFits(int pins) {
-    if (pins <= IbisGridSize) return true;
-    ShowStatus(TooManyPinsText(pins));
+bool GeometryFits() {
+    const std::string problem = PackageGeometryProblem();
+    if (problem.empty()) return true;
+    ShowStatus(problem);
     return false;
 }
 
+// Refuses a peripheral layout of more pins than the cells of a column hold, or
+// of a package whose geometry is refused.
+bool PeripheralFits(int pins) {
+    if (pins > IbisGridSize) {
+        ShowStatus(TooManyPinsText(pins));
+        return false;
+    }
+    return GeometryFits();
+}
+
 }  // namespace
+
+std::string PackageGeometryProblem() {
+    const IbisState& s = Ibis();
+    const bool grid = s.PackageType == pfBga || s.PackageType == pfPga;
+    const int dies = grid ? std::min(std::max(s.DieCount, 1), IbisDies) : 1;
+    for (int d = 1; d <= dies; ++d) {
+        const double pitch = s.PackagePitch[static_cast<size_t>(d)];
+        if (!(pitch > 0) || !std::isfinite(pitch))
+            return "Package refused: the package pitch (pack_pitch) must be above 0.";
+    }
+    const struct {
+        const char* what;
+        double v;
+    } sizes[] = {{"width (pack_width)", s.PackageWidth}, {"height (pack_height)", s.PackageHeight}};
+    for (const auto& z : sizes)
+        if (!(z.v > 0) || !std::isfinite(z.v))
+            return std::string("Package refused: the package ") + z.what + " must be above 0.";
+    return {};
+}
 
 std::string TooManyPinsText(int pins) {
     return "Package layout refused: " + std::to_string(pins) + " pins, at most " + std::to_string(IbisGridSize) +
@@ -130,6 +160,7 @@ bool GenerateBgaLeadframe(double x0, double y0) {
         ShowStatus("Package layout refused: no die " + std::to_string(d) + ".");
         return false;
     }
+    if (!GeometryFits()) return false;
     const size_t di = static_cast<size_t>(d);
     const int nc = s.GridMaxColumn[di], nr = s.GridMaxRow[di];
     if (nc < 1 || nc > IbisGridSize || nr < 1 || nr > IbisGridSize) {

@@ -29,8 +29,8 @@ void AddPinSegment(int column, int row, std::uint8_t kind, double r, double l, d
 
 // The layouts, with (x0, y0) the package corner of smallest x and y. Each returns
 // false, with the reason shown on the status line and nothing changed, when the
-// pins do not fit the tables: more than 256 peripheral pins, or a grid extent
-// outside 1..256.
+// pins do not fit the tables (more than 256 peripheral pins, or a grid extent
+// outside 1..256) or the package's geometry is refused (PackageGeometryProblem).
 bool GenerateQfpLeadframe(double x0, double y0);
 bool GenerateDilLeadframe(double x0, double y0);
 bool GenerateBgaLeadframe(double x0, double y0);
@@ -39,6 +39,11 @@ bool GenerateBgaLeadframe(double x0, double y0);
 bool LayoutLoadedPackage();
 // The layout of the loaded family on the current die only.
 bool LayoutCurrentDie();
+
+// What makes the loaded package impossible to lay out, or "" when nothing
+// does: a pitch (of a die in use), width or height that is not above 0. Every
+// pin's R, L and C would be computed from it.
+std::string PackageGeometryProblem();
 
 // The status text of a refused layout.
 std::string TooManyPinsText(int pins);

@@ -169,6 +169,9 @@ bool BuildPackageSubcircuit(const PackageExportOptions& o, const std::string& da
 
     const bool grid = IsGridFamily(s.PackageType), peripheral = IsPeripheralFamily(s.PackageType);
     if (grid || peripheral) {
+        // No sub-circuit from a package the layout refuses (its R, L, C are not numbers).
+        error = PackageGeometryProblem();
+        if (!error.empty()) return false;
         std::vector<PackagePin> pins;
         if (!PackagePins(pins)) {
             error = TooManyPinsText(s.PinCount);

@@ -594,6 +594,18 @@ bool SetPackageTypeFromText(const std::string& text) {
     return false;
 }
 
+namespace {
+// A package sized from its pin grid (no geometry keywords): the cavity within
+// the body and the die within the cavity, each half the size that holds it
+// when it would not fit.
+void FitCavityAndDie(IbisState& s) {
+    const double side = std::min(s.PackageWidth, s.PackageHeight);
+    if (!(s.PackageCavity < side)) s.PackageCavity = side / 2;
+    if (!(s.DieWidth[1] < s.PackageCavity)) s.DieWidth[1] = s.PackageCavity / 2;
+    if (!(s.DieHeight[1] < s.PackageCavity)) s.DieHeight[1] = s.PackageCavity / 2;
+}
+}  // namespace
+
 void ResetIbisData(IbisDocument& doc) {
     doc = IbisDocument{};
     IbisState& s = Ibis();
@@ -693,6 +705,7 @@ void LoadIbis(IbisDocument& doc) {
     if (!s.DieDefined[1]) {
         s.PackageWidth = (s.GridMaxColumn[1] + 1) * s.PackagePitch[1];
         s.PackageHeight = (s.GridMaxRow[1] + 1) * s.PackagePitch[1];
+        FitCavityAndDie(s);
     } else {
         s.DieTopAltitude[1] = s.DieFlip[1] ? s.DieAltitude[1] : s.DieAltitude[1] + s.DieThickness[1];
         s.BallHeight[1] = 2 * s.BallRadius[1];

@@ -64,6 +64,8 @@ BgaGrid BgaBallGrid(BgaIOConf conf, int pinCount, int side, int width, int cente
         return g;
     }
     if (side < 0) throw RangeError();
+    // A side longer than the pin tables cannot be laid out (nor its n x n marks held).
+    if (side > MaxPackagePins) CheckPinCount(static_cast<long long>(side) * side);
     g.n = side;
     const I32 N = side, W = width, gap = Div(N - I32(2) * W - I32(center), 2);
     const auto outer = [&](int k) { return I32(k).v <= W.v || I32(k).v > (N - W).v; };
@@ -77,6 +79,9 @@ BgaGrid BgaBallGrid(BgaIOConf conf, int pinCount, int side, int width, int cente
 }
 
 void PlaceBalls(const BgaGrid& grid, PackageState& p) {
+    long long kept = 0;
+    for (unsigned char k : grid.kept) kept += k != 0;
+    CheckPinCount(p.LeadCount + kept);
     const I32 n = grid.n, pitch = p.Pitch;
     const I32 mx = Div(I32(p.PackageWidth) - (n - I32(1)) * pitch, 2);
     const I32 my = Div(I32(p.PackageLength) - (n - I32(1)) * pitch, 2);
@@ -273,6 +278,20 @@ void BgaMouseUp(const PlanePoint& p, PackageState& package, BgaEditorState& e) {
 void BgaValidate(const BgaValidateFields& f, PackageState& package, BgaEditorState& e) {
     LeadType& pin = BgaCurrentLead(package, e);
     LeadSegmentType& s = NextSegment(pin);
+    if (e.BgaPlaceLead) {
+        // A click without a drag gives a track of no length: refused, the
+        // placing goes on.
+        LeadSegmentType track = s;
+        track.typ = LeadRect;
+        track.w = track.w_end = f.w;
+        track.e = track.e_end = f.t;
+        track.long_line = std::hypot(s.P2.x - s.P1.x, s.P2.y - s.P1.y);
+        track.dir = {0, 0, 0};
+        const std::string problem = SegmentGeometryProblem(track);
+        if (!problem.empty())
+            throw GeometryRefused(LeadProblemText(e.BgaCurrentPin, pin, pin.nb_tronc + 1, problem) +
+                                  ": drag from the start of the track to its end, with a width and thickness above 0");
+    }
     pin.nb_tronc += 1;
     if (e.BgaPlaceLead) {
         e.BgaEndMoved = false;

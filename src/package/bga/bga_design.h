@@ -59,7 +59,8 @@ BgaGrid BgaBallGrid(BgaIOConf conf, int pinCount, int side, int width, int cente
 // "Ball Placement": one new pin per kept position, appended after LeadCount
 // (columns outer, rows inner), each a ball standing on the package base, the
 // grid centred on the package and stepping by -Pitch from +x, +y. Leads grows to
-// hold the balls. Throws OverflowError on 32-bit overflow; the balls stored
+// hold the balls. More than MaxPackagePins pins in all are refused
+// (GeometryRefused) before any is placed. Throws OverflowError on 32-bit overflow; the balls stored
 // before stay.
 void PlaceBalls(const BgaGrid& grid, PackageState& package);
 // The names the pin list shows after the balls: pins 1..PinCount (those within Leads).
@@ -109,7 +110,8 @@ struct BgaValidateFields {
 };
 // "Validate": completes the segment being placed; a track is joined to the
 // bonding wire whose substrate end it reaches. After a via the selected layer
-// moves up one. RangeError for an eleventh segment or a pin outside Leads.
+// moves up one. RangeError for an eleventh segment or a pin outside Leads;
+// GeometryRefused (nothing changed) for a track of no length, width or thickness.
 void BgaValidate(const BgaValidateFields& fields, PackageState& package, BgaEditorState& editor);
 // "Undo": leaves the placing modes.
 void BgaUndo(BgaEditorState& editor);

@@ -46,12 +46,6 @@ void TFormPck::BuildResultsView() {
 }
 
 void TFormPck::sbComputeClick() {
-    if (!CheckBox_computeC->Checked() && !CheckBox_computeL->Checked() && !CheckBox_ComputeR->Checked()) return;
-    ExtractionState& st = Extraction();
-    Results().Release();
-    st.ResultsAvailable = false;
-    ClearResults();
-    StatusAdvPack->SetSimpleText("Launch R,L,C computations");
     ExtractionSettings s;
     s.computeC = CheckBox_computeC->Checked();
     s.computeL = CheckBox_computeL->Checked();
@@ -61,6 +55,13 @@ void TFormPck::sbComputeClick() {
     s.condMS = EditCond->Text();
     s.groundPlane = CheckBoxGND->Checked();
     s.groundHeight = EditGndHeight->Text();
+    // Nothing ticked is said before the results shown are cleared.
+    CheckExtractionChoice(s);
+    ExtractionState& st = Extraction();
+    Results().Release();
+    st.ResultsAvailable = false;
+    ClearResults();
+    StatusAdvPack->SetSimpleText("Launch R,L,C computations");
     std::uint64_t pumpedAt = GetTickCount64();
     ExtractionReport report{[this](bool v) { GaugeCompute->SetVisible(v); },
                             [this](int p) { GaugeCompute->SetProgress(p); },

@@ -1,9 +1,13 @@
 #include "package/extraction/capacitance_solver.h"
 
+#include "package/extraction/exact_integrals.h"
 #include "package/extraction/pair_kernel.h"
+#include "package/extraction/symmetric_solve.h"
 #include "util/eng_number.h"
 #include "util/rounding.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -11,80 +15,225 @@ constexpr double kMeshFrequency = 3e9;        // Hz
 constexpr double kLightSpeed = 3e11;          // mm/s
 constexpr double kEps0 = 8.85e-12;            // F/m
 constexpr long double kFourPi = 12.566370614359172954L;
+// Two panels closer than this many times the larger panel diagonal are
+// integrated over Gauss points; closer than one diagonal, exactly.
+constexpr double kNearFactor = 2;
+
+struct Vec {
+    double x = 0, y = 0, z = 0;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// A rectangle panel: centre, unit sides and their lengths.
+struct Rect {
+    Vec c, e1, e2;
+    double s1 = 0, s2 = 0;
+};
 
 struct PanelSink {
     CapacitanceMesh& m;
-    void Add(double x, double y, double z, double area) {
-        m.x.push_back(x);
-        m.y.push_back(y);
-        m.z.push_back(z);
-        m.area.push_back(area);
+    void Add(const Rect& r) {
+        m.x.push_back(r.c.x);
+        m.y.push_back(r.c.y);
+        m.z.push_back(r.c.z);
+        m.area.push_back(r.s1 * r.s2);
+        m.e1x.push_back(r.e1.x);
+        m.e1y.push_back(r.e1.y);
+        m.e1z.push_back(r.e1.z);
+        m.s1.push_back(r.s1);
+        m.e2x.push_back(r.e2.x);
+        m.e2y.push_back(r.e2.y);
+        m.e2z.push_back(r.e2.z);
+        m.s2.push_back(r.s2);
+        m.group.push_back(static_cast<int>(m.GroupFirst.size()) - 1);
     }
+    void NewGroup() { m.GroupFirst.push_back(static_cast<int>(m.x.size())); }
 };
 
-// Offsets of the four strips across a size s: -s/2 + (q - 1/2) s/4.
-double Strip(double s, int q) { return -s / 2 + (q - 0.5) * s / 4; }
-
-// A horizontal box along the heading u: its cell v of length cl, width w and
-// thickness e, centred on c.
-void HorizontalCell(PanelSink& out, double u, VectorType c, double cl, double w, double e) {
-    const double su = std::sin(u), cu = std::cos(u);
-    for (int q = 1; q <= 4; ++q)
-        out.Add(c.x - su * w / 2, c.y + cu * w / 2, c.z - e / 2 + (q - 0.5) * e / 4, cl * e / 4);
-    for (int q = 1; q <= 4; ++q) out.Add(c.x + su * Strip(w, q), c.y - cu * Strip(w, q), c.z + e / 2, cl * w / 4);
-    for (int q = 1; q <= 4; ++q)
-        out.Add(c.x + su * w / 2, c.y - cu * w / 2, c.z + e / 2 - (q - 0.5) * e / 4, cl * e / 4);
-    for (int q = 1; q <= 4; ++q) out.Add(c.x + su * Strip(w, q), c.y - cu * Strip(w, q), c.z - e / 2, cl * w / 4);
+// A box cell: centre c on its axis, the axis along `along`, cl long; its
+// section spans a (size sa) and b (size sb). The four long faces, each cut in
+// `strips` strips across, go into faces[0..3].
+void BoxCell(std::array<std::vector<Rect>, 4>& faces, Vec c, Vec along, double cl, Vec a, double sa, Vec b,
+             double sb, int strips) {
+    for (int q = 0; q < strips; ++q) {
+        const double ta = -sa / 2 + (q + 0.5) * sa / strips, tb = -sb / 2 + (q + 0.5) * sb / strips;
+        faces[0].push_back({c + (-sa / 2) * a + tb * b, along, b, cl, sb / strips});
+        faces[1].push_back({c + (sb / 2) * b + ta * a, along, a, cl, sa / strips});
+        faces[2].push_back({c + (sa / 2) * a + tb * b, along, b, cl, sb / strips});
+        faces[3].push_back({c + (-sb / 2) * b + ta * a, along, a, cl, sa / strips});
+    }
 }
 
-// A vertical lead piece: the faces turned by the heading u of the lead's second
-// segment.
-void VerticalCell(PanelSink& out, double u, const VectorType& p, double cz, double cl, double w, double e) {
-    const double su = std::sin(u), cu = std::cos(u);
-    for (int q = 1; q <= 4; ++q)
-        out.Add(p.x - cu * e / 2 + su * Strip(w, q), p.y + su * e / 2 + cu * Strip(w, q), cz, cl * w / 4);
-    for (int q = 1; q <= 4; ++q)
-        out.Add(p.x + su * w / 2 + cu * Strip(e, q), p.y + cu * w / 2 + su * Strip(e, q), cz, cl * e / 4);
-    for (int q = 1; q <= 4; ++q)
-        out.Add(p.x + cu * e / 2 + su * Strip(w, q), p.y - su * e / 2 + cu * Strip(w, q), cz, cl * w / 4);
-    for (int q = 1; q <= 4; ++q)
-        out.Add(p.x - su * w / 2 + cu * Strip(e, q), p.y - cu * w / 2 + su * Strip(e, q), cz, cl * e / 4);
+// The section of a segment at a point of its axis.
+struct Section {
+    Vec along, a, b;
+    double sa = 0, sb = 0;
+};
+
+// The axis frame of a segment: its direction and the two section directions.
+Section Frame(const LeadType& lead, const LeadSegmentType& t) {
+    const Vec z{0, 0, 1};
+    if (t.typ == Ball || t.typ == Via) return {z, {1, 0, 0}, {0, 1, 0}, t.e, t.w};
+    if (t.typ == LeadRect && t.dir.z != 0) {
+        // A vertical piece: turned by the heading of the lead's next segment.
+        const VectorType& d2 = lead.tronc_tab[2].dir;
+        const double u = ATan(d2.y, d2.x);
+        return {z, {-std::sin(u), std::cos(u), 0}, {std::cos(u), std::sin(u), 0}, t.w, t.e};
+    }
+    const double u = ATan(t.dir.y, t.dir.x);
+    return {{std::cos(u), std::sin(u), 0}, {std::sin(u), -std::cos(u), 0}, z, t.w, t.e};
 }
 
-// A ball or via cell: e along x, w along y.
-void RoundCell(PanelSink& out, const VectorType& p, double cz, double cl, double w, double e) {
-    for (int q = 1; q <= 4; ++q) out.Add(p.x - e / 2, p.y + Strip(w, q), cz, cl * w / 4);
-    for (int q = 1; q <= 4; ++q) out.Add(p.x + Strip(e, q), p.y + w / 2, cz, cl * e / 4);
-    for (int q = 1; q <= 4; ++q) out.Add(p.x + e / 2, p.y + Strip(w, q), cz, cl * w / 4);
-    for (int q = 1; q <= 4; ++q) out.Add(p.x + Strip(e, q), p.y - w / 2, cz, cl * e / 4);
+bool Round(ConnexType typ) { return typ == Ball || typ == Via || typ == Bonding; }
+
+// A cap of m x m panels across the section at point c.
+void Cap(PanelSink& out, Vec c, const Section& s, int m) {
+    out.NewGroup();
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            out.Add({c + (-s.sa / 2 + (i + 0.5) * s.sa / m) * s.a + (-s.sb / 2 + (j + 0.5) * s.sb / m) * s.b, s.a, s.b,
+                     s.sa / m, s.sb / m});
 }
 
-void MeshSegment(PanelSink& out, LeadType& lead, LeadSegmentType& t, double lambda) {
+Vec Start(const LeadSegmentType& t) { return {t.P1.x, t.P1.y, t.P1.z}; }
+
+void MeshSegment(PanelSink& out, const LeadType& lead, LeadSegmentType& t, double lambda, int refine) {
     const int nc = CapacitanceCellCount(t.long_line, lambda);
     t.nb_cell = nc;
-    const double L = t.long_line, cl = L / nc;
-    const bool vertical = t.typ == LeadRect && t.dir.z != 0;
-    for (int v = 1; v <= nc; ++v) {
-        const double cz = t.P1.z + (v - 0.5) * cl;
-        if (t.typ == Ball || t.typ == Via) {
-            RoundCell(out, t.P1, cz, cl, t.w, t.e);
-        } else if (vertical) {
-            const VectorType& d2 = lead.tronc_tab[2].dir;
-            VerticalCell(out, ATan(d2.y, d2.x), t.P1, cz, cl, t.w, t.e);
-        } else {
-            const double u = ATan(t.dir.y, t.dir.x);
-            const VectorType c{t.P1.x + std::cos(u) * (v - 0.5) * cl, t.P1.y + std::sin(u) * (v - 0.5) * cl, t.P1.z};
-            double w = t.w, e = t.e;
-            if (t.typ == Lead) {
-                w = t.w - (t.w - t.w_end) * (2 * v - 1) / 2 * cl / L;
-                e = t.e - (t.e - t.e_end) * (2 * v - 1) / 2 * cl / L;
-            }
-            HorizontalCell(out, u, c, cl, w, e);
+    const int cells = nc * refine, strips = 4 * refine;
+    const double L = t.long_line, cl = L / cells;
+    const Section s = Frame(lead, t);
+    std::array<std::vector<Rect>, 4> faces;
+    for (int v = 1; v <= cells; ++v) {
+        const Vec c = Start(t) + ((v - 0.5) * cl) * s.along;
+        double sa = s.sa, sb = s.sb;
+        if (t.typ == Lead) {
+            sa = t.w - (t.w - t.w_end) * (2 * v - 1) / 2 * cl / L;
+            sb = t.e - (t.e - t.e_end) * (2 * v - 1) / 2 * cl / L;
         }
+        BoxCell(faces, c, s.along, cl, s.a, sa, s.b, sb, strips);
     }
+    // One unknown for the two sides (faces 0 and 2, alike but for the rare
+    // neighbour on one side), one each for the other two faces; the round kinds
+    // one for the whole surface.
+    for (int f : {0, 2, 1, 3}) {
+        if (f == 0 || (f != 2 && !Round(t.typ))) out.NewGroup();
+        for (const Rect& r : faces[f]) out.Add(r);
+    }
+}
+
+Vec Centre(const CapacitanceMesh& m, int k) { return {m.x[k], m.y[k], m.z[k]}; }
+Rect PanelRect(const CapacitanceMesh& m, int k) {
+    return {Centre(m, k), {m.e1x[k], m.e1y[k], m.e1z[k]}, {m.e2x[k], m.e2y[k], m.e2z[k]}, m.s1[k], m.s2[k]};
+}
+// The panel's image in the plane z = -h (twoH = 2h).
+Rect Mirror(Rect r, double twoH) {
+    r.c.z = -r.c.z - twoH;
+    r.e1.z = -r.e1.z;
+    r.e2.z = -r.e2.z;
+    return r;
+}
+double Diagonal(const Rect& r) { return std::sqrt(r.s1 * r.s1 + r.s2 * r.s2); }
+double Distance(Vec a, Vec b) { return std::sqrt(Dot(a + (-1) * b, a + (-1) * b)); }
+
+// The integral of 1/r over a line from -l/2 to l/2 along x seen from the point
+// (x, rho) (rho > 0: its distance from the line).
+double LinePotential(double l, double x, double rho) {
+    // log((t2 + R2) / (t1 + R1)) over the ends t1 = -l/2 - x, t2 = l/2 - x, with
+    // t + R = rho² / (R - t) where t is negative.
+    const double t1 = -l / 2 - x, t2 = l / 2 - x, rho2 = rho * rho;
+    const double r1 = std::sqrt(t1 * t1 + rho2), r2 = std::sqrt(t2 * t2 + rho2);
+    const double s1 = t1 >= 0 ? t1 + r1 : rho2 / (r1 - t1), s2 = t2 >= 0 ? t2 + r2 : rho2 / (r2 - t2);
+    return std::log(s2 / s1);
+}
+
+// The integral of 1/r over the panel q seen from the point p. A thin panel
+// (one side under a quarter of the other) seen from more than 2.5 times its
+// width away is its centre line (to a few parts in a thousand). (2.5, not a
+// whole number: strips lie whole widths apart, and a rounding must not decide.)
+double Potential(const Rect& q, Vec p) {
+    const Vec d = p + (-1) * q.c;
+    const double X = Dot(d, q.e1), Y = Dot(d, q.e2), Z = Dot(d, Cross(q.e1, q.e2));
+    if (q.s2 * 4 < q.s1) {
+        const double rho2 = Y * Y + Z * Z;
+        if (rho2 > 6.25 * q.s2 * q.s2) return q.s2 * LinePotential(q.s1, X, std::sqrt(rho2));
+    } else if (q.s1 * 4 < q.s2) {
+        const double rho2 = X * X + Z * Z;
+        if (rho2 > 6.25 * q.s1 * q.s1) return q.s1 * LinePotential(q.s2, Y, std::sqrt(rho2));
+    }
+    return RectanglePotential(-q.s1 / 2 - X, q.s1 / 2 - X, -q.s2 / 2 - Y, q.s2 / 2 - Y, Z);
+}
+
+constexpr double kGauss = 0.28867513459481288;  // 1 / (2 sqrt 3): 2-point Gauss nodes on [-1/2, 1/2]
+
+// The Gauss points of a panel: two along each side, one across a side less
+// than a quarter of the other (panels of a thin lead are up to 40:1).
+struct GaussSet {
+    std::array<Vec, 4> p;
+    int n = 0;
+};
+GaussSet GaussPoints(const Rect& r) {
+    GaussSet g;
+    const int n1 = r.s1 * 4 < r.s2 ? 1 : 2, n2 = r.s2 * 4 < r.s1 ? 1 : 2;
+    for (int i = 0; i < n1; ++i)
+        for (int j = 0; j < n2; ++j) {
+            const double t1 = n1 == 1 ? 0 : (i == 0 ? -kGauss : kGauss), t2 = n2 == 1 ? 0 : (j == 0 ? -kGauss : kGauss);
+            g.p[g.n++] = r.c + (t1 * r.s1) * r.e1 + (t2 * r.s2) * r.e2;
+        }
+    return g;
+}
+
+// The double integral of 1/r over the panels a and q, by distance: the
+// centres, Gauss points on both, or the exact potential of q at the Gauss
+// points of a (and of a at those of q when bothWays: the sums of two different
+// leads are taken one way only and must not depend on which comes first).
+double PairIntegral(const Rect& a, const Rect& q, bool bothWays) {
+    const double r = Distance(a.c, q.c), D = std::max(Diagonal(a), Diagonal(q));
+    const double areas = a.s1 * a.s2 * q.s1 * q.s2;
+    if (r >= kNearFactor * D) return areas / r;
+    const GaussSet ga = GaussPoints(a), gq = GaussPoints(q);
+    double sum = 0;
+    if (r >= D) {
+        for (int i = 0; i < ga.n; ++i)
+            for (int j = 0; j < gq.n; ++j) sum += 1 / Distance(ga.p[i], gq.p[j]);
+        return areas * sum / (ga.n * gq.n);
+    }
+    for (int i = 0; i < ga.n; ++i) sum += Potential(q, ga.p[i]);
+    sum *= a.s1 * a.s2 / ga.n;
+    if (!bothWays) return sum;
+    double back = 0;
+    for (int j = 0; j < gq.n; ++j) back += Potential(a, gq.p[j]);
+    return (sum + back * q.s1 * q.s2 / gq.n) / 2;
 }
 
 PairPoints Points(const CapacitanceMesh& m) { return {m.x.data(), m.y.data(), m.z.data(), m.area.data()}; }
+
+// The extent of a lead's panel centres in the plane, and its largest panel diagonal.
+struct Box {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300, diag = 0;
+};
+std::vector<Box> LeadBoxes(const CapacitanceMesh& m, int n) {
+    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        Box& b = boxes[i];
+        for (int k = m.First[i]; k < m.First[i + 1]; ++k) {
+            b.x0 = std::min(b.x0, m.x[k]);
+            b.x1 = std::max(b.x1, m.x[k]);
+            b.y0 = std::min(b.y0, m.y[k]);
+            b.y1 = std::max(b.y1, m.y[k]);
+            b.diag = std::max(b.diag, std::sqrt(m.s1[k] * m.s1[k] + m.s2[k] * m.s2[k]));
+        }
+    }
+    return boxes;
+}
+// Whether two leads have panel centres nearer than the reach of the near pairs.
+bool Near(const Box& a, const Box& b) {
+    const double reach = kNearFactor * std::max(a.diag, b.diag);
+    return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
+}
 }  // namespace
 
 int CapacitanceCellCount(double length, double lambda) {
@@ -94,19 +243,35 @@ int CapacitanceCellCount(double length, double lambda) {
     return static_cast<int>(nc);
 }
 
-CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr) {
+CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine) {
     const double lambda = kLightSpeed / (std::sqrt(epsr) * kMeshFrequency);
     const int n = package.LeadCount;
     CapacitanceMesh m;
     m.First.assign(static_cast<std::size_t>(n) + 2, 0);
+    m.LeadGroup.assign(static_cast<std::size_t>(n) + 2, 0);
     PanelSink out{m};
     for (int i = 1; i <= n; ++i) {
         m.First[i] = static_cast<int>(m.x.size());
+        m.LeadGroup[i] = static_cast<int>(m.GroupFirst.size());
         LeadType& lead = package.Leads[i];
-        for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k)
-            MeshSegment(out, lead, lead.tronc_tab[k], lambda);
+        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+        for (int k = 1; k <= segments; ++k) MeshSegment(out, lead, lead.tronc_tab[k], lambda, refine);
+        if (segments > 0) {
+            // The lead's two free ends.
+            const LeadSegmentType& first = lead.tronc_tab[1];
+            const LeadSegmentType& last = lead.tronc_tab[segments];
+            Cap(out, Start(first), Frame(lead, first), 4 * refine);
+            Section end = Frame(lead, last);
+            if (last.typ == Lead) {
+                end.sa = last.w_end;
+                end.sb = last.e_end;
+            }
+            Cap(out, Start(last) + last.long_line * end.along, end, 4 * refine);
+        }
     }
     m.First[n + 1] = static_cast<int>(m.x.size());
+    m.LeadGroup[n + 1] = static_cast<int>(m.GroupFirst.size());
+    m.GroupFirst.push_back(static_cast<int>(m.x.size()));
     return m;
 }
 
@@ -124,30 +289,100 @@ double PotentialKernel(const CapacitanceMesh& mesh, int a, int b, bool ground, d
                   : PairSum<false, false>(p, a0, a1, p, b0, b1, 0.0, 0.0);
 }
 
-void ComputePotentialCoefficients(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
-                                  double groundHeight, TDynamicMatrix& p,
-                                  const std::function<void(int, int)>& progress) {
+void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
+                              double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress) {
     const int n = package.LeadCount;
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
-    std::vector<double> lateral(static_cast<std::size_t>(n) + 1, 0), eps(static_cast<std::size_t>(n) + 1, 0);
+    // The gauge runs over the lead pairs, then the factorisation and the n solutions.
+    const int total = pairs + 2 * n;
+    std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
         for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
             const LeadSegmentType& t = lead.tronc_tab[k];
-            lateral[i] += t.section_lat;
             // The lead's permittivity is that of its last segment.
             eps[i] = EffectivePermittivity(t, epsr, t.P1.z);
         }
-        if (!(lateral[i] > 0))
+        if (mesh.Count(i) == 0)
             throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no lateral surface");
     }
+    const int N = static_cast<int>(mesh.GroupFirst.size()) - 1;
+    SymmetricMatrix M(N);
+    const PairPoints pts = Points(mesh);
+    const double twoH = 2 * groundHeight;
+    const std::vector<Box> boxes = LeadBoxes(mesh, n);
+    std::vector<double> diag(mesh.x.size());
+    for (std::size_t k = 0; k < diag.size(); ++k) diag[k] = std::sqrt(mesh.s1[k] * mesh.s1[k] + mesh.s2[k] * mesh.s2[k]);
+    const std::vector<RunBox> runs = RunBoxes(mesh.x.data(), mesh.y.data(), mesh.z.data(), diag);
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
-            const double sum = PotentialKernel(mesh, i, j, ground, groundHeight);
-            p[i][j] = static_cast<double>(1000.0L * sum / (kFourPi * eps[i] * kEps0 * lateral[i] * lateral[j]));
-            if (progress) progress(++done, pairs);
+            // Every unknown of i against each of j at the panel centres ...
+            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) {
+                const int a0 = mesh.GroupFirst[g], a1 = mesh.GroupFirst[g + 1];
+                double* row = M.Row(g);
+                for (int h = mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
+                    const int b0 = mesh.GroupFirst[h], b1 = mesh.GroupFirst[h + 1];
+                    row[h] += ground ? PairSum<true, false>(pts, a0, a1, pts, b0, b1, 0.0, twoH)
+                                     : PairSum<false, false>(pts, a0, a1, pts, b0, b1, 0.0, 0.0);
+                }
+            }
+            // ... then the pairs close together (or close to the other's image)
+            // put right.
+            if (Near(boxes[i], boxes[j]))
+                ForNearRuns(runs, mesh.First[i], mesh.First[i + 1], mesh.First[j], mesh.First[j + 1], kNearFactor,
+                            ground, twoH, [&](int a, int b) {
+                                const double reach = kNearFactor * std::max(diag[a], diag[b]);
+                                const double dx = mesh.x[b] - mesh.x[a], dy = mesh.y[b] - mesh.y[a],
+                                             dz = mesh.z[b] - mesh.z[a], zi = -mesh.z[b] - twoH - mesh.z[a];
+                                const double r2 = dx * dx + dy * dy + dz * dz, ri2 = dx * dx + dy * dy + zi * zi;
+                                const bool near = r2 < reach * reach,
+                                           imageNear = ground && (ri2 < reach * reach || r2 == 0);
+                                if (!near && !imageNear) return;
+                                const Rect ra = PanelRect(mesh, a), rb = PanelRect(mesh, b);
+                                const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
+                                double& sum = M.Row(mesh.group[a])[mesh.group[b]];
+                                if (near) sum += PairIntegral(ra, rb, i != j) - (r > 0 ? areas / r : 0);
+                                if (!imageNear) return;
+                                const double image = PairIntegral(ra, Mirror(rb, twoH), i != j);
+                                sum -= r > 0 ? image - areas / std::sqrt(ri2) : image;
+                            });
+            if (progress) progress(++done, total);
         }
+    // The sums of a pair of different leads were taken one way only; the self
+    // sums both ways (the Gauss points make them differ a little).
+    for (int i = 1; i <= n; ++i)
+        for (int j = i; j <= n; ++j)
+            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g)
+                for (int h = mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
+                    if (i == j && h < g) continue;
+                    const double v = i == j ? (M.Row(g)[h] + M.Row(h)[g]) / 2 : M.Row(g)[h];
+                    M.Row(g)[h] = M.Row(h)[g] = v;
+                }
+    // Lead i at 1 V: the mean potential over each unknown's surface is 1 on i's
+    // unknowns, 0 on the others'; the charge of lead j is the sum of its charges.
+    std::vector<double> area(static_cast<std::size_t>(N), 0.0);
+    for (int g = 0; g < N; ++g)
+        for (int k = mesh.GroupFirst[g]; k < mesh.GroupFirst[g + 1]; ++k) area[g] += mesh.area[k];
+    const auto factorProgress = [&](int row) {
+        if (progress) progress(pairs + static_cast<int>(static_cast<long long>(row) * n / N), total);
+    };
+    if (!CholeskyFactor(M, factorProgress))
+        throw SingularPotentialMatrix("The potential matrix is singular (two leads take the same place): no "
+                                      "capacitance computed");
+    std::vector<double> rhs(static_cast<std::size_t>(N));
+    for (int i = 1; i <= n; ++i) {
+        std::fill(rhs.begin(), rhs.end(), 0.0);
+        for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) rhs[g] = area[g];
+        CholeskySolve(M, rhs);
+        for (int j = 1; j <= n; ++j) {
+            long double q = 0;
+            for (int g = mesh.LeadGroup[j]; g < mesh.LeadGroup[j + 1]; ++g) q += area[g] * rhs[g];
+            // sums in mm³ and areas in mm²: 1e-3 turns mm into m.
+            c[i][j] = static_cast<double>(kFourPi * std::sqrt(eps[i] * eps[j]) * kEps0 * 1e-3L * q);
+        }
+        if (progress) progress(pairs + n + i, total);
+    }
 }
 
 void InvertPotentialMatrix(const TDynamicMatrix& p, int n, TDynamicMatrix& c) {
@@ -183,15 +418,16 @@ void InvertPotentialMatrix(const TDynamicMatrix& p, int n, TDynamicMatrix& c) {
 
 void SolveCapacitance(const CapacitanceInput& in, TDynamicMatrix& matrix,
                       const std::function<void(int, int)>& progress) {
+    SolveCapacitanceRefined(in, matrix, progress, 1);
+}
+
+void SolveCapacitanceRefined(const CapacitanceInput& in, TDynamicMatrix& matrix,
+                             const std::function<void(int, int)>& progress, int refine) {
     PackageState& package = in.package;
     const int n = package.LeadCount;
     const bool ground = in.settings.groundPlane;
     const double groundHeight = ground ? ParseEngValue(in.settings.groundHeight) : 0.0;
-    const CapacitanceMesh mesh = MeshCapacitancePanels(package, in.epsr);
+    const CapacitanceMesh mesh = MeshCapacitancePanels(package, in.epsr, refine);
     if (progress) progress(n, n);
-    TDynamicMatrix p(static_cast<std::size_t>(n) + 1, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
-    ComputePotentialCoefficients(package, mesh, in.epsr, ground, groundHeight, p, progress);
-    for (int i = 2; i <= n; ++i)
-        for (int j = 1; j < i; ++j) p[i][j] = p[j][i];
-    InvertPotentialMatrix(p, n, matrix);
+    ComputeCapacitanceMatrix(package, mesh, in.epsr, ground, groundHeight, matrix, progress);
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The capacitance between the leads of the current package. Every lead is one
-// conductor whose charge is spread evenly over its lateral surface; each segment
-// is cut along its length into cells, and each cell's four long faces into four
-// panels each. The potential coefficient of two leads is the area-weighted mean
-// of 1/(4 pi eps r) over all pairs of their panels (less the image charge's term
-// with a ground plane); the capacitance matrix is the inverse of the potential
-// matrix. Only the panels used are stored, lead after lead in one array.
+// The capacitance between the leads of the current package. Each segment is cut
+// along its length into cells, and each cell's four long faces into four panels
+// each; a lead's two free ends are closed by a cap of 4 x 4 panels. The charge
+// is unknown per face of a segment (per segment for the round kinds) and per
+// cap, uniform over it: the solver sets every lead in turn at 1 V, the others
+// at 0 V, and solves for these charges (Galerkin: the mean potential over each
+// face is the face's lead voltage). The 1/r integrals between two panels are
+// taken at the centres when the panels lie apart, exactly (the closed form of a
+// uniformly charged rectangle) or over Gauss points when they lie close, which
+// a centre-point sum between panels up to 40:1 elongated gets badly wrong. Only
+// the panels used are stored, lead after lead in one array, the panels of one
+// unknown together.
 #include "package/extraction/extraction.h"
 #include "package/model/geometry_model.h"
 
@@ -25,7 +30,13 @@ public:
 // together.
 struct CapacitanceMesh {
     std::vector<double> x, y, z, area;
+    // The panel's rectangle: its sides along the unit vectors e1 and e2, s1 and s2 long.
+    std::vector<double> e1x, e1y, e1z, s1, e2x, e2y, e2z, s2;
     std::vector<int> First;  // n + 2 entries; entry 0 not used
+    // The unknowns: group g holds panels GroupFirst[g] .. GroupFirst[g+1]-1; lead i
+    // the groups LeadGroup[i] .. LeadGroup[i+1]-1 (entry 0 not used).
+    std::vector<int> GroupFirst, LeadGroup;
+    std::vector<int> group;  // of each panel
     int Count(int lead) const { return First[lead + 1] - First[lead]; }
 };
 
@@ -35,8 +46,9 @@ struct CapacitanceMesh {
 int CapacitanceCellCount(double length, double lambda);
 
 // Meshes every lead of the package at the permittivity epsr and writes each
-// segment's cell count into nb_cell.
-CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr);
+// segment's cell count into nb_cell. refine > 1 cuts every cell, strip and cap
+// panel that many times finer (to show that the result converges).
+CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine = 1);
 
 // The effective permittivity of a segment at height h above the package base
 // (narrow-strip microstrip form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w)
@@ -44,20 +56,22 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr);
 // epsr itself.
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double height);
 
-// The panel sum of two leads (mm³): area_a area_b / r over the pairs apart, or
-// (1/r - 1/r') area_a area_b with the image of b in the plane z = -groundHeight.
+// The centre-point panel sum of two leads (mm³): area_a area_b / r over the
+// pairs apart, or (1/r - 1/r') area_a area_b with the image of b in the plane
+// z = -groundHeight. The far-field part of the solver's sums.
 double PotentialKernel(const CapacitanceMesh& mesh, int leadA, int leadB, bool ground, double groundHeight);
 
-// The potential coefficients (1/F) of leads i <= j into p[i][j]; progress(done,
-// total) after each pair.
-void ComputePotentialCoefficients(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
-                                  double groundHeight, TDynamicMatrix& p,
-                                  const std::function<void(int, int)>& progress);
+// The capacitance matrix (farads, elements 1..n) of the meshed package;
+// progress(done, total) after each lead pair. SingularPotentialMatrix when two
+// leads take the same place.
+void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
+                              double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress);
 
 // The inverse of p (elements 1..n) by Gauss-Jordan elimination without pivoting;
 // SingularPotentialMatrix on a zero pivot.
 void InvertPotentialMatrix(const TDynamicMatrix& p, int n, TDynamicMatrix& c);
 
-// The extraction's capacitance solver: mesh, coefficients, mirror, inverse.
-void SolveCapacitance(const CapacitanceInput& in, TDynamicMatrix& matrix,
-                      const std::function<void(int, int)>& progress);
+// The extraction's capacitance solver (SolveCapacitance, extraction.h) on a
+// mesh refine times finer.
+void SolveCapacitanceRefined(const CapacitanceInput& in, TDynamicMatrix& matrix,
+                             const std::function<void(int, int)>& progress, int refine);

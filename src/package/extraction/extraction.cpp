@@ -67,6 +67,11 @@ void Emit(const std::function<void(const std::string&)>& f, const std::string& v
 // followed by two blanks; the progress advances per row.
 void WriteMatrixFile(const std::string& path, const char* what, const char* units, const TDynamicMatrix& m, int n,
                      double scale, ComputeProgress& progress, std::array<std::string, 3>& grid) {
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (!std::isfinite(m[i][j]))
+                throw ExtractionRefused(std::string("The ") + what + " between leads " + std::to_string(i) + " and " +
+                                        std::to_string(j) + " is not a number: no file written");
     std::string out = std::string("*This file contains the matrix of ") + what +
                       " between each lead of the package " + path + "\n";
     SummaryLines(out, units, Diagonal(n, [&](int i) { return m[i][i]; }), scale, grid);
@@ -89,6 +94,24 @@ void Mirror(TDynamicMatrix& m, int n) {
         for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
 }
 }  // namespace
+
+void CheckExtractionChoice(const ExtractionSettings& settings) {
+    if (!settings.computeC && !settings.computeL && !settings.computeR)
+        throw ExtractionRefused("Nothing to compute: tick \"Extract L matrix\", \"Extract C matrix\" or \"Extract R "
+                                "matrix\"");
+}
+
+void CheckLeadGeometry(const PackageState& package) {
+    for (int i = 1; i <= package.LeadCount; ++i) {
+        const LeadType& lead = package.Leads[i];
+        if (lead.nb_tronc < 1)
+            throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no segment: nothing computed");
+        for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
+            const std::string problem = SegmentGeometryProblem(lead.tronc_tab[k]);
+            if (!problem.empty()) throw ExtractionRefused(LeadProblemText(i, lead, k, problem) + ": nothing computed");
+        }
+    }
+}
 
 ComputeProgress::ComputeProgress(std::function<void(int)> show, std::function<std::uint64_t()> clockMs)
     : show_(std::move(show)), clockMs_(clockMs ? std::move(clockMs) : [] { return GetTickCount64(); }) {}
@@ -154,9 +177,10 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     ExtractionState& st = Extraction();
     const int n = package.LeadCount;
     // Refusals, before any work and any file.
-    if (!settings.computeC && !settings.computeL && !settings.computeR) return;
+    CheckExtractionChoice(settings);
     if (n < 1 || static_cast<std::size_t>(n) >= package.Leads.size())
         throw ExtractionRefused("No lead in the package model");
+    CheckLeadGeometry(package);
     const std::string fileC = ResultFileName(package.CurrentGeoFile, 'C');
     const std::string fileL = ResultFileName(package.CurrentGeoFile, 'L');
     const std::string fileR = ResultFileName(package.CurrentGeoFile, 'R');
@@ -215,6 +239,9 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
             st.ResistanceVector[i] = LeadResistance(package.Leads[i], delta, sigma);
             progress.Set(i, n);
         }
+        for (int i = 1; i <= n; ++i)
+            if (!std::isfinite(st.ResistanceVector[i]))
+                throw ExtractionRefused("The resistance of lead " + std::to_string(i) + " is not a number: no file written");
         std::string out = "*This file contains the resistance of each lead of the package " + fileR + "\n";
         SummaryLines(out, "ohms", Diagonal(n, [&](int i) { return st.ResistanceVector[i]; }), 1, st.MinTypMax[1]);
         for (int i = 1; i <= n; ++i) out += Number(st.ResistanceVector[i]) + "\n";

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// A computation refused before any work or file: no lead, a geometry file name
+// A computation refused before any work or file: nothing ticked, no lead, a
+// lead of impossible geometry (no length, width or thickness), a geometry file name
 // too short for the result names, a solver not present, or a frequency or
 // conductivity that is not positive; and, before the file of its phase, a lead
 // without lateral surface (C) or a segment without section (L).
@@ -114,7 +115,14 @@ double LeadResistance(const LeadType& lead, double skinDepth, double sigma);
 // sqrt(2 / (2 pi f mu0 sigma)) in metres.
 double SkinDepth(double f, double sigma);
 
-// Runs the ticked extractions on the package. Everything that can be refused is
+// Refuses (ExtractionRefused) settings with no extraction ticked.
+void CheckExtractionChoice(const ExtractionSettings& settings);
+
+// Refuses (ExtractionRefused, naming the lead and segment) a lead without
+// segments or with a segment SegmentGeometryProblem finds fault with.
+void CheckLeadGeometry(const PackageState& package);
+
+// Runs the ticked extractions on the package (none ticked is refused). Everything that can be refused is
 // refused before any file is created; each result file is written whole or not
 // at all.
 void ComputePackageParasitics(const ExtractionSettings& settings, const ExtractionReport& report,

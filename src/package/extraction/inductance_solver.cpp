@@ -1,10 +1,14 @@
 #include "package/extraction/inductance_solver.h"
 
+#include "package/extraction/exact_integrals.h"
 #include "package/extraction/pair_kernel.h"
 #include "util/eng_number.h"
 #include "util/rounding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -24,9 +28,17 @@ void Aspect(FilamentGridType& g, double w, double e) {
     }
 }
 
+// The box of the filaments being placed: across its width along wa (dw wide),
+// through its thickness along ta (dt thick), dl long.
+struct FilamentBox {
+    VectorType wa, ta;
+    double dl = 0, dw = 0, dt = 0;
+};
+
 struct FilamentSink {
     InductanceMesh& m;
     double section;  // of the segment being meshed
+    FilamentBox box;
     void Add(double x, double y, double z, const VectorType& u, double weight) {
         m.x.push_back(x);
         m.y.push_back(y);
@@ -35,6 +47,16 @@ struct FilamentSink {
         m.uy.push_back(u.y);
         m.uz.push_back(u.z);
         m.w.push_back(weight / section);
+        m.wax.push_back(box.wa.x);
+        m.way.push_back(box.wa.y);
+        m.waz.push_back(box.wa.z);
+        m.tax.push_back(box.ta.x);
+        m.tay.push_back(box.ta.y);
+        m.taz.push_back(box.ta.z);
+        m.dl.push_back(box.dl);
+        m.dw.push_back(box.dw);
+        m.dt.push_back(box.dt);
+        m.section.push_back(section);
     }
 };
 
@@ -53,6 +75,7 @@ void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, co
             const double d2x = lead.tronc_tab[2].dir.x, d2y = lead.tronc_tab[2].dir.y;
             const double w = t.w, e = t.e;
             const double x0 = t.P1.x - (w / 2) * d2y - (e / 2) * d2x, y0 = t.P1.y - (w / 2) * d2x - (e / 2) * d2y;
+            out.box = {{d2y, d2x, 0}, {d2x, d2y, 0}, cl, g.dW, g.dT};
             for (int v = 1; v <= nc; ++v) {
                 const double cz = t.P1.z + (v - 0.5) * cl;
                 for (int ti = 1; ti <= nT; ++ti)
@@ -72,6 +95,7 @@ void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, co
                     e = t.e - (t.e - t.e_end) * (2 * v - 1) / 2 * cl / L;
                     wt = w * e * cl / (nW * nT);
                 }
+                out.box = {{su, -cu, 0}, {0, 0, 1}, cl, w / nW, e / nT};
                 const double cx = t.P1.x + cu * (v - 0.5) * cl, cy = t.P1.y + su * (v - 0.5) * cl, cz = t.P1.z;
                 const double x0 = cx - su * w / 2, y0 = cy + cu * w / 2, z0 = cz - e / 2;
                 for (int ti = 1; ti <= nT; ++ti)
@@ -84,6 +108,7 @@ void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, co
         break;
     case Ball:
     case Via:
+        out.box = {{1, 0, 0}, {0, 1, 0}, cl, g.dW, g.dT};
         for (int v = 1; v <= nc; ++v) {
             const double cz = t.P1.z + (v - 0.5) * cl;
             const double x0 = t.P1.x - t.w / 2, y0 = t.P1.y - t.e / 2;
@@ -95,6 +120,8 @@ void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, co
     case Bonding: {
         const double u = ATan(t.dir.y, t.dir.x), su = std::sin(u), cu = std::cos(u);
         const double w = t.w, e = t.e;
+        // The wire's section turned by its 5 degree rise.
+        out.box = {{su, -cu, 0}, {-cu * kSin5, -su * kSin5, kCos5}, cl, g.dW, g.dT};
         for (int v = 1; v <= nc; ++v) {
             const double s = (v - 0.5) * cl;
             const double cx = t.P1.x + kCos5 * cu * s, cy = t.P1.y + kCos5 * su * s, cz = t.P1.z + kSin5 * s;
@@ -111,12 +138,97 @@ void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, co
         const double cx = t.P1.x + cu * L, cy = t.P1.y + su * L, cz = t.P1.z + kTan5 * L / 2;
         const double x0 = cx - w / 2 - e / 2, y0 = cy - w / 2 - e / 2;
         const VectorType down{0, 0, -1};
+        out.box = {{1, 0, 0}, {0, 1, 0}, kTan5 * L, g.dW, g.dT};
         for (int ti = 1; ti <= nT; ++ti)
             for (int m = 1; m <= nW; ++m)
                 out.Add(x0 + Offset(m, w, nW), y0 + Offset(ti, e, nT), cz, down, kTan5 * g.dW * g.dT * L);
         break;
     }
     }
+}
+
+// Two filaments closer than this many times the larger filament size are
+// integrated exactly.
+constexpr double kNearFactor = 2;
+
+double Dot3(double ax, double ay, double az, double bx, double by, double bz) { return ax * bx + ay * by + az * bz; }
+
+// The exact integrals already taken, by the sizes and offset of the two boxes
+// (to 1e-9 mm): the filaments of a segment lie on a regular grid, so most
+// pairs repeat one another.
+class BoxPairCache {
+public:
+    double Get(double aw, double at, double al, double bw, double bt, double bl, double E, double P, double l3) {
+        const std::array<std::int64_t, 9> key{Q(aw), Q(at), Q(al), Q(bw), Q(bt), Q(bl), Q(E), Q(P), Q(l3)};
+        const auto it = map_.find(key);
+        if (it != map_.end()) return it->second;
+        const double v = BoxPairIntegral(aw, at, al, bw, bt, bl, E, P, l3);
+        map_.emplace(key, v);
+        return v;
+    }
+
+private:
+    static std::int64_t Q(double v) { return std::llround(v * 1e9); }
+    struct Hash {
+        std::size_t operator()(const std::array<std::int64_t, 9>& k) const {
+            std::size_t h = 0;
+            for (std::int64_t v : k) h = h * 1000003u ^ std::hash<std::int64_t>{}(v);
+            return h;
+        }
+    };
+    std::unordered_map<std::array<std::int64_t, 9>, double, Hash> map_;
+};
+
+// The exact 1/r integral of filaments a and b (mm^5), b's centre at zb (its
+// image's when mirrored): NaN when their boxes are not parallel.
+double ExactPair(const InductanceMesh& m, int a, int b, bool mirrored, double zb, BoxPairCache& cache) {
+    const double s = mirrored ? -1 : 1;
+    const double uxb = m.ux[b], uyb = m.uy[b], uzb = s * m.uz[b];
+    const double wxb = m.wax[b], wyb = m.way[b], wzb = s * m.waz[b];
+    const double txb = m.tax[b], tyb = m.tay[b], tzb = s * m.taz[b];
+    const double txa = m.tax[a], tya = m.tay[a], tza = m.taz[a];
+    const double wxa = m.wax[a], wya = m.way[a], wza = m.waz[a];
+    constexpr double kParallel = 1 - 1e-9;
+    if (std::fabs(Dot3(m.ux[a], m.uy[a], m.uz[a], uxb, uyb, uzb)) < kParallel) return NAN;
+    double bw = 0, bt = 0;  // b's sizes along a's width and thickness
+    if (std::fabs(Dot3(wxa, wya, wza, wxb, wyb, wzb)) > kParallel &&
+        std::fabs(Dot3(txa, tya, tza, txb, tyb, tzb)) > kParallel) {
+        bw = m.dw[b];
+        bt = m.dt[b];
+    } else if (std::fabs(Dot3(wxa, wya, wza, txb, tyb, tzb)) > kParallel &&
+               std::fabs(Dot3(txa, tya, tza, wxb, wyb, wzb)) > kParallel) {
+        bw = m.dt[b];
+        bt = m.dw[b];
+    } else {
+        return NAN;
+    }
+    const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = zb - m.z[a];
+    const double X = Dot3(dx, dy, dz, wxa, wya, wza), Y = Dot3(dx, dy, dz, txa, tya, tza),
+                 Z = Dot3(dx, dy, dz, m.ux[a], m.uy[a], m.uz[a]);
+    const double aw = m.dw[a], at = m.dt[a], al = m.dl[a], bl = m.dl[b];
+    return cache.Get(aw, at, al, bw, bt, bl, X - bw / 2 + aw / 2, Y - bt / 2 + at / 2, Z - bl / 2 + al / 2);
+}
+
+double Size(const InductanceMesh& m, int k) { return std::max(m.dl[k], std::max(m.dw[k], m.dt[k])); }
+
+// The extent of a lead's filaments in the plane, widened by its largest size.
+struct Box {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300, size = 0;
+};
+Box LeadBox(const InductanceMesh& m, int i) {
+    Box b;
+    for (int k = m.First[i]; k < m.First[i + 1]; ++k) {
+        b.x0 = std::min(b.x0, m.x[k]);
+        b.x1 = std::max(b.x1, m.x[k]);
+        b.y0 = std::min(b.y0, m.y[k]);
+        b.y1 = std::max(b.y1, m.y[k]);
+        b.size = std::max(b.size, Size(m, k));
+    }
+    return b;
+}
+bool Near(const Box& a, const Box& b) {
+    const double reach = kNearFactor * std::max(a.size, b.size) + a.size + b.size;
+    return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
 }
 
 PairPoints Points(const InductanceMesh& m) {
@@ -203,7 +315,7 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
             const int nc = InductanceCellCount(t, g, groundPlane);
             t.nb_mailles_per_cell = g.nW * g.nT;
             t.nb_cell = t.typ == Bonding ? nc + 1 : nc;
-            FilamentSink out{m, t.section};
+            FilamentSink out{m, t.section, {}};
             MeshSegment(out, lead, t, g, nc);
         }
         if (progress) progress(i, n);
@@ -211,6 +323,55 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
     m.First[n + 1] = static_cast<int>(m.x.size());
     return m;
 }
+
+namespace {
+struct NearPairs {
+    const InductanceMesh& m;
+    std::vector<double> size;
+    std::vector<RunBox> runs;
+    BoxPairCache cache;
+    explicit NearPairs(const InductanceMesh& mesh) : m(mesh), size(mesh.x.size()) {
+        for (std::size_t k = 0; k < size.size(); ++k) size[k] = std::max(m.dl[k], std::max(m.dw[k], m.dt[k]));
+        runs = RunBoxes(m.x.data(), m.y.data(), m.z.data(), size);
+    }
+
+    // What the exact integrals of the filament pairs of leads i and j close
+    // together (or close to the other's image) add to the centre-point sum.
+    double Correction(int i, int j, bool ground, double groundHeight) {
+        const double least = ground ? m.MinFilamentSize / 10 : 0;
+        const double twoH = 2 * groundHeight;
+        long double total = 0;
+        ForNearRuns(runs, m.First[i], m.First[i + 1], m.First[j], m.First[j + 1], kNearFactor, ground, twoH,
+                    [&](int a, int b) { total += Pair(a, b, ground, least, twoH); });
+        return static_cast<double>(total);
+    }
+
+    double Pair(int a, int b, bool ground, double least, double twoH) {
+        const double reach = kNearFactor * std::max(size[a], size[b]);
+        const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = m.z[b] - m.z[a];
+        const double D2 = dx * dx + dy * dy + dz * dz;
+        const bool apart = D2 > least * least;  // what the centre-point sum took
+        const double zi = -m.z[b] - twoH, sz = zi - m.z[a];
+        const double Di2 = dx * dx + dy * dy + sz * sz;
+        const bool near = D2 < reach * reach, imageNear = ground && (Di2 < reach * reach || !apart);
+        if (!near && !imageNear) return 0;
+        const double inv = 1 / (m.section[a] * m.section[b]);
+        double total = 0;
+        if (near) {
+            const double p = Dot3(m.ux[a], m.uy[a], m.uz[a], m.ux[b], m.uy[b], m.uz[b]);
+            const double exact = ExactPair(m, a, b, false, m.z[b], cache);
+            if (!std::isnan(exact)) total += p * exact * inv - (apart && D2 > 0 ? p * m.w[a] * m.w[b] / std::sqrt(D2) : 0);
+        }
+        if (imageNear) {
+            // The image current runs the other way along the plane, the same way across it.
+            const double pi = Dot3(m.ux[a], m.uy[a], m.uz[a], -m.ux[b], -m.uy[b], m.uz[b]);
+            const double exact = ExactPair(m, a, b, true, zi, cache);
+            if (!std::isnan(exact)) total += pi * exact * inv - (apart ? pi * m.w[a] * m.w[b] / std::sqrt(Di2) : 0);
+        }
+        return total;
+    }
+};
+}  // namespace
 
 double PartialInductanceKernel(const InductanceMesh& mesh, int a, int b, bool ground, double groundHeight) {
     const PairPoints p = Points(mesh);
@@ -227,10 +388,16 @@ void SolveInductance(PackageState& package, const ExtractionSettings& settings, 
     const double groundHeight = ground ? ParseEngValue(settings.groundHeight) : 0.0;
     const InductanceMesh mesh = MeshInductanceCells(package, ground, progress);
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
+    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) boxes[i] = LeadBox(mesh, i);
+    NearPairs nearPairs(mesh);
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
+            // The centre-point sum, with the filaments close together (or close
+            // to the other's image) integrated exactly.
             matrix[i][j] = PartialInductanceKernel(mesh, i, j, ground, groundHeight);
+            if (Near(boxes[i], boxes[j])) matrix[i][j] += nearPairs.Correction(i, j, ground, groundHeight);
             if (progress) progress(++done, pairs);
         }
 }

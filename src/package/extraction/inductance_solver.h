@@ -27,9 +27,13 @@ struct FilamentGridType {
 FilamentGridType FilamentGrid(const LeadSegmentType& segment);
 
 // The filaments of every lead (mm); lead i holds First[i] .. First[i+1]-1. The
-// weight is the filament's volume over its segment's section.
+// weight is the filament's volume over its segment's section. Each filament is
+// a box dl long along u, dw wide along wa and dt thick along ta; filaments
+// close together are integrated exactly as such boxes (the value at the
+// centres is far off for a filament with itself or its neighbours).
 struct InductanceMesh {
     std::vector<double> x, y, z, ux, uy, uz, w;
+    std::vector<double> wax, way, waz, tax, tay, taz, dl, dw, dt, section;
     std::vector<int> First;  // n + 2 entries; entry 0 not used
     double MinFilamentSize = 1000;  // the smallest filament width or thickness
     int Count(int lead) const { return First[lead + 1] - First[lead]; }
@@ -45,7 +49,8 @@ int InductanceCellCount(const LeadSegmentType& segment, const FilamentGridType& 
 InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
                                    const std::function<void(int, int)>& progress = {});
 
-// The filament sum of two leads (mm).
+// The centre-point filament sum of two leads (mm): the far-field part of the
+// solver's sums.
 double PartialInductanceKernel(const InductanceMesh& mesh, int leadA, int leadB, bool ground, double groundHeight);
 
 // The extraction's inductance solver: kernel sums (mm) of leads i <= j into

@@ -93,3 +93,25 @@ void SetSegmentDiameter(LeadSegmentType& t, double diameter, PackageState& packa
     t.section = t.w * t.e;
     t.section_lat = 2 * t.long_line * (t.w + t.e);
 }
+
+std::string SegmentGeometryProblem(const LeadSegmentType& t) {
+    for (double v : {t.P1.x, t.P1.y, t.P1.z, t.P2.x, t.P2.y, t.P2.z, t.w, t.e, t.long_line})
+        if (!std::isfinite(v)) return "has a position or size that is not a number";
+    // (A segment of no length has no direction either: 0 / 0.)
+    if (!(t.long_line > 0)) return "has zero length";
+    for (double v : {t.dir.x, t.dir.y, t.dir.z})
+        if (!std::isfinite(v)) return "has a direction that is not a number";
+    if (!(t.w > 0) || (t.typ == Lead && !(t.w_end > 0))) return "has zero width";
+    if (!(t.e > 0) || (t.typ == Lead && !(t.e_end > 0))) return "has zero thickness";
+    return {};
+}
+
+std::string LeadProblemText(int lead, const LeadType& pin, int segment, const std::string& problem) {
+    return "Lead " + std::to_string(lead) + " (" + pin.name + "), segment " + std::to_string(segment) + " " + problem;
+}
+
+void CheckPinCount(long long pins) {
+    if (pins > MaxPackagePins)
+        throw GeometryRefused("A package model holds at most " + std::to_string(MaxPackagePins) + " pins: " +
+                              std::to_string(pins) + " asked for; nothing generated");
+}

@@ -4,6 +4,8 @@
 // to the outside. Records hold millimetres; the dimension values typed in the
 // extraction window are integers in hundredths of a millimetre or micrometres and
 // stay apart from the IBIS package values (metres). There is one current package.
+#include "util/errors.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,6 +38,8 @@ struct LeadSegmentType {
 };
 
 inline constexpr int MaxSegmentsPerPin = 10;
+// The most pins a package model holds (the package tools' tables hold 1000).
+inline constexpr int MaxPackagePins = 1000;
 
 // One pin: segments 1..nb_tronc of tronc_tab (entry 0 is not used).
 struct LeadType {
@@ -97,3 +101,22 @@ void SetSegmentThickness(LeadType& pin, int j, double thickness);
 // a ball also gets long_line d and sets BallDiameter (µm, truncated). Lead pieces
 // ignore it.
 void SetSegmentDiameter(LeadSegmentType& t, double diameter, PackageState& package);
+
+// Geometry the package tools cannot work with (a segment of no length, width or
+// thickness, a position that is not a number, too many pins): refused with a
+// message naming the lead before anything is changed or written.
+class GeometryRefused : public RudeviError {
+public:
+    using RudeviError::RudeviError;
+};
+
+// What makes a segment impossible to compute, or "" when nothing does: a
+// position or size that is not a finite number, a length, width or thickness
+// (at either end of a tapered piece) that is not above 0.
+std::string SegmentGeometryProblem(const LeadSegmentType& t);
+
+// "Lead 3 (A7), segment 2 has zero length": the lead and segment named.
+std::string LeadProblemText(int lead, const LeadType& pin, int segment, const std::string& problem);
+
+// Refuses (GeometryRefused) a model of more than MaxPackagePins pins.
+void CheckPinCount(long long pins);

@@ -275,6 +275,7 @@ void GenerateDilSopLeads(const LeadGenInputs& in, PackageState& package, std::st
 
 std::string GeneratePackageModel(const PackageDescription& d, const std::string& dateText, PackageState& p) {
     if (d.PinCount < 0) throw RangeError();
+    CheckPinCount(d.PinCount);
     p.PackageType = d.PackageType;
     p.PinCount = d.PinCount;
     p.PackageWidth = d.PackageWidth;

@@ -54,7 +54,8 @@ struct PackageDescription {
 // Generates the model of a "DIL", "SOP" or "QFP" package: the description into
 // the package (dimensions, one die, the leads) and the whole .geo text returned:
 // header, package lines, die section, pin section and end line. Any other type
-// gets no pin section (the BGA editor lays out its own pins).
+// gets no pin section (the BGA editor lays out its own pins). More than
+// MaxPackagePins pins are refused (GeometryRefused) before anything changes.
 std::string GeneratePackageModel(const PackageDescription& description, const std::string& dateText,
                                  PackageState& package);
 

@@ -127,4 +127,40 @@ TEST_F(CheckGeo, GenerateWritesTheFileAndPrintsTheStatusLine) {
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/five.geo"));
 }
 
+// Geometry the solvers cannot compute: exit 1, a message naming the lead, no
+// result file (a zero-length segment gave "nan" in the .C and .L files).
+TEST_F(CheckGeo, ImpossibleGeometryIsRefusedAndWritesNothing) {
+    const std::string head =
+        "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(SOP)\r\nNBPIN(2)\r\n"
+        "PCKINFO(500,500,100)\r\nDIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\nDIELENGTH(1000)\r\n"
+        "DIEHEIGHT(300)\r\nPIN(1)\r\nLEADRECT(0,0,0,100,0,0)\r\nLARG(10)\r\nEPAI(10)\r\nPIN(2)\r\n";
+    const struct {
+        const char* pin2;  // the second pin's lines
+        const char* command;
+        const char* problem;
+    } cases[] = {
+        {"LEADRECT(50,50,0,50,50,0)\r\nLARG(10)\r\nEPAI(10)\r\n", "c", "segment 1 has zero length"},
+        {"LEADRECT(50,50,0,50,50,0)\r\nLARG(10)\r\nEPAI(10)\r\n", "l", "segment 1 has zero length"},
+        {"LEADRECT(50,50,0,50,50,0)\r\nLARG(10)\r\nEPAI(10)\r\n", "r", "segment 1 has zero length"},
+        {"LEADRECT(0,50,0,100,50,0)\r\nLARG(0)\r\nEPAI(10)\r\n", "c", "segment 1 has zero width"},
+        {"LEADRECT(0,50,0,100,50,0)\r\nLARG(10)\r\nEPAI(0)\r\n", "r", "segment 1 has zero thickness"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.problem);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        const std::string geo = Write("bad.geo", head + c.pin2 + "END OF GEOMETRY\r\n");
+        const auto run = check_test::RunCheck({"geo", c.command, geo});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(std::string("Lead 2 (")), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
+        for (const char* ext : {"C", "L", "R"}) EXPECT_FALSE(std::filesystem::exists(Folder() + "/bad." + ext)) << ext;
+    }
+    // More pins than the package tables hold: refused before any file.
+    const auto run = check_test::RunCheck({"geo", "generate", "sop", "100000", Folder() + "/big.geo"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("at most 1000 pins"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/big.geo"));
+}
+
 }  // namespace

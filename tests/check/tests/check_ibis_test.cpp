@@ -4,6 +4,7 @@
 #include "run_check.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,6 +88,50 @@ TEST_F(CheckIbis, SpiceOptionWritesThePackageSubCircuit) {
         ".ends d4", "*"};
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), expected);
     EXPECT_EQ(check_test::RunCheck({"ibis", path, "--other", out}).code, 2);
+}
+
+// A package pitch, width or height of 0 gave every pin NaN values and a
+// sub-circuit ngspice stops on ("rS11 1 2001 NAN"): refused, nothing written.
+TEST_F(CheckIbis, ZeroPackageSizesAreRefusedAndWriteNoSubCircuit) {
+    const struct {
+        const char *from, *to, *field;
+    } cases[] = {{"|pack_pitch = 1m", "|pack_pitch = 0", "pitch (pack_pitch)"},
+                 {"|pack_width = 4m", "|pack_width = 0", "width (pack_width)"},
+                 {"|pack_height = 4m", "|pack_height = 0", "height (pack_height)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = kDil4;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        const std::string path = Write("zero.ibs", text), out = Folder() + "/zero.cir";
+        const auto run = check_test::RunCheck({"ibis", path, "--spice", out});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(std::string("the package ") + c.field + " must be above 0"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// Without geometry keywords the package is sized from its pin grid: the cavity
+// (10 mm by default) and the die must lie inside it, and the leads with them.
+TEST_F(CheckIbis, APackageWithoutGeometryKeepsItsCavityInside) {
+    const std::string path = Write("bare.ibs",
+                                   "[IBIS Ver] 3.2\n[Component] D4\n[Package Model] dil4\n[Pin] signal model\n"
+                                   "1 S1 io\n2 VDD POWER\n3 GND GND\n4 N4 NC\n[Model] io\nModel_type Output\n[End]\n");
+    const auto run = check_test::RunCheck({"ibis", path});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream out(run.out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(out, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 7u);
+    // A pin's path (lead and bond wire) stays within the package's diagonal:
+    // with the 10 mm cavity in a 2 x 3 mm body it ran 7.7 mm.
+    for (int n = 1; n <= 4; ++n) {
+        const std::vector<std::string> f = Fields(lines[static_cast<size_t>(2 + n)]);
+        ASSERT_EQ(f.size(), 8u);
+        const double rpul = 10;  // ohm per metre by default
+        EXPECT_GT(std::stod(f[5]), 0) << n;
+        EXPECT_LT(std::stod(f[5]) / rpul, std::hypot(0.002, 0.003)) << n;
+    }
 }
 
 TEST_F(CheckIbis, AMissingFileFails) {

@@ -273,6 +273,51 @@ TEST(BgaEditor, TrackViaTrackJoinsTheBondingWire) {
     }
 }
 
+// "Place Lead": a click without a drag, or a width or thickness of 0, gives a
+// track the solvers cannot compute (its direction was 0 / 0): refused naming
+// the lead, the pin left as it was, and the placing goes on.
+TEST(BgaEditor, ATrackOfNoLengthOrSectionIsRefused) {
+    const struct {
+        const char* what;
+        bool drag;
+        BgaValidateFields fields;
+        const char* problem;
+    } cases[] = {{"click without a drag", false, {0.1, 0.02, 0}, "has zero length"},
+                 {"zero width", true, {0, 0.02, 0}, "has zero width"},
+                 {"zero thickness", true, {0.1, 0, 0}, "has zero thickness"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacedDesign d;
+        const PlanePoint ballTop{d.p.Leads[1].tronc_tab[1].P1.x, d.p.Leads[1].tronc_tab[1].P1.y};
+        d.e.BgaPlaceLead = true;
+        BgaMouseDown(ballTop, d.p, d.e);
+        BgaMouseUp(c.drag ? PlanePoint{1, 0.5} : ballTop, d.p, d.e);
+        try {
+            BgaValidate(c.fields, d.p, d.e);
+            ADD_FAILURE() << "placed";
+        } catch (const GeometryRefused& e) {
+            EXPECT_NE(std::string(e.what()).find("Lead 1 (A1), segment 2 " + std::string(c.problem)), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(d.p.Leads[1].nb_tronc, 1);
+        EXPECT_TRUE(d.e.BgaPlaceLead);
+        // A drag with a section then places the track.
+        BgaMouseDown(ballTop, d.p, d.e);
+        BgaMouseUp({1, 0.5}, d.p, d.e);
+        BgaValidate({0.1, 0.02, 0}, d.p, d.e);
+        ASSERT_EQ(d.p.Leads[1].nb_tronc, 2);
+        EXPECT_TRUE(SegmentGeometryProblem(d.p.Leads[1].tronc_tab[2]).empty());
+    }
+}
+
+// Ball placement past the 1000 pins the tables hold is refused before any ball.
+TEST(BgaBalls, MoreBallsThanTheTablesHoldAreRefused) {
+    PackageState p = Bga(4, 400, 200);
+    EXPECT_THROW(PlaceBalls(BgaBallGrid(BgaIOConf::FanIn, 1024, 0, 0, 0), p), GeometryRefused);
+    EXPECT_EQ(p.LeadCount, 0);
+    EXPECT_THROW(BgaBallGrid(BgaIOConf::FanInFanOut, 0, 100000, 2, 0), GeometryRefused);
+}
+
 TEST(BgaEditor, EveryIndexIsChecked) {
     PlacedDesign d;
     // A via from the top layer has no layer to reach.

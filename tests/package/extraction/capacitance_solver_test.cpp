@@ -41,16 +41,18 @@ TEST(CapacitanceSolver, CellCounts) {
     const CapacitanceMesh m = MeshCapacitancePanels(p, 4.5);
     EXPECT_EQ(p.Leads[1].tronc_tab[1].nb_cell, 3);
     EXPECT_EQ(p.Leads[1].tronc_tab[2].nb_cell, 1);
-    EXPECT_EQ(m.Count(1), 4 * PanelsPerCell);
-    // The panels cover the lateral surface.
+    // Four cells of 16 panels, and a cap of 16 panels at each end of the lead.
+    EXPECT_EQ(m.Count(1), 4 * PanelsPerCell + 2 * 16);
+    // The panels cover the lateral surface and the two end sections.
     double area = 0;
     for (int k = m.First[1]; k < m.First[2]; ++k) area += m.area[k];
-    EXPECT_NEAR(area, p.Leads[1].tronc_tab[1].section_lat + p.Leads[1].tronc_tab[2].section_lat, 1e-12);
+    EXPECT_NEAR(area, p.Leads[1].tronc_tab[1].section_lat + p.Leads[1].tronc_tab[2].section_lat + 2 * 0.2 * 0.1,
+                1e-12);
 }
 
 // A single bar in the moulding against the prolate spheroid of the same length
-// and section in the same medium: the uniform charge of the solver gives a
-// little less.
+// and section in the same medium: the bar keeps its full section to its ends,
+// where the spheroid narrows, and holds a little more charge.
 TEST(CapacitanceSolver, BarAgainstProlateSpheroid) {
     const double l = 5, w = 0.2, e = 0.1;
     PackageState p;
@@ -60,8 +62,8 @@ TEST(CapacitanceSolver, BarAgainstProlateSpheroid) {
     const double eps = EffectivePermittivity(p.Leads[1].tronc_tab[1], 4.5, 1) * kEps0;
     const double a = l / 2 * 1e-3, b = std::sqrt(w * e / std::numbers::pi) * 1e-3, f = std::sqrt(a * a - b * b);
     const double spheroid = 4 * std::numbers::pi * eps * f / std::log((a + f) / b);
-    EXPECT_LE(c, spheroid);
-    EXPECT_GE(c, 0.75 * spheroid) << c << " against " << spheroid;
+    EXPECT_GE(c, spheroid);
+    EXPECT_LE(c, 1.15 * spheroid) << c << " against " << spheroid;
 }
 
 // Three parallel bars: a symmetric matrix, negative couplings, the middle bar
@@ -75,10 +77,13 @@ TEST(CapacitanceSolver, MatrixShapeAndImagePlane) {
         EXPECT_GT(c[i][i], 0);
         for (int j = 1; j <= 3; ++j) {
             EXPECT_NEAR(c[i][j], c[j][i], 1e-9 * c[i][i]) << i << "," << j;
-            if (i != j) EXPECT_LT(c[i][j], 0) << i << "," << j;
+            if (i != j) {
+                EXPECT_LT(c[i][j], 0) << i << "," << j;
+            }
         }
     }
-    EXPECT_NEAR(c[1][1], c[3][3], 1e-9 * c[1][1]);
+    // The outer bars alike, to the rounding of their (mirrored) panel positions.
+    EXPECT_NEAR(c[1][1], c[3][3], 1e-5 * c[1][1]);
     EXPECT_LT(c[2][2] + c[2][1] + c[2][3], c[1][1] + c[1][2] + c[1][3]);  // ground capacitance of the middle bar
     const TDynamicMatrix g = Capacitance(p, 4.5, true, "0");
     EXPECT_GT(g[1][1], c[1][1]);

@@ -144,6 +144,11 @@ TEST(Extraction, RefusalsComeBeforeAnyFile) {
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
         EXPECT_EQ(files, 1u);  // the geometry file alone
     }
+    // Nothing ticked says so (it did nothing, silently).
+    ExtractionSettings none;
+    PackageState p;
+    EXPECT_THROW(ComputePackageParasitics(none, {}, p), ExtractionRefused);
+    EXPECT_THROW(CheckExtractionChoice(none), ExtractionRefused);
     EXPECT_THROW(ResultFileName("/data/abc", 'R'), ExtractionRefused);
     EXPECT_EQ(ResultFileName("/data/qfp44.geo", 'C'), "/data/qfp44.C");
     EXPECT_EQ(ResultFileName("a.geo", 'L'), "a.L");

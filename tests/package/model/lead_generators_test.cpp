@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -354,3 +355,57 @@ TEST(LeadGenerators, GeneratedFilesReadBackWithTheSameResistances) {
 }
 
 }  // namespace
+
+// A QFP generated with an outer pin length of 0 and read back has leads with a
+// segment of no length: C, L and R are refused naming the lead, and no result
+// file is written (they held "nan" before).
+TEST(LeadGenerators, ZeroOuterLengthRoundTripIsRefusedByTheExtraction) {
+    TestFolder dir("leadgen");
+    PackageDescription d;
+    d.PinExtLength = 0;
+    PackageState generated;
+    const std::string path = JoinPath(dir.Path(), "flat.geo");
+    GeneratePackageFile(d, path, generated);
+    PackageState read;
+    ASSERT_TRUE(ReadGeoFile(path, read));
+    for (char letter : {'C', 'L', 'R'}) {
+        SCOPED_TRACE(letter);
+        ExtractionSettings s;
+        s.computeC = letter == 'C';
+        s.computeL = letter == 'L';
+        s.computeR = letter == 'R';
+        try {
+            ComputePackageParasitics(s, {}, read);
+            ADD_FAILURE() << "computed";
+        } catch (const ExtractionRefused& e) {
+            EXPECT_NE(std::string(e.what()).find("Lead 1 (" + read.Leads[1].name + "), segment "), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("has zero length"), std::string::npos) << e.what();
+        }
+        for (char ext : {'C', 'L', 'R'})
+            EXPECT_FALSE(std::filesystem::exists(JoinPath(dir.Path(), std::string("flat.") + ext))) << ext;
+    }
+}
+
+// The package tables hold 1000 pins: a larger model is refused before anything
+// is changed (an SOP of 100000 pins was saved as a 23 MB file).
+TEST(LeadGenerators, MorePinsThanTheTablesHoldAreRefused) {
+    for (const char* type : {"QFP", "DIL", "SOP"}) {
+        SCOPED_TRACE(type);
+        PackageDescription d;
+        d.PackageType = type;
+        PackageState p;
+        p.LeadCount = 7;
+        d.PinCount = MaxPackagePins + 1;
+        EXPECT_THROW(GeneratePackageModel(d, "d", p), GeometryRefused);
+        EXPECT_EQ(p.LeadCount, 7);
+        EXPECT_TRUE(p.Leads.empty());
+    }
+    PackageDescription d;
+    d.PinCount = MaxPackagePins;
+    d.PackageWidth = d.PackageLength = 13000;  // 250 pins a side at 0.5 mm
+    d.CavityWidth = d.CavityLength = 3000;
+    PackageState p;
+    GeneratePackageModel(d, "d", p);
+    EXPECT_EQ(p.LeadCount, MaxPackagePins);
+}

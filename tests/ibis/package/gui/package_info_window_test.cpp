@@ -125,6 +125,32 @@ TEST_F(PackageInfoWindowTest, SpiceSubCircuitGoesToTheMemoAndTheNamedFile) {
     EXPECT_NE(file.find("\n.ends q16\n"), std::string::npos);
 }
 
+// A pitch or width of 0 typed in the geometry fields: the sub-circuit is
+// refused with the reason (it held NAN values that stop ngspice).
+TEST_F(PackageInfoWindowTest, ZeroPitchOrWidthRefusesTheSubCircuit) {
+    const struct {
+        plat::Edit* TFormPackageInfo::* field;
+        const char* reason;
+    } cases[] = {{&TFormPackageInfo::EditPackPitch, "the package pitch (pack_pitch) must be above 0"},
+                 {&TFormPackageInfo::EditPackWidth, "the package width (pack_width) must be above 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        w.DumpParameters();
+        testkit::ReplaceText(w.*c.field, "0");
+        w.UpdateParameters();
+        const std::size_t before = ui.Messages().size();
+        testkit::Click(w.sbGenerateSpice);
+        ASSERT_EQ(ui.Messages().size(), before + 1);
+        EXPECT_NE(ui.Messages().back().find(c.reason), std::string::npos) << ui.Messages().back();
+        for (const std::string& l : w.MemoSpice->Lines().ToVector()) EXPECT_EQ(l.find("NAN"), std::string::npos) << l;
+        EXPECT_TRUE(w.MemoSpice->Lines().ToVector().empty());
+        // Back to the file's sizes for the next case.
+        testkit::ReplaceText(w.EditPackPitch, "1");
+        testkit::ReplaceText(w.EditPackWidth, "6");
+        w.UpdateParameters();
+    }
+}
+
 TEST_F(PackageInfoWindowTest, PlotOfSelfInductanceIsPictured) {
     w.resize(w.width(), w.height());
     testkit::SelectTab(w.PageControl, 3);

@@ -147,6 +147,25 @@ TEST_F(PckResultsTest, CancelLeavesNoPartialFile) {
     EXPECT_EQ(Results().CurveCount, 0);
 }
 
+// "Compute" with no extraction ticked says so and keeps the results shown (it
+// did nothing, silently).
+TEST_F(PckResultsTest, ComputeWithNothingTickedSaysSo) {
+    TestFolder dir("pckres");
+    ThreeBars(dir.Path() + "/bars.geo");
+    Open();
+    w.CheckBox_ComputeR->SetChecked(true);
+    testkit::Click(w.sbCompute);
+    const std::string typical = w.StringGridMinTypMax->Cells(2, 1);
+    ASSERT_NE(typical, "");
+    w.CheckBox_ComputeR->SetChecked(false);
+    testkit::Click(w.sbCompute);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0],
+              "Nothing to compute: tick \"Extract L matrix\", \"Extract C matrix\" or \"Extract R matrix\"");
+    EXPECT_EQ(w.StringGridMinTypMax->Cells(2, 1), typical);
+    EXPECT_TRUE(w.sbCompute->Enabled());
+}
+
 TEST_F(PckResultsTest, MoreLeadsThanTheCurveBufferAreRefused) {
     TestFolder dir("pckres");
     PackageState& p = Package();

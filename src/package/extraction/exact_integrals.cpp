@@ -1,0 +1,76 @@
+#include "package/extraction/exact_integrals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// log(y + sqrt(x² + y² + z²)) without the cancellation of a negative y.
+double LogSum(double y, double q2, double r) {
+    if (y >= 0) return std::log(y + r);
+    return std::log(q2 / (r - y));  // y + r = (x² + z²) / (r - y)
+}
+
+// The corner term of the rectangle's potential: its mixed second difference
+// over the corners gives the integral. (Its terms keep their digits in double
+// precision.)
+double RectangleCorner(double x, double y, double z) {
+    const double r = std::sqrt(x * x + y * y + z * z);
+    double f = 0;
+    if (x != 0) f += x * LogSum(y, x * x + z * z, r);
+    if (y != 0) f += y * LogSum(x, y * y + z * z, r);
+    if (z != 0 && x != 0 && y != 0) f -= z * std::atan(x * y / (z * r));
+    return f;
+}
+
+// x log((x + r) / sqrt(y² + z²)), zero when x is; without the cancellation of
+// a negative x (x + r = (y² + z²) / (r - x)).
+long double XLog(long double x, long double q2, long double r) {
+    if (x == 0 || q2 == 0) return 0;
+    if (x > 0) return x * std::log((x + r) / std::sqrt(q2));
+    return x * std::log(std::sqrt(q2) / (r - x));
+}
+
+// The sixfold antiderivative of 1/r (Hoer and Love): its second difference in
+// each of x, y and z over the corners of two boxes is the integral of 1/r over
+// the pair.
+long double HoerLove(long double x, long double y, long double z) {
+    const long double x2 = x * x, y2 = y * y, z2 = z * z;
+    const long double r = std::sqrt(x2 + y2 + z2);
+    long double f = (x2 * x2 + y2 * y2 + z2 * z2 - 3 * x2 * y2 - 3 * y2 * z2 - 3 * z2 * x2) * r / 60;
+    f += (y2 * z2 / 4 - y2 * y2 / 24 - z2 * z2 / 24) * XLog(x, y2 + z2, r);
+    f += (x2 * z2 / 4 - x2 * x2 / 24 - z2 * z2 / 24) * XLog(y, x2 + z2, r);
+    f += (x2 * y2 / 4 - x2 * x2 / 24 - y2 * y2 / 24) * XLog(z, x2 + y2, r);
+    if (x != 0 && y != 0 && z != 0) {
+        f -= x * y * z2 * z / 6 * std::atan(x * y / (z * r));
+        f -= x * y2 * y * z / 6 * std::atan(x * z / (y * r));
+        f -= x2 * x * y * z / 6 * std::atan(y * z / (x * r));
+    }
+    return f;
+}
+}  // namespace
+
+double RectanglePotential(double x1, double x2, double y1, double y2, double z) {
+    // A point in the rectangle's plane but for rounding lies in it (no arctangent).
+    if (std::fabs(z) < 1e-12 * (std::fabs(x1) + std::fabs(x2) + std::fabs(y1) + std::fabs(y2))) z = 0;
+    return RectangleCorner(x2, y2, z) - RectangleCorner(x1, y2, z) - RectangleCorner(x2, y1, z) +
+           RectangleCorner(x1, y1, z);
+}
+
+double BoxPairIntegral(double a, double b, double l1, double d, double c, double l2, double E, double P,
+                       double l3) {
+    // The four differences of the interval ends along each axis, with their signs.
+    long double qx[4] = {E + d - 0.0L, E - 0.0L, E + d - static_cast<long double>(a), E - static_cast<long double>(a)};
+    long double qy[4] = {P + c - 0.0L, P - 0.0L, P + c - static_cast<long double>(b), P - static_cast<long double>(b)};
+    long double qz[4] = {l3 + l2 - 0.0L, l3 - 0.0L, l3 + l2 - static_cast<long double>(l1), l3 - static_cast<long double>(l1)};
+    const int sign[4] = {1, -1, -1, 1};
+    // Differences that are zero but for rounding are taken as zero.
+    const long double scale = std::max({a, b, l1, d, c, l2, std::fabs(E), std::fabs(P), std::fabs(l3)});
+    for (long double* q : {qx, qy, qz})
+        for (int i = 0; i < 4; ++i)
+            if (std::fabs(q[i]) < 1e-12L * scale) q[i] = 0;
+    long double s = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k) s += sign[i] * sign[j] * sign[k] * HoerLove(qx[i], qy[j], qz[k]);
+    return static_cast<double>(s);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Closed forms of the 1/r integrals over rectangles and boxes that the package
+// solvers use where two panels or two filaments lie close together (and for a
+// panel or filament with itself), where the value at the centres is far off.
+
+// The integral of 1/r over the rectangle [x1, x2] x [y1, y2] of the plane z = 0
+// seen from the point (0, 0, z): the potential of a unit surface charge,
+// without the 1/(4 pi eps).
+double RectanglePotential(double x1, double x2, double y1, double y2, double z);
+
+// The integral of 1/|r - r'| over r in the box [0, a] x [0, b] x [0, l1] and r'
+// in the box [E, E + d] x [P, P + c] x [l3, l3 + l2] (both boxes with their
+// edges along the axes): the mutual partial inductance of two parallel bars
+// times (4 pi / mu0) a b c d. In extended precision, for the sum of 64 terms
+// cancels most of its digits.
+double BoxPairIntegral(double a, double b, double l1, double d, double c, double l2, double E, double P,
+                       double l3);

@@ -1,0 +1,61 @@
+#pragma once
+// A dense symmetric positive definite system of the capacitance solver: the
+// matrix, its Cholesky factor in place, and the solution for one right-hand
+// side. The dot products run in vector registers.
+#include "util/vector_kernel.h"
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class SymmetricMatrix {
+public:
+    explicit SymmetricMatrix(int n) : n_(n), a_(static_cast<std::size_t>(n) * n, 0.0) {}
+    int Size() const { return n_; }
+    double* Row(int i) { return a_.data() + static_cast<std::size_t>(i) * n_; }
+    const double* Row(int i) const { return a_.data() + static_cast<std::size_t>(i) * n_; }
+
+private:
+    int n_;
+    std::vector<double> a_;
+};
+
+// Sum of x[k] y[k], k < n.
+RUDEVI_VECTOR_LOOP double DotLoop(const double* __restrict x, const double* __restrict y, int n) {
+    double s = 0;
+#pragma omp simd reduction(+ : s)
+    for (int k = 0; k < n; ++k) s += x[k] * y[k];
+    return s;
+}
+
+// The lower triangle of m becomes L with m = L L^T (the upper part is left as
+// it was), and its transpose the upper one. false when m is not positive definite (to a relative 1e-13).
+// rowDone(i) is called every 64 rows (it may throw to stop).
+inline bool CholeskyFactor(SymmetricMatrix& m, const std::function<void(int)>& rowDone = {}) {
+    const int n = m.Size();
+    for (int i = 0; i < n; ++i) {
+        if (rowDone && i % 64 == 0) rowDone(i);
+        double* ri = m.Row(i);
+        for (int j = 0; j < i; ++j) {
+            const double* rj = m.Row(j);
+            ri[j] = (ri[j] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), rj, j)) / rj[j];
+        }
+        const double d = ri[i] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), static_cast<const double*>(ri), i);
+        if (!(d > 1e-13 * ri[i])) return false;
+        ri[i] = std::sqrt(d);
+    }
+    // L^T into the upper part too, so that the backward pass reads rows.
+    for (int i = 0; i < n; ++i)
+        for (int k = i + 1; k < n; ++k) m.Row(i)[k] = m.Row(k)[i];
+    return true;
+}
+
+// Solves L L^T x = b in place of b.
+inline void CholeskySolve(const SymmetricMatrix& m, std::vector<double>& b) {
+    const int n = m.Size();
+    for (int i = 0; i < n; ++i) b[i] = (b[i] - RunVectorLoop<DotLoop>(m.Row(i), static_cast<const double*>(b.data()), i)) / m.Row(i)[i];
+    for (int i = n - 1; i >= 0; --i)
+        b[i] = (b[i] - RunVectorLoop<DotLoop>(m.Row(i) + i + 1, static_cast<const double*>(b.data()) + i + 1, n - i - 1)) /
+               m.Row(i)[i];
+}

@@ -1,0 +1,178 @@
+// The package solvers against closed forms and well-known references, all in
+// air (epsr 1) unless stated, the ground plane (when chosen) at z = 0.
+#include "../../bar_model.h"
+#include "package/extraction/capacitance_solver.h"
+#include "package/extraction/extraction.h"
+#include "package/extraction/inductance_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+namespace {
+constexpr double kEps0 = 8.854187817e-12;   // F/m
+constexpr double kLight = 299792458.0;      // m/s
+constexpr double kMu0Over2Pi = 2e-7;        // H/m
+constexpr double pi = std::numbers::pi;
+
+TDynamicMatrix Square(int n) { return TDynamicMatrix(n + 1, std::vector<double>(n + 1, 0.0)); }
+
+ExtractionSettings Ground(bool on) {
+    ExtractionSettings s;
+    s.groundPlane = on;
+    s.groundHeight = "0";
+    return s;
+}
+
+// C of lead 1 (F).
+double SelfC(PackageState& p, double epsr, bool ground, int refine = 1) {
+    TDynamicMatrix c = Square(p.LeadCount);
+    SolveCapacitanceRefined(CapacitanceInput{p, epsr, Ground(ground)}, c, {}, refine);
+    return c[1][1];
+}
+
+// The L matrix (H).
+TDynamicMatrix Inductance(PackageState& p, bool ground) {
+    TDynamicMatrix l = Square(p.LeadCount);
+    SolveInductance(p, Ground(ground), l, {});
+    for (int i = 1; i <= p.LeadCount; ++i)
+        for (int j = i; j <= p.LeadCount; ++j) l[i][j] *= 1e-7 * 1e-3;  // kernel sums in mm to henries
+    return l;
+}
+
+// A straight bar along x of length l, width w (along y), thickness e, its axis
+// at height z.
+void Bar(PackageState& p, int lead, double l, double w, double e, double z, double y = 0) {
+    AddBar(p, lead, {0, y, z}, {l, y, z}, w, e);
+}
+
+// Ruehli's partial self inductance of a bar long beside its section (mm in, H out).
+double RuehliSelf(double l, double w, double e) {
+    return kMu0Over2Pi * l * 1e-3 * (std::log(2 * l / (w + e)) + 0.5 + 0.2235 * (w + e) / l);
+}
+// Grover's mutual inductance of two parallel filaments of length l, d apart.
+double GroverMutual(double l, double d) {
+    return kMu0Over2Pi * l * 1e-3 * (std::asinh(l / d) - std::sqrt(1 + d * d / (l * l)) + d / l);
+}
+// Hammerstad and Jensen's microstrip of zero thickness in air: Z0 for W/h >= 1.
+double MicrostripZ0(double wOverH) {
+    return 120 * pi / (wOverH + 1.393 + 0.667 * std::log(wOverH + 1.444));
+}
+
+TEST(PackageClosedForms, Capacitance) {
+    struct Case {
+        std::string what;
+        double l, w, e, z;
+        bool ground;
+        double reference;
+    };
+    std::vector<Case> cases;
+    // A 0.1 mm square wire 20 mm long with its axis 0.5 mm over ground: a round
+    // wire of the square's equivalent radius 0.59 a.
+    {
+        const double a = 0.1, l = 20, h = 0.5;
+        cases.push_back({"wire over ground", l, a, a, h, true, 2 * pi * kEps0 * l * 1e-3 / std::acosh(h / (0.59 * a))});
+    }
+    // Strips 10 mm long and 5 um thick, 0.1 mm over ground.
+    for (double u : {2.0, 5.0, 20.0, 50.0}) {
+        const double h = 0.1, t = 0.005, l = 10;
+        cases.push_back({"microstrip W/h " + std::to_string(u), l, u * h, t, h + t / 2, true,
+                         l * 1e-3 / (kLight * MicrostripZ0(u))});
+    }
+    // The unit cube: 0.6607 4 pi eps0 a.
+    cases.push_back({"cube", 1, 1, 1, 3, false, 0.6607 * 4 * pi * kEps0 * 1e-3});
+    for (const Case& c : cases) {
+        PackageState p;
+        ResetLeads(p, 1);
+        Bar(p, 1, c.l, c.w, c.e, c.z);
+        const double got = SelfC(p, 1, c.ground);
+        std::printf("C %-18s %.4g pF, closed form %.4g pF, ratio %.4f\n", c.what.c_str(), got * 1e12,
+                    c.reference * 1e12, got / c.reference);
+        EXPECT_NEAR(got / c.reference, 1, 0.05) << c.what;
+    }
+}
+
+// A dielectric scales the capacitance by the segment's effective permittivity.
+TEST(PackageClosedForms, PermittivityScales) {
+    PackageState p;
+    ResetLeads(p, 1);
+    Bar(p, 1, 20, 0.1, 0.1, 0.5);
+    const double air = SelfC(p, 1, true);
+    const double moulded = SelfC(p, 4.5, true);
+    const double eeff = EffectivePermittivity(p.Leads[1].tronc_tab[1], 4.5, 0.5);
+    EXPECT_NEAR(moulded / air / eeff, 1, 0.02);
+}
+
+// The capacitance settles as every panel is cut finer: the changes shrink.
+TEST(PackageClosedForms, CapacitanceConverges) {
+    struct Case {
+        const char* what;
+        double l, w, e, z;
+        bool ground;
+    } cases[] = {{"wire over ground", 20, 0.1, 0.1, 0.5, true},
+                 {"microstrip W/h 20", 10, 2, 0.005, 0.1025, true},
+                 {"cube", 1, 1, 1, 3, false}};
+    for (const Case& c : cases) {
+        double v[3];
+        for (int k = 0; k < 3; ++k) {
+            PackageState p;
+            ResetLeads(p, 1);
+            Bar(p, 1, c.l, c.w, c.e, c.z);
+            v[k] = SelfC(p, 1, c.ground, 1 << k);
+        }
+        std::printf("C %-18s refine 1: %.4f pF, 2: %.4f pF, 4: %.4f pF\n", c.what, v[0] * 1e12, v[1] * 1e12,
+                    v[2] * 1e12);
+        EXPECT_LT(std::fabs(v[2] - v[1]), std::fabs(v[1] - v[0]) + 1e-3 * v[2]) << c.what;
+        EXPECT_NEAR(v[0] / v[2], 1, 0.03) << c.what;
+    }
+}
+
+TEST(PackageClosedForms, Inductance) {
+    // Partial self inductance of bars.
+    const struct {
+        double l, w, e;
+    } bars[] = {{20, 0.1, 0.1}, {5, 0.3, 0.15}, {10, 0.5, 0.05}, {3, 0.025, 0.025}};
+    for (const auto& b : bars) {
+        PackageState p;
+        ResetLeads(p, 1);
+        Bar(p, 1, b.l, b.w, b.e, 1);
+        const double got = Inductance(p, false)[1][1], ref = RuehliSelf(b.l, b.w, b.e);
+        std::printf("L self %g x %g x %g: %.4g nH, closed form %.4g nH, ratio %.4f\n", b.l, b.w, b.e, got * 1e9,
+                    ref * 1e9, got / ref);
+        EXPECT_NEAR(got / ref, 1, 0.05) << b.l << " " << b.w << " " << b.e;
+    }
+    // Mutual inductance of parallel bars d apart.
+    for (double d : {0.3, 1.0, 3.0}) {
+        PackageState p;
+        ResetLeads(p, 2);
+        Bar(p, 1, 10, 0.1, 0.1, 1);
+        Bar(p, 2, 10, 0.1, 0.1, 1, d);
+        const double got = Inductance(p, false)[1][2], ref = GroverMutual(10, d);
+        std::printf("L mutual d %g: %.4g nH, closed form %.4g nH, ratio %.4f\n", d, got * 1e9, ref * 1e9, got / ref);
+        EXPECT_NEAR(got / ref, 1, 0.05) << d;
+    }
+    // A wire over ground: its partial self less the mutual with its image.
+    {
+        PackageState p;
+        ResetLeads(p, 1);
+        Bar(p, 1, 20, 0.1, 0.1, 0.5);
+        const double got = Inductance(p, true)[1][1], ref = RuehliSelf(20, 0.1, 0.1) - GroverMutual(20, 1.0);
+        std::printf("L wire over ground: %.4g nH, closed form %.4g nH, ratio %.4f\n", got * 1e9, ref * 1e9, got / ref);
+        EXPECT_NEAR(got / ref, 1, 0.05);
+    }
+    // Wide strips 0.1 mm over ground: the microstrip's Z0 / c per length.
+    for (double u : {5.0, 20.0}) {
+        const double h = 0.1, t = 0.01, l = 10;
+        PackageState p;
+        ResetLeads(p, 1);
+        Bar(p, 1, l, u * h, t, h + t / 2);
+        const double got = Inductance(p, true)[1][1], ref = MicrostripZ0(u) / kLight * l * 1e-3;
+        std::printf("L microstrip W/h %g: %.4g nH, closed form %.4g nH, ratio %.4f\n", u, got * 1e9, ref * 1e9,
+                    got / ref);
+        EXPECT_NEAR(got / ref, 1, 0.10) << u;
+    }
+}
+}  // namespace
