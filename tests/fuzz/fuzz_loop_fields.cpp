@@ -33,8 +33,16 @@ LoopGeometry Geometry(const std::vector<double>& v, std::size_t at, bool rectang
 int FuzzLoopFields(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> lines = SplitTextLines(fuzz::Text(data, size));
     const auto field = [&lines](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
-    std::vector<double> v;
-    for (std::size_t i = 0; i < 24; ++i) v.push_back(ParseEngValue(field(i)));
+    // Lines 3, 4 and 21 are the shape and ground choices, not numbers. A field
+    // that is no number stops the click as it stops the window's handler.
+    std::vector<double> v(24, 0.0);
+    bool numbers = false;
+    fuzz::Read([&] {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (i != 3 && i != 4 && i != 21) v[i] = ParseEngValue(field(i));
+        numbers = true;
+    });
+    if (!numbers) return 0;
 
     // The loop model window: whole segments, at most 2000, below one refused.
     const auto table = std::make_unique<Loop_Type>();

@@ -77,6 +77,9 @@ TEST(FileIo, NextWriteRemovesTheTemporaryFileOfAKilledWrite) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The child draws temporary names as its parent would: it skips the one
+        // the parent's next write takes, as another process would not share it.
+        { AtomicTextWriter skipped(target); }
         AtomicTextWriter killed(target);
         killed.Append("half of a file");
         ::kill(::getpid(), SIGKILL);
