@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the readers' libFuzzer programs with clang, AddressSanitizer and UBSan
-# in build-fuzz/ and runs each for a while (FUZZ_SECONDS, 60 by default) on a
-# copy of its seed corpus. An input that makes a program fail is left as
+# in build-fuzz/ (FUZZ_JOBS compile jobs, all cores by default) and runs each
+# for a while (FUZZ_SECONDS, 60 by default) on a copy of its seed corpus. An
+# input that makes a program fail is left as
 # build-fuzz/findings/<family>/crash-*: add it to tests/fuzz/corpus/<family>/
 # once mended, so that the ordinary suite replays it. Called by ./test.sh --fuzz;
 # the options after --fuzz go to every libFuzzer program.
@@ -9,10 +10,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-60}"
+jobs="${FUZZ_JOBS:-$(nproc)}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRUDEVI_FUZZ=ON -DRUDEVI_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target rudevi_fuzzers
+cmake --build "$build" -j "$jobs" --target rudevi_fuzzers
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -4,6 +4,7 @@
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
+#include "util/line_text.h"
 #include "util/ascii.h"
 #include "util/clock.h"
 #include "util/errors.h"
@@ -39,7 +40,7 @@ bool AddSpiTextLine(const std::string& text) {
     SymbolToolState& t = SymbolTools();
     if (t.SubcircuitLineCount >= MaxSubcircuitLines) return false;
     t.SubcircuitLines.resize(static_cast<size_t>(t.SubcircuitLineCount));
-    t.SubcircuitLines.push_back(ShortText(text));
+    t.SubcircuitLines.push_back(ShortText(NetlistLineText(text)));
     ++t.SubcircuitLineCount;
     return true;
 }

@@ -32,7 +32,8 @@ SymbolToolState& SymbolTools();
 // Every value back to its start; the installed body writer stays.
 void ResetSymbolTools();
 
-// Appends a line (cut to 255 characters) while the buffer holds fewer than 10000
+// Appends a line (control characters as blanks, as NetlistLineText makes them;
+// cut to 255 characters) while the buffer holds fewer than 10000
 // lines; false when the line was dropped.
 bool AddSpiTextLine(const std::string& text);
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -156,11 +158,43 @@ TextLines::TextLines(std::string text)
 
 TextLines ReadTextFileLines(const std::string& path) { return TextLines(ReadTextFile(path)); }
 
+namespace {
+
+// The temporary files of writes of `path` that were killed before their rename:
+// "<name>.tmp<digits>" beside it whose lock nobody holds (a writer holds its
+// own until it ends, and a process that dies gives its locks up). Removed;
+// failures leave the file where it is.
+void RemoveOrphanTemporaries(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() || !name.starts_with(prefix) ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string_view::npos)
+            continue;
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 AtomicTextWriter::AtomicTextWriter(const std::string& path) : path_(NormalizeSeparators(path)) {
     static std::mt19937_64 rng{std::random_device{}()};
     temporary_ = path_ + ".tmp" + std::to_string(rng() % 1000000000ULL);
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw InOutError(5, path_);
+    // Held until the file is renamed or removed: it tells a later write of the
+    // same name that this temporary file is still being written.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     buffer_.reserve(kFlushSize + 256);
 }
 
@@ -194,16 +228,19 @@ void AtomicTextWriter::Flush() {
 void AtomicTextWriter::Commit() {
     if (fd_ < 0) return;
     Flush();
+    // A second descriptor keeps the lock until the rename is done.
+    const int lock = ::dup(fd_);
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) {
+    const auto fail = [&](int code) {
         std::remove(temporary_.c_str());
-        throw InOutError(101, path_);
-    }
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        std::remove(temporary_.c_str());
-        throw InOutError(5, path_);
-    }
+        if (lock >= 0) ::close(lock);
+        throw InOutError(code, path_);
+    };
+    if (closed != 0) fail(101);
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(5);
+    if (lock >= 0) ::close(lock);
+    RemoveOrphanTemporaries(path_);
 }
 
 void WriteTextFileAtomic(const std::string& path, const std::string& text) {

@@ -23,6 +23,11 @@ int FuzzSusceptibilityAndLibraryFiles(const std::uint8_t* data, std::size_t size
 int FuzzGeoFiles(const std::uint8_t* data, std::size_t size);
 int FuzzIbisFiles(const std::uint8_t* data, std::size_t size);
 int FuzzScanFiles(const std::uint8_t* data, std::size_t size);
+int FuzzBallMapFiles(const std::uint8_t* data, std::size_t size);
+int FuzzStackedPackageFiles(const std::uint8_t* data, std::size_t size);
+int FuzzAgeingSeries(const std::uint8_t* data, std::size_t size);
+int FuzzImmunityFrequencyLists(const std::uint8_t* data, std::size_t size);
+int FuzzLoopFields(const std::uint8_t* data, std::size_t size);
 
 // A family: its name (the folder of its corpus under tests/fuzz/corpus/ and the
 // name of its fuzz program, fuzz_<name>) and its entry.
@@ -42,4 +47,9 @@ inline constexpr FuzzFamily FuzzFamilies[] = {
     {"geo_files", FuzzGeoFiles},
     {"ibis_files", FuzzIbisFiles},
     {"scan_files", FuzzScanFiles},
+    {"ball_map_files", FuzzBallMapFiles},
+    {"stacked_package_files", FuzzStackedPackageFiles},
+    {"ageing_series", FuzzAgeingSeries},
+    {"immunity_frequency_lists", FuzzImmunityFrequencyLists},
+    {"loop_fields", FuzzLoopFields},
 };

@@ -7,19 +7,35 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace fuzz {
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
+// The folder of this process's inputs, removed with what it holds when the
+// process ends (a crash leaves it, beside the finding).
+class InputFolder {
+public:
+    InputFolder() {
         std::string pattern = "/tmp/rudevi-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make the fuzz folder");
-        return pattern;
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~InputFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& Folder() {
+    static const InputFolder folder;
+    return folder.Path();
 }
 
 }  // namespace

@@ -87,7 +87,10 @@ TEST_F(SchematicToSymbolTest, LayoutSizesTheBoxByThePinsPerSide) {
 TEST_F(SchematicToSymbolTest, BuffersCapAtTenThousandLinesAndCutLongLines) {
     EXPECT_TRUE(AddSpiTextLine(std::string(300, 'x')));
     EXPECT_EQ(SymbolTools().SubcircuitLines[0].size(), 255u);
-    for (int i = 2; i <= MaxSubcircuitLines; ++i) ASSERT_TRUE(AddSpiTextLine("l"));
+    // A line holding line breaks stays one line of the buffer.
+    EXPECT_TRUE(AddSpiTextLine("* from \"x\n.control\r\n\""));
+    EXPECT_EQ(SymbolTools().SubcircuitLines[1], "* from \"x .control  \"");
+    for (int i = 3; i <= MaxSubcircuitLines; ++i) ASSERT_TRUE(AddSpiTextLine("l"));
     EXPECT_FALSE(AddSpiTextLine("dropped"));
     EXPECT_EQ(SymbolTools().SubcircuitLineCount, MaxSubcircuitLines);
 }

@@ -156,6 +156,10 @@ TEST_F(MultiFreqTest, SaveWritesTheLibraryNamedAfterTheFile) {
         EXPECT_EQ(lines[15], "Vharmo1 outR outM DC 0 AC 1 0 SIN(0 1 25000000 -1E-8 0)");
         EXPECT_EQ(lines[16], ".ENDS");
     }
+    // A file name with line breaks names the sub-circuit on its one line.
+    const Lines hostile = CombLibraryLines("g\n.control\nshell touch pwned\n.endc", "now");
+    ASSERT_EQ(hostile.size(), 17u);
+    EXPECT_EQ(hostile[12], ".SUBCKT g .control shell touch pwned .endc outP outM");
     EXPECT_TRUE(MultiFreq().AddOutputResistor);
     EXPECT_EQ(MultiFreq().OutputResistance, 47.0);
 }

@@ -80,6 +80,8 @@ TEST_F(NetlistEditorTest, PrintLineAndTemperature) {
         {"amp.net", -40.5, "print V(1) > amp.txt", ".TEMP -40.5"},
         {"a.cir", 27, "print V(1) > a.cir.txt", ".TEMP 27"},  // five characters keep their extension
         {"", 25.0, "print V(1) > .txt", ".TEMP 25"},
+        // A file name with line breaks opens no command line in the control block.
+        {"x\nshell touch pwned\n.net", 25.0, "print V(1) > x shell touch pwned .txt", ".TEMP 25"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +54,53 @@ TEST(FileIo, LinesAreCutAndDecodedAlikeByEveryReader) {
         ASSERT_EQ(copy.size(), c.lines.size());
         for (size_t i = 0; i < copy.size(); ++i) EXPECT_EQ(copy[i], c.lines[i]);
     }
+}
+
+// The temporary files beside a target, by name.
+std::vector<std::string> Temporaries(const std::string& folder, const std::string& target) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(target + ".tmp")) names.push_back(name);
+    }
+    return names;
+}
+
+// A write killed before its rename leaves its temporary file; the next write of
+// that name removes it, but never the temporary file of a write still going on,
+// nor files that only look alike.
+TEST(FileIo, NextWriteRemovesTheTemporaryFileOfAKilledWrite) {
+    TestFolder dir("fileio", false);
+    const std::string target = JoinPath(dir.Path(), "out.txt");
+    AtomicTextWriter going(target);
+    going.Append("second");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child draws temporary names as its parent would: it skips the one
+        // the parent's next write takes, as another process would not share it.
+        { AtomicTextWriter skipped(target); }
+        AtomicTextWriter killed(target);
+        killed.Append("half of a file");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(Temporaries(dir.Path(), "out.txt").size(), 2u);
+    dir.Write("out.txt.tmp12x", "not ours");
+    dir.Write("other.txt.tmp123", "another target's");
+
+    WriteTextFileAtomic(target, "first");
+    EXPECT_EQ(TestFolder::Read(target), "first");
+    const std::vector<std::string> left = Temporaries(dir.Path(), "out.txt");
+    EXPECT_EQ(left.size(), 2u);  // the write going on and the look-alike
+    EXPECT_TRUE(std::filesystem::exists(JoinPath(dir.Path(), "out.txt.tmp12x")));
+    EXPECT_TRUE(std::filesystem::exists(JoinPath(dir.Path(), "other.txt.tmp123")));
+    going.Commit();
+    EXPECT_EQ(TestFolder::Read(target), "second");
+    EXPECT_EQ(Temporaries(dir.Path(), "out.txt"), std::vector<std::string>{"out.txt.tmp12x"});
 }
 
 TEST(FileIo, MissingFileIsReported) {

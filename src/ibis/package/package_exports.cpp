@@ -11,6 +11,7 @@
 #include "util/file_io.h"
 #include "util/path_names.h"
 #include "util/rounding.h"
+#include "util/line_text.h"
 #include "util/text_words.h"
 
 #include <algorithm>
@@ -99,9 +100,8 @@ void SplitDateTime(const std::string& dateTime, std::string& date, std::string& 
 // Rounds to whole symbol units, halves to even.
 long SymbolUnits(double metres) { return static_cast<long>(Round(metres * SymbolScale)); }
 
-}  // namespace
-
-std::vector<std::string> IbisPackageTextLines(const PackageExportOptions& o, const std::string& dateTime) {
+// The IBIS lines before they are made line-safe.
+std::vector<std::string> PackageIbisLines(const PackageExportOptions& o, const std::string& dateTime) {
     const IbisState& s = Ibis();
     std::vector<std::string> out;
     std::string date, time;
@@ -150,6 +150,16 @@ std::vector<std::string> IbisPackageTextLines(const PackageExportOptions& o, con
         if (o.CMatrix) totals("Mutual capacitance", &IbisPinCell::MutualC, 1e12, "p");
         out.push_back("|");
     }
+    return out;
+}
+
+}  // namespace
+
+// Names come from the IBIS file (and its file name): each line goes out as one
+// line, whatever they hold.
+std::vector<std::string> IbisPackageTextLines(const PackageExportOptions& o, const std::string& dateTime) {
+    std::vector<std::string> out = PackageIbisLines(o, dateTime);
+    for (std::string& l : out) l = NetlistLineText(std::move(l));
     return out;
 }
 
@@ -335,7 +345,7 @@ bool PackageSymbolText(const std::string& name, const std::string& dateTime, std
         out.push_back("SPI " + t.SubcircuitLines[static_cast<size_t>(k)]);
     out.push_back("FSYM");
     text.clear();
-    for (const std::string& l : out) text += l + "\n";
+    for (const std::string& l : out) text += NetlistLineText(l) + "\n";
     return true;
 }
 

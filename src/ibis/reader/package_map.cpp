@@ -4,6 +4,7 @@
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
 #include "util/rounding.h"
+#include "util/line_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,7 +233,7 @@ std::vector<std::string> ModelSummaryLines(const std::vector<std::vector<std::st
     std::vector<std::string> lines{"| Model table"};
     for (const auto& row : grid) {
         std::string line = "|";
-        for (const std::string& cell : row) line += cell + "\t";
+        for (const std::string& cell : row) line += NetlistLineText(cell) + "\t";
         lines.push_back(line);
     }
     switch (shown) {

@@ -3,6 +3,7 @@
 #include "ibis/reader/package_map_style.h"
 #include "schematic/tables.h"
 #include "util/path_names.h"
+#include "util/line_text.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ std::vector<std::string> BgaIbisPinLines(const BgaMatrix& m) {
         for (int r = 1; r <= m.Rows; ++r) {
             const std::string& signal = m.At(c, r);
             if (signal.empty()) continue;
-            out.push_back(GridRowLabel(r) + std::to_string(c) + " " + signal + " " + BgaModelName(signal));
+            out.push_back(NetlistLineText(GridRowLabel(r) + std::to_string(c) + " " + signal + " " + BgaModelName(signal)));
         }
     return out;
 }

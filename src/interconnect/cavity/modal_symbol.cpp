@@ -2,6 +2,7 @@
 
 #include "util/eng_number.h"
 #include "util/scalar_math.h"
+#include "util/line_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,9 @@ ModalSymbolCount CountModalSymbol(const ModalSymbolPlane& p, const std::vector<M
 
 void WriteModalSymbol(const ModalSymbolPlane& p, const std::vector<ModalSymbolPort>& ports,
                       const std::string& symbolName, const std::string& now, const ModalSymbolOptions& options,
-                      const std::function<void(std::string_view)>& line) {
+                      const std::function<void(std::string_view)>& sink) {
+    // Symbol and port names go out on one line whatever they hold.
+    const auto line = [&sink](const std::string& l) { sink(NetlistLineText(l)); };
     const int count = static_cast<int>(ports.size());
     const int t = (count - 1) / 2;  // truncated toward zero
     const std::string y3 = Str(20 * t + 35);

@@ -4,6 +4,7 @@
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/line_text.h"
 
 #include <cmath>
 
@@ -24,8 +25,9 @@ namespace {
 class SymbolWriter {
 public:
     explicit SymbolWriter(std::vector<std::string>& out) : out_(out) {}
-    void Add(const std::string& line) { out_.push_back(line); }
-    void Spi(const std::string& line) { out_.push_back("SPI " + line); }
+    // Names (the symbol's, the line's) go out on one line whatever they hold.
+    void Add(const std::string& line) { out_.push_back(NetlistLineText(line)); }
+    void Spi(const std::string& line) { Add("SPI " + line); }
 
     void Cell(const std::string& in, const std::string& outNode, const std::string& name, double R, double L,
               double C, bool lossy) {

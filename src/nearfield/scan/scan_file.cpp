@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -381,18 +382,27 @@ private:
                 Note("XML - ERROR: subfile \"" + trimmed + "\" not found");
                 return;
             }
-            std::ifstream sub(path, std::ios::binary);
-            if (!sub) {
-                Sch().CoreErrorCode = 5;
-                r_.Error = "Cannot open data file " + path;
-                Status(r_.Error);
-                return;
+            // A data file named again adds nothing but its reading time: it is
+            // read once however often the XML names it.
+            std::error_code same;
+            const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, same);
+            const std::filesystem::path key = same ? std::filesystem::path(path) : canonical;
+            if (readFiles_.insert(key).second) {
+                std::ifstream sub(path, std::ios::binary);
+                if (!sub) {
+                    Sch().CoreErrorCode = 5;
+                    r_.Error = "Cannot open data file " + path;
+                    Status(r_.Error);
+                    return;
+                }
+                Status("Open " + path + " data file...");
+                Note("XML - open subfile \"" + path + "\"");
+                ++r_.DataFiles;
+                CharSource src(sub);
+                ReadDataFile(src);
+            } else if (repeatedFiles_.insert(key).second) {
+                Note("XML - subfile \"" + trimmed + "\" named again, read once");
             }
-            Status("Open " + path + " data file...");
-            Note("XML - open subfile \"" + path + "\"");
-            ++r_.DataFiles;
-            CharSource src(sub);
-            ReadDataFile(src);
             text = in.Text();
             if (StartsWithNoCase(TrimBlanksAndTabs(text), "/data_files>")) return;
         }
@@ -523,6 +533,7 @@ private:
     }
 
     std::string name_, folder_;
+    std::set<std::filesystem::path> readFiles_, repeatedFiles_;  // data files read, and named again
     const ScanStatusSink& status_;
     ScanReadResult& r_;
     bool image_ = false, data_ = false, probe_ = false, measurement_ = false, frequencies_ = false,

@@ -6,6 +6,7 @@
 #include "util/plain_decimal.h"
 #include "util/rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
     }
     int Number() const { return static_cast<int>(next_); }
     std::size_t Remaining() const { return lines_.size() - next_; }
+    // The lines still to read that begin a pin ("PIN").
+    std::size_t PinLinesAhead() const {
+        std::size_t n = 0;
+        for (std::size_t i = next_; i < lines_.size(); ++i) n += lines_[i].starts_with("PIN") ? 1 : 0;
+        return n;
+    }
 
 private:
     TextLines lines_;
@@ -78,8 +85,8 @@ private:
 };
 
 // A pin or die count that would size its table beyond both a generous package
-// and what the rest of the file could describe (a PIN line per pin, four lines
-// per die): refused rather than allocated.
+// and what the rest of the file describes (the PIN lines that follow, four
+// lines per die): refused rather than allocated.
 constexpr std::int32_t kCountWithoutLines = 10000;
 bool Unbounded(std::int32_t count, std::size_t describable) {
     return count > kCountWithoutLines && static_cast<std::size_t>(count) > describable;
@@ -138,7 +145,9 @@ void ReadGeoLines(GeoLines& in, PackageState& p, BgaEditorTables* tables) {
     if (!in.Next(line)) return;
     std::int32_t n = 0;
     if (Starts(line, "NBPIN")) n = Values(line, 6).Int(")");
-    if (n < 0 || Unbounded(n, in.Remaining())) throw RangeError();
+    // Only PIN lines describe pins: blank or other lines do not vouch for a count.
+    const std::size_t pinLines = in.PinLinesAhead();
+    if (n < 0 || Unbounded(n, pinLines)) throw RangeError();
     if (tables) {
         tables->PinList.clear();
         for (int i = 1; i <= n; ++i) tables->PinList.push_back(std::to_string(i));
@@ -189,7 +198,8 @@ void ReadGeoLines(GeoLines& in, PackageState& p, BgaEditorTables* tables) {
     // The pin count shows in the pad column of die 4 only when there is one.
     if (tables && tables->DieGrid.size() > 4) tables->DieGrid[4][6] = std::to_string(n);
 
-    p.Leads.resize(static_cast<std::size_t>(n) + 1);
+    // The lead table holds the pins the file has, never more than it announces.
+    p.Leads.resize(std::min(static_cast<std::size_t>(n), pinLines) + 1);
     p.LeadCount = 0;
     int j = 0;
     while (in.Next(line) && line != kEndLine) {

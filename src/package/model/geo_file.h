@@ -38,6 +38,7 @@ void WriteGeoEnd(std::string& out);
 // line throws GeoFileError with what was read before kept in the package; so does
 // a pin or die count above 10000 that the rest of the file cannot describe (a
 // PIN line per pin, four lines per die), which would otherwise size the tables.
+// The lead table is sized by the PIN lines the file holds, at most NBPIN.
 bool ReadGeoFile(const std::string& path, PackageState& package);
 
 // The tables the BGA editor shows after its reader: the pin list "1".."n", the

@@ -6,6 +6,7 @@
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/ui_port.h"
+#include "util/line_text.h"
 
 #include <cmath>
 
@@ -356,7 +357,8 @@ std::vector<std::string> PinContourSymbolLines(const std::string& name, int NbPo
 std::string PassiveSymbolFileText(Passive& p) {
     const std::string name = ModelName(p);
     std::string out;
-    auto line = [&out](const std::string& s) { out += s + '\n'; };
+    // Names and the model's detail lines go out on one line whatever they hold.
+    auto line = [&out](const std::string& s) { out += NetlistLineText(s) + '\n'; };
     line(UserSymbolFileHeader);
     line("DATE " + NowDateTimeText());
     line("SYM  #" + name);
@@ -376,10 +378,11 @@ std::string PassiveSymbolFileText(Passive& p) {
 
 std::string PassiveLibraryText(Passive& p) {
     const std::string name = ModelName(p);
-    std::string out = "\n* " + name + "\n*\n";
-    for (int k = 1; k <= p.NbLineModelDetails; ++k) out += "* " + p.ModelDetails[k] + '\n';
-    for (const std::string& l : ChokeConnectionComments(p)) out += l + '\n';
-    for (const std::string& l : PassiveSubcircuit(p)) out += l + '\n';
+    std::string out = "\n* " + NetlistLineText(name) + "\n*\n";
+    const auto line = [&out](const std::string& s) { out += NetlistLineText(s) + '\n'; };
+    for (int k = 1; k <= p.NbLineModelDetails; ++k) line("* " + p.ModelDetails[k]);
+    for (const std::string& l : ChokeConnectionComments(p)) line(l);
+    for (const std::string& l : PassiveSubcircuit(p)) line(l);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "sparam/blackbox/blackbox_export.h"
 
 #include "util/eng_number.h"
+#include "util/line_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -139,7 +140,7 @@ BlackBoxSymbol BlackBoxSymbolText(const std::vector<ParameterFit>& fits, int por
         lines.push_back("SPI " + std::string(66, '*'));
     }
     add({"SPI *", "SPI *", "SPI .ends", "FSYM"});
-    for (const std::string& l : lines) out.Text += l + "\n";
+    for (const std::string& l : lines) out.Text += NetlistLineText(l) + "\n";
     out.Ok = true;
     return out;
 }

@@ -3,6 +3,7 @@
 #include "schematic/spice_names.h"
 #include "spice/netlist/netlist_options.h"
 #include "util/eng_number.h"
+#include "util/line_text.h"
 
 #include <cmath>
 
@@ -167,7 +168,7 @@ void RunGenerator(int op, const GeneratorFields& f, GeneratorState& st, PwlSigna
 }
 
 std::string PwlFileText(const std::string& equation, const PwlSignal& s) {
-    std::string text = "* PWL description for " + equation + "\n+(";
+    std::string text = "* PWL description for " + NetlistLineText(equation) + "\n+(";
     for (int i = 0; i <= s.SampleCount; ++i) {
         const Point2DType& p = s.Points[static_cast<std::size_t>(i)];
         text += Fixed(p.x * 1e9, 3, 1) + "NS " + Fixed(p.y, 6, 4) + " ";

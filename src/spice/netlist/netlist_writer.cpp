@@ -201,12 +201,6 @@ const NetlistResult& LastNetlistResult() { return LastRun(); }
 
 void KeepLastNetlistResult(const NetlistResult& r) { LastRun() = r; }
 
-std::string NetlistLineText(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    return text;
-}
-
 std::string SimulatorKeywordText(const std::string& line) {
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\v' ||

@@ -16,6 +16,7 @@
 #include "spice/netlist/netlist_options.h"
 #include "spice/netlist/netlist_probes.h"
 #include "spice/run/simulator.h"
+#include "util/line_text.h"
 
 #include <array>
 #include <stdexcept>
@@ -95,13 +96,6 @@ struct NetlistPreScan {
     int CMCurrentProbeCount = 0, DMCurrentProbeCount = 0;
     bool AlphaMosPresent = false;
 };
-
-// A text as one line of a file the writer writes (netlist, port file): every
-// ASCII control character (CR, LF, tab, the others and DEL) becomes a blank, so
-// that no name, folder, property or copied text can begin a line of its own
-// (a ".control" line would make the simulator run commands). A blank is what a
-// tab means to the simulators; the text keeps its length.
-std::string NetlistLineText(std::string text);
 
 // Text copied from outside files (libraries, PWL files, symbol SPICE lines,
 // buffer models, a script a schematic text names) may not bring simulator

@@ -6,6 +6,7 @@
 #include "util/file_io.h"
 #include "util/global_state.h"
 #include "util/rounding.h"
+#include "util/line_text.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
@@ -143,6 +144,8 @@ std::vector<std::string> CombLibraryLines(const std::string& subcircuitName, con
                         " 0)");
     }
     lines.push_back(".ENDS");
+    // The sub-circuit is named after the library file: one line whatever it holds.
+    for (std::string& l : lines) l = NetlistLineText(std::move(l));
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/global_state.h"
+#include "util/line_text.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
 
@@ -67,7 +68,7 @@ std::vector<std::string> OutputControlLines(int simulatorItem, int analysisItem,
                    "*",
                    "*Display and export results",
                    "*Export syntax: print V(node) I(source)  > File name",
-                   "print V(1) > " + StripExtension(fileName) + ".txt",
+                   "print V(1) > " + NetlistLineText(StripExtension(fileName)) + ".txt",
                    "*Display syntax: plot V(node) I(source)",
                    simulator->Id == SimulatorId::Ngspice && batchLaunch ? "*plot V(1)" : "plot V(1)",
                    "echo **********************",

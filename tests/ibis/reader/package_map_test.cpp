@@ -180,6 +180,9 @@ TEST(PackageMap, ModelTableSummary) {
         {IbisCurveKind::PowerClamp, "[Power_Clamp]"}, {IbisCurveKind::Rising, "[Rising Waveform]"},
         {IbisCurveKind::Falling, "[Falling Waveform]"}};
     for (const auto& [kind, line] : lines) EXPECT_EQ(ModelSummaryLines({}, kind).back(), line);
+    // A model name with a line break opens no IBIS keyword of its own.
+    EXPECT_EQ(ModelSummaryLines({{"io\r\n[Component] x", "I/O"}}, IbisCurveKind::Pullup)[1],
+              "|io  [Component] x\tI/O\t");
 }
 
 }  // namespace

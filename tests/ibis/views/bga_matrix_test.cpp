@@ -50,6 +50,11 @@ TEST(BallMap, PinLinesGoColumnByColumn) {
     const std::vector<std::string> want = {"A1 a1 <model>", "B1 b1 <model>", "A2 a2 <model>",
                                            "B2 b2 <model>", "A3 a3 <model>", "B3 b3 <model>"};
     EXPECT_EQ(BgaIbisPinLines(m), want);
+    // A signal holding control characters (a map line breaks only at LF or CR)
+    // gives one pin line.
+    BgaMatrix odd;
+    ASSERT_EQ(LoadBallMap(odd, {"a\v[Model] x\f1"}), "");
+    EXPECT_EQ(BgaIbisPinLines(odd), std::vector<std::string>{"A1 a [Model] x 1 a [_model"});
 }
 
 // A map of n lines, each holding one signal in column 1.

@@ -94,4 +94,29 @@ TEST(CavitySymbol, NoStageWithZeroCoupling) {
     EXPECT_NE(text.find("SPI F1_0_1 P1 N0_1_1 V1_0_1_s "), std::string::npos);
 }
 
+// A symbol name taken from a file name that holds line breaks stays on its
+// lines: the file has as many lines as with a plain name, none a command.
+TEST(CavitySymbol, NameWithLineBreaksStaysOnItsLines) {
+    const std::vector<CavityPort> ports = {{0.02, 0.03, 0.001}};
+    const auto lines = [&](const std::string& name) {
+        std::vector<std::string> out;
+        std::string text = CavitySymbolText(Orders(1, 1), ports, name, Now);
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            out.push_back(text.substr(at, end - at));
+        }
+        return out;
+    };
+    const std::vector<std::string> plain = lines("x");
+    for (const std::string name : {"x\n.control\nshell touch pwned\n.endc\n*b", "x\r\n.control\r\n*b"}) {
+        const std::vector<std::string> hostile = lines(name);
+        EXPECT_EQ(hostile.size(), plain.size());
+        for (const std::string& l : hostile) {
+            EXPECT_FALSE(l.starts_with(".control") || l.starts_with("shell")) << l;
+            EXPECT_EQ(l.find('\r'), std::string::npos) << l;
+        }
+    }
+}
+
 }  // namespace

@@ -116,4 +116,19 @@ TEST(LineSubcircuit, RefusedLinesWriteNoFile) {
     }
 }
 
+// A symbol name with line breaks (it comes from the file name) stays on the
+// lines that hold it: no line of the symbol begins with a simulator command.
+TEST(LineSubcircuit, NameWithLineBreaksStaysOnItsLines) {
+    std::string message;
+    const std::vector<std::string> plain = SubcircuitSymbolLines(HandLine(Microstrip, 0.02), Microstrip, "ms", message);
+    const std::vector<std::string> hostile = SubcircuitSymbolLines(
+        HandLine(Microstrip, 0.02), Microstrip, "ms\n.control\nshell touch pwned\n.endc\n*b", message);
+    ASSERT_EQ(hostile.size(), plain.size());
+    for (const std::string& l : hostile) {
+        EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+        EXPECT_FALSE(l.starts_with(".control") || l.starts_with("shell")) << l;
+    }
+    EXPECT_TRUE(Has(hostile, "SYM  #ms .control shell touch pwned .endc *b"));
+}
+
 }  // namespace

@@ -116,6 +116,28 @@ TEST(ScanXmlRead, DataFilesWithAndWithoutPriorityAndProbeFactors) {
     EXPECT_THAT(r.Memo, Contains("XML - Read 2 priority scan frequencies"));
 }
 
+// A data file the XML names many times (or under other spellings of its path)
+// is read once: 5000 names of one file are not 5000 reads.
+TEST(ScanXmlRead, ADataFileNamedAgainIsReadOnce) {
+    TestFolder dir("scanxml", false);
+    dir.Write("d.txt", "1 2 0 -10 0\n4 5 0 -11 0\n");
+    std::string names;
+    for (int k = 0; k < 5000; ++k) names += "<Data_files>d.txt</Data_files>\n";
+    names += "<Data_files>./d.txt</Data_files><Data_files>\\d.txt</Data_files>\n";
+    const std::string xml =
+        "<EmissionScan><Data><Xstep>0.001</Xstep><Frequencies><Unit>Hz</Unit><List>100</List></Frequencies>\n"
+        "<Measurement><Format>ma</Format><Unit_x>mm</Unit_x></Measurement>\n" +
+        names + "</Data></EmissionScan>\n";
+    const ScanReadResult r = ReadEmissionScanFile(dir.Write("many.xml", xml));
+    ASSERT_EQ(r.Error, "");
+    EXPECT_EQ(r.DataFiles, 1);
+    EXPECT_EQ(r.Points, 2);
+    EXPECT_EQ(P(4, 5, 1), -11);
+    int notes = 0;
+    for (const std::string& m : r.Memo) notes += m.find("named again") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(notes, 1);
+}
+
 TEST(ScanXmlRead, DataFilesTagIsNotTheDataTag) {
     TestFolder dir("scanxml", false);
     const double before = Scan().ScanStep;

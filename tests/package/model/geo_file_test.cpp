@@ -322,3 +322,33 @@ TEST(GeoFile, CountsBeyondTheFileAreRefused) {
         EXPECT_LT(p.Dies.size(), 3u);
     }
 }
+
+// Only PIN lines vouch for a pin count: a large NBPIN followed by as many blank
+// lines is refused, and an accepted count sizes the lead table by the PIN lines
+// the file holds.
+TEST(GeoFile, PinCountIsTrustedOnlyAsFarAsThePinLinesGo) {
+    const struct {
+        int count, blankLines, pinLines;
+        bool refused;
+        std::size_t leadTable;  // entries after the read (entry 0 unused)
+    } cases[] = {{1100000, 1100000, 2, true, 0}, {20000, 30000, 3, true, 0}, {5000, 0, 2, false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        TestFolder dir("geo");
+        std::string text = CrLf(kHeader) + CrLf({"PCKTYPE(BGA)", "NBPIN(" + std::to_string(c.count) + ")",
+                                                 "PCKINFO(1,1,1)", "DIENB(0)"});
+        text.append(static_cast<std::size_t>(c.blankLines), '\n');
+        for (int k = 1; k <= c.pinLines; ++k) text += CrLf({"PIN(" + std::to_string(k) + ")", "BALL(0,0,0)"});
+        text += CrLf({"END OF GEOMETRY"});
+        PackageState p;
+        const std::string path = dir.Write("pins.geo", text);
+        if (c.refused) {
+            EXPECT_THROW(ReadGeoFile(path, p), GeoFileError);
+            EXPECT_LT(p.Leads.size(), 10u);
+        } else {
+            ASSERT_NO_THROW(ReadGeoFile(path, p));
+            EXPECT_EQ(p.LeadCount, c.pinLines);
+            EXPECT_EQ(p.Leads.size(), c.leadTable);
+        }
+    }
+}

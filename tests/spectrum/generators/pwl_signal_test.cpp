@@ -96,6 +96,9 @@ TEST(PwlSignal, FileOfSeventeenPoints) {
     SampleEquation(e, s);
     EXPECT_EQ(PwlFileText("t*1e9", s),
               "* PWL description for t*1e9\n+(0.0NS 0.0000 0.3NS 0.2500 0.5NS 0.5000 0.8NS 0.7500 )\n");
+    // An equation text with line breaks stays in its comment line.
+    EXPECT_TRUE(PwlFileText("t\n.control\nshell touch pwned", s)
+                    .starts_with("* PWL description for t .control shell touch pwned\n+("));
 }
 
 TEST(PwlSignal, EquationSamplesRepeatWithTheSeed) {

@@ -123,4 +123,41 @@ TEST(PassiveExportNgspice, SimulatedImpedanceMatchesTheModel) {
     }
 }
 
+// Detail lines of the model (texts from the fit and its fields) that hold line
+// breaks and simulator commands stay comments: the library runs in ngspice
+// without running them, written alone or with the model's symbol lines.
+TEST(PassiveExportNgspice, HostileDetailLinesRunNoCommand) {
+    if (!FileExists("/usr/bin/ngspice")) GTEST_SKIP() << "ngspice is not installed";
+    for (const std::string detail : {"x\n.control\nshell touch pwned\n.endc\n*b",
+                                     "x\r\n.control\r\nshell touch pwned\r\n.endc\r\n*b",
+                                     "x .control shell touch pwned .endc b"}) {
+        SCOPED_TRACE(detail);
+        TestFolder folder("rudevi_passive_hostile_", false);
+        auto p = CreatePassive(false);
+        DistinctValues(*p);
+        p->CompoType = ComposantType::CeramicCapa;
+        p->ModelCompoType = ModeleComposantType::SimpleHF;
+        p->Name = "C1";
+        p->AddModelDetailsLines(detail);
+        p->Simu_Loaded = true;
+        ASSERT_TRUE(SaveModelInLibFile(*p, JoinPath(folder.Path(), "models.lib"), false));
+        const std::string sym = JoinPath(folder.Path(), "c1.sym");
+        ASSERT_TRUE(SaveModelInSymFile(*p, sym));
+        // The symbol's SPICE lines as the netlist writer copies them.
+        std::string fromSymbol;
+        for (const std::string& line : ReadTextLines(sym))
+            if (line.starts_with("SPI ")) fromSymbol += line.substr(4) + "\n";
+        WriteTextFileAtomic(JoinPath(folder.Path(), "symbol.lib"), fromSymbol);
+        for (const char* lib : {"models.lib", "symbol.lib"}) {
+            SCOPED_TRACE(lib);
+            WriteTextFileAtomic(JoinPath(folder.Path(), "net.cir"),
+                                std::string("* hostile details\n.include ") + lib +
+                                    "\nI1 0 n1 AC 1\nX1 n1 0 C1\nR1 n1 0 1MEG\n.control\nop\nprint v(n1)\n.endc\n.end\n");
+            const std::string log = RunNgspiceBatch(folder.Path(), "net.cir");
+            EXPECT_NE(log.find("v(n1) = "), std::string::npos) << log;
+            EXPECT_FALSE(FileExists(JoinPath(folder.Path(), "pwned"))) << log;
+        }
+    }
+}
+
 }  // namespace
