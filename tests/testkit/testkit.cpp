@@ -61,6 +61,7 @@ void ClickThroughWindow(QWidget* control) {
     ASSERT_NE(control, nullptr);
     Pump();
     QWidget* target = MouseTarget(control);
+    ASSERT_TRUE(target->isVisible()) << "the control is not on the screen";
     QWindow* window = target->window()->windowHandle();
     ASSERT_NE(window, nullptr) << "the control's window was never shown";
     const QPoint at = window->mapFromGlobal(target->mapToGlobal(target->rect().center()));
@@ -73,15 +74,19 @@ QImage GrabScreen() {
     return s ? s->grabWindow(0).toImage() : QImage();
 }
 
-int HiddenPixels(const QImage& screen, QWidget* window) {
-    const QRect at = window->geometry().translated(-QGuiApplication::primaryScreen()->geometry().topLeft());
+double HiddenShare(const QImage& screen, QWidget* window) {
+    // The part of the window that lies on the screen.
+    const QRect placed = window->geometry().translated(-QGuiApplication::primaryScreen()->geometry().topLeft());
+    const QRect at = placed.intersected(screen.rect());
+    if (at.isEmpty()) return 1;
     const QImage shown = screen.copy(at).convertToFormat(QImage::Format_RGB32);
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != own.size()) return at.width() * at.height();
+    const QImage own =
+        window->grab(at.translated(-placed.topLeft())).toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != own.size()) return 1;
     int differ = 0;
     for (int y = 0; y < own.height(); ++y)
         for (int x = 0; x < own.width(); ++x) differ += shown.pixel(x, y) != own.pixel(x, y);
-    return differ;
+    return static_cast<double>(differ) / (static_cast<double>(at.width()) * at.height());
 }
 
 void TypeText(QWidget* control, const std::string& text) {

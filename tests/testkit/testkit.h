@@ -112,8 +112,10 @@ inline std::string GrabToPng(QWidget* widget, const std::string& name) {
 
 // What the screen shows: every window, in its stacking order.
 QImage GrabScreen();
-// The pixels of a shown window that a grab of the screen does not show as the
-// window draws them (0: nothing lies over it).
-int HiddenPixels(const QImage& screen, QWidget* window);
+// The share of a shown window's pixels on the screen that a grab of the screen
+// does not show as the window draws them: near 0 when nothing lies over it (a
+// button under the mouse may be drawn highlighted in one grab only), near 1
+// when another window covers it.
+double HiddenShare(const QImage& screen, QWidget* window);
 
 }  // namespace testkit

@@ -10,6 +10,7 @@
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/window_registry.h"
+#include "schematic/messages.h"
 #include "schematic/schematic_file.h"
 #include "schematic/wire_edit.h"
 
@@ -219,6 +220,7 @@ TEST_F(IbisFromMainWindow, BothWaysNameTheSchematicAfterTheFileInTheTitle) {
         RegisterIbisWindows();
         TFormIbis w;
         ::ResetIbisData(w.Doc);
+        Ibis().FileName.clear();  // no file loaded: the tool button asks for one
         plat::Registry().Set("FormIbis", &w);
         Tmdiframe frame;
         frame.Show();
@@ -233,6 +235,7 @@ TEST_F(IbisFromMainWindow, BothWaysNameTheSchematicAfterTheFileInTheTitle) {
         EXPECT_EQ(Sch().CurrentFileName, c.name);
         EXPECT_EQ(frame.Caption(), "rudevi - " + c.name);
         EXPECT_EQ(shown, c.name == renamed);
+        EXPECT_TRUE(ui.dialogs.fileAnswers.empty());
         testkit::Pump(20);
         IbisEntries() = {};
         plat::Registry().Set("FormIbis", nullptr);

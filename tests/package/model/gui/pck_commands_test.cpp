@@ -281,14 +281,15 @@ TEST_F(PckCommandsTest, EditorOpensInFrontOfTheModalWindowAndTakesClicks) {
     } ways[] = {{"Generate Geo Model", w.sbGenerateModel, {geo}}, {"Modify Geo Model", w.sbModifyGeoModel, {geo, geo}}};
     for (const auto& c : ways) {
         SCOPED_TRACE(c.way);
-        int layersBefore = 0, layersAfter = 0, hidden = -1;
+        int layersBefore = 0, layersAfter = 0;
+        double hidden = 1;
         testkit::RunModal(w, [&](plat::Form&) {
             SelectType(3);
             for (const std::string& f : c.files) ui.dialogs.AnswerFile(f);
             WhenModal([&] {
                 testkit::Pump(50);
                 const QImage screen = testkit::GrabScreen();
-                hidden = testkit::HiddenPixels(screen, &editor);
+                hidden = testkit::HiddenShare(screen, &editor);
                 screen.save(QString::fromStdString(testkit::OutputDir() + "/bga_editor_over_extraction.png"));
                 layersBefore = editor.State.BgaLayerCount;
                 testkit::ClickThroughWindow(editor.ButtonAddLayer);
@@ -298,7 +299,7 @@ TEST_F(PckCommandsTest, EditorOpensInFrontOfTheModalWindowAndTakesClicks) {
             testkit::ClickThroughWindow(c.button);
             w.SetModalResult(plat::mrOk);
         });
-        EXPECT_EQ(hidden, 0);
+        EXPECT_LT(hidden, 0.01);
         EXPECT_EQ(layersAfter, layersBefore + 1);
         EXPECT_FALSE(editor.Visible());
         EXPECT_TRUE(FileExists(geo));
