@@ -11,6 +11,7 @@
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"
+#include "platform/dialogs.h"
 #include "platform/window_registry.h"
 #include "util/text_words.h"
 
@@ -32,11 +33,17 @@ void RegisterIbisWindows() {
     };
     entries.Import = [](const std::string& path) {
         TFormIbis* w = IbisWindow();
-        if (!w) return;
+        if (!w) return false;
+        // A file that is no IBIS file is refused before the loaded component
+        // is dropped.
+        if (const std::string problem = IbisFileProblem(path); !problem.empty()) {
+            plat::ShowMessage(problem);
+            return false;
+        }
         w->PageControlIbis->SetActivePage(w->TabIO);
         Ibis().FileName = ExtractFileNamePart(path);
         w->UpdateOptions();
-        w->ImportIbisCommand(path);
+        return w->ImportIbisCommand(path);
     };
     entries.Show = [] {
         if (TFormIbis* w = IbisWindow()) w->ShowModal();
@@ -65,7 +72,9 @@ void RegisterIbisWindows() {
     plat::Commands().Bind("mnu3dViewer", [] {
         auto* w = plat::Registry().Get<TFormView3d>("FormView3d");
         if (!w) return;
-        if (w->OpenIbis.Execute() && IbisEntries().Import) IbisEntries().Import(w->OpenIbis.FileName);
+        // A file that cannot be read opens nothing: the message says why, and
+        // the component loaded before stays.
+        if (w->OpenIbis.Execute() && IbisEntries().Import && !IbisEntries().Import(w->OpenIbis.FileName)) return;
         plat::Registry().Open("FormView3d");
     });
     // "Convert BGA matrix to Ibis" (hidden mode): refreshed and shown modally.

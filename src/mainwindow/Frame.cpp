@@ -576,8 +576,7 @@ void Tmdiframe::DoOpenFile() {
     // not part of the program yet, and a name too short to tell its kind is not
     // read: the schematic is left empty.
     if (kind == "IBS" && IbisEntries().Import) {
-        IbisEntries().Import(currentfile);
-        Sch().CurrentFileName = ReplaceExtension(currentfile, ".SCH");
+        if (!ImportIbisFile(currentfile)) return;
         if (IbisEntries().Show) IbisEntries().Show();
         ZoomToFit();
         return;
@@ -604,6 +603,13 @@ IbisEntryPoints& IbisEntries() {
     return entries;
 }
 
+bool Tmdiframe::ImportIbisFile(const std::string& path) {
+    if (!IbisEntries().Import || !IbisEntries().Import(path)) return false;
+    // The next save writes the schematic beside the IBIS file: the title says so.
+    SetCurrentFileName(ReplaceExtension(path, ".SCH"));
+    return true;
+}
+
 void Tmdiframe::mnuLoadIbisClick() {
     if (IbisEntries().Reset) IbisEntries().Reset();
     OpenDialog1.FilterIndex = 3;
@@ -614,10 +620,15 @@ void Tmdiframe::sbIbisClick() {
     IbisEntryPoints& ibis = IbisEntries();
     if (!ibis.Show) return;
     if (ibis.HasFile && !ibis.HasFile()) {
+        // As "Load Ibis file": the file renames the schematic, so unsaved
+        // edits are offered for saving first.
+        int answer = saNotSaved;
+        AskSaveIfModified(answer);
+        if (answer == saAbandoned) return;
         OpenDialog1.FileName.clear();
         OpenDialog1.FilterIndex = 3;
         if (!OpenDialog1.Execute()) return;
-        if (ibis.Import) ibis.Import(OpenDialog1.FileName);
+        if (!ImportIbisFile(OpenDialog1.FileName)) return;
     }
     ibis.Show();
 }

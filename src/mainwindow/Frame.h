@@ -25,7 +25,7 @@ constexpr const char* VersionHint = "Rudevi 2.9 version 30 October 2026";
 // The IBIS window's entry points, installed by the IBIS tools when they register.
 struct IbisEntryPoints {
     std::function<void()> Reset;                        // back to no component
-    std::function<void(const std::string&)> Import;     // I/O tab, refresh, read the file
+    std::function<bool(const std::string&)> Import;     // I/O tab, refresh, read the file; false (said) when unread
     std::function<void()> Show;                         // the window, modally
     std::function<bool()> HasFile;                      // a file was named since the last reset
     std::function<void()> FromSchematic;                // the file a ".ibis" text names
@@ -67,6 +67,9 @@ public:
     // Offers to save unsaved edits, asks for a file and opens it by its type; an
     // IBIS file is read into the IBIS window, which is shown.
     void DoOpenFile();
+    // Reads an IBIS file into the IBIS window; the schematic takes its name
+    // (".SCH" beside it), title bar included. False when it was not read.
+    bool ImportIbisFile(const std::string& path);
     // "Load Ibis file": no component, then the open dialog on IBIS files.
     void mnuLoadIbisClick();
     // "Ibis Interface" and the "[ibs]" button: asks for a file only while none is

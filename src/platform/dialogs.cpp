@@ -284,13 +284,15 @@ bool ColorDialog::Execute() {
     return true;
 }
 
+bool ConfirmOverwrite(const std::string& file) {
+    return !FileExists(file) ||
+           MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
 std::string ChooseFileToWrite(SaveDialog& dialog, const std::function<std::string(const std::string&)>& written) {
     if (!dialog.Execute()) return {};
     const std::string file = written(dialog.FileName);
-    if (FileExists(file) &&
-        MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return {};
-    return file;
+    return ConfirmOverwrite(file) ? file : std::string();
 }
 
 }  // namespace plat

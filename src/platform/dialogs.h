@@ -137,6 +137,10 @@ public:
     bool Execute() { return Run(FileDialogRequest::Kind::Save); }
 };
 
+// True when the file may be written: it does not exist, or the user answers
+// OK to "This file already exist. Will you overwrite it?".
+bool ConfirmOverwrite(const std::string& file);
+
 // Shows the save dialog and returns the file that will be written: `written`
 // turns the chosen name into it (another extension, say), and the overwrite
 // question ("This file already exist. Will you overwrite it?") is asked about

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +21,15 @@ std::vector<QPointer<Form>>& ModalForms() {
     return forms;
 }
 bool AppTerminated() { return App() && App()->Terminated(); }
+
+// The form whose modal run takes the input now: the last one started that is
+// still up.
+Form* RunningModalForm() {
+    auto& forms = ModalForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (*it && (*it)->isVisible()) return *it;
+    return nullptr;
+}
 }  // namespace
 
 Form* FormOf(QWidget* w) { return w ? dynamic_cast<Form*>(w->window()) : nullptr; }
@@ -174,6 +184,15 @@ void Form::Show() {
     // run goes on with the form up, instead of ending as the close asked.
     if (!wasVisible && modalLoop_) modalResult_ = mrNone;
     if (!wasVisible) ApplyPosition();
+    // A window opened while another runs modally (a tool window of a modal
+    // window, or a modal window of its own) belongs to that window: it comes up
+    // in front of it and takes input, which the modal run would otherwise
+    // refuse it until it ends.
+    Form* modal = RunningModalForm();
+    if (modal && modal != this) {
+        create();
+        if (windowHandle() && modal->windowHandle()) windowHandle()->setTransientParent(modal->windowHandle());
+    }
     switch (state_) {
     case WindowState::Maximized: showMaximized(); break;
     case WindowState::Minimized: showMinimized(); break;
@@ -217,6 +236,11 @@ int Form::ShowModal() {
     modalLoop_ = nullptr;
     auto& stack = ModalForms();
     stack.erase(std::remove(stack.begin(), stack.end(), QPointer<Form>(this)), stack.end());
+    // Windows it opened stay up on their own once it is gone.
+    if (QWindow* own = windowHandle())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->windowHandle() && w->windowHandle()->transientParent() == own)
+                w->windowHandle()->setTransientParent(nullptr);
     hide();
     setWindowModality(Qt::NonModal);
     return modalResult_;

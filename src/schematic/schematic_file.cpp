@@ -168,6 +168,15 @@ private:
 };
 
 // One pass of the reader over the lines of a file.
+// The next "BB" line (capitals only): the drawing box every schematic holds.
+std::optional<std::string_view> NextBoxLine(SharedTextIn& in) {
+    while (!in.Eof()) {
+        const std::string_view line = in.ReadLineView();
+        if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') return line;
+    }
+    return std::nullopt;
+}
+
 class SchematicReader {
 public:
     SchematicReader(const std::string& fileName, int mode) : fileName_(fileName), mode_(mode) {
@@ -176,16 +185,12 @@ public:
 
     // First pass: the first "BB" line (capitals only) sets SchematicBox. False when none.
     bool FindFileBox(SharedTextIn& in) {
-        while (!in.Eof()) {
-            const std::string_view line = in.ReadLineView();
-            if (line.size() >= 2 && line[0] == 'B' && line[1] == 'B') {
-                LineFields f(line);
-                if (!f.ClosedCoordinates(fileBox_, 4)) formatError_ = true;
-                else ReadBox(fileBox_);
-                return true;
-            }
-        }
-        return false;
+        const std::optional<std::string_view> line = NextBoxLine(in);
+        if (!line) return false;
+        LineFields f(*line);
+        if (!f.ClosedCoordinates(fileBox_, 4)) formatError_ = true;
+        else ReadBox(fileBox_);
+        return true;
     }
 
     void SetOffset(std::int32_t dx, std::int32_t dy) {
@@ -609,6 +614,18 @@ std::string TextAfterHash(const std::string& line) { return HashText(line); }
 std::string SpiceTextTooLongMessage(const std::string& symbol) {
     return "The SPICE text of the symbol " + symbol + " has more than " + std::to_string(MaxSpiceLines) +
            " lines: the symbol is not loaded.";
+}
+
+bool IsSchematicFile(const std::string& fileName) {
+    SharedTextIn in;
+    const int code = in.Open(fileName);
+    const bool boxed = code == 0 && NextBoxLine(in).has_value();
+    in.Close();
+    if (boxed) return true;
+    Sch().ErrorSubject = fileName;
+    ShowSchematicError(code != 0 ? ecReadError : ecFormatError);
+    ShowStatus("Error loading " + fileName);
+    return false;
 }
 
 bool ParseSchematicFile(const std::string& fileName, int mode) {

@@ -41,6 +41,10 @@ constexpr int rmInsertAtPoint = 3;  // offset by SymbolInsertPoint
 // (MaxSpiceLines); the reader refuses such a symbol and the file does not load.
 std::string SpiceTextTooLongMessage(const std::string& symbol);
 
+// Whether the file can be read and holds a drawing box, as every schematic
+// does; when not, the read or format error is reported as the reader reports
+// it, the status line says "Error loading <file>", and nothing else changes.
+bool IsSchematicFile(const std::string& fileName);
 // Reads a schematic or user-symbol file into the tables. Leaves SchematicModified
 // true, CircuitExtracted false and CoreErrorCode 0; reports on the status line
 // ("Loaded <file>" or "Error loading <file>"). False when the file did not load

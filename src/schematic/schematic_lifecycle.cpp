@@ -98,6 +98,9 @@ void ClearSchematic() {
 }
 
 bool OpenSchematicFile(const std::string& fileName) {
+    // A file that is no schematic (missing, unreadable, another kind of file)
+    // leaves the drawing and its name as they were.
+    if (!IsSchematicFile(fileName)) return false;
     ClearSchematic();
     if (!ParseSchematicFile(fileName, rmOpen)) {
         // Whatever was read of it is dropped with the file's name: nothing can be

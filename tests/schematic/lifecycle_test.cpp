@@ -226,38 +226,42 @@ TEST_F(SchematicLifecycle, EveryQuestionStartsUnanswered) {
     EXPECT_EQ(AskConfirmOrCancel("a", "b"), No);
 }
 
-// Opening reads the file in place of the drawing, unmodified; a file that does
-// not load leaves an untitled, unmodified, empty drawing whatever was there, and
-// the reader's report stays on the status line.
-TEST_F(SchematicLifecycle, OpenReplacesTheDrawingOrLeavesItUntitled) {
+// Opening reads the file in place of the drawing, unmodified. A file that is
+// no schematic (a picture, an empty file, a scan file, a missing one) is
+// reported and leaves the drawing, its name and its modified state as they
+// were; a schematic that does not load whole leaves an untitled, unmodified,
+// empty drawing. The reader's report stays on the status line.
+TEST_F(SchematicLifecycle, OpenReplacesTheDrawingOrKeepsItWhenTheFileIsNoSchematic) {
     const std::string design = WriteDesign("design.sch");
+    const std::string text = ReadBytes(design);
+    const std::string truncated = WriteFile("truncated.sch", text.substr(0, text.rfind("\nFF") + 1));
     const std::string picture = WriteFile("picture.sch", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
     const std::string empty = WriteFile("empty.sch", "");
+    const std::string scan = WriteFile("scan.xml", "<?xml version=\"1.0\"?>\n<EmissionScan>\n</EmissionScan>\n");
+    const std::string before = JoinPath(Dir(), "before.sch");
+    enum Outcome { Loaded, Kept, Cleared };
     const struct {
         std::string file;
-        bool loaded;
-        int wires;
+        Outcome outcome;
     } cases[] = {
-        {design, true, 2},
-        {picture, false, 0},
-        {empty, false, 0},
-        {JoinPath(Dir(), "missing.sch"), false, 0},
+        {design, Loaded}, {truncated, Cleared}, {picture, Kept},
+        {empty, Kept},    {scan, Kept},         {JoinPath(Dir(), "missing.sch"), Kept},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         InitSchematicUnit();
-        SetCurrentFileName(JoinPath(Dir(), "before.sch"));
+        SetCurrentFileName(before);
         DrawSomething();
         ui.Clear();
-        EXPECT_EQ(OpenSchematicFile(c.file), c.loaded);
-        EXPECT_EQ(Sch().WireCount, c.wires);
-        EXPECT_FALSE(Sch().SchematicModified);
-        if (c.loaded) {
-            EXPECT_EQ(Sch().CurrentFileName, c.file);
-        } else {
-            EXPECT_TRUE(IsPlaceholderFileName(Sch().CurrentFileName));
-            EXPECT_EQ(ui.status[0].back(), "Error loading " + c.file);
+        EXPECT_EQ(OpenSchematicFile(c.file), c.outcome == Loaded);
+        EXPECT_EQ(Sch().WireCount, c.outcome == Loaded ? 2 : c.outcome == Kept ? 1 : 0);
+        EXPECT_EQ(Sch().SchematicModified, c.outcome == Kept);
+        switch (c.outcome) {
+        case Loaded: EXPECT_EQ(Sch().CurrentFileName, c.file); break;
+        case Kept: EXPECT_EQ(Sch().CurrentFileName, before); break;
+        case Cleared: EXPECT_TRUE(IsPlaceholderFileName(Sch().CurrentFileName)); break;
         }
+        if (c.outcome != Loaded) EXPECT_EQ(ui.status[0].back(), "Error loading " + c.file);
         EXPECT_TRUE(questions.empty());  // the save offer is the caller's
     }
 }

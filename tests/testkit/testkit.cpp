@@ -8,6 +8,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace testkit {
 
@@ -52,6 +55,38 @@ void Click(QWidget* control) {
     // Check boxes and radio buttons take clicks on their mark and text only.
     if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) at = QPoint(8, target->height() / 2);
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void ClickThroughWindow(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    Pump();
+    QWidget* target = MouseTarget(control);
+    ASSERT_TRUE(target->isVisible()) << "the control is not on the screen";
+    QWindow* window = target->window()->windowHandle();
+    ASSERT_NE(window, nullptr) << "the control's window was never shown";
+    const QPoint at = window->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    Pump();
+}
+
+QImage GrabScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->grabWindow(0).toImage() : QImage();
+}
+
+double HiddenShare(const QImage& screen, QWidget* window) {
+    // The part of the window that lies on the screen.
+    const QRect placed = window->geometry().translated(-QGuiApplication::primaryScreen()->geometry().topLeft());
+    const QRect at = placed.intersected(screen.rect());
+    if (at.isEmpty()) return 1;
+    const QImage shown = screen.copy(at).convertToFormat(QImage::Format_RGB32);
+    const QImage own =
+        window->grab(at.translated(-placed.topLeft())).toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != own.size()) return 1;
+    int differ = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) differ += shown.pixel(x, y) != own.pixel(x, y);
+    return static_cast<double>(differ) / (static_cast<double>(at.width()) * at.height());
 }
 
 void TypeText(QWidget* control, const std::string& text) {

@@ -10,6 +10,7 @@
 #include "platform/menus.h"
 #include "util/ui_port.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // A left click in the middle of the control, as the user makes it.
 void Click(QWidget* control);
+// The same click made through the window system: the window gets it as it
+// gets the mouse, so a window that a modal one blocks ignores it.
+void ClickThroughWindow(QWidget* control);
 // Typed keys, one after the other, into the control (after giving it the focus).
 void TypeText(QWidget* control, const std::string& text);
 // Selects the whole text of an edit and types over it.
@@ -105,5 +109,13 @@ std::string GrabToPngIn(QWidget* widget, const std::string& folder, const std::s
 inline std::string GrabToPng(QWidget* widget, const std::string& name) {
     return GrabToPngIn(widget, OutputDir(), name);
 }
+
+// What the screen shows: every window, in its stacking order.
+QImage GrabScreen();
+// The share of a shown window's pixels on the screen that a grab of the screen
+// does not show as the window draws them: near 0 when nothing lies over it (a
+// button under the mouse may be drawn highlighted in one grab only), near 1
+// when another window covers it.
+double HiddenShare(const QImage& screen, QWidget* window);
 
 }  // namespace testkit

@@ -358,12 +358,16 @@ void TFormIbis::sbPinToRlcClick() {
         request.SelectedIndex = -1;
     request.Clamps = CheckClamp->Checked();
     request.Transistors = CheckMos->Checked();
-    const std::string refused = ConvertPinToRlc(request);
-    if (!refused.empty()) {
-        plat::ShowMessage(refused);
+    request.PackageR = EditR->Text();
+    request.PackageL = EditL->Text();
+    request.PackageC = EditC->Text();
+    const PinToRlcResult result = ConvertPinToRlc(request);
+    if (!result.Refused.empty()) {
+        plat::ShowMessage(result.Refused);
         return;
     }
     ZoomToFit();
+    if (!result.Notice.empty()) plat::ShowMessage(result.Notice);
 }
 
 void TFormIbis::sbConvertSupplyClick() {

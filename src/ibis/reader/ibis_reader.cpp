@@ -9,6 +9,7 @@
 #include "schematic/technology.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/file_io.h"
 #include "util/globals.h"
 #include "util/text_words.h"
@@ -650,6 +651,21 @@ bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     LoadIbis(doc);
     ShowStatus("Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) + " pins)");
     return true;
+}
+
+std::string IbisFileProblem(const std::string& path) {
+    if (!FileExists(path)) return "The ibis file \"" + path + "\" not found.";
+    std::vector<std::string> lines;
+    try {
+        lines = ReadTextLines(path);
+    } catch (const InOutError&) {
+        return "The ibis file \"" + path + "\" cannot be read.";
+    }
+    for (const std::string& line : lines) {
+        const std::string t = TrimBlanks(line);
+        if (StartsWithNoCase(t, "[IBIS VER") || StartsWithNoCase(t, "[COMPONENT]")) return {};
+    }
+    return "\"" + path + "\" is not an IBIS file: it has no [IBIS Ver] or [Component] line.";
 }
 
 void LoadIbis(IbisDocument& doc) {

@@ -43,6 +43,10 @@ void ResetIbisData(IbisDocument& doc);
 // Reads the file into the document's text view and decodes it. A missing file
 // shows "Error reading " + path and changes nothing; returns whether it was read.
 bool ImportIbisCommand(const std::string& path, IbisDocument& doc);
+// Why the file cannot be read as an IBIS file (missing, unreadable, or with
+// neither the "[IBIS Ver]" line an IBIS file begins with nor a "[Component]"
+// line); empty when it can.
+std::string IbisFileProblem(const std::string& path);
 // Decodes the text already in doc.Lines into the tables (at most 50000 lines).
 void LoadIbis(IbisDocument& doc);
 

@@ -7,8 +7,10 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "schematic/view.h"
+#include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/global_state.h"
+#include "util/text_words.h"
 
 namespace {
 
@@ -47,22 +49,48 @@ int PlaceConnector(std::int32_t x, std::int32_t y, const std::string& name) {
 }
 
 // The package branch of a pin: a wire in, R, then C to ground (when asked) at the
-// R-L node, then L; the branch ends 50 units right of (x, y).
+// R-L node, then L; the branch ends 50 units right of (x, y). An empty C leaves
+// the capacitor (and its ground) out.
 void PlacePinRlcChain(std::int32_t x, std::int32_t y, const std::string& name, const std::string& r,
                       const std::string& l, const std::string& c, bool withGround) {
     Wire(x, y, x + 10, y);
     PlaceValued(x + 10, y + 5, skResistor, "R" + name, r);
     PlaceValued(x + 30, y, skInductor, "L" + name, l);
+    if (c.empty()) return;
     PlaceValued(x + 25, y, skCapacitor, "C" + name, c);
     if (withGround) PlaceLibrarySymbolAt(x + 25, y + 20, skGround);
 }
 
-// A capacitor hanging from a wire that runs 20 units right of (x, y).
+// A capacitor hanging from a wire that runs 20 units right of (x, y); an empty
+// value leaves the capacitor out.
 void PlaceCapacitorBranch(std::int32_t x, std::int32_t y, const std::string& value, const std::string& name,
                           bool withGround) {
     Wire(x, y, x + 20, y);
+    if (value.empty()) return;
     PlaceValued(x + 5, y, skCapacitor, "C" + name, value);
     if (withGround) PlaceLibrarySymbolAt(x + 5, y + 20, skGround);
+}
+
+bool IsNotAvailable(const std::string& value) { return AsciiUpperCase(TrimBlanks(value)) == "NA"; }
+
+// The value of a package element of a pin for the netlist: an "NA" of the pin
+// list takes the package's typical value when the file gives one; without one a
+// capacitor is left out (empty) and a series element shorted ("0"). What was
+// done is added to the notes.
+std::string PinElementValue(const std::string& value, const std::string& typical, const char* element,
+                            const std::string& pin, std::vector<std::string>& notes) {
+    if (!IsNotAvailable(value)) return value;
+    const std::string head = std::string(element) + "_pin of pin " + pin + " is NA in the IBIS file: ";
+    if (!TrimBlanks(typical).empty() && !IsNotAvailable(typical)) {
+        notes.push_back(head + "the package's typical value " + typical + " is used.");
+        return typical;
+    }
+    if (element[0] == 'C') {
+        notes.push_back(head + "the capacitor is left out.");
+        return {};
+    }
+    notes.push_back(head + (element[0] == 'R' ? "the resistor" : "the inductor") + " is shorted (value 0).");
+    return "0";
 }
 
 // A node label: labels of one name are one node.
@@ -134,9 +162,10 @@ int PlaceLibrarySymbolAt(std::int32_t x, std::int32_t y, std::int32_t kind) {
 
 std::int32_t& IbisBufferDeviceCount() { return gBufferDevices; }
 
-std::string ConvertPinToRlc(const PinToRlcRequest& request) {
-    if (request.SelectedIndex < 0) return "Select a pin in the list first.";
+PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
+    if (request.SelectedIndex < 0) return {"Select a pin in the list first.", {}};
     const std::int32_t x0 = 0, y0 = BelowDrawing(true);
+    std::vector<std::string> notes;
     const IbisPinRow& row = request.Row;
     const std::string& pin = row[0];
     const std::string& signal = row[1];
@@ -148,10 +177,18 @@ std::string ConvertPinToRlc(const PinToRlcRequest& request) {
     const IbisModel& mod = Ibis().Models[static_cast<size_t>(m)];
     const int connector = PlaceConnector(x0, y0, signal);
     if (connector != 0) Sch().Symbols[connector].SymbolName = ShortText(signal);
-    PlacePinRlcChain(x0, y0, signal, row[3], row[4], row[5], true);
+    const std::string r = PinElementValue(row[3], request.PackageR, "R", pin, notes);
+    const std::string l = PinElementValue(row[4], request.PackageL, "L", pin, notes);
+    const std::string c = PinElementValue(row[5], request.PackageC, "C", pin, notes);
+    PlacePinRlcChain(x0, y0, signal, r, l, c, true);
     Wire(x0 + 60, y0, x0 + 100, y0);
     PlaceNodeArrow(x0 + 100, y0, signal + "_die");
-    PlaceCapacitorBranch(x0 + 50, y0, mod.CComp, "Ccomp_" + signal, false);
+    std::string ccomp = mod.CComp;
+    if (IsNotAvailable(ccomp)) {
+        notes.push_back("C_comp of model " + model + " is NA in the IBIS file: the capacitor is left out.");
+        ccomp.clear();
+    }
+    PlaceCapacitorBranch(x0 + 50, y0, ccomp, "Ccomp_" + signal, false);
     Wire(x0 + 60, y0 + 20, x0 + 100, y0 + 20);
     PlaceNodeArrow(x0 + 100, y0 + 20, "vsub");
 
@@ -192,7 +229,9 @@ std::string ConvertPinToRlc(const PinToRlcRequest& request) {
             upper();
         }
     }
-    return {};
+    std::string notice;
+    for (const std::string& n : notes) notice += (notice.empty() ? "" : "\n") + n;
+    return {{}, notice};
 }
 
 std::string ConvertSupplyToRlc(const std::string& supply, const std::string& r, const std::string& l,

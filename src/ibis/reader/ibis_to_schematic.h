@@ -27,11 +27,22 @@ struct PinToRlcRequest {
     int SelectedIndex = -1;  // -1: no pin selected
     bool Clamps = false;     // "Add Gnd/Power clamps"
     bool Transistors = false;  // "Add Pull Up/Pull Down"
+    // The package's typical R, L and C (the window's edits): they stand for a
+    // pin value the file gives as NA.
+    std::string PackageR, PackageL, PackageC;
 };
 
-// Places the circuit of one pin below the drawing. Returns an empty text, or the
-// message to show when nothing was placed (no pin selected).
-std::string ConvertPinToRlc(const PinToRlcRequest& request);
+struct PinToRlcResult {
+    std::string Refused;  // nothing placed: the message to show
+    std::string Notice;   // placed; what was done with NA values, to show
+};
+
+// Places the circuit of one pin below the drawing. A value the file gives as
+// NA never reaches the circuit (a simulator cannot read it): a pin's R, L or C
+// takes the package's typical value, or without one the capacitor is left out
+// and a series element is shorted; an NA C_comp leaves its capacitor out. The
+// notice says which.
+PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request);
 
 // Places one R-L-C branch for a supply below the drawing, with the package values
 // R, L and C, and scales its values for the pins that share the supply. Returns an

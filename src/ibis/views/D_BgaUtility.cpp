@@ -85,6 +85,9 @@ void TFormBgaUtility::sbDoItClick() {
 
 void TFormBgaUtility::sbIbisClick() {
     const std::string name = BgaIbisFileName(OpenXY.FileName);
+    // An existing file (an IBIS file of the user's, say) is replaced only when
+    // the user agrees.
+    if (!plat::ConfirmOverwrite(name)) return;
     const std::vector<std::string> pins = BgaIbisPinLines(matrix_);
     WithIoResult([&] { WriteTextLinesAtomic(name, pins); });
     plat::StringList& view = RichEditIbis->Lines();

@@ -7,6 +7,7 @@
 #include "ibis/reader/ibis_tables.h"
 #include "ibis/reader/ibis_to_schematic.h"
 #include "schematic/view.h"
+#include "util/ascii.h"
 
 #include <set>
 #include <vector>
@@ -74,7 +75,7 @@ TEST_F(IbisToSchematic, OnePinPlacesItsChainAndChosenDevices) {
         InitSchematicUnit();
         IbisBufferDeviceCount() = 0;
         LoadModel(c.power, c.gnd, c.pd, c.pu);
-        EXPECT_EQ(ConvertPinToRlc(Pin(c.clamps, c.mos)), "");
+        EXPECT_EQ(ConvertPinToRlc(Pin(c.clamps, c.mos)).Refused, "");
         EXPECT_EQ(Sch().SymbolCount, c.symbols);
         EXPECT_EQ(Sch().WireCount, c.wires);
         ASSERT_EQ(Sch().TextCount, 1);
@@ -141,7 +142,7 @@ TEST_F(IbisToSchematic, APinGoesBelowTheDrawingAndAnUnloadedModelGetsNoDevices) 
     LoadModel(true, true, true, true);
     PinToRlcRequest r = Pin(true, true);
     r.Row[2] = "other";
-    EXPECT_EQ(ConvertPinToRlc(r), "");
+    EXPECT_EQ(ConvertPinToRlc(r).Refused, "");
     // 47 rounded down to 45, plus 30.
     EXPECT_EQ(Sch().Texts[1].Y, 65);
     EXPECT_EQ(Sch().Texts[1].X, 30);
@@ -151,11 +152,59 @@ TEST_F(IbisToSchematic, APinGoesBelowTheDrawingAndAnUnloadedModelGetsNoDevices) 
     EXPECT_EQ(Value("CCcomp_DQ3"), Ibis().Models[0].CComp);
 }
 
+// A value the file gives as NA never reaches the circuit: a pin's R, L or C
+// takes the package's typical value, without one the capacitor is left out
+// and a series element shorted, an NA C_comp leaves its capacitor out; the
+// notice says what was done.
+TEST_F(IbisToSchematic, NaValuesTakeTheTypicalValueOrLeaveTheElementOut) {
+    const struct {
+        IbisPinRow row;
+        std::string ccomp, packageR, packageL, packageC;
+        std::string r, l, c, ccompPlaced;  // empty: no such capacitor
+        std::vector<std::string> notice;
+    } cases[] = {
+        {{"12", "DQ3", "io33", "0.2", "3n", "0.5p"}, "3p", "1m", "2n", "1p", "0.2", "3n", "0.5p", "3p", {}},
+        {{"12", "DQ3", "io33", "0.2", "NA", "NA"}, "3p", "1m", "2n", "1p", "0.2", "2n", "1p", "3p",
+         {"L_pin of pin 12 is NA in the IBIS file: the package's typical value 2n is used.",
+          "C_pin of pin 12 is NA in the IBIS file: the package's typical value 1p is used."}},
+        {{"12", "DQ3", "io33", "na", "NA", "NA"}, "NA", "NA", "", "NA", "0", "0", "", "",
+         {"R_pin of pin 12 is NA in the IBIS file: the resistor is shorted (value 0).",
+          "L_pin of pin 12 is NA in the IBIS file: the inductor is shorted (value 0).",
+          "C_pin of pin 12 is NA in the IBIS file: the capacitor is left out.",
+          "C_comp of model io33 is NA in the IBIS file: the capacitor is left out."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row[3] + " " + c.row[4] + " " + c.row[5] + " " + c.ccomp);
+        InitSchematicUnit();
+        LoadModel(false, false, false, false);
+        Ibis().Models[1].CComp = c.ccomp;
+        PinToRlcRequest r = Pin(false, false);
+        r.Row = c.row;
+        r.PackageR = c.packageR;
+        r.PackageL = c.packageL;
+        r.PackageC = c.packageC;
+        const PinToRlcResult result = ConvertPinToRlc(r);
+        EXPECT_EQ(result.Refused, "");
+        std::string notice;
+        for (const std::string& n : c.notice) notice += (notice.empty() ? "" : "\n") + n;
+        EXPECT_EQ(result.Notice, notice);
+        EXPECT_EQ(Value("RDQ3"), c.r);
+        EXPECT_EQ(Value("LDQ3"), c.l);
+        const int capacitors = !c.c.empty() + !c.ccompPlaced.empty();
+        EXPECT_EQ(CountKind(skCapacitor), capacitors);
+        EXPECT_EQ(CountKind(skGround), c.c.empty() ? 0 : 1);
+        if (!c.c.empty()) EXPECT_EQ(Value("CDQ3"), c.c);
+        if (!c.ccompPlaced.empty()) EXPECT_EQ(Value("CCcomp_DQ3"), c.ccompPlaced);
+        for (int i = 1; i <= Sch().SymbolCount; ++i)
+            for (int p = 1; p <= 2; ++p) EXPECT_NE(AsciiUpperCase(Sch().Symbols[i].Props[p]), "NA");
+    }
+}
+
 TEST_F(IbisToSchematic, NothingSelectedIsRefusedWithAMessage) {
     PinToRlcRequest r = Pin(false, false);
     r.SelectedIndex = -1;
     r.Row = {"N°", "Name", "Model", "R", "L", "C"};
-    EXPECT_FALSE(ConvertPinToRlc(r).empty());
+    EXPECT_FALSE(ConvertPinToRlc(r).Refused.empty());
     EXPECT_FALSE(ConvertSupplyToRlc("", "0.1", "1n", "1p", {}).empty());
     EXPECT_EQ(Sch().SymbolCount, 0);
     EXPECT_EQ(Sch().WireCount, 0);

@@ -267,17 +267,19 @@ TEST_F(MainWindow, ExitAsksToLeave) {
     EXPECT_FALSE(frame.Visible());
 }
 
-// A file that is no schematic (a picture renamed ".sch", an empty file) is
-// reported and leaves an untitled, unmodified drawing: neither Save nor the
-// prompts of Exit answered "Yes" write over it.
-TEST_F(MainWindow, FailedOpenNeverWritesOverTheFile) {
+// A file that is no schematic (a picture renamed ".sch", an empty file, a scan
+// file) is reported and leaves the open drawing as it was, under its own name:
+// neither Save nor the prompts of Exit answered "Yes" write over that file.
+TEST_F(MainWindow, FailedOpenKeepsTheDrawingAndNeverWritesOverTheFile) {
     static const char head[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0";
     const std::string png = std::string(head, sizeof head - 1) +
                             std::string(40, '\xA5') + "IEND\xAE\x42\x60\x82";
     const struct {
         const char* name;
         std::string bytes;
-    } cases[] = {{"picture.sch", png}, {"empty.sch", ""}};
+    } cases[] = {{"picture.sch", png},
+                 {"empty.sch", ""},
+                 {"scan.xml", "<?xml version=\"1.0\"?>\n<EmissionScan>\n</EmissionScan>\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TFormConfirm confirm;
@@ -296,23 +298,23 @@ TEST_F(MainWindow, FailedOpenNeverWritesOverTheFile) {
         ui.dialogs.AnswerFile(valid);
         frame.mnureadClick();
         ASSERT_EQ(Sch().CurrentFileName, valid);
+        const int wires = Sch().WireCount;
+        ASSERT_GT(wires, 0);
 
         const std::string bad = JoinPath(Dir(), c.name);
         WriteFile(bad, c.bytes);
         ui.dialogs.AnswerFile(bad);
         frame.mnureadClick();
         EXPECT_EQ(ui.Messages().back(), "Format error in " + bad);
-        EXPECT_TRUE(IsPlaceholderFileName(Sch().CurrentFileName));
-        EXPECT_EQ(frame.Caption(), "rudevi - example.SCH");
-        EXPECT_EQ(Sch().WireCount, 0);
+        EXPECT_EQ(Sch().CurrentFileName, valid);
+        EXPECT_EQ(frame.Caption(), "rudevi - " + valid);
+        EXPECT_EQ(Sch().WireCount, wires);
         EXPECT_FALSE(Sch().SchematicModified);
 
-        // Save asks for a name; cancelled, nothing is written.
+        // Save writes the drawing back to its own file, asking nothing.
         const size_t dialogs = ui.dialogs.shown.size();
-        ui.dialogs.CancelFile();
         frame.mnuwriteClick();
-        ASSERT_EQ(ui.dialogs.shown.size(), dialogs + 1);
-        EXPECT_EQ(ui.dialogs.shown.back().kind, plat::ScriptedDialogHost::Shown::Kind::SaveFile);
+        EXPECT_EQ(ui.dialogs.shown.size(), dialogs);
 
         frame.QuitMe();
         yes.stop();

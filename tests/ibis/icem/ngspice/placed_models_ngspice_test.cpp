@@ -114,42 +114,54 @@ TEST_F(PlacedModelsNgspice, OneOhmMethodCarriesTheActivityCurrent) {
     EXPECT_NEAR(oneOhm, mean, 0.0101 * mean) << log;
 }
 
+// A pin of a real file, placed with its clamps, runs in ngspice; a pin whose
+// L and C the file gives as NA gets the package's typical values instead.
 TEST_F(PlacedModelsNgspice, APinOfARealFileRunsAnAcAnalysis) {
-    IbisDocument doc;
-    ASSERT_TRUE(ImportIbisCommand(std::string(RUDEVI_SOURCE_DIR) + "/tests/ibis/data/ibis_v3_2.ibs", doc));
-    // The first pin whose model was read, with its clamps.
-    int index = -1;
-    for (size_t i = 0; i < doc.PinRows.size() && index < 0; ++i)
-        if (FindIbisModel(doc.PinRows[i][2]) > 0) index = static_cast<int>(i);
-    ASSERT_GE(index, 0);
-    PinToRlcRequest request;
-    request.Row = doc.PinRows[static_cast<size_t>(index)];
-    request.SelectedIndex = index;
-    request.Clamps = true;
-    EXPECT_EQ(ConvertPinToRlc(request), "");
-    const IbisModel& model = Ibis().Models[static_cast<size_t>(FindIbisModel(request.Row[2]))];
-    ASSERT_GT(model.GndClamp.Count, 0);
-    Extract();
-    const std::string signal = request.Row[1];
-    const std::string pad = NodeOf(signal, 1), die = NodeOf("L" + signal, 2);
-    std::string added = "Vdrive " + pad + " 0 DC 0 AC 1\n.model CLAMP D\n";
-    // The substrate and the I/O supply arrows, held at their rails.
-    for (int i = 1; i <= Sch().SymbolCount; ++i) {
-        const PlacedSymbol& s = Sch().Symbols[i];
-        if (s.Kind == skNodeArrow && s.Props[1] == "vsub") added += "Vsub " + Str(s.Pins[1].Node) + " 0 DC 0\n";
-        if (s.Kind == skNodeArrow && s.Props[1] == "vddio") added += "Vio " + Str(s.Pins[1].Node) + " 0 DC 3.3\n";
+    const struct {
+        const char* file;
+        const char* pin;  // nullptr: the first pin whose model was read
+    } cases[] = {{"ibis_v3_2.ibs", nullptr}, {"ibis_v1_1.ibs", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        InitSchematicUnit();
+        IbisDocument doc;
+        ASSERT_TRUE(ImportIbisCommand(std::string(RUDEVI_SOURCE_DIR) + "/tests/ibis/data/" + c.file, doc));
+        int index = -1;
+        for (size_t i = 0; i < doc.PinRows.size() && index < 0; ++i)
+            if (c.pin ? doc.PinRows[i][0] == c.pin : FindIbisModel(doc.PinRows[i][2]) > 0) index = static_cast<int>(i);
+        ASSERT_GE(index, 0);
+        PinToRlcRequest request;
+        request.Row = doc.PinRows[static_cast<size_t>(index)];
+        request.SelectedIndex = index;
+        request.Clamps = true;
+        request.PackageR = doc.EditR;
+        request.PackageL = doc.EditL;
+        request.PackageC = doc.EditC;
+        EXPECT_EQ(ConvertPinToRlc(request).Refused, "");
+        const IbisModel& model = Ibis().Models[static_cast<size_t>(FindIbisModel(request.Row[2]))];
+        ASSERT_GT(model.GndClamp.Count, 0);
+        Extract();
+        const std::string signal = request.Row[1];
+        const std::string pad = NodeOf(signal, 1), die = NodeOf("L" + signal, 2);
+        std::string added = "Vdrive " + pad + " 0 DC 0 AC 1\n.model CLAMP D\n";
+        // The substrate and the I/O supply arrows, held at their rails.
+        for (int i = 1; i <= Sch().SymbolCount; ++i) {
+            const PlacedSymbol& s = Sch().Symbols[i];
+            if (s.Kind == skNodeArrow && s.Props[1] == "vsub") added += "Vsub " + Str(s.Pins[1].Node) + " 0 DC 0\n";
+            if (s.Kind == skNodeArrow && s.Props[1] == "vddio") added += "Vio " + Str(s.Pins[1].Node) + " 0 DC 3.3\n";
+        }
+        const std::string log = RunWith(added + ".ac dec 10 1meg 10g\n.meas ac vdie FIND v(" + die + ") AT=1meg\n");
+        // Every placed element is in the netlist.
+        for (const std::string& name : {"R" + signal, "L" + signal, "C" + signal, "CCcomp_" + signal})
+            EXPECT_EQ(ElementLines(name), 1) << name << "\n" << netlist;
+        int diodes = 0;
+        for (const std::string& l : SplitTextLines(netlist)) diodes += !l.empty() && l[0] == 'D' && l.find("CLAMP") != std::string::npos;
+        EXPECT_EQ(diodes, (model.PowerClamp.Count > 0) + 1) << netlist;
+        const double vdie = Measured(log, "vdie");
+        ASSERT_FALSE(std::isnan(vdie)) << log << "\n" << netlist;
+        EXPECT_GT(vdie, 0.0);
+        EXPECT_EQ(Lower(log).find("error"), std::string::npos) << log;
     }
-    const std::string log = RunWith(added + ".ac dec 10 1meg 10g\n.meas ac vdie FIND v(" + die + ") AT=1meg\n");
-    // Every placed element is in the netlist.
-    for (const std::string& name : {"R" + signal, "L" + signal, "C" + signal, "CCcomp_" + signal})
-        EXPECT_EQ(ElementLines(name), 1) << name << "\n" << netlist;
-    int diodes = 0;
-    for (const std::string& l : SplitTextLines(netlist)) diodes += !l.empty() && l[0] == 'D' && l.find("CLAMP") != std::string::npos;
-    EXPECT_EQ(diodes, (model.PowerClamp.Count > 0) + 1) << netlist;
-    const double vdie = Measured(log, "vdie");
-    ASSERT_FALSE(std::isnan(vdie)) << log << "\n" << netlist;
-    EXPECT_GT(vdie, 0.0);
-    EXPECT_EQ(Lower(log).find("error"), std::string::npos) << log;
 }
 
 }  // namespace

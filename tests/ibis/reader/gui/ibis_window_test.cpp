@@ -10,6 +10,7 @@
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/window_registry.h"
+#include "schematic/messages.h"
 #include "schematic/schematic_file.h"
 #include "schematic/wire_edit.h"
 
@@ -17,6 +18,7 @@
 
 #include <QTimer>
 #include <deque>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +195,51 @@ TEST_F(IbisFromMainWindow, OpeningASchematicReadsTheFileItsIbisTextNames) {
     EXPECT_EQ(Ibis().FileName, "ibis_v5_1.ibs");
     IbisEntries() = {};
     plat::Registry().Set("FormIbis", nullptr);
+}
+
+// "Load Ibis file" and the [ibs] tool button (no file loaded yet) behave the
+// same: the schematic takes the IBIS file's name, and the title bar shows the
+// name the next save uses. A file that cannot be read renames nothing.
+TEST_F(IbisFromMainWindow, BothWaysNameTheSchematicAfterTheFileInTheTitle) {
+    const std::string file = Fixture("ibis_v5_1.ibs");
+    const std::string renamed = ReplaceExtension(file, ".SCH");
+    const std::string before = Dir() + "/before.sch";
+    const std::string scan = Dir() + "/scan.ibs";
+    {
+        std::ofstream(scan) << "<?xml version=\"1.0\"?>\n<EmissionScan>\n</EmissionScan>\n";
+    }
+    const struct {
+        const char* way;
+        std::string file;
+        std::string name;  // the schematic's name after
+    } cases[] = {{"Load Ibis file", file, renamed}, {"[ibs]", file, renamed},
+                 {"Load Ibis file", scan, before},  {"[ibs]", scan, before}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.way) + " " + c.file);
+        InitSchematicUnit();
+        RegisterIbisWindows();
+        TFormIbis w;
+        ::ResetIbisData(w.Doc);
+        Ibis().FileName.clear();  // no file loaded: the tool button asks for one
+        plat::Registry().Set("FormIbis", &w);
+        Tmdiframe frame;
+        frame.Show();
+        SetCurrentFileName(before);
+        ui.dialogs.AnswerFile(c.file, 3);
+        bool shown = false;
+        CloseWhenModal(w, shown, 200);
+        if (std::string(c.way) == "[ibs]")
+            frame.Tool("sbIbis")->Click();
+        else
+            frame.mnuLoadIbisClick();
+        EXPECT_EQ(Sch().CurrentFileName, c.name);
+        EXPECT_EQ(frame.Caption(), "rudevi - " + c.name);
+        EXPECT_EQ(shown, c.name == renamed);
+        EXPECT_TRUE(ui.dialogs.fileAnswers.empty());
+        testkit::Pump(20);
+        IbisEntries() = {};
+        plat::Registry().Set("FormIbis", nullptr);
+    }
 }
 
 }  // namespace

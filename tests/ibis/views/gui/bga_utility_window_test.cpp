@@ -53,6 +53,18 @@ TEST_F(BgaUtilityWindowTest, LoadedMapBecomesPinLinesInTheViewAndTheFile) {
     EXPECT_EQ(Sch().CoreErrorCode, 0);
     EXPECT_FALSE(testkit::GrabToPng(&w, "bga_utility").empty());
 
+    // An existing file is written over only when the user agrees.
+    folder.Write("pkg.ibs", "[Component] mine\n");
+    ui.dialogs.AnswerMessage(IDCANCEL);
+    testkit::Click(w.sbIbis);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "This file already exist. Will you overwrite it?");
+    EXPECT_EQ(ReadTextFile(out), "[Component] mine\n");
+    EXPECT_EQ(w.RichEditIbis->Lines().ToVector(), view);
+    ui.dialogs.AnswerMessage(IDOK);
+    testkit::Click(w.sbIbis);
+    EXPECT_EQ(ReadTextLines(out), pins);
+
     // A new opening clears the grid and the view.
     w.UpdateOptions();
     EXPECT_EQ(w.StringXY->Cells(1, 1), "");

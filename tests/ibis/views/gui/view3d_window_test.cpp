@@ -161,6 +161,24 @@ TEST(View3dWindowEntries, ToolsMenuImportsAFileAndTheIbisButtonShowsTheLoadedOne
     EXPECT_EQ(Ibis().PinCount, 4);
     EXPECT_FALSE(w.Timer3d->Enabled());
 
+    // A file that is no IBIS file, or none at all: a message, the viewer stays
+    // closed and the loaded component stays.
+    const std::string scan = folder.Write("scan.xml", "<?xml version=\"1.0\"?>\n<EmissionScan>\n</EmissionScan>\n");
+    for (const std::string& bad : {scan, folder.Path() + "/missing.ibs"}) {
+        SCOPED_TRACE(bad);
+        const size_t messages = ui.Messages().size();
+        ui.dialogs.AnswerFile(bad);
+        caption.clear();
+        CloseWhenModal(w, caption, 50);
+        c->action();
+        EXPECT_EQ(caption, "");
+        ASSERT_EQ(ui.Messages().size(), messages + 1);
+        EXPECT_NE(ui.Messages().back().find(bad), std::string::npos);
+        EXPECT_EQ(Ibis().PinCount, 4);
+        EXPECT_EQ(Ibis().FileName, "b4.ibs");
+        EXPECT_EQ(ibis.StringIO->RowCount(), 5);
+    }
+
     caption.clear();
     Ibis().FileName = "shown.ibs";
     CloseWhenModal(w, caption, 2000);
