@@ -14,6 +14,9 @@ PaintBox::PaintBox(QWidget* parent, const std::string& name) : Control<QWidget>(
     picture_.Canvas().OnChange = [this] {
         if (!painting_) update();
     };
+    // The picture takes its size when it is first drawn on, read or shown, not
+    // while a hidden window is built.
+    picture_.Canvas().OnPrepare = [this] { FitPicture(); };
 }
 
 PaintBox::~PaintBox() = default;
@@ -26,10 +29,7 @@ void PaintBox::FitPicture() {
     needsPaint_ = true;
 }
 
-plat::Canvas& PaintBox::Canvas() {
-    FitPicture();
-    return picture_.Canvas();
-}
+plat::Canvas& PaintBox::Canvas() { return picture_.Canvas(); }
 
 plat::Bitmap& PaintBox::Picture() {
     FitPicture();
@@ -84,7 +84,8 @@ void PaintBox::paintEvent(QPaintEvent*) {
 }
 
 void PaintBox::resizeEvent(QResizeEvent* e) {
-    FitPicture();
+    // A picture already made follows the size; none is made for a box never used.
+    if (picture_.Width() > 0 || picture_.Height() > 0) FitPicture();
     QWidget::resizeEvent(e);
 }
 

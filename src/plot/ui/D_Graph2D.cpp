@@ -41,10 +41,9 @@ int D_Graph2D::Width() const { return box_.width(); }
 
 int D_Graph2D::Height() const { return box_.height(); }
 
-CanvasPort& D_Graph2D::Canvas() {
-    box_.Canvas();  // the picture follows the box's size
-    return canvas_;
-}
+CanvasPort& D_Graph2D::Canvas() { return canvas_; }  // the picture takes the box's size when drawn on
+
+bool D_Graph2D::Drawable() const { return box_.isVisible() || box_.HasPicture(); }
 
 void D_Graph2D::SetColor(TColor c) { box_.SetColor(c); }
 

@@ -32,6 +32,7 @@ public:
     CanvasPort& Canvas() override;
     void SetColor(TColor c) override;
     void Defer(std::function<void()> task) override;
+    bool Drawable() const override;
 
 private:
     plat::PaintBox& box_;
