@@ -33,6 +33,8 @@ plat::Canvas& PaintBox::Canvas() { return picture_.Canvas(); }
 
 plat::Bitmap& PaintBox::Picture() {
     FitPicture();
+    // A box never shown whose drawing waits for its first paint draws now.
+    if (!shown_ && needsPaint_ && clearFirst_ && OnPaint && !painting_) RunOnPaint();
     return picture_;
 }
 
@@ -68,6 +70,12 @@ void PaintBox::Invalidate() {
 }
 
 void PaintBox::Repaint() {
+    if (!shown_ && !isVisible() && OnPaint && !HasPicture()) {
+        // Hidden and never shown: the picture is made at the first paint (or
+        // when it is read), not now.
+        Invalidate();
+        return;
+    }
     FitPicture();
     clearFirst_ = true;
     RunOnPaint();

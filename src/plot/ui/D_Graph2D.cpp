@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-D_Graph2D::D_Graph2D(plat::PaintBox& box) : box_(box), canvas_(box.Canvas()) {}
+D_Graph2D::D_Graph2D(plat::PaintBox& box) : box_(box), canvas_(box.Canvas()), nowherePort_(nowhere_.Canvas()) {}
 
 D_Graph2D::~D_Graph2D() { Attach(nullptr); }
 
@@ -41,7 +41,11 @@ int D_Graph2D::Width() const { return box_.width(); }
 
 int D_Graph2D::Height() const { return box_.height(); }
 
-CanvasPort& D_Graph2D::Canvas() { return canvas_; }  // the picture takes the box's size when drawn on
+CanvasPort& D_Graph2D::Canvas() {
+    if (Drawable()) return canvas_;
+    box_.Invalidate();  // the first paint, or a read of the picture, draws the plot
+    return nowherePort_;
+}
 
 bool D_Graph2D::Drawable() const { return box_.isVisible() || box_.HasPicture(); }
 
