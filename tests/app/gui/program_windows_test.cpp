@@ -232,7 +232,7 @@ TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
 TEST_F(ProgramWindowsTest, HiddenWindowsHoldNoPictureAndProbeNoOpenGLAtStartUp) {
     InitProgramUnits();
     CreateProgramWindows(*plat::App(), {});
-    plat::Form* main = plat::App()->MainForm();
+    auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     ASSERT_NE(main, nullptr);
     main->Show();
     QApplication::processEvents();
