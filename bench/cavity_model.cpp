@@ -1,50 +1,41 @@
 // The cavity model of the default plane (100 mm x 100 mm, 51 x 51 modes, 100
 // frequencies) seen from two ports, beside numpy's evaluation of the same modal
-// sum (bench/cavity_model_numpy.py, timed by itself over 20 runs and read once);
-// and the load of a measured two-port of 10010 points with its kind conversions.
+// sum (bench/cavity_model_numpy.py in a python3 peer kept running), the two
+// alternating repetition by repetition: counters ms, numpy_ms (medians) and
+// ratio (the median of the per-pair ratios, ours over numpy's); and the load of
+// a measured two-port of 10010 points with its kind conversions.
 #include "interconnect/cavity/cavity_files.h"
 #include "interconnect/cavity/cavity_model.h"
 #include "util/file_io.h"
 
+#include "python_peer.h"
+#include "side_by_side.h"
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// The numpy reference's median time in milliseconds; 0 when python3 or numpy is missing.
-double NumpyMilliseconds() {
-    static const double ms = [] {
-        const std::string command = std::string("/usr/bin/python3 ") + RUDEVI_CAVITY_NUMPY + " 20 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return 0.0;
-        double value = 0;
-        if (std::fscanf(pipe, "%lf", &value) != 1) value = 0;
-        pclose(pipe);
-        return value;
-    }();
-    return ms;
-}
-
 void BM_CavityDefaultTwoPorts(benchmark::State& state) {
     const CavityParameters p = ReadCavityParameters(CavityTexts{});
     const std::vector<CavityPort> ports{{0.025, 0.03, 0.001}, {0.07, 0.06, 0.002}};
     CavityResults r;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        ComputeCavity(p, ports, r);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(r.Z.At(1, 1).Mag);
-    }
-    const double ours = seconds * 1e3 / static_cast<double>(state.iterations());
-    const double numpy = NumpyMilliseconds();
-    state.counters["ours_ms"] = ours;
-    state.counters["numpy_ms"] = numpy;
-    state.counters["numpy_over_ours"] = ours > 0 ? numpy / ours : 0;
+    static bench::PythonPeer numpy(std::string("import importlib.util\n"
+                                               "spec = importlib.util.spec_from_file_location('cavity', '") +
+                                   RUDEVI_CAVITY_NUMPY +
+                                   "')\nm = importlib.util.module_from_spec(spec)\nspec.loader.exec_module(m)\n"
+                                   "ports = [(0.025, 0.03, 0.001), (0.07, 0.06, 0.002)]\n"
+                                   "cases = {'cavity': lambda: m.cavity_z(ports)[1][0, 0, 0]}\n");
+    const bench::Pairs pairs = bench::Alternate(
+        state,
+        [&] {
+            ComputeCavity(p, ports, r);
+            benchmark::DoNotOptimize(r.Z.At(1, 1).Mag);
+        },
+        [&] { return numpy.Seconds("cavity"); });
+    bench::ReportPairs(state, pairs, "numpy");
 }
 BENCHMARK(BM_CavityDefaultTwoPorts)->Unit(benchmark::kMillisecond);
 

@@ -2,10 +2,12 @@
 // FFTW doing the same transform (real-to-complex or complex-to-complex, plan made
 // once beforehand with FFTW_MEASURE). The two run alternately in one loop, so a
 // busy machine slows both alike. Counters: fftw_us, the time of one FFTW
-// transform, and ratio, our time divided by FFTW's. Our functions keep no plan:
+// transform, and ratio, the median of our time divided by FFTW's over the pairs. Our functions keep no plan:
 // their time includes the work buffers and the scaling into the
 // SignalComplexeRecord.
 #include "util/fft.h"
+
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -25,7 +27,7 @@ template <typename Body>
 void RunAgainst(benchmark::State& state, const fftw_plan plan, Body body) {
     body();
     fftw_execute(plan);
-    double ours = 0.0, theirs = 0.0;
+    bench::Pairs pairs;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         body();
@@ -33,12 +35,11 @@ void RunAgainst(benchmark::State& state, const fftw_plan plan, Body body) {
         fftw_execute(plan);
         const auto t2 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        theirs += std::chrono::duration<double>(t2 - t1).count();
+        pairs.Add(std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t2 - t1).count());
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["fftw_us"] = theirs / runs * 1e6;
-    state.counters["ratio"] = ours / theirs;
+    state.counters["fftw_us"] = pairs.SumReference() / runs * 1e6;
+    state.counters["ratio"] = pairs.MedianRatio();
 }
 
 std::vector<double> Samples(int N) {

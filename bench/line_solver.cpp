@@ -1,9 +1,15 @@
 // The cross-section solver at its worst case (eight lines of 99 segments, with
 // the ground plane) beside numpy evaluating the same double sums over the same
-// meshes, pair of points by pair of points; and a 100-point sweep of the strip
+// meshes, pair of points by pair of points, in a python3 peer kept running: one
+// solve of ours and one evaluation of numpy's alternate repetition by
+// repetition (ms_per_call, numpy_ms: medians; ratio: the median of the
+// per-pair ratios, ours over numpy's); and a 100-point sweep of the strip
 // width of the default three-line N-parallel-microstrip case.
 #include "interconnect/lines/cross_section_solver.h"
 #include "interconnect/lines/rlcg_line.h"
+
+#include "python_peer.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +30,6 @@ namespace {
 constexpr int kLines = 8;
 constexpr double kFreq = 1e10;  // 99 panel segments on 10 mm at er 4.5
 constexpr double kEpsr = 4.5;
-constexpr const char* kPython = "/usr/bin/python3";
 
 // Eight strips 1 mm wide, 35 um thick, 10 mm long, 2 mm apart, 0.15 mm above
 // the plane: the filament and the panel meshes both reach 99 segments.
@@ -47,11 +51,12 @@ std::unique_ptr<LineRecord> WorstCase() {
 
 // numpy's side: the sum of w_p w_q (1/R - 1/R') over every pair of points of
 // two lines (pairs at distance 0 left out), for the upper triangle of the
-// filament pairs and the band of the panel pairs, timed inside python.
+// filament pairs and the band of the panel pairs (the case "sums"); the
+// meshes' file is named in data_path, set before.
 const char* kNumpyScript = R"PY(
-import sys, time, struct
+import struct
 import numpy as np
-raw = open(sys.argv[1], 'rb').read()
+raw = open(data_path, 'rb').read()
 n, = struct.unpack_from('<i', raw, 0)
 off = 4
 def read_sets():
@@ -78,12 +83,10 @@ def pair_sum(a, b):
         total += float(p[:, 3] @ (g @ b[:, 3]))
     return total
 hc = n // 2 if n % 2 == 0 else n // 2 + 1
-t0 = time.perf_counter()
-sums = [pair_sum(fil[i], fil[j]) for i in range(n) for j in range(i, n)]
-sums += [pair_sum(pan[i], pan[j]) for i in range(hc) for j in range(i, n - i)]
-t1 = time.perf_counter()
-print(t1 - t0)
-print(' '.join(repr(s) for s in sums))
+def sums():
+    out = [pair_sum(fil[i], fil[j]) for i in range(n) for j in range(i, n)]
+    return out + [pair_sum(pan[i], pan[j]) for i in range(hc) for j in range(i, n - i)]
+cases = {'sums': sums}
 )PY";
 
 void WriteSets(std::ofstream& out, const std::array<MeshPoints, MaxSolverLines>& sets) {
@@ -99,89 +102,86 @@ void WriteSets(std::ofstream& out, const std::array<MeshPoints, MaxSolverLines>&
     }
 }
 
-struct NumpyRun {
-    bool ran = false;
-    double seconds = 0;
+// numpy's side over the worst case's meshes, with our sums to compare its own with.
+struct NumpySide {
+    std::vector<double> ours;
+    std::unique_ptr<bench::PythonPeer> peer;
     double maxRelativeDifference = 0;
 };
 
-// Runs numpy over the worst case's meshes and compares its sums with ours.
-NumpyRun RunNumpy() {
-    NumpyRun run;
-    if (!std::filesystem::exists(kPython)) return run;
-    auto lines = WorstCase();
-    auto filaments = std::make_unique<FilamentBuffer>();
-    auto panels = std::make_unique<PanelBuffer>();
-    MeshLineFilaments(*lines, *filaments, kLines, true);
-    const auto folder = std::filesystem::temp_directory_path() / ("rudevi_line_solver_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string data = (folder / "mesh.bin").string(), script = (folder / "sums.py").string();
-    std::vector<double> ours;
-    {
-        std::ofstream out(data, std::ios::binary);
-        const std::int32_t n = kLines;
-        out.write(reinterpret_cast<const char*>(&n), 4);
-        WriteSets(out, filaments->line);
-        for (int i = 1; i <= kLines; ++i)
-            for (int j = i; j <= kLines; ++j) {
-                const LineSegmentType &a = (*lines)(i).tronc_tab, &b = (*lines)(j).tronc_tab;
-                ours.push_back(FilamentInductanceSum(a, b, filaments->line[std::size_t(i - 1)],
-                                                     filaments->line[std::size_t(j - 1)], true) *
-                               a.section * b.section);
-            }
-        MeshLinePanels(*lines, *panels, kLines, kFreq, kEpsr);
-        WriteSets(out, panels->line);
-        const int hc = kLines / 2;
-        for (int i = 1; i <= hc; ++i)
-            for (int j = i; j <= kLines + 1 - i; ++j)
-                ours.push_back(PanelPotentialSum((*lines)(i).tronc_tab, (*lines)(j).tronc_tab,
-                                                 panels->line[std::size_t(i - 1)], panels->line[std::size_t(j - 1)],
-                                                 true));
-    }
-    std::ofstream(script) << kNumpyScript;
-    const std::string command = std::string(kPython) + " '" + script + "' '" + data + "'";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::string text;
-        char buffer[4096];
-        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-        if (::pclose(pipe) == 0) {
-            std::istringstream in(text);
-            in >> run.seconds;
-            for (double mine : ours) {
-                double theirs = 0;
-                if (!(in >> theirs)) return run;
-                run.maxRelativeDifference = std::max(run.maxRelativeDifference, std::fabs(mine / theirs - 1));
-            }
-            run.ran = true;
+NumpySide& Numpy() {
+    static NumpySide side = [] {
+        NumpySide n;
+        auto lines = WorstCase();
+        auto filaments = std::make_unique<FilamentBuffer>();
+        auto panels = std::make_unique<PanelBuffer>();
+        MeshLineFilaments(*lines, *filaments, kLines, true);
+        const auto folder = std::filesystem::temp_directory_path() / ("rudevi_line_solver_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        const std::string data = (folder / "mesh.bin").string();
+        std::vector<double>& ours = n.ours;
+        {
+            std::ofstream out(data, std::ios::binary);
+            const std::int32_t n = kLines;
+            out.write(reinterpret_cast<const char*>(&n), 4);
+            WriteSets(out, filaments->line);
+            for (int i = 1; i <= kLines; ++i)
+                for (int j = i; j <= kLines; ++j) {
+                    const LineSegmentType &a = (*lines)(i).tronc_tab, &b = (*lines)(j).tronc_tab;
+                    ours.push_back(FilamentInductanceSum(a, b, filaments->line[std::size_t(i - 1)],
+                                                         filaments->line[std::size_t(j - 1)], true) *
+                                   a.section * b.section);
+                }
+            MeshLinePanels(*lines, *panels, kLines, kFreq, kEpsr);
+            WriteSets(out, panels->line);
+            const int hc = kLines / 2;
+            for (int i = 1; i <= hc; ++i)
+                for (int j = i; j <= kLines + 1 - i; ++j)
+                    ours.push_back(PanelPotentialSum((*lines)(i).tronc_tab, (*lines)(j).tronc_tab,
+                                                     panels->line[std::size_t(i - 1)], panels->line[std::size_t(j - 1)],
+                                                     true));
         }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    return run;
+        n.peer = std::make_unique<bench::PythonPeer>("data_path = '" + data + "'\n" + kNumpyScript);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);  // the peer has read the file
+        return n;
+    }();
+    return side;
+}
+
+// One evaluation of numpy's sums: its seconds (negative when it could not run);
+// the difference from ours is kept.
+double NumpySums() {
+    NumpySide& n = Numpy();
+    const std::vector<double> answer = n.peer->Call("sums");
+    if (answer.size() != n.ours.size() + 1) return -1;
+    for (std::size_t k = 0; k < n.ours.size(); ++k)
+        n.maxRelativeDifference = std::max(n.maxRelativeDifference, std::fabs(n.ours[k] / answer[k + 1] - 1));
+    return answer[0];
 }
 
 void BM_SolverWorstCaseBesideNumpy(benchmark::State& state) {
     MatrixRealRecord L, C;
-    double seconds = 0;
-    for (auto _ : state) {
-        auto lines = WorstCase();
-        const auto t0 = std::chrono::steady_clock::now();
-        ComputeLineInductances(*lines, kLines, true, L);
-        benchmark::DoNotOptimize(ComputeLineCapacitances(*lines, kLines, true, C, kFreq, kEpsr));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if ((*lines)(1).tronc_tab.nb_cell != 99) state.SkipWithError("the worst case is not 99 segments");
-    }
-    const double ms = 1e3 * seconds / static_cast<double>(state.iterations());
-    state.counters["ms_per_call"] = ms;
-    // numpy takes tens of seconds over these sums: it runs once per process.
-    static const NumpyRun numpy = RunNumpy();
-    if (numpy.ran) {
-        state.counters["numpy_ms"] = 1e3 * numpy.seconds;
-        state.counters["ratio"] = ms / (1e3 * numpy.seconds);
-        state.counters["max_rel_diff"] = numpy.maxRelativeDifference;
+    std::unique_ptr<LineRecord> lines;
+    bool worstCase = true;
+    Numpy();
+    const bench::Pairs pairs = bench::Alternate(
+        state,
+        [&] {
+            ComputeLineInductances(*lines, kLines, true, L);
+            benchmark::DoNotOptimize(ComputeLineCapacitances(*lines, kLines, true, C, kFreq, kEpsr));
+            worstCase = worstCase && (*lines)(1).tronc_tab.nb_cell == 99;
+        },
+        NumpySums, [&] { lines = WorstCase(); });
+    if (!worstCase) state.SkipWithError("the worst case is not 99 segments");
+    state.counters["ms_per_call"] = 1e3 * pairs.MedianOurs();
+    if (pairs.HasReference()) {
+        state.counters["numpy_ms"] = 1e3 * pairs.MedianReference();
+        state.counters["ratio"] = pairs.MedianRatio();
+        state.counters["max_rel_diff"] = Numpy().maxRelativeDifference;
     }
 }
-BENCHMARK(BM_SolverWorstCaseBesideNumpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SolverWorstCaseBesideNumpy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The sweep of the default three-line case over its default range of widths.
 void BM_SweepDefaultThreeLines(benchmark::State& state) {

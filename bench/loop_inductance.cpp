@@ -2,7 +2,12 @@
 // three sums of "Compute" at the default mesh (two circular loops of 10 mm,
 // 50 segments of 21 filaments, loop 2 at 10 mm, ground plane on), and one
 // self-inductance sum of a synthetic loop of 2000 segments of 9 filaments.
+// The program's sums and the plain loop's alternate repetition by repetition:
+// ms and plain_ms (medians), ratio (the median of the per-pair ratios, ours
+// over the plain loop's).
 #include "nearfield/loops/loop_inductance.h"
+
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,33 +39,29 @@ const Loop_Type& Synthetic() {
 }
 
 template <class Sum>
-void ThreeSums(benchmark::State& state, Sum sum) {
+void ThreeSums(Sum sum) {
     const DefaultLoops& d = Defaults();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(sum(d.l1, d.l2));
-        benchmark::DoNotOptimize(sum(d.l1, d.l1));
-        benchmark::DoNotOptimize(sum(d.l2, d.l2));
-    }
-    state.counters["pairs"] = 3.0 * 2 * 1050 * 1050;
+    benchmark::DoNotOptimize(sum(d.l1, d.l2));
+    benchmark::DoNotOptimize(sum(d.l1, d.l1));
+    benchmark::DoNotOptimize(sum(d.l2, d.l2));
 }
 
 void BM_DefaultMeshWithGround(benchmark::State& state) {
-    ThreeSums(state, [](const Loop_Type& a, const Loop_Type& b) { return LoopFilamentSum(a, b, true); });
-}
-void BM_DefaultMeshWithGround_PlainLoop(benchmark::State& state) {
-    ThreeSums(state, [](const Loop_Type& a, const Loop_Type& b) { return LoopFilamentSumPlain(a, b, true); });
+    const bench::Pairs pairs = bench::Alternate(
+        state, [] { ThreeSums([](const Loop_Type& a, const Loop_Type& b) { return LoopFilamentSum(a, b, true); }); },
+        [] { ThreeSums([](const Loop_Type& a, const Loop_Type& b) { return LoopFilamentSumPlain(a, b, true); }); });
+    bench::ReportPairs(state, pairs, "plain");
+    state.counters["pairs"] = 3.0 * 2 * 1050 * 1050;
 }
 
 void BM_Synthetic2000Segments(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(LoopFilamentSum(Synthetic(), Synthetic(), false));
-}
-void BM_Synthetic2000Segments_PlainLoop(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(LoopFilamentSumPlain(Synthetic(), Synthetic(), false));
+    const bench::Pairs pairs = bench::Alternate(
+        state, [] { benchmark::DoNotOptimize(LoopFilamentSum(Synthetic(), Synthetic(), false)); },
+        [] { benchmark::DoNotOptimize(LoopFilamentSumPlain(Synthetic(), Synthetic(), false)); });
+    bench::ReportPairs(state, pairs, "plain");
 }
 
 }  // namespace
 
 BENCHMARK(BM_DefaultMeshWithGround)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DefaultMeshWithGround_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Synthetic2000Segments)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Synthetic2000Segments_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

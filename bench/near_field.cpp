@@ -1,12 +1,15 @@
 // The near field of the dipole model: the H and E maps of one frequency over the
 // 151 x 151 grid (ground plane on, charges loaded, 1 GHz, epsr 4.3) for 50 and
 // 300 dipoles of 5 mm, by the program's computation (on every core and on one)
-// and by the plain formulas of the test oracle. The oracle run reports the
-// largest difference from the program's maps relative to the map's largest
-// magnitude (max_rel_diff).
+// and by the plain formulas of the test oracle. The oracle run alternates the
+// program's one-thread maps with the oracle's, repetition by repetition (ms and
+// oracle_ms: medians; ratio: the median of the per-pair ratios, ours over the
+// oracle's), and reports the largest difference from the program's maps
+// relative to the map's largest magnitude (max_rel_diff).
 #include "nearfield/fields/field_compute.h"
 
 #include "../tests/nearfield/field_oracle.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,18 +70,22 @@ void BM_FieldMaps_PlainFormulas(benchmark::State& state) {
     const double f = s.FreqMin;
     using cplx = std::complex<double>;
     std::vector<cplx> h(static_cast<std::size_t>(ScanGridSize) * ScanGridSize * 3), e(h.size());
-    for (auto _ : state) {
-        for (int i = 0; i <= ScanGridLast; ++i)
-            for (int j = 0; j <= ScanGridLast; ++j) {
-                const std::size_t at = (static_cast<std::size_t>(i) * ScanGridSize + static_cast<std::size_t>(j)) * 3;
-                oracle::H(dipoles, f, s, i * s.ScanStep, j * s.ScanStep, s.ScanAltitude, &h[at]);
-                oracle::E(dipoles, f, s, i * s.ScanStep, j * s.ScanStep, s.ScanAltitude, &e[at]);
-            }
-        benchmark::DoNotOptimize(h.data());
-        benchmark::DoNotOptimize(e.data());
-    }
+    const FieldSettings oneThread = Settings(1);  // the oracle runs on one
+    const bench::Pairs pairs = bench::Alternate(
+        state, [&] { ComputeFieldMaps(Maps(), dipoles, oneThread, 1); },
+        [&] {
+            for (int i = 0; i <= ScanGridLast; ++i)
+                for (int j = 0; j <= ScanGridLast; ++j) {
+                    const std::size_t at =
+                        (static_cast<std::size_t>(i) * ScanGridSize + static_cast<std::size_t>(j)) * 3;
+                    oracle::H(dipoles, f, s, i * s.ScanStep, j * s.ScanStep, s.ScanAltitude, &h[at]);
+                    oracle::E(dipoles, f, s, i * s.ScanStep, j * s.ScanStep, s.ScanAltitude, &e[at]);
+                }
+            benchmark::DoNotOptimize(h.data());
+            benchmark::DoNotOptimize(e.data());
+        });
+    bench::ReportPairs(state, pairs, "oracle");
     // The program's maps against these.
-    ComputeFieldMaps(Maps(), dipoles, s, 1);
     const ScanMaps& m = Maps();
     const ScanMapId hr[3] = {HxReMap, HyReMap, HzReMap}, hi[3] = {HxImMap, HyImMap, HzImMap};
     const ScanMapId er[3] = {ExReMap, EyReMap, EzReMap}, ei[3] = {ExImMap, EyImMap, EzImMap};
@@ -101,4 +108,4 @@ void BM_FieldMaps_PlainFormulas(benchmark::State& state) {
 
 BENCHMARK(BM_FieldMaps_AllCores)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FieldMaps_OneThread)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FieldMaps_PlainFormulas)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FieldMaps_PlainFormulas)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,9 +1,13 @@
 // Near-field coupling over 500 frequencies: the default microstrip (1 mm wide,
 // 1.5 mm board, 100 mm long) with an electric dipole 1 mm above it, dielectric
 // images (the line's mid-height lies inside the board), exact model; argument
-// 0 the default air board, 1 an FR4 board (4.5) whose image series is not zero. Beside it the plain evaluation of the same formulas
-// through the 3-D rotation and spherical helpers and integer powers, checked
-// equal within 1e-12; and one frequency at the segment cap.
+// 0 the default air board, 1 an FR4 board (4.5) whose image series is not zero.
+// Beside it the plain evaluation of the electric term through the 3-D rotation
+// and spherical helpers and integer powers, checked equal within 1e-12 to the
+// program's first-end voltages with the magnetic term cancelled; and one
+// frequency at the segment cap. The plain evaluation does less than the
+// program (no magnetic field, one end of the line), so its time is no yardstick
+// for the program's and no ratio is given.
 #include "radiated/immunity/nf_coupling.h"
 #include "radiated/immunity/ri_farfield.h"
 #include "radiated/immunity/ri_setup.h"

@@ -3,12 +3,18 @@
 // lead, an inner lead and a 25 um bond wire), a generated QFP 208 (28 mm body,
 // 10 mm cavity), and a 400-ball BGA built here
 // (20 x 20 balls at 1 mm, each with a via, a track and a bond wire). The 64-lead
-// run is timed beside numpy's evaluation of the same pair sums
-// (bench/package_solvers_numpy.py); the BGA run reports the peak memory.
+// model's pair sums are timed beside numpy's evaluation of the same sums
+// (bench/package_solvers_numpy.py in a python3 peer kept running), the two
+// alternating repetition by repetition: kernels_ms, numpy_ms (medians) and
+// ratio (the median of the per-pair ratios, ours over numpy's). The BGA run
+// reports the peak memory.
 #include "package/extraction/capacitance_solver.h"
 #include "package/extraction/extraction.h"
 #include "package/extraction/inductance_solver.h"
 #include "package/model/lead_generators.h"
+
+#include "python_peer.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,18 +124,18 @@ KernelSums PairSums(PackageState& p, const CapacitanceMesh& cm, const Inductance
     return s;
 }
 
-struct Numpy {
-    double ms = 0, panels = 0, filaments = 0;
-};
-Numpy RunNumpy(const fs::path& folder, int repeats) {
-    Numpy r;
-    const std::string command =
-        std::string("/usr/bin/python3 ") + RUDEVI_PACKAGE_NUMPY + " " + folder.string() + " " + std::to_string(repeats) + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    if (std::fscanf(pipe, "%lf %lf %lf", &r.ms, &r.panels, &r.filaments) != 3) r = {};
-    pclose(pipe);
-    return r;
+// numpy's pair sums of the meshes written in a folder: the case "pair_sums"
+// returns the sum of the panel sums and of the filament sums.
+std::string NumpyScript(const fs::path& folder) {
+    return std::string("import importlib.util\n"
+                       "spec = importlib.util.spec_from_file_location('package_numpy', '") +
+           RUDEVI_PACKAGE_NUMPY +
+           "')\nm = importlib.util.module_from_spec(spec)\nspec.loader.exec_module(m)\n"
+           "panels, pfirst = m.load('" + folder.string() + "', 'panels', 4)\n"
+           "filaments, ffirst = m.load('" + folder.string() + "', 'filaments', 7)\n"
+           "def pair_sums():\n"
+           "    return [m.pair_sums(panels, pfirst, False).sum(), m.pair_sums(filaments, ffirst, True).sum()]\n"
+           "cases = {'pair_sums': pair_sums}\n";
 }
 
 double Seconds(std::chrono::steady_clock::time_point t0) {
@@ -166,12 +172,9 @@ void BM_Qfp64(benchmark::State& state) {
     }
     state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
 
-    // The pair sums beside numpy's.
+    // The pair sums alternately with numpy's.
     const CapacitanceMesh cm = MeshCapacitancePanels(p, 4.5);
     const InductanceMesh lm = MeshInductanceCells(p, false);
-    const auto t0 = std::chrono::steady_clock::now();
-    const KernelSums ours = PairSums(p, cm, lm);
-    const double oursMs = Seconds(t0) * 1e3;
     std::vector<double> panels, filaments;
     for (std::size_t k = 0; k < cm.x.size(); ++k) panels.insert(panels.end(), {cm.x[k], cm.y[k], cm.z[k], cm.area[k]});
     for (std::size_t k = 0; k < lm.x.size(); ++k)
@@ -180,12 +183,24 @@ void BM_Qfp64(benchmark::State& state) {
     WriteRaw(d / "filaments.bin", filaments);
     WriteRaw(d / "panels_first.bin", std::vector<std::int64_t>(cm.First.begin(), cm.First.end()));
     WriteRaw(d / "filaments_first.bin", std::vector<std::int64_t>(lm.First.begin(), lm.First.end()));
-    const Numpy numpy = RunNumpy(d, 3);
-    state.counters["kernels_ms"] = oursMs;
-    state.counters["numpy_ms"] = numpy.ms;
-    state.counters["numpy_over_ours"] = oursMs > 0 ? numpy.ms / oursMs : 0;
-    state.counters["panel_sum_rel_diff"] = numpy.panels != 0 ? std::fabs(numpy.panels / ours.panels - 1) : -1;
-    state.counters["filament_sum_rel_diff"] = numpy.filaments != 0 ? std::fabs(numpy.filaments / ours.filaments - 1) : -1;
+    bench::PythonPeer numpy(NumpyScript(d));
+    bench::Pairs pairs;
+    KernelSums ours;
+    std::vector<double> theirs;
+    for (int k = 0; k < 3; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ours = PairSums(p, cm, lm);
+        const double oursSeconds = Seconds(t0);
+        theirs = numpy.Call("pair_sums");
+        pairs.Add(oursSeconds, theirs.size() == 3 ? theirs[0] : std::nan(""));
+    }
+    state.counters["kernels_ms"] = 1e3 * pairs.MedianOurs();
+    if (pairs.HasReference() && theirs.size() == 3) {
+        state.counters["numpy_ms"] = 1e3 * pairs.MedianReference();
+        state.counters["ratio"] = pairs.MedianRatio();
+        state.counters["panel_sum_rel_diff"] = std::fabs(theirs[1] / ours.panels - 1);
+        state.counters["filament_sum_rel_diff"] = std::fabs(theirs[2] / ours.filaments - 1);
+    }
     state.counters["panels"] = static_cast<double>(cm.x.size());
     state.counters["filaments"] = static_cast<double>(lm.x.size());
     fs::remove_all(d);

@@ -101,7 +101,7 @@ void BM_RationalOrderScan70(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["ms"] = 1e3 * t.ours / n;
     state.counters["ref_ms"] = 1e3 * t.reference / n;
-    state.counters["ratio"] = t.ours / t.reference;
+    state.counters["ratio"] = t.ratio;
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_RationalOrderScan70)->Unit(benchmark::kMillisecond);

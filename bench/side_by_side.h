@@ -4,6 +4,7 @@
 // write and a rename for writing) and the side-by-side timing with its counters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -11,8 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace bench {
 
@@ -66,27 +70,103 @@ inline double FromCharsPass(const std::string& path) {
     return sum;
 }
 
-// Runs the program's pass and the reference alternately and returns the
-// seconds each took over all iterations. `prepare` runs untimed before each
-// pass of the program.
+// Figures of the program and of a reference taken in pairs, one repetition of
+// each after the other, so that a load that comes and goes weighs on both
+// sides of a pair alike; ratios and differences are taken pair by pair.
+class Pairs {
+public:
+    // A reference figure that is not a number (NaN) stands for a reference that
+    // could not run: the pair then counts for the program's figures only.
+    void Add(double ours, double reference) {
+        ours_.push_back(ours);
+        reference_.push_back(reference);
+    }
+    bool Empty() const { return ours_.empty(); }
+    bool HasReference() const { return !Paired([](double, double r) { return r; }).empty(); }
+    double SumOurs() const { return Sum(ours_); }
+    double SumReference() const { return Sum(Paired([](double, double r) { return r; })); }
+    double MedianOurs() const { return Median(ours_); }
+    double MedianReference() const { return Median(Paired([](double, double r) { return r; })); }
+    // The median of ours / reference over the pairs.
+    double MedianRatio() const { return Median(Paired([](double o, double r) { return o / r; })); }
+    // The median of ours - reference over the pairs.
+    double MedianDifference() const { return Median(Paired([](double o, double r) { return o - r; })); }
+
+private:
+    template <typename F>
+    std::vector<double> Paired(F f) const {
+        std::vector<double> v;
+        for (std::size_t i = 0; i < ours_.size(); ++i)
+            if (reference_[i] == reference_[i]) v.push_back(f(ours_[i], reference_[i]));
+        return v;
+    }
+    static double Sum(const std::vector<double>& v) {
+        double s = 0;
+        for (double x : v) s += x;
+        return s;
+    }
+    static double Median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        const std::size_t h = v.size() / 2;
+        return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+    }
+    std::vector<double> ours_, reference_;
+};
+
+// The seconds one run of f takes: f's own figure when it returns one (a peer
+// process that times itself), the wall time of the call otherwise.
+template <typename F>
+double RunSeconds(F& f) {
+    using Clock = std::chrono::steady_clock;
+    if constexpr (std::is_same_v<std::invoke_result_t<F&>, double>) {
+        return f();
+    } else {
+        const auto t0 = Clock::now();
+        f();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+}
+
+// Runs the program's pass and the reference alternately, one of each per
+// benchmark iteration, and returns the pairs of seconds. `prepare` runs
+// untimed before each pass of the program. A reference that returns a double
+// reports its own seconds (a negative figure: the reference could not run).
+template <typename Ours, typename Reference, typename Prepare>
+Pairs Alternate(benchmark::State& state, Ours ours, Reference reference, Prepare prepare) {
+    Pairs pairs;
+    for (auto _ : state) {
+        prepare();
+        const double o = RunSeconds(ours);
+        const double r = RunSeconds(reference);
+        pairs.Add(o, r >= 0 ? r : std::numeric_limits<double>::quiet_NaN());
+    }
+    return pairs;
+}
+template <typename Ours, typename Reference>
+Pairs Alternate(benchmark::State& state, Ours ours, Reference reference) {
+    return Alternate(state, ours, reference, [] {});
+}
+
+// Milliseconds per run of each side and their ratio (the median of the
+// per-pair ratios) as counters named ms, <peer>_ms and ratio; nothing of the
+// peer when it could not run.
+inline void ReportPairs(benchmark::State& state, const Pairs& p, const std::string& peer) {
+    state.counters["ms"] = 1e3 * p.MedianOurs();
+    if (!p.HasReference()) return;
+    state.counters[peer + "_ms"] = 1e3 * p.MedianReference();
+    state.counters["ratio"] = p.MedianRatio();
+}
+
+// The seconds each side took over all iterations, and the median of the
+// per-iteration ratios.
 struct PassSeconds {
-    double ours = 0, reference = 0;
+    double ours = 0, reference = 0, ratio = 0;
 };
 template <typename Ours, typename Reference, typename Prepare>
 PassSeconds TimeSideBySide(benchmark::State& state, Ours ours, Reference reference, Prepare prepare) {
-    using Clock = std::chrono::steady_clock;
-    PassSeconds t;
-    for (auto _ : state) {
-        prepare();
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        reference();
-        const auto t2 = Clock::now();
-        t.ours += std::chrono::duration<double>(t1 - t0).count();
-        t.reference += std::chrono::duration<double>(t2 - t1).count();
-    }
-    return t;
+    const Pairs p = Alternate(state, ours, reference, prepare);
+    return {p.SumOurs(), p.SumReference(), p.MedianRatio()};
 }
 
 // The same, reporting the rates and the ratio (the program's time over the
@@ -97,7 +177,7 @@ void SideBySide(benchmark::State& state, std::int64_t bytes, Ours ours, Referenc
     const double n = static_cast<double>(state.iterations());
     state.counters["MB/s"] = static_cast<double>(bytes) * n / t.ours / 1e6;
     state.counters["ref_MB/s"] = static_cast<double>(bytes) * n / t.reference / 1e6;
-    state.counters["ratio"] = t.ours / t.reference;
+    state.counters["ratio"] = t.ratio;
     state.counters["KB"] = static_cast<double>(bytes) / 1000.0;
 }
 

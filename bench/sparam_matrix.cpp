@@ -1,26 +1,27 @@
 // The conversions of the S-parameter data model at its full size (4001
 // points): a 6-port S to Z, a 2-port S to Z on complex references and a
 // 4-port to mixed mode, beside scikit-rf's time for the same conversion of the
-// same shape (measured once by python3 at start; ratio = ours / scikit-rf's).
+// same shape, run by a python3 peer kept running beside: one conversion of
+// ours, one of scikit-rf's, repetition by repetition. Counters: ms and skrf_ms
+// (medians), ratio (the median of the per-pair ratios, ours over scikit-rf's).
 #include "sparam/data/sparam_matrix.h"
 
 #include "python_peer.h"
+#include "side_by_side.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <map>
 #include <string>
 
 namespace {
 
 constexpr int Points = SParamMatrixMaxFreq;
 
-// Milliseconds per conversion of scikit-rf (median of 3), by case; empty when
-// python3 or scikit-rf is missing.
+// scikit-rf's conversions by case; the peer does not run when python3 or
+// scikit-rf is missing.
 constexpr const char* PeerScript = R"(
-import timeit, warnings
+import warnings
 warnings.simplefilter('ignore')
 import numpy
 for name, kind in (('complex', complex), ('float', float), ('int', int), ('bool', bool)):
@@ -35,14 +36,13 @@ def mixed():
     net.se2gmm(p=2)
 cases = {'six_port_s_to_z': lambda: skrf.s2z(s6, 50), 'two_port_complex_refs': lambda: skrf.s2z(s2, z2),
          'four_port_mixed_mode': mixed}
-for name, f in cases.items():
-    t = sorted(timeit.repeat(f, number=1, repeat=3))
-    print(name, t[1] * 1000)
+for f in cases.values():
+    f()
 )";
 
-const std::map<std::string, double>& PeerMilliseconds() {
-    static const std::map<std::string, double> times = bench::PythonFigures(PeerScript);
-    return times;
+bench::PythonPeer& Peer() {
+    static bench::PythonPeer peer(PeerScript);
+    return peer;
 }
 
 SParamMatrix Sample(int ports) {
@@ -62,24 +62,17 @@ SParamMatrix Sample(int ports) {
     return m;
 }
 
-// Times `convert` on m and reports milliseconds per run beside scikit-rf's.
+// Times `convert` on m alternately with scikit-rf's conversion of the case.
 template <typename Convert>
 void Run(benchmark::State& state, SParamMatrix& m, const char* peerCase, Convert convert) {
-    using Clock = std::chrono::steady_clock;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        convert(m);
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        benchmark::DoNotOptimize(m.GetMatrixBufferComplex(Points, 1, 1));
-    }
-    const double ms = 1e3 * seconds / static_cast<double>(state.iterations());
-    state.counters["ms"] = ms;
-    const auto peer = PeerMilliseconds().find(peerCase);
-    if (peer != PeerMilliseconds().end()) {
-        state.counters["skrf_ms"] = peer->second;
-        state.counters["ratio"] = ms / peer->second;
-    }
+    const bench::Pairs pairs = bench::Alternate(
+        state,
+        [&] {
+            convert(m);
+            benchmark::DoNotOptimize(m.GetMatrixBufferComplex(Points, 1, 1));
+        },
+        [&] { return Peer().Seconds(peerCase); });
+    bench::ReportPairs(state, pairs, "skrf");
 }
 
 void BM_SixPortSToZ(benchmark::State& state) {

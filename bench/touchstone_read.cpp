@@ -1,7 +1,8 @@
 // Reading a Touchstone file of 20 ports and 2001 points (200,000 lines, RI
 // pairs, four a line) into the program's network record, beside the plain
-// from_chars pass over the same file and beside scikit-rf's read of it
-// (measured once by python3, median of 3; ratio_skrf = ours / scikit-rf's time).
+// from_chars pass over the same file, and beside scikit-rf's read of it in a
+// python3 peer kept running (the two alternate repetition by repetition; ratio
+// is the median of the per-pair ratios, ours over the other's).
 //
 // And the reader's peak memory on a one-port file of 2,000,000 points: the
 // bytes held at once during the read (every allocation counted by the
@@ -97,20 +98,15 @@ const std::string& FilePath() {
     return path;
 }
 
-// Seconds of scikit-rf's read (median of 3); 0 when it cannot be had.
-double PeerSeconds() {
-    static const double seconds = [] {
-        const auto figures = bench::PythonFigures(
-            "import timeit, warnings\nwarnings.simplefilter('ignore')\nimport numpy\n"
-            "for name, kind in (('complex', complex), ('float', float), ('int', int), ('bool', bool)):\n"
-            "    if name not in numpy.__dict__: setattr(numpy, name, kind)\n"
-            "import skrf\n"
-            "t = sorted(timeit.repeat(lambda: skrf.Network('" + FilePath() + "'), number=1, repeat=3))\n"
-            "print('seconds', t[1])\n");
-        const auto it = figures.find("seconds");
-        return it == figures.end() ? 0.0 : it->second;
-    }();
-    return seconds;
+// scikit-rf reading the same file, in a python3 peer kept running beside.
+bench::PythonPeer& Peer() {
+    static bench::PythonPeer peer(
+        "import warnings\nwarnings.simplefilter('ignore')\nimport numpy\n"
+        "for name, kind in (('complex', complex), ('float', float), ('int', int), ('bool', bool)):\n"
+        "    if name not in numpy.__dict__: setattr(numpy, name, kind)\n"
+        "import skrf\n"
+        "cases = {'read': lambda: skrf.Network('" + FilePath() + "')}\n");
+    return peer;
 }
 
 void BM_ReadTwentyPortFile(benchmark::State& state) {
@@ -120,12 +116,18 @@ void BM_ReadTwentyPortFile(benchmark::State& state) {
         state, bytes,
         [&] { benchmark::DoNotOptimize(ReadTouchstoneNetwork(path, Ports, Points).Values.size()); },
         [&] { benchmark::DoNotOptimize(bench::FromCharsPass(path)); });
-    if (const double peer = PeerSeconds(); peer > 0) {
-        state.counters["skrf_MB/s"] = static_cast<double>(bytes) / peer / 1e6;
-        state.counters["ratio_skrf"] = static_cast<double>(bytes) / state.counters["MB/s"].value / 1e6 / peer;
-    }
 }
 BENCHMARK(BM_ReadTwentyPortFile)->Unit(benchmark::kMillisecond);
+
+// The same read alternately with scikit-rf's, repetition by repetition.
+void BM_ReadTwentyPortFileBesideScikitRf(benchmark::State& state) {
+    const std::string& path = FilePath();
+    const bench::Pairs pairs = bench::Alternate(
+        state, [&] { benchmark::DoNotOptimize(ReadTouchstoneNetwork(path, Ports, Points).Values.size()); },
+        [&] { return Peer().Seconds("read"); });
+    bench::ReportPairs(state, pairs, "skrf");
+}
+BENCHMARK(BM_ReadTwentyPortFileBesideScikitRf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr int BigPoints = 2000000;
 

@@ -167,8 +167,14 @@ Canvas::Canvas(QPaintDevice* device, int pixelsPerInch) : device_(device), ppi_(
 
 Canvas::~Canvas() { Close(); }
 
-int Canvas::Width() const { return device_ ? static_cast<int>(device_->width() / scale_) : 0; }
-int Canvas::Height() const { return device_ ? static_cast<int>(device_->height() / scale_) : 0; }
+int Canvas::Width() const {
+    Prepare();
+    return device_ ? static_cast<int>(device_->width() / scale_) : 0;
+}
+int Canvas::Height() const {
+    Prepare();
+    return device_ ? static_cast<int>(device_->height() / scale_) : 0;
+}
 
 void Canvas::SetScale(double scale) {
     scale_ = scale > 0.0 ? scale : 1.0;
@@ -181,7 +187,12 @@ int Canvas::PointsToPixels(int points) const {
     return static_cast<int>(std::lround(static_cast<double>(points) * ppi_ / 72.0));
 }
 
+void Canvas::Prepare() const {
+    if (OnPrepare) OnPrepare();
+}
+
 QPainter* Canvas::Begin() const {
+    Prepare();
     if (image_ && image_->isNull()) return nullptr;
     if (!painter_) painter_ = std::make_unique<QPainter>();
     if (!painter_->isActive()) {
@@ -210,6 +221,7 @@ void Canvas::Close() {
 }
 
 const QImage* Canvas::Image() const {
+    Prepare();
     Flush();
     return image_;
 }
@@ -493,12 +505,14 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
 }
 
 TColor Canvas::Pixel(int x, int y) const {
+    Prepare();
     Flush();
     if (!image_ || !image_->valid(x, y)) return clPixelInvalid;
     return RgbToTColor(image_->pixel(x, y));
 }
 
 void Canvas::SetPixel(int x, int y, TColor c) {
+    Prepare();
     Flush();
     if (!image_ || !image_->valid(x, y)) return;
     image_->setPixel(x, y, TColorToRgb(c));

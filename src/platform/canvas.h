@@ -123,6 +123,9 @@ public:
 
     // Called after every drawing operation (a paint box schedules a screen update).
     std::function<void()> OnChange;
+    // Called before the surface is drawn on, read or measured (a paint box sizes
+    // its picture there, so a hidden one takes no memory until it is used).
+    std::function<void()> OnPrepare;
 
     // The surface's size in drawing units (device pixels unless scaled).
     int Width() const;
@@ -184,6 +187,7 @@ public:
 private:
     // The painter, opened when needed; nullptr when there is nothing to draw on.
     QPainter* Begin() const;
+    void Prepare() const;
     void Changed() const;
     detail::ClipArea ClipBox(int penWidth) const;
     void DrawSegment(QPainter& p, const detail::ClipArea& box, TPoint from, TPoint to) const;

@@ -14,6 +14,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,8 +59,15 @@ private:
 
 }  // namespace
 
+namespace {
+bool probed = false;
+}  // namespace
+
+bool OpenGLProbed() { return probed; }
+
 bool OpenGLAvailable() {
     static const bool available = [] {
+        probed = true;
         const QString platform = QGuiApplication::platformName();
         // Qt's offscreen and minimal platforms cannot show an OpenGL widget.
         if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
@@ -77,16 +85,44 @@ GLView::GLView(QWidget* parent, const std::string& name) : Control<QWidget>(pare
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void GLView::Realise() const {
+    if (realised_) return;
+    realised_ = true;
+    // Probing OpenGL makes a context and loads the driver: only once a view is
+    // shown or asked about its surface, never while a hidden window is built.
+    auto* self = const_cast<GLView*>(this);
     if (OpenGLAvailable()) {
-        surface_ = new GLSurface(this);
+        surface_ = new GLSurface(self);
         surface_->setMouseTracking(true);
-        layout->addWidget(surface_);
+        self->layout()->addWidget(surface_);
+        if (colorBits_ > 0 || depthBits_ > 0) self->ApplyPixelFormat();
     } else {
-        placeholder_ = new QLabel(QStringLiteral("OpenGL view not available"), this);
+        placeholder_ = new QLabel(QStringLiteral("OpenGL view not available"), self);
         placeholder_->setAlignment(Qt::AlignCenter);
         placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(placeholder_);
+        self->layout()->addWidget(placeholder_);
     }
+    if (isVisible()) {
+        if (surface_) surface_->show();
+        if (placeholder_) placeholder_->show();
+    }
+}
+
+void GLView::showEvent(QShowEvent* e) {
+    Realise();
+    Control<QWidget>::showEvent(e);
+}
+
+bool GLView::Available() const {
+    Realise();
+    return surface_ != nullptr;
+}
+
+QOpenGLWidget* GLView::Surface() const {
+    Realise();
+    return surface_;
 }
 
 GLView::~GLView() = default;
@@ -94,10 +130,12 @@ GLView::~GLView() = default;
 QSize GLView::sizeHint() const { return {200, 200}; }
 
 void GLView::Redraw() {
+    // A view not yet shown draws when it is shown.
     if (surface_) surface_->update();
 }
 
 bool GLView::MakeCurrent() {
+    Realise();
     if (!surface_ || !surface_->context()) return false;
     surface_->makeCurrent();
     return true;
@@ -110,13 +148,16 @@ void GLView::DoneCurrent() {
 void GLView::SetPixelFormat(int colorBits, int depthBits) {
     colorBits_ = colorBits;
     depthBits_ = depthBits;
-    if (!surface_) return;
+    if (surface_) ApplyPixelFormat();
+}
+
+void GLView::ApplyPixelFormat() {
     QSurfaceFormat fmt = surface_->format();
-    const int channel = (colorBits + 2) / 3;
+    const int channel = (colorBits_ + 2) / 3;
     fmt.setRedBufferSize(channel);
     fmt.setGreenBufferSize(channel);
     fmt.setBlueBufferSize(channel);
-    fmt.setDepthBufferSize(depthBits);
+    fmt.setDepthBufferSize(depthBits_);
     fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     surface_->setFormat(fmt);
     surface_->installEventFilter(this);
@@ -151,7 +192,7 @@ void GLView::ReportPixelFormat(const std::string& text) {
     QTimer::singleShot(0, this, [text] { Guard([&] { MessageBox(text, "Error", MB_OK | MB_ICONERROR); }); });
 }
 
-QImage GLView::GrabFrame() { return surface_ ? surface_->grabFramebuffer() : QImage(); }
+QImage GLView::GrabFrame() { return Surface() ? surface_->grabFramebuffer() : QImage(); }
 
 bool UseFontBitmaps(const std::string& fontName, int height, TFontStyles style, int first, int count,
                     unsigned listBase) {

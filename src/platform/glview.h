@@ -31,8 +31,9 @@ public:
     // Draws the frame: all OpenGL calls of a frame go here.
     NotifyEvent OnPaint;
 
-    // False when the placeholder stands in for the OpenGL surface.
-    bool Available() const { return surface_ != nullptr; }
+    // False when the placeholder stands in for the OpenGL surface. The surface
+    // (or the placeholder) is made when the view is first shown or asked for it.
+    bool Available() const;
     // OnPaint runs again from the event loop.
     void Redraw();
     // Makes the view's context current outside the handlers; false when there is none yet.
@@ -40,7 +41,7 @@ public:
     void DoneCurrent();
     // The frame as rendered (runs OnPaint); a null image without OpenGL.
     QImage GrabFrame();
-    QOpenGLWidget* Surface() const { return surface_; }
+    QOpenGLWidget* Surface() const;
 
     // The pixel format asked for, before the view is first shown: colour bits
     // (red, green and blue together), depth bits, double buffering. A context
@@ -58,17 +59,24 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void Realise() const;
+    void ApplyPixelFormat();
     void ReportPixelFormat(const std::string& text);
     int colorBits_ = 0, depthBits_ = 0;
     std::string formatFailure_;
-    QOpenGLWidget* surface_ = nullptr;
-    QLabel* placeholder_ = nullptr;
+    mutable bool realised_ = false;
+    mutable QOpenGLWidget* surface_ = nullptr;
+    mutable QLabel* placeholder_ = nullptr;
 };
 
-// True when OpenGL views can be created on this platform.
+// True when OpenGL views can be created on this platform. The first call probes
+// (it makes an OpenGL context, which loads the driver).
 bool OpenGLAvailable();
+// Whether that probe has run in this process.
+bool OpenGLProbed();
 
 // Like the classic bitmap-font lists: for the characters first .. first+count-1
 // (Latin-1 codes), list listBase + i draws glyph i with glBitmap at the current

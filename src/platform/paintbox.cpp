@@ -14,6 +14,9 @@ PaintBox::PaintBox(QWidget* parent, const std::string& name) : Control<QWidget>(
     picture_.Canvas().OnChange = [this] {
         if (!painting_) update();
     };
+    // The picture takes its size when it is first drawn on, read or shown, not
+    // while a hidden window is built.
+    picture_.Canvas().OnPrepare = [this] { FitPicture(); };
 }
 
 PaintBox::~PaintBox() = default;
@@ -26,13 +29,12 @@ void PaintBox::FitPicture() {
     needsPaint_ = true;
 }
 
-plat::Canvas& PaintBox::Canvas() {
-    FitPicture();
-    return picture_.Canvas();
-}
+plat::Canvas& PaintBox::Canvas() { return picture_.Canvas(); }
 
 plat::Bitmap& PaintBox::Picture() {
     FitPicture();
+    // A box never shown whose drawing waits for its first paint draws now.
+    if (!shown_ && needsPaint_ && clearFirst_ && OnPaint && !painting_) RunOnPaint();
     return picture_;
 }
 
@@ -68,6 +70,12 @@ void PaintBox::Invalidate() {
 }
 
 void PaintBox::Repaint() {
+    if (!shown_ && !isVisible() && OnPaint && !HasPicture()) {
+        // Hidden and never shown: the picture is made at the first paint (or
+        // when it is read), not now.
+        Invalidate();
+        return;
+    }
     FitPicture();
     clearFirst_ = true;
     RunOnPaint();
@@ -84,7 +92,8 @@ void PaintBox::paintEvent(QPaintEvent*) {
 }
 
 void PaintBox::resizeEvent(QResizeEvent* e) {
-    FitPicture();
+    // A picture already made follows the size; none is made for a box never used.
+    if (picture_.Width() > 0 || picture_.Height() > 0) FitPicture();
     QWidget::resizeEvent(e);
 }
 

@@ -27,9 +27,14 @@ public:
     // Draws the picture; the canvas's brush is the box's colour when it runs.
     NotifyEvent OnPaint;
 
+    // The picture's canvas; the picture is sized to the box when the canvas is
+    // first drawn on, read or measured, or when the box is first painted.
     plat::Canvas& Canvas();
     // The picture as shown (save it with SaveToFile to keep what the user sees).
     plat::Bitmap& Picture();
+
+    // Whether the picture has been made (sized) yet.
+    bool HasPicture() const { return picture_.Width() > 0 && picture_.Height() > 0; }
 
     TColor Color() const { return color_; }
     void SetColor(TColor c);

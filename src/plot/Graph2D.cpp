@@ -24,7 +24,8 @@ void Graph2D::InitGraph(int Format) {
     Zcarac_Smith = complexe{50, 0};
     NbMarker = 0;
     SetDefaultMarkerParam();
-    UpdateGraph();
+    // A plot made with a hidden window is drawn when its box is first painted.
+    if (!MyPaintBox || MyPaintBox->Drawable()) UpdateGraph();
 }
 
 void Graph2D::SetDefaultCourbesParam() {

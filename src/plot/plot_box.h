@@ -17,4 +17,7 @@ public:
     // Runs task after the event being handled has ended (never inside a paint):
     // the place for message boxes that a redraw has to show.
     virtual void Defer(std::function<void()> task) = 0;
+    // False while the box is hidden and holds no picture yet: a plot made for
+    // it then leaves its first drawing to the box's first paint.
+    virtual bool Drawable() const { return true; }
 };

@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-D_Graph2D::D_Graph2D(plat::PaintBox& box) : box_(box), canvas_(box.Canvas()) {}
+D_Graph2D::D_Graph2D(plat::PaintBox& box) : box_(box), canvas_(box.Canvas()), nowherePort_(nowhere_.Canvas()) {}
 
 D_Graph2D::~D_Graph2D() { Attach(nullptr); }
 
@@ -42,9 +42,12 @@ int D_Graph2D::Width() const { return box_.width(); }
 int D_Graph2D::Height() const { return box_.height(); }
 
 CanvasPort& D_Graph2D::Canvas() {
-    box_.Canvas();  // the picture follows the box's size
-    return canvas_;
+    if (Drawable()) return canvas_;
+    box_.Invalidate();  // the first paint, or a read of the picture, draws the plot
+    return nowherePort_;
 }
+
+bool D_Graph2D::Drawable() const { return box_.isVisible() || box_.HasPicture(); }
 
 void D_Graph2D::SetColor(TColor c) { box_.SetColor(c); }
 

@@ -5,6 +5,7 @@
 // paint event redraws the plot; the left mouse button and the pointer moves go
 // to the plot's cursor, zoom and marker handlers; work the plot defers (message
 // boxes met in a redraw) runs from the event loop once the event has ended.
+#include "platform/bitmap.h"
 #include "platform/canvas_port_adapter.h"
 #include "plot/plot_box.h"
 
@@ -32,10 +33,15 @@ public:
     CanvasPort& Canvas() override;
     void SetColor(TColor c) override;
     void Defer(std::function<void()> task) override;
+    bool Drawable() const override;
 
 private:
     plat::PaintBox& box_;
     plat::CanvasPortAdapter canvas_;
+    // What a plot draws while its box is hidden and holds no picture goes
+    // nowhere: the box's first paint draws the plot.
+    plat::Bitmap nowhere_;
+    plat::CanvasPortAdapter nowherePort_;
     Graph2D* graph_ = nullptr;
     bool buttonDown_ = false;  // the left button went down on the box
 };

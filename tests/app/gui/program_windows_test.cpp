@@ -6,9 +6,12 @@
 
 #include "app/program.h"
 #include "interconnect/lines/D_Wavelength.h"
+#include "ibis/views/D_View3d.h"
 #include "interconnect/D_Windows.h"
 #include "mainwindow/Frame.h"
 #include "platform/command_table.h"
+#include "platform/glview.h"
+#include "platform/paintbox.h"
 #include "platform/window_registry.h"
 #include "spectrum/emission/D_Fourier.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
@@ -220,6 +223,36 @@ TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
         EXPECT_FALSE(f->Caption().empty());
         EXPECT_NE(f->Caption(), f->Name());
     }
+}
+
+// A hidden window makes nothing it needs only when shown: after the start-up,
+// with the main window on the screen, no paint box of a hidden window holds a
+// picture and OpenGL has not been probed (the probe makes a context and loads
+// the driver); the 3-D viewer probes it when it is first shown.
+TEST_F(ProgramWindowsTest, HiddenWindowsHoldNoPictureAndProbeNoOpenGLAtStartUp) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
+    ASSERT_NE(main, nullptr);
+    main->Show();
+    QApplication::processEvents();
+    int hiddenBoxes = 0;
+    for (plat::Form* f : plat::Registry().CreationOrder()) {
+        if (f->isVisible()) continue;
+        for (const plat::PaintBox* box : f->findChildren<plat::PaintBox*>()) {
+            ++hiddenBoxes;
+            EXPECT_FALSE(box->HasPicture()) << f->Name() << " " << box->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(hiddenBoxes, 0);
+    EXPECT_FALSE(plat::OpenGLProbed());
+
+    auto* view3d = plat::Registry().Get<TFormView3d>("FormView3d");
+    ASSERT_NE(view3d, nullptr);
+    view3d->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(plat::OpenGLProbed());
+    EXPECT_FALSE(view3d->View->Available());  // offscreen: the placeholder stands in
 }
 
 // A new user's first drawing is not saved yet: each window that reads the
