@@ -261,7 +261,9 @@ TEST_F(SchematicLifecycle, OpenReplacesTheDrawingOrKeepsItWhenTheFileIsNoSchemat
         case Kept: EXPECT_EQ(Sch().CurrentFileName, before); break;
         case Cleared: EXPECT_TRUE(IsPlaceholderFileName(Sch().CurrentFileName)); break;
         }
-        if (c.outcome != Loaded) EXPECT_EQ(ui.status[0].back(), "Error loading " + c.file);
+        if (c.outcome != Loaded) {
+            EXPECT_EQ(ui.status[0].back(), "Error loading " + c.file);
+        }
         EXPECT_TRUE(questions.empty());  // the save offer is the caller's
     }
 }

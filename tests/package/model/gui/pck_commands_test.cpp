@@ -154,7 +154,10 @@ TEST_F(PckCommandsTest, BgaGeneratedInTheEditorThenModifiedAndSavedWhole) {
         testkit::Click(editor.ButtonBondPlacement);
         EXPECT_EQ(editor.ComboBoxPinList->Items().Count(), 64);
         EXPECT_EQ(editor.ComboBoxPinList->Text(), "A1");
-        EXPECT_TRUE(editor.Timer1->Enabled() || !editor.PaintBox3d || !editor.PaintBox3d->Available());
+        // A view with OpenGL starts its timer once its surface is first drawn.
+        EXPECT_TRUE(testkit::WaitFor([&] {
+            return editor.Timer1->Enabled() || !editor.PaintBox3d || !editor.PaintBox3d->Available();
+        }, 3000));
         testkit::Click(editor.sbClose);
     });
     testkit::Click(w.sbGenerateModel);
