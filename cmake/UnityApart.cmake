@@ -1,0 +1,151 @@
+# Sources that stay out of the unity batches: each defines a file-local helper
+# (a constant, a small function or type in an unnamed namespace) under a name that
+# another source of the same target also defines, which a batch would see twice.
+# A new source that clashes in a batch goes on this list (or gets a name of its own
+# for its helper).
+function(rudevi_unity_apart)
+  if(NOT RUDEVI_UNITY)
+    return()
+  endif()
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/ibis/package/package_rlc.cpp
+    ${PROJECT_SOURCE_DIR}/src/ibis/reader/ibis_to_schematic.cpp
+    ${PROJECT_SOURCE_DIR}/src/ibis/reader/ibis_viewer.cpp
+    ${PROJECT_SOURCE_DIR}/src/ibis/reader/package_map.cpp
+    ${PROJECT_SOURCE_DIR}/src/ibis/reader/package_map_style.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/ibis
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/interconnect/cavity/cavity_model.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/planes/pg_plane_impedance.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/interconnect
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/package/extraction/D_Pck.cpp
+    ${PROJECT_SOURCE_DIR}/src/package/model/draw_ops.cpp
+    ${PROJECT_SOURCE_DIR}/src/package/model/geo_file.cpp
+    ${PROJECT_SOURCE_DIR}/src/package/model/geometry_model.cpp
+    ${PROJECT_SOURCE_DIR}/src/package/model/lead_generators.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/package
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/passives/model/passive_impedance.cpp
+    ${PROJECT_SOURCE_DIR}/src/passives/windows/D_Passive_model.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/passives
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/platform/shell.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/sound.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/radiated/immunity/nf_probe.cpp
+    ${PROJECT_SOURCE_DIR}/src/radiated/immunity/ri_farfield.cpp
+    ${PROJECT_SOURCE_DIR}/src/radiated/immunity/ri_setup.cpp
+    ${PROJECT_SOURCE_DIR}/src/radiated/immunity/ri_sweep.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/radiated
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/schematic/extraction.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/rotate_flip.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/schematic_file.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/selection_edit.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/technology.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/undo_naming.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/view.cpp
+    ${PROJECT_SOURCE_DIR}/src/schematic/view_commands.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/schematic
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/simresults/printed_columns.cpp
+    ${PROJECT_SOURCE_DIR}/src/simresults/sim_result.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/simresults
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/sparam/data/sparam_matrix.cpp
+    ${PROJECT_SOURCE_DIR}/src/sparam/deembed/deembed_graph.cpp
+    ${PROJECT_SOURCE_DIR}/src/sparam/viewer/sparam_chart.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/sparam
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/spectrum/fft/fft_measurement.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/generators/pwl_generators.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/spectrogram/wav_writer.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/spectrum
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/spice/netlist/netlist_probes.cpp
+    ${PROJECT_SOURCE_DIR}/src/spice/run/simulation_outcome.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/spice
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/util/fichier.cpp
+    ${PROJECT_SOURCE_DIR}/src/util/matrices.cpp
+    ${PROJECT_SOURCE_DIR}/src/util/points.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/util
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/tests/check/check_ibis.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_netlist.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_plot.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_render.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_result.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_sch.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_tec.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/check_touchstone.cpp
+    ${PROJECT_SOURCE_DIR}/tests/check/tests/check_sch_test.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/tests/check
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/tests/ibis/views/gui/view3d_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/cavity/cavity_model_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/lines/trend_loads_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/gui/pg_plane_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/ngspice/pg_plane_spice_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_impedance_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_spice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/field_compute_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/ngspice/dipole_currents_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/nearfield/loops/loop_mesh_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/package/model/geo_file_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/fits/passive_fits_multi_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/fits/passive_fits_simple_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/lc/gui/lc_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/lc/lc_resonator_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_analysis_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_impedance_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_testbench_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/radiated/immunity/ri_farfield_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/schematic/undo_naming_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/simresults/print_table_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/analysis/sparam_trend_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/data/sparam_matrix_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/deembed_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/gui/deembed_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_peer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_round_trip_peer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/touchstone_standard_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/touchstone_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/emission/emission_spectrum_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/fft_tools_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/gui/fft_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/generators/waveform_equation_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/gui/result_file_timing_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/gui/mask_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/threshold_extraction_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/netlist_control_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/netlist_editor_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/netlist_elements_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/netlist_writer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/control_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/simulation_outcome_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/util/points_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/util/rounding_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/util/scalar_math_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/util/transform_reference_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ac_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ddp_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/ngspice/view_parametric_ngspice_test.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/tests
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
