@@ -17,8 +17,20 @@ function(rudevi_unity_apart)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
     ${PROJECT_SOURCE_DIR}/src/interconnect/cavity/cavity_model.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/D_Fem.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/coupled_lines.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/interco_listing.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/line_loads.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/line_subcircuit.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/planar_lines.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/skin_networks.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/lines/wire_lines.cpp
     ${PROJECT_SOURCE_DIR}/src/interconnect/planes/pg_plane_impedance.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/interconnect
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/nearfield/scan/scan_placement.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/nearfield
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
     ${PROJECT_SOURCE_DIR}/src/package/extraction/D_Pck.cpp
@@ -39,6 +51,7 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/platform
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/radiated/immunity/D_RadImmun.cpp
     ${PROJECT_SOURCE_DIR}/src/radiated/immunity/nf_probe.cpp
     ${PROJECT_SOURCE_DIR}/src/radiated/immunity/ri_farfield.cpp
     ${PROJECT_SOURCE_DIR}/src/radiated/immunity/ri_setup.cpp
@@ -62,6 +75,7 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/simresults
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/sparam/data/network_conversion.cpp
     ${PROJECT_SOURCE_DIR}/src/sparam/data/sparam_matrix.cpp
     ${PROJECT_SOURCE_DIR}/src/sparam/deembed/deembed_graph.cpp
     ${PROJECT_SOURCE_DIR}/src/sparam/viewer/sparam_chart.cpp
@@ -69,6 +83,7 @@ function(rudevi_unity_apart)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
     ${PROJECT_SOURCE_DIR}/src/spectrum/fft/fft_measurement.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/generators/D_Generator.cpp
     ${PROJECT_SOURCE_DIR}/src/spectrum/generators/pwl_generators.cpp
     ${PROJECT_SOURCE_DIR}/src/spectrum/spectrogram/wav_writer.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/spectrum
@@ -85,29 +100,25 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/util
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
-    ${PROJECT_SOURCE_DIR}/tests/check/check_ibis.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_netlist.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_plot.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_render.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_result.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_sch.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_tec.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/check_touchstone.cpp
-    ${PROJECT_SOURCE_DIR}/tests/check/tests/check_sch_test.cpp
-    DIRECTORY ${PROJECT_SOURCE_DIR}/tests/check
+    ${PROJECT_SOURCE_DIR}/src/viewers/D_IVt.cpp
+    DIRECTORY ${PROJECT_SOURCE_DIR}/src/viewers
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/tests/ibis/reader/gui/ibis_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/ibis/views/gui/view3d_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/cavity/cavity_model_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/lines/trend_loads_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/gui/pg_plane_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/ngspice/pg_plane_spice_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_files_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_impedance_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_spice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/field_compute_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/ngspice/dipole_currents_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/loops/loop_mesh_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/package/model/geo_file_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/package/model/gl/model_commands_gl_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/passives/fits/ngspice/passive_fits_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/fits/passive_fits_multi_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/fits/passive_fits_simple_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/lc/gui/lc_window_test.cpp
@@ -119,25 +130,37 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/tests/schematic/undo_naming_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/simresults/print_table_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/analysis/sparam_trend_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/data/peer/sparam_convert_peer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/data/sparam_matrix_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/deembed_graph_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/deembed_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/gui/deembed_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/peer/deembed_peer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_field_solver_peer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_one_port_peer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_peer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_round_trip_peer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/touchstone_standard_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/touchstone_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/viewer/sparam_chart_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/emission/emission_spectrum_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/fft_tools_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/gui/fft_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/ngspice/fft_loading_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/generators/waveform_equation_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/gui/result_file_timing_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/gui/mask_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/ngspice/susceptibility_sweep_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/threshold_extraction_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_control_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_editor_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_elements_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_writer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/control_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/ngspice_runs_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/parametric_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/simulation_outcome_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/subcircuit_symbol_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/simulation_outcome_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/util/points_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/util/rounding_test.cpp
