@@ -1,8 +1,9 @@
 # Sources that stay out of the unity batches: each defines a file-local helper
 # (a constant, a small function or type in an unnamed namespace) under a name that
-# another source of the same target also defines, which a batch would see twice.
-# A new source that clashes in a batch goes on this list (or gets a name of its own
-# for its helper).
+# another source of the same target also defines, which a batch would see twice, or
+# brings a namespace's names into the file (using namespace), which in a batch would
+# reach the sources after it. A new source that clashes in a batch goes on this list
+# (or gets a name of its own for its helper).
 function(rudevi_unity_apart)
   if(NOT RUDEVI_UNITY)
     return()
@@ -25,6 +26,11 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/src/interconnect/lines/planar_lines.cpp
     ${PROJECT_SOURCE_DIR}/src/interconnect/lines/skin_networks.cpp
     ${PROJECT_SOURCE_DIR}/src/interconnect/lines/wire_lines.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/planes/D_PGPlane_board.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/planes/D_PGPlane_files.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/planes/D_PGPlane_loads.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/planes/D_PGPlane_results.cpp
+    ${PROJECT_SOURCE_DIR}/src/interconnect/planes/D_PGPlane_solver.cpp
     ${PROJECT_SOURCE_DIR}/src/interconnect/planes/pg_plane_impedance.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/interconnect
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -33,6 +39,7 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/nearfield
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/package/bga/bga_design.cpp
     ${PROJECT_SOURCE_DIR}/src/package/extraction/D_Pck.cpp
     ${PROJECT_SOURCE_DIR}/src/package/model/draw_ops.cpp
     ${PROJECT_SOURCE_DIR}/src/package/model/geo_file.cpp
@@ -41,7 +48,10 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/package
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/passives/fits/passive_fits_multi.cpp
+    ${PROJECT_SOURCE_DIR}/src/passives/fits/passive_fits_simple.cpp
     ${PROJECT_SOURCE_DIR}/src/passives/model/passive_impedance.cpp
+    ${PROJECT_SOURCE_DIR}/src/passives/windows/D_Passive_input.cpp
     ${PROJECT_SOURCE_DIR}/src/passives/windows/D_Passive_model.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/passives
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -59,6 +69,7 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/radiated
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/schematic/drawing.cpp
     ${PROJECT_SOURCE_DIR}/src/schematic/extraction.cpp
     ${PROJECT_SOURCE_DIR}/src/schematic/rotate_flip.cpp
     ${PROJECT_SOURCE_DIR}/src/schematic/schematic_file.cpp
@@ -70,8 +81,13 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/schematic
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/simresults/ac_file.cpp
+    ${PROJECT_SOURCE_DIR}/src/simresults/print_table.cpp
     ${PROJECT_SOURCE_DIR}/src/simresults/printed_columns.cpp
+    ${PROJECT_SOURCE_DIR}/src/simresults/raw_file.cpp
     ${PROJECT_SOURCE_DIR}/src/simresults/sim_result.cpp
+    ${PROJECT_SOURCE_DIR}/src/simresults/sweep_table.cpp
+    ${PROJECT_SOURCE_DIR}/src/simresults/tran_file.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/simresults
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
@@ -82,6 +98,12 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/sparam
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/src/spectrum/emission/D_EnvSpectr.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/emission/D_Fourier.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/emission/D_Fourier_display.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/emission/D_Fourier_input.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/emission/D_Fourier_spectrum.cpp
+    ${PROJECT_SOURCE_DIR}/src/spectrum/emission/spectrum_table.cpp
     ${PROJECT_SOURCE_DIR}/src/spectrum/fft/fft_measurement.cpp
     ${PROJECT_SOURCE_DIR}/src/spectrum/generators/D_Generator.cpp
     ${PROJECT_SOURCE_DIR}/src/spectrum/generators/pwl_generators.cpp
@@ -104,6 +126,8 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/viewers
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/tests/app/gui/program_windows_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/common/reset_each_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/ibis/reader/gui/ibis_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/ibis/views/gui/view3d_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/cavity/cavity_model_test.cpp
@@ -113,6 +137,11 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_files_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_impedance_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_spice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_generators_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_props_initial_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_props_tools_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_tools_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/window_look_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/field_compute_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/ngspice/dipole_currents_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/loops/loop_mesh_test.cpp
@@ -126,7 +155,22 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_analysis_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_impedance_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_testbench_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gl/glview_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/canvas_port_adapter_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/canvas_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/controls_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/demo_form.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/dialogs_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/form_builder_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/forms_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/paintbox_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/printer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/process_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/shell_sound_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/timer_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/gui/window_registry_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/radiated/immunity/ri_farfield_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/schematic/drawing_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/schematic/undo_naming_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/simresults/print_table_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/analysis/sparam_trend_test.cpp
@@ -168,6 +212,10 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/tests/util/transform_reference_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ac_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ddp_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/eye_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ivt_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/view_parametric_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/ngspice/transient_window_run_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/viewers/ngspice/view_parametric_ngspice_test.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/tests
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
