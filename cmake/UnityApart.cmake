@@ -126,49 +126,21 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/viewers
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
-    ${PROJECT_SOURCE_DIR}/tests/app/gui/program_windows_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/common/reset_each_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/ibis/reader/gui/ibis_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/ibis/views/gui/view3d_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/cavity/cavity_model_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/lines/trend_loads_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/gui/pg_plane_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/ngspice/pg_plane_spice_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_files_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_impedance_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_spice_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_generators_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_props_initial_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_props_tools_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/symbol_tools_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/mainwindow/gui/window_look_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/field_compute_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/nearfield/fields/ngspice/dipole_currents_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/nearfield/loops/loop_mesh_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/package/model/geo_file_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/package/model/gl/model_commands_gl_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/passives/fits/ngspice/passive_fits_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/fits/passive_fits_multi_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/fits/passive_fits_simple_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/passives/lc/gui/lc_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/lc/lc_resonator_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_analysis_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_impedance_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/passives/model/passive_testbench_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gl/glview_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/canvas_port_adapter_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/canvas_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/controls_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/demo_form.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/dialogs_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/form_builder_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/forms_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/paintbox_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/printer_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/process_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/shell_sound_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/timer_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/gui/window_registry_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/radiated/immunity/ri_farfield_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/schematic/drawing_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/schematic/undo_naming_test.cpp
@@ -178,7 +150,6 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/tests/sparam/data/sparam_matrix_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/deembed_graph_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/deembed_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/gui/deembed_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/peer/deembed_peer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_field_solver_peer_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/sparam/touchstone/peer/touchstone_one_port_peer_test.cpp
@@ -189,34 +160,17 @@ function(rudevi_unity_apart)
     ${PROJECT_SOURCE_DIR}/tests/sparam/viewer/sparam_chart_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/emission/emission_spectrum_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/fft_tools_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/gui/fft_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/ngspice/fft_loading_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/generators/waveform_equation_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spectrum/gui/result_file_timing_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/gui/mask_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/ngspice/susceptibility_sweep_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spectrum/susceptibility/threshold_extraction_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_control_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_editor_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_elements_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/netlist_writer_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/control_ngspice_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/ngspice_runs_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/parametric_ngspice_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/simulation_outcome_ngspice_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/spice/ngspice/subcircuit_symbol_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/spice/simulation_outcome_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/util/points_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/util/rounding_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/util/scalar_math_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/util/transform_reference_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ac_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ddp_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/eye_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ivt_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/view_parametric_window_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/ngspice/transient_window_run_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/viewers/ngspice/view_parametric_ngspice_test.cpp
     DIRECTORY ${PROJECT_SOURCE_DIR}/tests
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
