@@ -39,7 +39,7 @@ set(RUDEVI_PCH_QT
 set(RUDEVI_PCH_TEST <gtest/gtest.h>)
 
 # Gives a target precompiled headers: the standard ones, plus Qt's (QT) and
-# GoogleTest's (TEST). The first target of each kind compiles them; the later ones
+# GoogleTest's (TEST); QT_LINKED: a target over Qt whose sources do not all use it. The first target of each kind compiles them; the later ones
 # reuse its result, which needs the same compile flags: the libraries without Qt,
 # those over Qt, the tests without Qt and the window tests each agree among
 # themselves (macros of their own, such as RUDEVI_SOURCE_DIR, appear in no
@@ -48,12 +48,17 @@ function(rudevi_precompile target)
   if(NOT RUDEVI_PCH)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT;TEST" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QT_LINKED;TEST" "" "" ${ARGN})
   set(kind "std")
   set(headers ${RUDEVI_PCH_STD})
   if(ARG_QT)
     string(APPEND kind "_qt")
     list(APPEND headers ${RUDEVI_PCH_QT})
+  elseif(ARG_QT_LINKED)
+    # Linked to Qt (its macros and position-independent code) but without Qt's
+    # headers in every source: Qt's keyword macros (signals, slots) would break
+    # sources that never include Qt and use those words as names.
+    string(APPEND kind "_qtlinked")
   endif()
   if(ARG_TEST)
     string(APPEND kind "_test")
