@@ -5,7 +5,7 @@
 set -euo pipefail
 
 RUDEVI_PACKAGES=(
-  cmake g++ ninja-build ccache pkg-config
+  cmake g++ ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libopenblas-dev
   ngspice xvfb xauth fonts-liberation fonts-dejavu-core poppler-utils

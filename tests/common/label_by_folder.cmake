@@ -1,0 +1,55 @@
+# Labels the tests of a window test program with the folder of tests/ their source
+# lies in (ibis, sparam, ...). Included by ctest after the program's test discovery,
+# with RUDEVI_LABEL_TESTS (the names the discovery gave), RUDEVI_LABEL_PROGRAM,
+# RUDEVI_LABEL_KIND (the labels every test of the program carries) and
+# RUDEVI_LABEL_ROOT (the tests/ folder). The program names each test suite's source
+# files when run with --rudevi_test_files; a ctest name starts with its suite's name
+# and a dot.
+# A function, so that the lists of one program do not reach the next program's
+# script (ctest includes them all in one scope).
+function(rudevi_label_by_folder)
+  if(NOT RUDEVI_LABEL_TESTS OR NOT EXISTS "${RUDEVI_LABEL_PROGRAM}")
+    return()
+  endif()
+  execute_process(COMMAND "${RUDEVI_LABEL_PROGRAM}" --rudevi_test_files
+    OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    message(WARNING "${RUDEVI_LABEL_PROGRAM} --rudevi_test_files failed (${rc}): its tests carry no folder label")
+    set_tests_properties(${RUDEVI_LABEL_TESTS} PROPERTIES LABELS "${RUDEVI_LABEL_KIND}")
+    return()
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" "\t" tab)
+    if(tab LESS 1)
+      continue()
+    endif()
+    string(SUBSTRING "${line}" 0 ${tab} suite)
+    math(EXPR from "${tab} + 1")
+    string(SUBSTRING "${line}" ${from} -1 file)
+    file(RELATIVE_PATH rel "${RUDEVI_LABEL_ROOT}" "${file}")
+    string(REGEX REPLACE "/.*" "" folder "${rel}")
+    set("_rudevi_folder_${suite}" "${folder}")
+  endforeach()
+  set(folders "")
+  foreach(test IN LISTS RUDEVI_LABEL_TESTS)
+    string(FIND "${test}" "." dot)
+    string(SUBSTRING "${test}" 0 ${dot} suite)
+    set(folder "${_rudevi_folder_${suite}}")
+    if(NOT folder)
+      set(folder "_none")
+    endif()
+    list(APPEND folders "${folder}")
+    list(APPEND "_rudevi_tests_${folder}" "${test}")
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder IN LISTS folders)
+    if(folder STREQUAL "_none")
+      set(labels "${RUDEVI_LABEL_KIND}")
+    else()
+      set(labels "${RUDEVI_LABEL_KIND};${folder}")
+    endif()
+    set_tests_properties(${_rudevi_tests_${folder}} PROPERTIES LABELS "${labels}")
+  endforeach()
+endfunction()
+rudevi_label_by_folder()
