@@ -127,6 +127,13 @@ function(rudevi_unity_apart)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
     ${PROJECT_SOURCE_DIR}/tests/common/reset_each_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/ibis/package/ngspice/package_subcircuit_ngspice_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/ibis/reader/gui/ibis_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/gui/pg_plane_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/sparam/deembed/gui/deembed_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/fft/gui/fft_window_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/spectrum/gui/result_file_timing_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/viewers/gui/ivt_window_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/cavity/cavity_model_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/lines/trend_loads_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/interconnect/planes/pg_plane_files_test.cpp

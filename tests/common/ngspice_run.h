@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Where Debian installs ngspice; the tests that run it skip when it is missing.
+inline constexpr const char* Ngspice = "/usr/bin/ngspice";
+
 inline std::string RunNgspiceBatch(const std::string& folder, const std::string& netlist,
                                    const std::string& logName = "ngspice.log") {
     const std::string logPath = JoinPath(folder, logName);

@@ -22,10 +22,10 @@ inline int Place(SymbolKindType kind, const std::string& name, const std::map<in
 
 // A print table as ngspice writes it: titles in lower case cut to 15
 // characters, TAB-ended values.
-inline std::string PrintTable(const std::vector<std::string>& signals, const std::vector<double>& time,
+inline std::string PrintTable(const std::vector<std::string>& titles, const std::vector<double>& time,
                        const std::vector<std::vector<double>>& columns) {
     std::string t = "  circuit\n  Transient Analysis\n------\nIndex   time            ";
-    for (std::string s : signals) {
+    for (std::string s : titles) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         s = s.substr(0, 15);
         t += s + std::string(16 - s.size(), ' ');

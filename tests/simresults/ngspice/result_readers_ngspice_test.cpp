@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 class NgspiceTables : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 // A printed result file: its header lines and its rows (index, then numbers).
 struct Printed {
     std::vector<std::string> header;  // the first five lines

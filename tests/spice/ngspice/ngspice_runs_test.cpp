@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 struct Sample {
     double time, value;
 };

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 // (time, value) rows of a printed table with one signal; none unless the table
 // holds exactly one.
 std::vector<std::pair<double, double>> ReadTable(const std::string& path) {
@@ -65,9 +63,9 @@ protected:
         WriteParametricScript(
             ParamSweep().ParamSweepCount, analysis, signal, false, SweepCommandForm::Ngspice,
             [&](const std::string& l) { lines.push_back(l); },
-            [&](const std::string& a, const std::string& suffix, const std::string& signals, bool) {
+            [&](const std::string& a, const std::string& suffix, const std::string& printed, bool) {
                 files.push_back(JoinPath(Dir(), "sweep_" + suffix + ".txt"));
-                lines.insert(lines.end(), {a.substr(1), "print " + signals + " > " + files.back(), ""});
+                lines.insert(lines.end(), {a.substr(1), "print " + printed + " > " + files.back(), ""});
             });
         lines.insert(lines.end(), {".endc", ".END"});
         WriteTextLinesAtomic(JoinPath(Dir(), "sweep.cir"), lines);

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 class NgspiceOutcome : public SpiceWindowTest {
 protected:
     void SetUp() override {

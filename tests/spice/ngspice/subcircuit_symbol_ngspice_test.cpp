@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 class SubcircuitSymbolNgspice : public NetlistTest {
 protected:
     void SetUp() override {

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 class FftLoadingNgspice : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -38,8 +38,6 @@
 
 namespace {
 
-constexpr const char* Ngspice = "/usr/bin/ngspice";
-
 class SusceptibilitySweep : public testkit::WindowTest {
 protected:
     TestFolder dir{"rfi_sweep"};
