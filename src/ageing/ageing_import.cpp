@@ -183,8 +183,11 @@ bool ImportAfterSeries(AgeingSets& sets) {
     sets.After.clear();
     sets.AfterLoaded = false;
     const std::string dir = SeriesDirectory(sets.AfterFile), base = SeriesBaseName(sets.AfterFile);
-    if (sets.FirstNumber <= 0 || FindExistingFile(SeriesFileName(dir, base, sets.FirstNumber)).empty()) return false;
+    // The after-ageing files pair with the before-ageing samples: none without them.
     const int wanted = sets.SampleCount();
+    if (!sets.BeforeLoaded || wanted == 0 || sets.FirstNumber <= 0 ||
+        FindExistingFile(SeriesFileName(dir, base, sets.FirstNumber)).empty())
+        return false;
     sets.After.resize(wanted);
     for (int j = 0; j < wanted; ++j) sets.After[j].Name = sets.Before[j].Name;
     const std::vector<int> numbers = ScanSeries(dir, base, wanted);

@@ -61,7 +61,8 @@ int FuzzLoopFields(const std::uint8_t* data, std::size_t size) {
     const char* outputs[] = {"L11", "L22", "M12"};
     // Every point of a sweep is a full computation: a few points show what the
     // count field and the limits do as well as a hundred, and keep the runs fast.
-    const int points = std::min(LoopSweepCount(field(24)), 3);
+    int points = 1;
+    fuzz::Read([&] { points = std::min(LoopSweepCount(field(24)), 3); });
     fuzz::Read([&] { RunLoopSweep(g1, g2, ground, name, outputs[size % 3], v[22], v[23], points); });
     return 0;
 }
