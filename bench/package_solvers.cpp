@@ -3,7 +3,8 @@
 // lead, an inner lead and a 25 um bond wire), a generated QFP 208 (28 mm body,
 // 10 mm cavity), and a 400-ball BGA built here
 // (20 x 20 balls at 1 mm, each with a via, a track and a bond wire). The 64-lead
-// model's pair sums are timed beside numpy's evaluation of the same sums
+// model's pair sums of its first kNumpyRows leads with every lead are timed
+// beside numpy's evaluation of the same sums
 // (bench/package_solvers_numpy.py in a python3 peer kept running), the two
 // alternating repetition by repetition: kernels_ms, numpy_ms (medians) and
 // ratio (the median of the per-pair ratios, ours over numpy's). The BGA run
@@ -20,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -110,13 +112,19 @@ void WriteRaw(const fs::path& file, const std::vector<T>& v) {
                                                 static_cast<std::streamsize>(v.size() * sizeof(T)));
 }
 
-// The pair sums alone (both meshes, every lead pair), as the numpy peer computes them.
+// The leads whose pair sums with every lead are compared with numpy's. (numpy
+// holds the distances of a lead pair in full arrays: all 2080 pairs of the
+// QFP 64 take it minutes a repetition, where a row takes seconds.)
+constexpr int kNumpyRows = 1;
+
+// The pair sums alone (both meshes, the lead pairs i <= j of the first rows
+// leads), as the numpy peer computes them.
 struct KernelSums {
     double panels = 0, filaments = 0;
 };
-KernelSums PairSums(PackageState& p, const CapacitanceMesh& cm, const InductanceMesh& lm) {
+KernelSums PairSums(PackageState& p, const CapacitanceMesh& cm, const InductanceMesh& lm, int rows) {
     KernelSums s;
-    for (int i = 1; i <= p.LeadCount; ++i)
+    for (int i = 1; i <= std::min(rows, p.LeadCount); ++i)
         for (int j = i; j <= p.LeadCount; ++j) {
             s.panels += PotentialKernel(cm, i, j, false, 0);
             s.filaments += PartialInductanceKernel(lm, i, j, false, 0);
@@ -134,7 +142,8 @@ std::string NumpyScript(const fs::path& folder) {
            "panels, pfirst = m.load('" + folder.string() + "', 'panels', 4)\n"
            "filaments, ffirst = m.load('" + folder.string() + "', 'filaments', 7)\n"
            "def pair_sums():\n"
-           "    return [m.pair_sums(panels, pfirst, False).sum(), m.pair_sums(filaments, ffirst, True).sum()]\n"
+           "    return [m.pair_sums(panels, pfirst, False, " + std::to_string(kNumpyRows) + ").sum(), "
+           "m.pair_sums(filaments, ffirst, True, " + std::to_string(kNumpyRows) + ").sum()]\n"
            "cases = {'pair_sums': pair_sums}\n";
 }
 
@@ -189,7 +198,7 @@ void BM_Qfp64(benchmark::State& state) {
     std::vector<double> theirs;
     for (int k = 0; k < 3; ++k) {
         const auto t0 = std::chrono::steady_clock::now();
-        ours = PairSums(p, cm, lm);
+        ours = PairSums(p, cm, lm, kNumpyRows);
         const double oursSeconds = Seconds(t0);
         theirs = numpy.Call("pair_sums");
         pairs.Add(oursSeconds, theirs.size() == 3 ? theirs[0] : std::nan(""));

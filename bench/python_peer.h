@@ -66,6 +66,11 @@ public:
         if (pid_ == 0) {
             ::dup2(in[0], STDIN_FILENO);
             ::dup2(out[1], STDOUT_FILENO);
+            // The peer must not hold the benchmark's ends of its own pipes: its
+            // stdin would then never reach the end of file when the benchmark
+            // closes it, and the benchmark would wait for it for ever.
+            for (int fd : {in[0], in[1], out[0], out[1]})
+                if (fd > STDERR_FILENO) ::close(fd);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, STDERR_FILENO);
             ::execl("/usr/bin/python3", "python3", "-u", file_.c_str(), static_cast<char*>(nullptr));

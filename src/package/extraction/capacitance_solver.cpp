@@ -51,6 +51,7 @@ struct PanelSink {
         m.group.push_back(static_cast<int>(m.GroupFirst.size()) - 1);
     }
     void NewGroup() { m.GroupFirst.push_back(static_cast<int>(m.x.size())); }
+    void NewCluster() { m.ClusterFirst.push_back(static_cast<int>(m.x.size())); }
 };
 
 // A box cell: centre c on its axis, the axis along `along`, cl long; its
@@ -92,6 +93,7 @@ bool Round(ConnexType typ) { return typ == Ball || typ == Via || typ == Bonding;
 // A cap of m x m panels across the section at point c.
 void Cap(PanelSink& out, Vec c, const Section& s, int m) {
     out.NewGroup();
+    out.NewCluster();
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < m; ++j)
             out.Add({c + (-s.sa / 2 + (i + 0.5) * s.sa / m) * s.a + (-s.sb / 2 + (j + 0.5) * s.sb / m) * s.b, s.a, s.b,
@@ -121,7 +123,11 @@ void MeshSegment(PanelSink& out, const LeadType& lead, LeadSegmentType& t, doubl
     // one for the whole surface.
     for (int f : {0, 2, 1, 3}) {
         if (f == 0 || (f != 2 && !Round(t.typ))) out.NewGroup();
-        for (const Rect& r : faces[f]) out.Add(r);
+        // A cell's strips of the face together.
+        for (std::size_t k = 0; k < faces[f].size(); ++k) {
+            if (k % static_cast<std::size_t>(strips) == 0) out.NewCluster();
+            out.Add(faces[f][k]);
+        }
     }
 }
 
@@ -272,6 +278,7 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
     m.First[n + 1] = static_cast<int>(m.x.size());
     m.LeadGroup[n + 1] = static_cast<int>(m.GroupFirst.size());
     m.GroupFirst.push_back(static_cast<int>(m.x.size()));
+    m.ClusterFirst.push_back(static_cast<int>(m.x.size()));
     return m;
 }
 
@@ -314,24 +321,26 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     std::vector<double> diag(mesh.x.size());
     for (std::size_t k = 0; k < diag.size(); ++k) diag[k] = std::sqrt(mesh.s1[k] * mesh.s1[k] + mesh.s2[k] * mesh.s2[k]);
     const std::vector<RunBox> runs = RunBoxes(mesh.x.data(), mesh.y.data(), mesh.z.data(), diag);
+    const FarField far(pts, mesh.ClusterFirst, mesh.GroupFirst, diag);
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
             // Every unknown of i against each of j at the panel centres ...
-            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) {
-                const int a0 = mesh.GroupFirst[g], a1 = mesh.GroupFirst[g + 1];
-                double* row = M.Row(g);
-                for (int h = mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
-                    const int b0 = mesh.GroupFirst[h], b1 = mesh.GroupFirst[h + 1];
-                    row[h] += ground ? PairSum<true, false>(pts, a0, a1, pts, b0, b1, 0.0, twoH)
-                                     : PairSum<false, false>(pts, a0, a1, pts, b0, b1, 0.0, 0.0);
+            // (a lead's own pairs of unknowns once: the sums are symmetric) ...
+            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g)
+                for (int h = i == j ? g : mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
+                    const double v =
+                        ground ? far.Sum<true, false>(g, h, 0.0, twoH) : far.Sum<false, false>(g, h, 0.0, 0.0);
+                    M.Row(g)[h] += v;
+                    if (i == j && h != g) M.Row(h)[g] += v;
                 }
-            }
             // ... then the pairs close together (or close to the other's image)
-            // put right.
+            // put right (a lead's own pairs once, both ways, for both orders).
             if (Near(boxes[i], boxes[j]))
                 ForNearRuns(runs, mesh.First[i], mesh.First[i + 1], mesh.First[j], mesh.First[j + 1], kNearFactor,
                             ground, twoH, [&](int a, int b) {
+                                if (i == j && b < a) return;
+                                const bool twice = i == j && b > a;
                                 const double reach = kNearFactor * std::max(diag[a], diag[b]);
                                 const double dx = mesh.x[b] - mesh.x[a], dy = mesh.y[b] - mesh.y[a],
                                              dz = mesh.z[b] - mesh.z[a], zi = -mesh.z[b] - twoH - mesh.z[a];
@@ -341,11 +350,14 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
                                 if (!near && !imageNear) return;
                                 const Rect ra = PanelRect(mesh, a), rb = PanelRect(mesh, b);
                                 const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
-                                double& sum = M.Row(mesh.group[a])[mesh.group[b]];
-                                if (near) sum += PairIntegral(ra, rb, i != j) - (r > 0 ? areas / r : 0);
-                                if (!imageNear) return;
-                                const double image = PairIntegral(ra, Mirror(rb, twoH), i != j);
-                                sum -= r > 0 ? image - areas / std::sqrt(ri2) : image;
+                                double v = 0;
+                                if (near) v += PairIntegral(ra, rb, i != j || twice) - (r > 0 ? areas / r : 0);
+                                if (imageNear) {
+                                    const double image = PairIntegral(ra, Mirror(rb, twoH), i != j || twice);
+                                    v -= r > 0 ? image - areas / std::sqrt(ri2) : image;
+                                }
+                                M.Row(mesh.group[a])[mesh.group[b]] += v;
+                                if (twice) M.Row(mesh.group[b])[mesh.group[a]] += v;
                             });
             if (progress) progress(++done, total);
         }

@@ -37,6 +37,9 @@ struct CapacitanceMesh {
     // the groups LeadGroup[i] .. LeadGroup[i+1]-1 (entry 0 not used).
     std::vector<int> GroupFirst, LeadGroup;
     std::vector<int> group;  // of each panel
+    // Cluster c (one cell's strips of a face, a cap) holds panels
+    // ClusterFirst[c] .. ClusterFirst[c+1]-1: far groups are summed between clusters.
+    std::vector<int> ClusterFirst;
     int Count(int lead) const { return First[lead + 1] - First[lead]; }
 };
 

@@ -293,12 +293,14 @@ int InductanceCellCount(const LeadSegmentType& t, const FilamentGridType& g, boo
 }
 
 InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
-                                   const std::function<void(int, int)>& progress) {
+                                   const std::function<void(int, int)>& progress, int refine) {
     const int n = package.LeadCount;
     InductanceMesh m;
     m.First.assign(static_cast<std::size_t>(n) + 2, 0);
+    m.LeadSegment.assign(static_cast<std::size_t>(n) + 2, 0);
     for (int i = 1; i <= n; ++i) {
         m.First[i] = static_cast<int>(m.x.size());
+        m.LeadSegment[i] = static_cast<int>(m.SegmentFirst.size());
         LeadType& lead = package.Leads[i];
         for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
             LeadSegmentType& t = lead.tronc_tab[k];
@@ -310,17 +312,27 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
                 t.nb_cell = t.nb_mailles_per_cell = 0;
                 continue;
             }
-            const FilamentGridType g = FilamentGrid(t);
-            m.MinFilamentSize = std::min(m.MinFilamentSize, std::min(g.dW, g.dT));
+            FilamentGridType g = FilamentGrid(t);
             const int nc = InductanceCellCount(t, g, groundPlane);
             t.nb_mailles_per_cell = g.nW * g.nT;
             t.nb_cell = t.typ == Bonding ? nc + 1 : nc;
+            g.nW *= refine;
+            g.nT *= refine;
+            g.dW = t.w / g.nW;
+            g.dT = t.e / g.nT;
+            m.MinFilamentSize = std::min(m.MinFilamentSize, std::min(g.dW, g.dT));
             FilamentSink out{m, t.section, {}};
-            MeshSegment(out, lead, t, g, nc);
+            const int first = static_cast<int>(m.x.size());
+            MeshSegment(out, lead, t, g, nc * refine);
+            m.SegmentFirst.push_back(first);
+            for (int k = first; k < static_cast<int>(m.x.size()); k += g.nW * g.nT) m.CellFirst.push_back(k);
         }
         if (progress) progress(i, n);
     }
     m.First[n + 1] = static_cast<int>(m.x.size());
+    m.LeadSegment[n + 1] = static_cast<int>(m.SegmentFirst.size());
+    m.SegmentFirst.push_back(static_cast<int>(m.x.size()));
+    m.CellFirst.push_back(static_cast<int>(m.x.size()));
     return m;
 }
 
@@ -341,8 +353,15 @@ struct NearPairs {
         const double least = ground ? m.MinFilamentSize / 10 : 0;
         const double twoH = 2 * groundHeight;
         long double total = 0;
+        // A lead's own pairs once, counted for both orders (the integrals are symmetric).
         ForNearRuns(runs, m.First[i], m.First[i + 1], m.First[j], m.First[j + 1], kNearFactor, ground, twoH,
-                    [&](int a, int b) { total += Pair(a, b, ground, least, twoH); });
+                    [&](int a, int b) {
+                        if (i != j) {
+                            total += Pair(a, b, ground, least, twoH);
+                        } else if (b >= a) {
+                            total += (b > a ? 2 : 1) * Pair(a, b, ground, least, twoH);
+                        }
+                    });
         return static_cast<double>(total);
     }
 
@@ -383,20 +402,35 @@ double PartialInductanceKernel(const InductanceMesh& mesh, int a, int b, bool gr
 
 void SolveInductance(PackageState& package, const ExtractionSettings& settings, TDynamicMatrix& matrix,
                      const std::function<void(int, int)>& progress) {
+    SolveInductanceRefined(package, settings, matrix, progress, 1);
+}
+
+void SolveInductanceRefined(PackageState& package, const ExtractionSettings& settings, TDynamicMatrix& matrix,
+                            const std::function<void(int, int)>& progress, int refine) {
     const int n = package.LeadCount;
     const bool ground = settings.groundPlane;
     const double groundHeight = ground ? ParseEngValue(settings.groundHeight) : 0.0;
-    const InductanceMesh mesh = MeshInductanceCells(package, ground, progress);
+    const InductanceMesh mesh = MeshInductanceCells(package, ground, progress, refine);
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
     std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
     for (int i = 1; i <= n; ++i) boxes[i] = LeadBox(mesh, i);
     NearPairs nearPairs(mesh);
+    std::vector<double> diag(mesh.x.size());
+    for (std::size_t k = 0; k < diag.size(); ++k)
+        diag[k] = std::sqrt(mesh.dl[k] * mesh.dl[k] + mesh.dw[k] * mesh.dw[k] + mesh.dt[k] * mesh.dt[k]);
+    const FarField far(Points(mesh), mesh.CellFirst, mesh.SegmentFirst, diag);
+    const double least = ground ? mesh.MinFilamentSize / 10 : 0, twoH = 2 * groundHeight;
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
-            // The centre-point sum, with the filaments close together (or close
-            // to the other's image) integrated exactly.
-            matrix[i][j] = PartialInductanceKernel(mesh, i, j, ground, groundHeight);
+            // The centre-point sum (between cells for segments far apart), with
+            // the filaments close together (or close to the other's image)
+            // integrated exactly.
+            double sum = 0;
+            for (int s = mesh.LeadSegment[i]; s < mesh.LeadSegment[i + 1]; ++s)
+                for (int t = mesh.LeadSegment[j]; t < mesh.LeadSegment[j + 1]; ++t)
+                    sum += ground ? far.Sum<true, true>(s, t, least * least, twoH) : far.Sum<false, true>(s, t, 0.0, 0.0);
+            matrix[i][j] = sum;
             if (Near(boxes[i], boxes[j])) matrix[i][j] += nearPairs.Correction(i, j, ground, groundHeight);
             if (progress) progress(++done, pairs);
         }

@@ -35,6 +35,10 @@ struct InductanceMesh {
     std::vector<double> x, y, z, ux, uy, uz, w;
     std::vector<double> wax, way, waz, tax, tay, taz, dl, dw, dt, section;
     std::vector<int> First;  // n + 2 entries; entry 0 not used
+    // The filaments of cell c are CellFirst[c] .. CellFirst[c+1]-1, of segment s
+    // SegmentFirst[s] .. SegmentFirst[s+1]-1; lead i holds the segments
+    // LeadSegment[i] .. LeadSegment[i+1]-1. Far segments are summed between cells.
+    std::vector<int> CellFirst, SegmentFirst, LeadSegment;
     double MinFilamentSize = 1000;  // the smallest filament width or thickness
     int Count(int lead) const { return First[lead + 1] - First[lead]; }
 };
@@ -45,9 +49,11 @@ struct InductanceMesh {
 int InductanceCellCount(const LeadSegmentType& segment, const FilamentGridType& grid, bool groundPlane);
 
 // Meshes every lead; writes nb_cell and nb_mailles_per_cell of each segment.
-// progress(done, n) after each lead.
+// progress(done, n) after each lead. refine > 1 cuts every cell that many times
+// along its length and every filament that many times across each side (to
+// show that the result converges); the counts written stay those of refine 1.
 InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
-                                   const std::function<void(int, int)>& progress = {});
+                                   const std::function<void(int, int)>& progress = {}, int refine = 1);
 
 // The centre-point filament sum of two leads (mm): the far-field part of the
 // solver's sums.
@@ -57,3 +63,7 @@ double PartialInductanceKernel(const InductanceMesh& mesh, int leadA, int leadB,
 // matrix[i][j]; progress(done, total) per lead while meshing, then per pair.
 void SolveInductance(PackageState& package, const ExtractionSettings& settings, TDynamicMatrix& matrix,
                      const std::function<void(int, int)>& progress);
+
+// The extraction's inductance solver (SolveInductance) on a mesh refine times finer.
+void SolveInductanceRefined(PackageState& package, const ExtractionSettings& settings, TDynamicMatrix& matrix,
+                            const std::function<void(int, int)>& progress, int refine);

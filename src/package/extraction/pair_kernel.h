@@ -77,7 +77,7 @@ double PairSum(const PairPoints& A, int a0, int a1, const PairPoints& B, int b0,
 // The points of both solvers in runs of kRun (by index): the extent of each
 // run's centres and its largest element size, so that the near pairs (closer
 // than a few element sizes) are looked for only between runs that may hold one.
-inline constexpr int kRun = 32;
+inline constexpr int kRun = 8;
 struct RunBox {
     double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, size = 0;
 };
@@ -122,3 +122,124 @@ void ForNearRuns(const std::vector<RunBox>& runs, int a0, int a1, int b0, int b1
                 for (int b = rb; b < eb; ++b) pair(a, b);
         }
 }
+
+// The centre-point sums between blocks of points (a face of a segment, a
+// segment) that lie far apart, taken between clusters of points in place of
+// the points themselves. A block is made of whole clusters (one cell's strip of
+// a face, one cell's filaments); a cluster counts as one point at the weighted
+// centre of its points, with their summed weight (and, directed, the direction
+// of its first point: a cell's filaments all run one way). Two blocks are far
+// apart when their cluster centres lie kFarFactor times the sum of their
+// largest cluster radii apart: the cluster sum then differs from the point sum
+// by a few parts in ten thousand of that pair (the cluster's dipole vanishes
+// about its centre, its quadrupole falls as (radius / distance)²), and no pair
+// of points comes near enough for the near-pair integrals. With far blocks only
+// one cell in sixteen pairs or fewer is summed.
+class FarField {
+public:
+    static constexpr double kFarFactor = 5;
+
+    // clusterFirst: cluster c holds the points clusterFirst[c]..clusterFirst[c+1]-1
+    // (the last entry the point count); blockFirst likewise for the blocks, each
+    // starting where a cluster starts. size: each point's extent (its diagonal).
+    FarField(const PairPoints& points, const std::vector<int>& clusterFirst, const std::vector<int>& blockFirst,
+             const std::vector<double>& size)
+        : fine_(points) {
+        const int clusters = static_cast<int>(clusterFirst.size()) - 1;
+        const bool directed = points.ux != nullptr;
+        for (std::vector<double>* v : {&x_, &y_, &z_, &w_}) v->resize(static_cast<std::size_t>(clusters));
+        if (directed)
+            for (std::vector<double>* v : {&ux_, &uy_, &uz_}) v->resize(static_cast<std::size_t>(clusters));
+        radius_.resize(static_cast<std::size_t>(clusters));
+        for (int c = 0; c < clusters; ++c) {
+            double sw = 0, sx = 0, sy = 0, sz = 0;
+            for (int k = clusterFirst[c]; k < clusterFirst[c + 1]; ++k) {
+                sw += points.w[k];
+                sx += points.w[k] * points.x[k];
+                sy += points.w[k] * points.y[k];
+                sz += points.w[k] * points.z[k];
+            }
+            x_[c] = sx / sw;
+            y_[c] = sy / sw;
+            z_[c] = sz / sw;
+            w_[c] = sw;
+            if (directed) {
+                const int k = clusterFirst[c];
+                ux_[c] = points.ux[k];
+                uy_[c] = points.uy[k];
+                uz_[c] = points.uz[k];
+            }
+            double r = 0;
+            for (int k = clusterFirst[c]; k < clusterFirst[c + 1]; ++k) {
+                const double dx = points.x[k] - x_[c], dy = points.y[k] - y_[c], dz = points.z[k] - z_[c];
+                r = std::max(r, std::sqrt(dx * dx + dy * dy + dz * dz) + size[static_cast<std::size_t>(k)] / 2);
+            }
+            radius_[c] = r;
+        }
+        // Each block in pieces of at most kPiece clusters, so that a long
+        // slanting segment does not hold its neighbours near by its whole extent.
+        const int blocks = static_cast<int>(blockFirst.size()) - 1;
+        blockPiece_.assign(static_cast<std::size_t>(blocks) + 1, 0);
+        int c = 0;
+        for (int b = 0; b < blocks; ++b) {
+            blockPiece_[static_cast<std::size_t>(b)] = static_cast<int>(pieces_.size());
+            while (c < clusters && clusterFirst[c] < blockFirst[b]) ++c;
+            while (c < clusters && clusterFirst[c] < blockFirst[b + 1]) {
+                Piece P;
+                P.c0 = c;
+                P.p0 = clusterFirst[c];
+                for (int k = 0; k < kPiece && c < clusters && clusterFirst[c] < blockFirst[b + 1]; ++k, ++c) {
+                    const double p[3] = {x_[c], y_[c], z_[c]};
+                    for (int d = 0; d < 3; ++d) {
+                        P.lo[d] = std::min(P.lo[d], p[d]);
+                        P.hi[d] = std::max(P.hi[d], p[d]);
+                    }
+                    P.radius = std::max(P.radius, radius_[c]);
+                }
+                P.c1 = c;
+                P.p1 = clusterFirst[c];
+                pieces_.push_back(P);
+            }
+        }
+        blockPiece_[static_cast<std::size_t>(blocks)] = static_cast<int>(pieces_.size());
+    }
+
+    // The centre-point sum of blocks a and b (PairSum's terms), piece by
+    // piece, between clusters where two pieces lie far apart.
+    template <bool Ground, bool Directed>
+    double Sum(int a, int b, double minDist2, double twoH) const {
+        const PairPoints c{x_.data(), y_.data(), z_.data(), w_.data(),
+                           Directed ? ux_.data() : nullptr, Directed ? uy_.data() : nullptr,
+                           Directed ? uz_.data() : nullptr};
+        double sum = 0;
+        for (int i = blockPiece_[static_cast<std::size_t>(a)]; i < blockPiece_[static_cast<std::size_t>(a) + 1]; ++i)
+            for (int j = blockPiece_[static_cast<std::size_t>(b)]; j < blockPiece_[static_cast<std::size_t>(b) + 1]; ++j) {
+                const Piece& A = pieces_[static_cast<std::size_t>(i)];
+                const Piece& B = pieces_[static_cast<std::size_t>(j)];
+                sum += Far(A, B) ? PairSum<Ground, Directed>(c, A.c0, A.c1, c, B.c0, B.c1, minDist2, twoH)
+                                 : PairSum<Ground, Directed>(fine_, A.p0, A.p1, fine_, B.p0, B.p1, minDist2, twoH);
+            }
+        return sum;
+    }
+
+private:
+    static constexpr int kPiece = 8;
+    struct Piece {
+        int p0 = 0, p1 = 0, c0 = 0, c1 = 0;
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, radius = 0;
+    };
+    static bool Far(const Piece& a, const Piece& b) {
+        double gap2 = 0;
+        for (int d = 0; d < 3; ++d) {
+            const double g = std::max(0.0, std::max(a.lo[d] - b.hi[d], b.lo[d] - a.hi[d]));
+            gap2 += g * g;
+        }
+        const double reach = kFarFactor * (a.radius + b.radius);
+        return gap2 > reach * reach;
+    }
+
+    PairPoints fine_;
+    std::vector<double> x_, y_, z_, w_, ux_, uy_, uz_, radius_;
+    std::vector<Piece> pieces_;
+    std::vector<int> blockPiece_;  // block b: pieces blockPiece_[b] .. blockPiece_[b+1]-1
+};

@@ -4,6 +4,7 @@
 // side. The dot products run in vector registers.
 #include "util/vector_kernel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -31,19 +32,34 @@ RUDEVI_VECTOR_LOOP double DotLoop(const double* __restrict x, const double* __re
 
 // The lower triangle of m becomes L with m = L L^T (the upper part is left as
 // it was), and its transpose the upper one. false when m is not positive definite (to a relative 1e-13).
-// rowDone(i) is called every 64 rows (it may throw to stop).
+// rowDone(i) is called every kBlock rows (it may throw to stop). The rows are
+// taken kBlock at a time: each earlier row is read once for the whole block
+// while it lies in the cache, rather than once for every row (the same sums,
+// in the same order, as row by row).
 inline bool CholeskyFactor(SymmetricMatrix& m, const std::function<void(int)>& rowDone = {}) {
+    constexpr int kBlock = 64;
     const int n = m.Size();
-    for (int i = 0; i < n; ++i) {
-        if (rowDone && i % 64 == 0) rowDone(i);
-        double* ri = m.Row(i);
-        for (int j = 0; j < i; ++j) {
+    for (int i0 = 0; i0 < n; i0 += kBlock) {
+        if (rowDone) rowDone(i0);
+        const int i1 = std::min(n, i0 + kBlock);
+        for (int j = 0; j < i0; ++j) {
             const double* rj = m.Row(j);
-            ri[j] = (ri[j] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), rj, j)) / rj[j];
+            for (int i = i0; i < i1; ++i) {
+                double* ri = m.Row(i);
+                ri[j] = (ri[j] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), rj, j)) / rj[j];
+            }
         }
-        const double d = ri[i] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), static_cast<const double*>(ri), i);
-        if (!(d > 1e-13 * ri[i])) return false;
-        ri[i] = std::sqrt(d);
+        for (int i = i0; i < i1; ++i) {
+            double* ri = m.Row(i);
+            for (int j = i0; j < i; ++j) {
+                const double* rj = m.Row(j);
+                ri[j] = (ri[j] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), rj, j)) / rj[j];
+            }
+            const double d =
+                ri[i] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), static_cast<const double*>(ri), i);
+            if (!(d > 1e-13 * ri[i])) return false;
+            ri[i] = std::sqrt(d);
+        }
     }
     // L^T into the upper part too, so that the backward pass reads rows.
     for (int i = 0; i < n; ++i)

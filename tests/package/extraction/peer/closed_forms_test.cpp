@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
 
@@ -106,27 +107,63 @@ TEST(PackageClosedForms, PermittivityScales) {
     EXPECT_NEAR(moulded / air / eeff, 1, 0.02);
 }
 
-// The capacitance settles as every panel is cut finer: the changes shrink.
-TEST(PackageClosedForms, CapacitanceConverges) {
+// C and L as every cell, panel and filament is cut finer (refine 1, 2 and 4):
+// the finest mesh lies no farther from the closed form than the default one
+// (within 1 % of it: the closed forms are those of an infinite wire or strip and
+// leave out the end effects, which the finer meshes resolve), and the changes
+// of C shrink. (The strip's L is taken on a 2 mm strip: a 10 mm one cut four
+// times finer holds a quarter of a million filaments.)
+TEST(PackageClosedForms, Converges) {
     struct Case {
-        const char* what;
-        double l, w, e, z;
-        bool ground;
-    } cases[] = {{"wire over ground", 20, 0.1, 0.1, 0.5, true},
-                 {"microstrip W/h 20", 10, 2, 0.005, 0.1025, true},
-                 {"cube", 1, 1, 1, 3, false}};
+        std::string what;
+        bool capacitance, ground;
+        double reference;  // F or H
+        std::function<void(PackageState&)> build;
+        int i = 1, j = 1;  // the matrix element compared
+    };
+    const double h = 0.1, wh = 10, t = 0.005;
+    const Case cases[] = {
+        {"C wire over ground", true, true, 2 * pi * kEps0 * 20e-3 / std::acosh(0.5 / (0.59 * 0.1)),
+         [](PackageState& p) { Bar(p, 1, 20, 0.1, 0.1, 0.5); }},
+        {"C microstrip W/h 10", true, true, 10e-3 / (kLight * MicrostripZ0(wh)),
+         [=](PackageState& p) { Bar(p, 1, 10, wh * h, t, h + t / 2); }},
+        {"C unit cube", true, false, 0.6607 * 4 * pi * kEps0 * 1e-3, [](PackageState& p) { Bar(p, 1, 1, 1, 1, 3); }},
+        {"L bar self (Ruehli)", false, false, RuehliSelf(5, 0.3, 0.15),
+         [](PackageState& p) { Bar(p, 1, 5, 0.3, 0.15, 1); }},
+        {"L mutual d 0.3 (Grover)", false, false, GroverMutual(10, 0.3),
+         [](PackageState& p) {
+             Bar(p, 1, 10, 0.1, 0.1, 1);
+             Bar(p, 2, 10, 0.1, 0.1, 1, 0.3);
+         },
+         1, 2},
+        {"L wire over ground", false, true, RuehliSelf(20, 0.1, 0.1) - GroverMutual(20, 1.0),
+         [](PackageState& p) { Bar(p, 1, 20, 0.1, 0.1, 0.5); }},
+        {"L strip W/h 10", false, true, MicrostripZ0(wh) / kLight * 2e-3,
+         [=](PackageState& p) { Bar(p, 1, 2, wh * h, 2 * t, h + t); }},
+    };
+    const int refines[] = {1, 2, 4};
+    std::printf("%-24s %10s %10s %10s %10s\n", "geometry", "refine 1", "refine 2", "refine 4", "closed form");
     for (const Case& c : cases) {
         double v[3];
         for (int k = 0; k < 3; ++k) {
             PackageState p;
-            ResetLeads(p, 1);
-            Bar(p, 1, c.l, c.w, c.e, c.z);
-            v[k] = SelfC(p, 1, c.ground, 1 << k);
+            ResetLeads(p, c.j);
+            c.build(p);
+            TDynamicMatrix m = Square(p.LeadCount);
+            if (c.capacitance) {
+                SolveCapacitanceRefined(CapacitanceInput{p, 1, Ground(c.ground)}, m, {}, refines[k]);
+            } else {
+                SolveInductanceRefined(p, Ground(c.ground), m, {}, refines[k]);
+                m[c.i][c.j] *= 1e-7 * 1e-3;  // kernel sums in mm to henries
+            }
+            v[k] = m[c.i][c.j];
         }
-        std::printf("C %-18s refine 1: %.4f pF, 2: %.4f pF, 4: %.4f pF\n", c.what, v[0] * 1e12, v[1] * 1e12,
-                    v[2] * 1e12);
-        EXPECT_LT(std::fabs(v[2] - v[1]), std::fabs(v[1] - v[0]) + 1e-3 * v[2]) << c.what;
+        const double scale = c.capacitance ? 1e12 : 1e9;  // pF, nH
+        std::printf("%-24s %10.4f %10.4f %10.4f %10.4f\n", c.what.c_str(), v[0] * scale, v[1] * scale, v[2] * scale,
+                    c.reference * scale);
+        if (c.capacitance) EXPECT_LT(std::fabs(v[2] - v[1]), std::fabs(v[1] - v[0]) + 1e-3 * v[2]) << c.what;
         EXPECT_NEAR(v[0] / v[2], 1, 0.03) << c.what;
+        EXPECT_LE(std::fabs(v[2] / c.reference - 1), std::fabs(v[0] / c.reference - 1) + 0.01) << c.what;
     }
 }
 
