@@ -59,7 +59,7 @@ plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::ve
     Lifecycle().CommandLine = args;
     RegisterProgramWindows();
     plat::WindowRegistry& registry = plat::Registry();
-    registry.CreateAll(app);
+    registry.CreateStartUpWindows(app);
     return registry;
 }
 

@@ -29,7 +29,7 @@ void RegisterIbisWindows() {
     plat::Commands().BindWindow("mnuAdvancedIbis", "FormPackageInfo");
     IbisEntryPoints& entries = IbisEntries();
     entries.Reset = [] {
-        if (TFormIbis* w = IbisWindow()) w->ResetIbisData();
+        if (auto* w = plat::Registry().GetExisting<TFormIbis>("FormIbis")) w->ResetIbisData();
     };
     entries.Import = [](const std::string& path) {
         TFormIbis* w = IbisWindow();

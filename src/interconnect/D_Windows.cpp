@@ -19,15 +19,10 @@ void RegisterInterconnectWindows() {
     r.Register<TFormWavelength>("FormWavelength", {plat::StartupPlace::Wavelength},
                                 plat::RefreshAndShowModal<TFormWavelength>);
     plat::Commands().BindWindow("mnuFreqWave", "FormWavelength");
-    // The interconnect parameters window, refreshed and shown modally by its menu item.
-    // The symbol properties window, created before it, gets its tools.
-    r.Register({"FormFem", {plat::StartupPlace::Fem},
-                [] {
-                    auto* fem = new TFormFem();
-                    ConnectInterconnectTools();
-                    return static_cast<plat::Form*>(fem);
-                },
-                [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormFem&>(f)); }});
+    // The interconnect parameters window, refreshed and shown modally by its menu
+    // item; the symbol properties window gets its tools as it is made.
+    r.Register<TFormFem>("FormFem", {plat::StartupPlace::Fem}, plat::RefreshAndShowModal<TFormFem>);
+    r.WhenCreated("FormSymProps", "interconnect", [](plat::Form&) { ConnectInterconnectTools(); });
     plat::Commands().BindWindow("mnuInterco", "FormFem");
     r.Register<TFormCable>("FormCable", {plat::StartupPlace::Cable}, plat::RefreshAndShowModal<TFormCable>);
     plat::Commands().BindWindow("mnuCableAttenuation", "FormCable");
@@ -39,7 +34,7 @@ void RegisterInterconnectWindows() {
 }
 
 void ConnectInterconnectTools() {
-    auto* props = plat::Registry().Get<TFormSymProps>("FormSymProps");
+    auto* props = plat::Registry().GetExisting<TFormSymProps>("FormSymProps");
     if (!props) return;
     const auto fem = [] { return plat::Registry().Get<TFormFem>("FormFem"); };
     props->SetInterconnectTools(

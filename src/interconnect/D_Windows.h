@@ -3,5 +3,6 @@
 void RegisterInterconnectWindows();
 
 // Hands the interconnect window's tools to the symbol properties window ("Update
-// R,L,C" and "Access to RLC formulations"), when both windows exist.
+// R,L,C" and "Access to RLC formulations"; run when the symbol properties window
+// is created). The interconnect window is made when a tool first needs it.
 void ConnectInterconnectTools();

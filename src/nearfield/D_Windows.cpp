@@ -12,7 +12,7 @@
 // The netlist window's "Near-Field Scan" button refreshes the scan window, loads
 // the simulator's currents of its dipoles and shows it modally.
 void ConnectScanButton() {
-    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice"))
         spice->ShowNearFieldScan = [] {
             if (auto* w = plat::Registry().Get<TFormScan>("FormScan")) {
                 w->UpdateOptions();
@@ -24,16 +24,8 @@ void ConnectScanButton() {
 
 void RegisterNearFieldWindows() {
     // "Near Field Scan" and the tool button "Near field emission in 2D".
-    plat::Registry().Register(plat::WindowEntry{"FormScan",
-                                                {plat::StartupPlace::Scan},
-                                                [] {
-                                                    auto* w = new TFormScan();
-                                                    w->OnCreate = ConnectScanButton;
-                                                    return static_cast<plat::Form*>(w);
-                                                },
-                                                [](plat::Form& f) {
-                                                    plat::RefreshAndShowModal(static_cast<TFormScan&>(f));
-                                                }});
+    plat::Registry().Register<TFormScan>("FormScan", {plat::StartupPlace::Scan}, plat::RefreshAndShowModal<TFormScan>);
+    plat::Registry().WhenCreated("FormSpice", "nearfield", [](plat::Form&) { ConnectScanButton(); });
     plat::Commands().BindWindow("mnuScan", "FormScan");
     plat::Commands().BindWindow("sbScan", "FormScan");
     // "Loop Calculator" refreshes the calculator; "Near field Coupling Generator"

@@ -39,20 +39,60 @@ std::vector<std::pair<StartupPlace, std::string>> WindowRegistry::StartupOrder()
     return order;
 }
 
-void WindowRegistry::CreateAll(Application& app) {
-    ForgetWindows();
-    for (const auto& [place, name] : StartupOrder()) {
-        const WindowEntry* e = Entry(name);
-        Form* form = e->create();
-        windows_[name] = form;
-        creationOrder_.push_back(form);
-        app.AdoptForm(form);
-    }
+void WindowRegistry::CreateAtStartUp(const std::string& name) {
+    for (WindowEntry& e : entries_)
+        if (e.name == name) e.atStartUp = true;
 }
 
-Form* WindowRegistry::Find(const std::string& name) const {
+void WindowRegistry::WhenCreated(const std::string& name, const std::string& by,
+                                 std::function<void(Form&)> connect) {
+    connections_[name][by] = std::move(connect);
+}
+
+void WindowRegistry::CreateStartUpWindows(Application& app) {
+    ForgetWindows();
+    // A window looked up (and so made) by an earlier one's creation handler is
+    // not made again at its own place.
+    for (const auto& [place, name] : StartupOrder())
+        if (const WindowEntry* e = Entry(name); e && e->atStartUp && !Existing(name)) Create(name, app);
+}
+
+Form* WindowRegistry::Create(const std::string& name, Application& app) {
+    const WindowEntry* e = Entry(name);
+    // A constructor that looks its own window up finds none, as before it
+    // existed, instead of building a second one.
+    if (!e || !e->create || underConstruction_.count(name)) return nullptr;
+    const std::function<Form*()> create = e->create;  // a registration made meanwhile may move it
+    underConstruction_.insert(name);
+    Form* form = nullptr;
+    try {
+        form = create();
+    } catch (...) {
+        underConstruction_.erase(name);
+        throw;
+    }
+    underConstruction_.erase(name);
+    if (!form) return nullptr;
+    windows_[name] = form;
+    creationOrder_.push_back(form);
+    app.AdoptForm(form);
+    if (const auto it = connections_.find(name); it != connections_.end()) {
+        const auto connections = it->second;  // a connection may register others
+        for (const auto& [by, connect] : connections)
+            if (connect) connect(*form);
+    }
+    return form;
+}
+
+Form* WindowRegistry::Existing(const std::string& name) const {
     const auto it = windows_.find(name);
     return it == windows_.end() ? nullptr : it->second;
+}
+
+Form* WindowRegistry::Find(const std::string& name) {
+    if (Form* form = Existing(name)) return form;
+    Application* app = App();
+    return app ? Create(name, *app) : nullptr;
 }
 
 void WindowRegistry::Set(const std::string& name, Form* form) {
@@ -62,7 +102,7 @@ void WindowRegistry::Set(const std::string& name, Form* form) {
         windows_.erase(name);
 }
 
-void WindowRegistry::Open(const std::string& name) const {
+void WindowRegistry::Open(const std::string& name) {
     Form* form = Find(name);
     if (!form) return;
     const WindowEntry* e = Entry(name);

@@ -1,12 +1,14 @@
 #pragma once
 // The program's windows by name. Each subsystem registers its windows (a name, a
 // factory, its places in the start-up order and how a menu item opens it) from
-// its own files; the start-up creates them in place order, and every other part
-// of the program looks a window up here by its name.
+// its own files. The start-up creates, in place order, only the windows it shows
+// or needs; any other window is created when it is first looked up here by its
+// name, so a window that stays hidden costs nothing.
 #include "platform/forms.h"
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,8 @@ class Application;
 // The places of the program's windows in the start-up order, from the first
 // created to the last. Every window of the program has its place here, also
 // those not yet part of it, so that a window added later only registers itself.
-// A window created twice (the parametric window) has two places; its name then
-// refers to the second creation.
+// A window with two places (the parametric window) is still made once, when
+// first looked up.
 enum class StartupPlace {
     MainWindow = 10,
     About = 20,  // the splash
@@ -90,6 +92,8 @@ struct WindowEntry {
     std::function<Form*()> create;
     // What a menu item or a tool button that opens the window does with it.
     std::function<void(Form&)> open;
+    // Created by the start-up itself; any other window when first looked up.
+    bool atStartUp = false;
 };
 
 class WindowRegistry {
@@ -103,39 +107,65 @@ public:
         if (open) e.open = [open](Form& f) { open(static_cast<T&>(f)); };
         Register(std::move(e));
     }
+    // Has the start-up create a registered window (the windows it shows, and
+    // those whose creation sets up what the start-up reads).
+    void CreateAtStartUp(const std::string& name);
+    // Connects a window to another subsystem: `connect` runs each time a window
+    // of the name is created from its registration, after its OnCreate. A second
+    // connection of the same name and `by` replaces the first.
+    void WhenCreated(const std::string& name, const std::string& by, std::function<void(Form&)> connect);
+    template <class T>
+    void WhenCreated(const std::string& name, const std::string& by, std::function<void(T&)> connect) {
+        WhenCreated(name, by, [connect](Form& f) {
+            if (auto* t = dynamic_cast<T*>(&f)) connect(*t);
+        });
+    }
     void Unregister(const std::string& name);
     bool IsRegistered(const std::string& name) const;
     const WindowEntry* Entry(const std::string& name) const;
     // The registered windows in start-up order: (place, name) pairs, a window
-    // created twice appearing twice.
+    // with two places appearing twice.
     std::vector<std::pair<StartupPlace, std::string>> StartupOrder() const;
 
-    // Creates every registered window in start-up order. A window's name refers
-    // to it before its creation handler runs, so that handler and the later ones
-    // find it.
-    void CreateAll(Application& app);
+    // Creates the windows marked for the start-up, in start-up order, each
+    // once. A window's name refers to it before its creation handler runs, so
+    // that handler and the later ones find it.
+    void CreateStartUpWindows(Application& app);
 
-    // The window of a name, nullptr when none exists (yet).
-    Form* Find(const std::string& name) const;
+    // The window of a name, created from its registration when it does not
+    // exist yet; nullptr for a name nobody registered, without a running
+    // application, or while that window's constructor runs.
+    Form* Find(const std::string& name);
     template <class T>
-    T* Get(const std::string& name) const {
+    T* Get(const std::string& name) {
         return dynamic_cast<T*>(Find(name));
+    }
+    // The window of a name only if it exists already (nothing is created).
+    Form* Existing(const std::string& name) const;
+    template <class T>
+    T* GetExisting(const std::string& name) const {
+        return dynamic_cast<T*>(Existing(name));
     }
     // Makes a name refer to a window (nullptr forgets it); for windows built by
     // hand, as tests do.
     void Set(const std::string& name, Form* form);
     // Opens the window of a name as its registration says (Show when it says
-    // nothing); nothing when the window does not exist.
-    void Open(const std::string& name) const;
-    // Every window created by CreateAll, in creation order.
+    // nothing), creating it first when needed; nothing for a name without window.
+    void Open(const std::string& name);
+    // Every window created from a registration since the start-up began, in
+    // creation order.
     const std::vector<Form*>& CreationOrder() const { return creationOrder_; }
     // Forgets the windows (not the registrations).
     void ForgetWindows();
 
 private:
+    Form* Create(const std::string& name, Application& app);
+
     std::vector<WindowEntry> entries_;
+    std::map<std::string, std::map<std::string, std::function<void(Form&)>>> connections_;
     std::map<std::string, Form*> windows_;
     std::vector<Form*> creationOrder_;
+    std::set<std::string> underConstruction_;
 };
 
 // How most tool windows open: brought up to date from the global state, then

@@ -5,4 +5,6 @@
 
 void RegisterSchematicWindows() {
     plat::Registry().Register<TFormConfirm>("FormConfirm", {plat::StartupPlace::Confirm});
+    // Its creation installs the confirmation every save and close asks through.
+    plat::Registry().CreateAtStartUp("FormConfirm");
 }

@@ -10,7 +10,7 @@
 
 // The netlist window's "S Parameters" button opens the S-parameter window.
 void ConnectSParamButton() {
-    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice"))
         spice->ShowSParameters = [] { plat::Registry().Open("FormParamS"); };
 }
 
@@ -19,14 +19,8 @@ void RegisterSParamWindows() {
     // "S Parameter Deembedding": refreshed and shown modally.
     r.Register<TFormDeembed>("FormDeembed", {plat::StartupPlace::Deembed}, plat::RefreshAndShowModal<TFormDeembed>);
     plat::Commands().BindWindow("SParameterDeembedding1", "FormDeembed");
-    r.Register(plat::WindowEntry{"FormParamS",
-                                 {plat::StartupPlace::ParamS},
-                                 [] {
-                                     auto* w = new TFormParamS();
-                                     w->OnCreate = ConnectSParamButton;
-                                     return static_cast<plat::Form*>(w);
-                                 },
-                                 [](plat::Form& f) { plat::RefreshAndShowModal(static_cast<TFormParamS&>(f)); }});
+    r.Register<TFormParamS>("FormParamS", {plat::StartupPlace::ParamS}, plat::RefreshAndShowModal<TFormParamS>);
+    r.WhenCreated("FormSpice", "sparam", [](plat::Form&) { ConnectSParamButton(); });
     // "S Parameter Analysis" of the four sources: the main window's "S parameters"
     // and its tool button.
     r.Register<TFormParamS2>("FormParamS2", {plat::StartupPlace::ParamS2}, plat::RefreshAndShowModal<TFormParamS2>);

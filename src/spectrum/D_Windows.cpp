@@ -16,15 +16,15 @@
 #include "viewers/D_DDP.h"
 
 void ConnectFFTButton() {
-    if (auto* ddp = plat::Registry().Get<TFormDDP>("FormDDP")) {
+    if (auto* ddp = plat::Registry().GetExisting<TFormDDP>("FormDDP")) {
         ddp->ConnectEmissionWindow([] { OpenEmissionWindow(false); });
         ddp->ConnectSpectrogramWindow(OpenSpectrogramWindow);
     }
-    if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) fft->sbSpecgram->OnClick = OpenSpectrogramWindow;
+    if (auto* fft = plat::Registry().GetExisting<TFormFFT>("FormFFT")) fft->sbSpecgram->OnClick = OpenSpectrogramWindow;
 }
 
 void ConnectEmissionButton() {
-    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice")) {
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice")) {
         spice->ShowEmissionWindow = [] { OpenEmissionWindow(true); };
         spice->EnableResultButtons();
     }
@@ -50,17 +50,16 @@ void RegisterSpectrumWindows() {
     r.Register<TFormEnvSpectr>("FormEnvSpectr", {plat::StartupPlace::EnvSpectr},
                                plat::RefreshAndShowModal<TFormEnvSpectr>);
     plat::Commands().BindWindow("mnuSpectrEnvelop", "FormEnvSpectr");
-    r.Register(plat::WindowEntry{"FormFourier",
-                                 {plat::StartupPlace::Fourier},
-                                 [] {
-                                     auto* w = new TFormFourier();
-                                     w->OnCreate = [] {
-                                         ConnectFFTButton();
-                                         ConnectEmissionButton();
-                                     };
-                                     return static_cast<plat::Form*>(w);
-                                 },
-                                 [](plat::Form&) { OpenEmissionWindow(true); }});
+    r.Register<TFormFourier>("FormFourier", {plat::StartupPlace::Fourier},
+                             [](TFormFourier&) { OpenEmissionWindow(true); });
+    // The buttons of other windows that open the spectrum windows, wired as
+    // each of those windows is made.
+    r.WhenCreated("FormDDP", "spectrum", [](plat::Form&) { ConnectFFTButton(); });
+    r.WhenCreated("FormFFT", "spectrum", [](plat::Form&) { ConnectFFTButton(); });
+    r.WhenCreated("FormSpice", "spectrum", [](plat::Form&) {
+        ConnectEmissionButton();
+        ConnectImpedanceButton();
+    });
     // "Emission vs. frequency" and the tool button "Emission vs. Frequency".
     plat::Commands().BindWindow("mnuEmission", "FormFourier");
     plat::Commands().BindWindow("sbSpectrum", "FormFourier");

@@ -117,10 +117,8 @@ TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
         if (!Spice().SavedCurrentFileName.empty()) SetCurrentFileName(Spice().SavedCurrentFileName);
     };
 
-    // The start state: the result file "out.txt", the library and script
-    // globals, the first analysis.
-    Spice().Options.OutFile = "out.txt";
-    Spice().Options.Analysis = AnalysisItems[0];
+    // The options in force: the start state (the result file "out.txt", the
+    // first analysis) unless a run set others before the window was first opened.
     ShowOptions();
     SetWidth(1000);
 }

@@ -60,7 +60,6 @@ TFormDDP::TFormDDP() : Form(nullptr, "FormDDP") {
     OpenDialogSimu.Filter = ".txt|*.txt|.raw|*.raw";
     SaveDialogDDP.Filter = ".txt|*.txt";
     OpenDialogMeas.Filter = ".tran|*.tran";
-    OnCreate = [] { ConnectTimeWindowButton(); };
 }
 
 void TFormDDP::BuildCommandPanel() {

@@ -29,10 +29,11 @@ void RegisterViewerWindows() {
     // Opened by the parametric set-up window's "Display Results".
     r.Register<TFormViewParametric>("FormViewParametric", {plat::StartupPlace::ViewParametric},
                                     plat::RefreshAndShowModal<TFormViewParametric>);
+    r.WhenCreated("FormSpice", "viewers", [](plat::Form&) { ConnectTimeWindowButton(); });
 }
 
-// The netlist window's "Time window" button, once both windows exist.
+// The netlist window's "Time window" button.
 void ConnectTimeWindowButton() {
-    if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice"))
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice"))
         spice->ShowTimeWindow = [](const std::string& file) { OpenTransientWindow(file); };
 }

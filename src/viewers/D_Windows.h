@@ -3,5 +3,5 @@
 // open them.
 void RegisterViewerWindows();
 // Makes the netlist window's "Time window" button open the transient window
-// (run when the transient window is created).
+// (run when the netlist window is created).
 void ConnectTimeWindowButton();

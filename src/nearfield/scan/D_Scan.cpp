@@ -42,7 +42,7 @@ double FieldMm(const plat::Edit* e, double lo, double hi, double def) {
 
 void ShowScanStatus(const std::string& text) {
     ShowStatus(text);
-    if (auto* w = dynamic_cast<TFormScan*>(plat::Registry().Find("FormScan"))) w->StatusBarScan->SetSimpleText(text);
+    if (auto* w = plat::Registry().GetExisting<TFormScan>("FormScan")) w->StatusBarScan->SetSimpleText(text);
 }
 
 TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::Bitmap>()) {

@@ -225,15 +225,6 @@ TFormFFT::TFormFFT() : Form(nullptr, "FormFFT") {
     sbSpecgram = b.AddSpeedButton("sbSpecgram", "Specgram", {244, 604, 80, 28});
     sbClose = b.AddSpeedButton("sbClose", "Close", {244, 640, 80, 28}, [this] { Hide(); });
 
-    // The netlist window's "Impedance window" button, once both windows exist.
-    OnCreate = [] {
-        if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice")) {
-            spice->ShowImpedanceWindow = [] {
-                if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) OpenImpedanceWindow(*fft);
-            };
-            ConnectSpiceToFFT(*spice);
-        }
-    };
     OpenMeasure.Filter = MeasurementFilter;
     OpenMeasure.DefaultExt = "*.tab";
     axis_.freqStop = 5000;
@@ -621,4 +612,13 @@ void OpenImpedanceWindow(TFormFFT& w) {
     w.displayMode = modeZ;
     w.UpdateOptions(0);
     w.Show();
+}
+
+void ConnectImpedanceButton() {
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice")) {
+        spice->ShowImpedanceWindow = [] {
+            if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) OpenImpedanceWindow(*fft);
+        };
+        ConnectSpiceToFFT(*spice);
+    }
 }

@@ -126,3 +126,6 @@ private:
 // Opens the window in the impedance mode (the main window's "Impedance vs .
 // frequency" and its tool button).
 void OpenImpedanceWindow(TFormFFT& w);
+// Makes the netlist window's "Impedance window" and "Susceptibility" buttons open
+// the FFT window (run when the netlist window is created).
+void ConnectImpedanceButton();

@@ -27,7 +27,7 @@ plat::SpeedButton* Arrow(plat::FormBuilder& b, const std::string& name, const ch
 }
 
 void HideFftWindow() {
-    if (plat::Form* fft = plat::Registry().Find("FormFFT")) fft->Hide();
+    if (plat::Form* fft = plat::Registry().Existing("FormFFT")) fft->Hide();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The program's windows and commands: the main window's menu table against the
-// window registry, a window that a subsystem registers with its menu entry
-// taking its place in the start-up order, and every enabled tool button and
-// result button of the whole program pressed as a user presses it.
+// window registry, the start-up making only the windows it shows, a window that
+// a subsystem registers with its menu entry made when that item first opens it,
+// and every enabled tool button and result button of the whole program pressed
+// as a user presses it.
 #include "mainwindow/gui/startup_fixture.h"
 
 #include "app/program.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -79,7 +81,17 @@ void RegisterWavelengthSubsystem() {
     plat::Commands().BindWindow("mnuViewSame", "FormWavelength");
 }
 
-TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpensIt) {
+// Every window the program registers, made now where the start-up did not.
+std::vector<plat::Form*> AllProgramWindows() {
+    std::vector<plat::Form*> all;
+    std::set<std::string> seen;
+    for (const auto& [place, name] : plat::Registry().StartupOrder())
+        if (seen.insert(name).second)
+            if (plat::Form* f = plat::Registry().Find(name)) all.push_back(f);
+    return all;
+}
+
+TEST_F(ProgramWindowsTest, SubsystemWindowIsMadeWhenItsMenuItemFirstOpensIt) {
     RegisterWavelengthSubsystem();
     struct Unregister {
         ~Unregister() {
@@ -90,18 +102,18 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     InitProgramUnits();
     CreateProgramWindows(*plat::App(), {});
 
+    // The start-up makes the windows it shows (the main window, the splash, the
+    // palette) and the confirmation every save asks through, in their order;
+    // every other registered window is made when first opened.
     std::vector<std::string> names;
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormRE", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan",
-                                               "FormConverter", "FormWavelength", "FormPackageInfo", "FormSIP", "FormGenerator", "FormView3d", "FormLoop", "FormRFI", "FormSonagram", "FormBgaUtility", "FormEyeDiag", "FormNF2D", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
-                                               "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier", "FormSimuConfig",
-                                               "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormConfirm"}));
+    for (const auto& [place, name] : plat::Registry().StartupOrder())
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            EXPECT_EQ(plat::Registry().Existing(name), nullptr) << name;
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
-    auto* wavelength = plat::Registry().Get<TFormWavelength>("FormWavelength");
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(wavelength, nullptr);
     // The menu keeps its caption and place; the item and the tool button now open the window.
     plat::MenuItem* item = main->Item("mnuFreqWave");
     ASSERT_NE(item, nullptr);
@@ -114,10 +126,12 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     EXPECT_FALSE(main->Item("mnuSub")->Enabled());
     // The converter opens modally: it is closed from inside its modal loop once it shows.
     int shown = 0;
+    TFormWavelength* wavelength = nullptr;
     const auto closeWhenShown = [&] {
         auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [&shown, poll, wavelength] {
-            if (!wavelength->Visible() || QApplication::activeModalWidget() != wavelength) return;
+        QObject::connect(poll, &QTimer::timeout, [&shown, &wavelength, poll] {
+            wavelength = plat::Registry().GetExisting<TFormWavelength>("FormWavelength");
+            if (!wavelength || !wavelength->Visible() || QApplication::activeModalWidget() != wavelength) return;
             poll->stop();
             poll->deleteLater();
             ++shown;
@@ -128,10 +142,13 @@ TEST_F(ProgramWindowsTest, SubsystemWindowTakesItsStartupPlaceAndItsMenuItemOpen
     closeWhenShown();
     item->Click();
     EXPECT_EQ(shown, 1);
+    ASSERT_NE(wavelength, nullptr);
+    EXPECT_EQ(plat::Registry().CreationOrder().back(), wavelength);
     EXPECT_FALSE(wavelength->Visible());
     closeWhenShown();
     main->Item("mnuViewSame")->Click();
     EXPECT_TRUE(testkit::WaitFor([&] { return shown == 2; }));
+    EXPECT_EQ(plat::Registry().GetExisting<TFormWavelength>("FormWavelength"), wavelength);  // the same window again
 }
 
 // Presses a control and closes every window the press brings up (a modal one
@@ -218,7 +235,7 @@ TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenu
 TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
     InitProgramUnits();
     CreateProgramWindows(*plat::App(), {});
-    for (plat::Form* f : plat::Registry().CreationOrder()) {
+    for (plat::Form* f : AllProgramWindows()) {
         SCOPED_TRACE(f->Name());
         EXPECT_FALSE(f->Caption().empty());
         EXPECT_NE(f->Caption(), f->Name());
@@ -226,9 +243,10 @@ TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
 }
 
 // A hidden window makes nothing it needs only when shown: after the start-up,
-// with the main window on the screen, no paint box of a hidden window holds a
-// picture and OpenGL has not been probed (the probe makes a context and loads
-// the driver); the 3-D viewer probes it when it is first shown.
+// with the main window on the screen and every other window made but hidden, no
+// paint box of a hidden window holds a picture and OpenGL has not been probed
+// (the probe makes a context and loads the driver); the 3-D viewer probes it
+// when it is first shown.
 TEST_F(ProgramWindowsTest, HiddenWindowsHoldNoPictureAndProbeNoOpenGLAtStartUp) {
     InitProgramUnits();
     CreateProgramWindows(*plat::App(), {});
@@ -237,7 +255,7 @@ TEST_F(ProgramWindowsTest, HiddenWindowsHoldNoPictureAndProbeNoOpenGLAtStartUp) 
     main->Show();
     QApplication::processEvents();
     int hiddenBoxes = 0;
-    for (plat::Form* f : plat::Registry().CreationOrder()) {
+    for (plat::Form* f : AllProgramWindows()) {
         if (f->isVisible()) continue;
         for (const plat::PaintBox* box : f->findChildren<plat::PaintBox*>()) {
             ++hiddenBoxes;
@@ -266,7 +284,7 @@ TEST_F(ProgramWindowsTest, ResultWindowsOfAnUnsavedDrawingAskToSaveItFirst) {
     for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
     main->Show();
     ASSERT_EQ(Sch().CurrentFileName, "example.txt");
-    const plat::WindowRegistry& r = plat::Registry();
+    plat::WindowRegistry& r = plat::Registry();
     const std::string says =
         "\"example.txt\" is the example result of an unsaved drawing: save the schematic first, then run the "
         "simulation.";

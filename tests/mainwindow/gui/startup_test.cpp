@@ -28,13 +28,14 @@
 
 namespace {
 
-// The program's windows by name, as the start-up made them.
+// The program's windows by name, as the start-up made them (looking at them
+// makes none of them).
 struct ProgramWindows {
     plat::WindowRegistry& r = plat::Registry();
     const std::vector<plat::Form*>& CreationOrder = r.CreationOrder();
-    TFormAbout* About() const { return r.Get<TFormAbout>("FormAbout"); }
-    Tmdiframe* Main() const { return r.Get<Tmdiframe>("mdiframe"); }
-    TFormLoglib* Palette() const { return r.Get<TFormLoglib>("FormLoglib"); }
+    TFormAbout* About() const { return r.GetExisting<TFormAbout>("FormAbout"); }
+    Tmdiframe* Main() const { return r.GetExisting<Tmdiframe>("mdiframe"); }
+    TFormLoglib* Palette() const { return r.GetExisting<TFormLoglib>("FormLoglib"); }
     TFormSpice* Spice() const { return r.Get<TFormSpice>("FormSpice"); }
 };
 
@@ -98,12 +99,11 @@ TEST_F(Startup, WindowsInOrderSplashCaptionStatusAndConfiguration) {
     EXPECT_EQ(w.About()->LabelTitle->Caption(), "Rudevi 2.9");
     EXPECT_EQ(w.About()->LabelVersion->Caption(), "version 30 October 2026");
 
+    // The windows the start-up shows or needs, in their order; the others are
+    // made when first opened.
     std::vector<std::string> names;
     for (plat::Form* f : w.CreationOrder) names.push_back(f->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis",
-                                               "FormSymProps", "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormRE", "FormLoopCalc", "FormPGPlane", "FormParamS2", "FormEnvSpectr", "FormCable", "FormExpert", "FormSchToSym", "FormPatch", "FormScan", "FormConverter", "FormWavelength", "FormPackageInfo", "FormSIP",
-                                               "FormGenerator", "FormView3d", "FormLoop", "FormRFI", "FormSonagram", "FormBgaUtility", "FormEyeDiag", "FormNF2D", "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask", "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier",
-                                               "FormSimuConfig", "FormEditNetlist", "FormIVt", "FormRI", "FormFem", "FormLCv2", "FormPck", "FormBGAModel", "FormEMR", "FormDeembed", "FormFit", "FormParam", "FormParamS", "FormCavity"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormConfirm"}));
     EXPECT_EQ(plat::App()->Title(), "rudevi");
     EXPECT_EQ(plat::App()->HelpFile, "main.hlp");
 
@@ -218,6 +218,7 @@ TEST_F(Startup, TheShippedExampleOpensFromTheWorkingFolder) {
 // items) names paths with '/' and programs by their Linux names.
 TEST_F(Startup, WindowTextsUseLinuxPathsAndProgramNames) {
     ProgramWindows w = Start({});
+    for (const auto& [place, name] : w.r.StartupOrder()) w.r.Find(name);  // every window, made now
     std::vector<std::string> bad;
     auto look = [&](const QWidget* widget, const QString& text) {
         if (text.contains('\\') || text.contains(".exe", Qt::CaseInsensitive))

@@ -86,10 +86,71 @@ TEST(WindowRegistry, StartupOrderFollowsPlacesAndOpenFollowsTheRegistration) {
     EXPECT_FALSE(param.Visible());
     r.Open("FormSpice");  // no open function: shown
     EXPECT_TRUE(spice.Visible());
-    r.Open("mdiframe");  // registered, not created: nothing
-    EXPECT_EQ(r.Get<Probe>("mdiframe"), nullptr);
+    spice.Hide();
+    r.Open("FormNobody");  // not registered: nothing
+    EXPECT_EQ(r.Find("FormNobody"), nullptr);
     r.Set("FormSpice", nullptr);
-    EXPECT_EQ(r.Find("FormSpice"), nullptr);
+    EXPECT_EQ(r.Existing("FormSpice"), nullptr);
+}
+
+// A window that looks itself up while it is being built, as a constructor
+// calling into shared code may.
+class SelfLookup : public Form {
+public:
+    explicit SelfLookup(WindowRegistry& r) : Form(nullptr, "SelfLookup") { foundWhileBuilt = r.Find("FormSelf"); }
+    Form* foundWhileBuilt = reinterpret_cast<Form*>(1);
+};
+
+// The start-up makes only the windows marked for it, in place order; any other
+// window is made once, when first looked up or opened, and the connections other
+// subsystems made to it run after its own creation handler.
+TEST(WindowRegistry, StartUpMakesMarkedWindowsAndAnyOtherIsMadeWhenFirstLookedUp) {
+    WindowRegistry r;
+    std::vector<std::string> events;
+    const auto entry = [&](const std::string& name, StartupPlace place) {
+        return WindowEntry{name, {place}, [&events, name] {
+                               auto* p = new Probe();
+                               p->OnCreate = [&events, name] { events.push_back("created " + name); };
+                               return static_cast<Form*>(p);
+                           },
+                           {}};
+    };
+    r.Register(entry("FormSpice", StartupPlace::Spice));
+    r.Register(entry("FormAbout", StartupPlace::About));
+    r.Register(entry("mdiframe", StartupPlace::MainWindow));
+    r.Register<Probe>("FormFFT", {StartupPlace::FFT}, [](Probe& p) { ++p.opened; });
+    r.Register({"FormSelf", {StartupPlace::Cavity}, [&r] { return static_cast<Form*>(new SelfLookup(r)); }, {}});
+    r.CreateAtStartUp("FormAbout");
+    r.CreateAtStartUp("mdiframe");
+    r.WhenCreated<Probe>("FormSpice", "a", [&](Probe&) { events.push_back("connected a"); });
+    r.WhenCreated<Probe>("FormSpice", "b", [&](Probe&) { events.push_back("connected b"); });
+    r.WhenCreated<Probe>("FormSpice", "b", [&](Probe&) { events.push_back("connected b again"); });
+
+    r.CreateStartUpWindows(*App());
+    EXPECT_EQ(events, (std::vector<std::string>{"created mdiframe", "created FormAbout"}));
+    ASSERT_EQ(r.CreationOrder().size(), 2u);
+    EXPECT_EQ(r.Existing("FormSpice"), nullptr);
+    EXPECT_EQ(r.GetExisting<Probe>("FormFFT"), nullptr);
+
+    Form* spice = r.Find("FormSpice");
+    ASSERT_NE(spice, nullptr);
+    EXPECT_EQ(r.Find("FormSpice"), spice);  // made once
+    EXPECT_EQ(events, (std::vector<std::string>{"created mdiframe", "created FormAbout", "created FormSpice",
+                                                "connected a", "connected b again"}));
+    r.Open("FormFFT");
+    auto* fft = r.GetExisting<Probe>("FormFFT");
+    ASSERT_NE(fft, nullptr);
+    EXPECT_EQ(fft->opened, 1);
+    auto* self = r.Get<SelfLookup>("FormSelf");
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(self->foundWhileBuilt, nullptr);
+    EXPECT_EQ(r.CreationOrder(),
+              (std::vector<Form*>{r.Existing("mdiframe"), r.Existing("FormAbout"), spice, fft, self}));
+
+    // A new start forgets the windows made before and makes the marked ones anew.
+    r.CreateStartUpWindows(*App());
+    EXPECT_EQ(r.CreationOrder().size(), 2u);
+    EXPECT_EQ(r.Existing("FormSpice"), nullptr);
 }
 
 }  // namespace

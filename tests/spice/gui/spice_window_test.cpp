@@ -86,6 +86,25 @@ TEST_F(SpiceWindow, RefreshFromCommandTextsThenRunsAsTheSimulationCommand) {
 
 // What the user changes counts for "Update SPICE file", which writes into the
 // working folder under a SPICE-safe name.
+// The window is made when first opened, which may be after a run has set the
+// analysis and the result file: it shows them and leaves them as they are. A
+// fresh run state shows the start state.
+TEST_F(SpiceWindow, MadeAfterARunItShowsAndKeepsTheRunsOptions) {
+    {
+        TFormSpice fresh;
+        EXPECT_EQ(Spice().Options.Analysis, AnalysisItems[0]);
+        EXPECT_EQ(Spice().Options.OutFile, "out.txt");
+        EXPECT_EQ(fresh.ComboAnalysis->Text(), AnalysisItems[0]);
+    }
+    Spice().Options.Analysis = ".AC DEC 10 1MEG 1G";
+    Spice().Options.OutFile = "/work/amp.txt";
+    TFormSpice form;
+    EXPECT_EQ(Spice().Options.Analysis, ".AC DEC 10 1MEG 1G");
+    EXPECT_EQ(Spice().Options.OutFile, "/work/amp.txt");
+    EXPECT_EQ(form.ComboAnalysis->Text(), ".AC DEC 10 1MEG 1G");
+    EXPECT_EQ(form.EditOutFile->Text(), "/work/amp.txt");
+}
+
 TEST_F(SpiceWindow, UserChoicesAndUpdate) {
     TFormSpice form;
     Sch().CurrentFileName = "/elsewhere/my amp.sch";
