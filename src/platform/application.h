@@ -1,6 +1,6 @@
 #pragma once
-// The application object: title, creation of every window at start-up in a fixed
-// order, the main form, the message pump and the end of the run. It also
+// The application object: title, the windows it takes for the whole run (the
+// first becomes the main form), the message pump and the end of the run. It also
 // installs the logic's UserPort (message boxes through the dialog host, status
 // texts through the status writer, the message pump), and guards Qt's own event
 // dispatch so that no exception escapes an event: it is shown in the error box.
