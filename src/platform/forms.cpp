@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -189,16 +190,37 @@ void Form::Show() {
     // in front of it and takes input, which the modal run would otherwise
     // refuse it until it ends.
     Form* modal = RunningModalForm();
-    if (modal && modal != this) {
+    if (!wasVisible) owner_ = modal != this ? modal : nullptr;
+    if (owner_) {
         create();
-        if (windowHandle() && modal->windowHandle()) windowHandle()->setTransientParent(modal->windowHandle());
+        if (windowHandle() && owner_->windowHandle()) windowHandle()->setTransientParent(owner_->windowHandle());
     }
     switch (state_) {
     case WindowState::Maximized: showMaximized(); break;
     case WindowState::Minimized: showMinimized(); break;
     case WindowState::Normal: show(); break;
     }
+    shownWindow_ = windowHandle();
     if (wasVisible) raise();  // a new window comes up on top anyway
+    activateWindow();
+}
+
+// Qt replaces the window system's window of a shown form when an OpenGL view
+// first draws in it. The new window has the form's modality set, but Qt does
+// not take it as a modal window: the modal window under it keeps the input and
+// refuses it to this one. It has no owner either. Both are put back: the owner
+// at once, the modality by showing the window again (the form's own show and
+// hide handlers do not run for that, and its modal run goes on).
+void Form::NativeWindowReplaced() {
+    QWindow* now = windowHandle();
+    if (!now || now == shownWindow_ || !isVisible()) return;
+    shownWindow_ = now;
+    if (owner_ && owner_->windowHandle()) now->setTransientParent(owner_->windowHandle());
+    if (windowModality() == Qt::NonModal) return;
+    reshowing_ = true;
+    hide();
+    show();
+    reshowing_ = false;
     activateWindow();
 }
 
@@ -237,10 +259,12 @@ int Form::ShowModal() {
     auto& stack = ModalForms();
     stack.erase(std::remove(stack.begin(), stack.end(), QPointer<Form>(this)), stack.end());
     // Windows it opened stay up on their own once it is gone.
-    if (QWindow* own = windowHandle())
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->windowHandle() && w->windowHandle()->transientParent() == own)
-                w->windowHandle()->setTransientParent(nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this) continue;
+        if (auto* f = dynamic_cast<Form*>(w); f && f->owner_ == this) f->owner_ = nullptr;
+        if (windowHandle() && w->windowHandle() && w->windowHandle()->transientParent() == windowHandle())
+            w->windowHandle()->setTransientParent(nullptr);
+    }
     hide();
     setWindowModality(Qt::NonModal);
     return modalResult_;
@@ -271,6 +295,9 @@ void Form::closeEvent(QCloseEvent* e) {
 }
 
 bool Form::event(QEvent* e) {
+    // After the replacement has ended: the old window is gone by then.
+    if (e->type() == QEvent::WinIdChange && windowHandle() && isVisible())
+        QTimer::singleShot(0, this, [this] { NativeWindowReplaced(); });
     if (e->type() == QEvent::WindowActivate) Guard(OnActivate);
     if (e->type() == QEvent::WindowDeactivate) Guard(OnDeactivate);
     return QWidget::event(e);
@@ -278,7 +305,7 @@ bool Form::event(QEvent* e) {
 
 void Form::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!e->spontaneous()) {
+    if (!e->spontaneous() && !reshowing_) {
         LayoutClient();
         Guard(OnShow);
     }
@@ -286,7 +313,7 @@ void Form::showEvent(QShowEvent* e) {
 
 void Form::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
-    if (e->spontaneous()) return;
+    if (e->spontaneous() || reshowing_) return;
     Guard(OnHide);
     if (modalLoop_) modalLoop_->quit();
 }

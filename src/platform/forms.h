@@ -25,7 +25,9 @@
 // returns the modal result (mrCancel when closed otherwise).
 #include "platform/control.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <string>
 
@@ -157,6 +159,7 @@ private:
     bool FireKeyDown(QKeyEvent* e);
     bool FireKeyPress(QKeyEvent* e);
     bool ClickDialogButton(bool defaultButton);
+    void NativeWindowReplaced();
 
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
@@ -165,6 +168,11 @@ private:
     WindowState state_ = WindowState::Normal;
     QEventLoop* modalLoop_ = nullptr;
     int modalResult_ = mrNone;
+    // The modal form that ran when this one was shown (it belongs to it), the
+    // window system's window it was shown in, and a show again of that window.
+    QPointer<Form> owner_;
+    QPointer<QWindow> shownWindow_;
+    bool reshowing_ = false;
 };
 
 // The form a widget belongs to (nullptr when none).

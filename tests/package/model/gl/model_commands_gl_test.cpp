@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -259,6 +260,49 @@ TEST_F(ModelCommandsGL, FanInFanOutGrid) {
     Import("bga96.geo");
     EXPECT_EQ(Package().LeadCount, 96);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The editor opened by "Generate Geo Model" and by "Modify Geo Model" while
+// the extraction window runs modally, as the program shows it: it comes up in
+// front of that window and takes the user's clicks, made through the window
+// system, which refuses them to a window that a modal one blocks.
+TEST_F(ModelCommandsGL, EditorOpensInFrontOfTheModalWindowAndTakesClicks) {
+    TFormBGAModel& editor = w.BgaEditor();
+    const std::string geo = Path("bga_front.geo");
+    const struct {
+        const char* way;
+        plat::SpeedButton* button;
+        std::vector<std::string> files;  // the dialogs' answers
+    } ways[] = {{"Generate Geo Model", w.sbGenerateModel, {geo}}, {"Modify Geo Model", w.sbModifyGeoModel, {geo, geo}}};
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.way);
+        int layersBefore = 0, layersAfter = 0;
+        double hidden = 1;
+        bool closed = false;
+        testkit::RunModal(w, [&](plat::Form&) {
+            testkit::SelectComboItem(w.ComboBoxPckType, 3);
+            for (const std::string& f : c.files) ui.dialogs.AnswerFile(f);
+            WhenEditorReady([&](TFormBGAModel& e) {
+                testkit::Pump(50);
+                const QImage screen = testkit::GrabScreen();
+                hidden = testkit::HiddenShare(screen, &e);
+                screen.save(QString::fromStdString(testkit::OutputDir() + "/bga_editor_over_extraction.png"));
+                layersBefore = e.State.BgaLayerCount;
+                testkit::ClickThroughWindow(e.ButtonAddLayer);
+                layersAfter = e.State.BgaLayerCount;
+                testkit::ClickThroughWindow(e.sbClose);
+                closed = !e.isVisible();
+                if (!closed) e.SetModalResult(plat::mrAbort);  // the click was refused: end the run here
+            });
+            testkit::ClickThroughWindow(c.button);
+            w.SetModalResult(plat::mrOk);
+        });
+        EXPECT_LT(hidden, 0.01);
+        EXPECT_EQ(layersAfter, layersBefore + 1);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(editor.Visible());
+        EXPECT_TRUE(FileExists(geo));
+    }
 }
 
 }  // namespace

@@ -12,14 +12,12 @@
 #include "util/file_io.h"
 #include "util/global_state.h"
 
-#include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -266,47 +264,6 @@ TEST_F(PckCommandsTest, EditorTablesAndTheirBounds) {
     EXPECT_TRUE(plat::WantedVisible(editor.EditNbIOCenter));
     testkit::SelectComboItem(editor.ComboBoxIOConf, 0);
     EXPECT_FALSE(plat::WantedVisible(editor.EditNbIOCenter));
-}
-
-// The editor opened by "Generate Geo Model" and by "Modify Geo Model" while
-// the extraction window runs modally, as the program shows it: it comes up in
-// front of that window and takes the user's clicks, made through the window
-// system as the mouse makes them.
-TEST_F(PckCommandsTest, EditorOpensInFrontOfTheModalWindowAndTakesClicks) {
-    TFormBGAModel& editor = w.BgaEditor();
-    editor.resize(868, 647);
-    w.UpdateOptions();
-    const std::string geo = Path("bga_front.geo");
-    const struct {
-        const char* way;
-        plat::SpeedButton* button;
-        std::vector<std::string> files;  // the dialogs' answers
-    } ways[] = {{"Generate Geo Model", w.sbGenerateModel, {geo}}, {"Modify Geo Model", w.sbModifyGeoModel, {geo, geo}}};
-    for (const auto& c : ways) {
-        SCOPED_TRACE(c.way);
-        int layersBefore = 0, layersAfter = 0;
-        double hidden = 1;
-        testkit::RunModal(w, [&](plat::Form&) {
-            SelectType(3);
-            for (const std::string& f : c.files) ui.dialogs.AnswerFile(f);
-            WhenModal([&] {
-                testkit::Pump(50);
-                const QImage screen = testkit::GrabScreen();
-                hidden = testkit::HiddenShare(screen, &editor);
-                screen.save(QString::fromStdString(testkit::OutputDir() + "/bga_editor_over_extraction.png"));
-                layersBefore = editor.State.BgaLayerCount;
-                testkit::ClickThroughWindow(editor.ButtonAddLayer);
-                layersAfter = editor.State.BgaLayerCount;
-                testkit::ClickThroughWindow(editor.sbClose);
-            });
-            testkit::ClickThroughWindow(c.button);
-            w.SetModalResult(plat::mrOk);
-        });
-        EXPECT_LT(hidden, 0.01);
-        EXPECT_EQ(layersAfter, layersBefore + 1);
-        EXPECT_FALSE(editor.Visible());
-        EXPECT_TRUE(FileExists(geo));
-    }
 }
 
 }  // namespace

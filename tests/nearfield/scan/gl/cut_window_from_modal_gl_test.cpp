@@ -1,7 +1,8 @@
-// The cut window opened by "2D Graph" while the scan window runs modally, as
-// the program shows it: it comes up in front of the scan window and takes the
-// user's clicks (made through the window system, as the mouse makes them),
-// and the scan window takes them again once the cut window is closed.
+// The cut window opened by "2D Graph" while the scan window runs modally, on a
+// real (virtual) X display: it comes up in front of the scan window and takes
+// the user's clicks (made through the window system, which refuses them to a
+// window that a modal one blocks), and the scan window takes them again once
+// the cut window is closed.
 #include "testkit/testkit.h"
 
 #include "nearfield/scan/D_NF2D.h"
