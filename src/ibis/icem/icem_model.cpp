@@ -44,6 +44,11 @@ public:
         const IntPoint o = s.SymbolInsertPoint;
         AddText(At(o.x, dx), At(o.y, dy), text, s.CoreErrorCode);
     }
+    // Where a placed symbol's value and name are drawn: the insertion point + (dx, dy).
+    void Label(int symbol, int dx, int dy) const {
+        const IntPoint o = Sch().SymbolInsertPoint;
+        SetSymbolLabelAt(symbol, At(o.x, dx), At(o.y, dy));
+    }
     // Property n (1..128) of a placed symbol; nothing for slot 0.
     static void Property(int symbol, int n, const std::string& text) {
         if (symbol == 0 || n < 1 || n > PropSlotCount) return;
@@ -192,15 +197,22 @@ void PlaceIcemModel(IcemFields& f) {
     // The distribution network: package and die rails, decoupling, block and
     // die-to-ground capacitances.
     const ModelPlacer p;
-    p.Symbol(0, -20, skInductor, "lpack_vdd", lpkg);
+    // The labels of the elements that meet at the rails' joints are spread out so
+    // that they stay apart when the model is fitted to the window: under the
+    // upper rail lpack_vdd's moves left to make room for rdie_vdd's; cdec's and
+    // rdie_vss's stand one above the other right of rdec, whose own goes to its
+    // left; the lower die inductance's moves a little right of cdg's.
+    p.Label(p.Symbol(0, -20, skInductor, "lpack_vdd", lpkg), -20, -18);
     p.Symbol(0, 30, skInductor, "lpack_vss", lpkg);
-    p.Symbol(15, -20, skCapacitor, "cdec", cdec);
-    if (const int r = p.Symbol(15, 0, skResistor, "rdec", rdec); r != 0)
+    p.Label(p.Symbol(15, -20, skCapacitor, "cdec", cdec), 26, -5);
+    if (const int r = p.Symbol(15, 0, skResistor, "rdec", rdec); r != 0) {
         RotateSymbolRight(r, ClampCoordinate(std::int64_t{o.x} + 15), o.y);
-    p.Symbol(20, -15, skResistor, "rdie_vdd", rdie);
-    p.Symbol(20, 35, skResistor, "rdie_vss", rdie);
+        p.Label(r, 4, 3);
+    }
+    p.Label(p.Symbol(20, -15, skResistor, "rdie_vdd", rdie), 2, -18);
+    p.Label(p.Symbol(20, 35, skResistor, "rdie_vss", rdie), 26, 8);
     p.Symbol(40, -20, skInductor, "ldie_vdd", ldie);
-    p.Symbol(40, 30, skInductor, "ldie_vss", ldie);
+    p.Label(p.Symbol(40, 30, skInductor, "ldie_vss", ldie), 45, 32);
     p.Symbol(55, -10, skCapacitor, "cb", cb);
     p.Wire(60, -20, 60, -10);
     p.Wire(60, -20, 75, -20);
@@ -235,7 +247,7 @@ void PlaceIcemModel(IcemFields& f) {
         p.Wire(-45, 30, -30, 30);
         p.Wire(-10, 30, 0, 30);
         p.Wire(-5, 30, -5, 50);
-        p.Symbol(-25, 50, skVoltageProbe, "V1ohm", "0");
+        p.Label(p.Symbol(-25, 50, skVoltageProbe, "V1ohm", "0"), -3, 52);
         p.Symbol(-25, 55, skResistor, "R49", "49.0");
         p.Symbol(-45, 55, skResistor, "VAnalyzer", "50.0");
         p.Symbol(-50, 50, skGround, "gnd2", "");
@@ -249,8 +261,9 @@ void PlaceIcemModel(IcemFields& f) {
         p.Wire(20, -15, 20, -50);
         p.Wire(-5, -70, 15, -70);
         p.Wire(15, -70, 35, -70);
-        p.Symbol(-25, -70, skInductor, "ltem1", "10n");
-        p.Symbol(35, -70, skInductor, "ltem2", "10n");
+        // The septum's labels above it, clear of those of cx and the loads.
+        p.Label(p.Symbol(-25, -70, skInductor, "ltem1", "10n"), -24, -95);
+        p.Label(p.Symbol(35, -70, skInductor, "ltem2", "10n"), 36, -95);
         p.Wire(55, -70, 75, -70);
         PlaceUprightResistor(ClampCoordinate(std::int64_t{o.x} + 70), o.y - 70, "rtem1", "50.0");
         p.Symbol(70, -50, skGround, "gndtem1", "");

@@ -17,6 +17,9 @@ namespace {
 std::int32_t gBufferDevices = 0;
 const GlobalStateReset gReset([] { gBufferDevices = 0; });
 
+// The spacing of the buffer devices of a pin, one column each.
+constexpr std::int32_t DeviceColumnStep = 45;
+
 // The device kinds of a buffer, with the label that names and titles them.
 enum class BufferDevice { PullDown, PullUp, GndClamp, PowerClamp };
 
@@ -57,7 +60,9 @@ void PlacePinRlcChain(std::int32_t x, std::int32_t y, const std::string& name, c
     PlaceValued(x + 10, y + 5, skResistor, "R" + name, r);
     PlaceValued(x + 30, y, skInductor, "L" + name, l);
     if (c.empty()) return;
-    PlaceValued(x + 25, y, skCapacitor, "C" + name, c);
+    // The capacitor's value and name go beside its ground, clear of the
+    // inductor's below the wire.
+    SetSymbolLabelAt(PlaceValued(x + 25, y, skCapacitor, "C" + name, c), x + 37, y + 20);
     if (withGround) PlaceLibrarySymbolAt(x + 25, y + 20, skGround);
 }
 
@@ -160,6 +165,13 @@ int PlaceLibrarySymbolAt(std::int32_t x, std::int32_t y, std::int32_t kind) {
     return s.SymbolCount > before ? s.SymbolCount : 0;
 }
 
+void SetSymbolLabelAt(int symbol, std::int32_t x, std::int32_t y) {
+    PlacedSymbol* p = Sch().Symbols.Get(symbol);
+    if (!p) return;
+    p->TitleX = x;
+    p->TitleY = y;
+}
+
 std::int32_t& IbisBufferDeviceCount() { return gBufferDevices; }
 
 PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
@@ -181,51 +193,61 @@ PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
     const std::string l = PinElementValue(row[4], request.PackageL, "L", pin, notes);
     const std::string c = PinElementValue(row[5], request.PackageC, "C", pin, notes);
     PlacePinRlcChain(x0, y0, signal, r, l, c, true);
-    Wire(x0 + 60, y0, x0 + 100, y0);
-    PlaceNodeArrow(x0 + 100, y0, signal + "_die");
+    // The buffer devices stand side by side between the C_comp branch and the die
+    // node labels, one column each, so that their names, sizes and pin names
+    // keep clear of one another.
+    const bool withModel = m > 0;
+    const int devices = (withModel && request.Clamps ? (mod.PowerClamp.Count > 0) + (mod.GndClamp.Count > 0) : 0) +
+                        (withModel && request.Transistors ? (mod.Pulldown.Count > 0) + (mod.Pullup.Count > 0) : 0);
+    const std::int32_t firstColumn = x0 + 120;
+    const std::int32_t xe = devices == 0 ? x0 + 100 : firstColumn + DeviceColumnStep * (devices - 1) + 50;
+    Wire(x0 + 60, y0, xe, y0);
+    PlaceNodeArrow(xe, y0, signal + "_die");
     std::string ccomp = mod.CComp;
     if (IsNotAvailable(ccomp)) {
         notes.push_back("C_comp of model " + model + " is NA in the IBIS file: the capacitor is left out.");
         ccomp.clear();
     }
     PlaceCapacitorBranch(x0 + 50, y0, ccomp, "Ccomp_" + signal, false);
-    Wire(x0 + 60, y0 + 20, x0 + 100, y0 + 20);
-    PlaceNodeArrow(x0 + 100, y0 + 20, "vsub");
+    Wire(x0 + 60, y0 + 20, xe, y0 + 20);
+    PlaceNodeArrow(xe, y0 + 20, "vsub");
 
     // Devices between the pad (y0) and the I/O supply above it (y0 - 20), or the
-    // substrate below it (y0 + 20).
+    // substrate below it (y0 + 20), each in the next free column.
+    std::int32_t column = firstColumn - DeviceColumnStep;
+    const auto next = [&] {
+        column += DeviceColumnStep;
+        Wire(x0 + 50, y0, column, y0);
+        return column;
+    };
     bool upperRail = false;
     const auto upper = [&] {
-        Wire(x0 + 80, y0 - 20, x0 + 100, y0 - 20);
-        if (!upperRail) PlaceNodeArrow(x0 + 100, y0 - 20, "vddio");
+        Wire(column, y0 - 20, xe, y0 - 20);
+        if (!upperRail) PlaceNodeArrow(xe, y0 - 20, "vddio");
         upperRail = true;
     };
-    const auto lower = [&] { Wire(x0 + 60, y0 + 20, x0 + 80, y0 + 20); };
-    if (m > 0 && request.Clamps) {
+    const auto lower = [&] { Wire(x0 + 60, y0 + 20, column, y0 + 20); };
+    if (withModel && request.Clamps) {
         if (mod.PowerClamp.Count > 0) {
-            Wire(x0 + 50, y0, x0 + 100, y0);
-            PlaceBufferDevice(x0 + 80, y0 - 20, BufferDevice::PowerClamp, "CLAMP", titlePart);
+            PlaceBufferDevice(next(), y0 - 20, BufferDevice::PowerClamp, "CLAMP", titlePart);
             upper();
         }
         if (mod.GndClamp.Count > 0) {
-            Wire(x0 + 50, y0, x0 + 100, y0);
-            PlaceBufferDevice(x0 + 80, y0, BufferDevice::GndClamp, "CLAMP", titlePart);
+            PlaceBufferDevice(next(), y0, BufferDevice::GndClamp, "CLAMP", titlePart);
             lower();
         }
     }
-    if (m > 0 && request.Transistors) {
+    if (withModel && request.Transistors) {
         // The pull-down transistor ties the pad to the substrate, the pull-up to the
         // I/O supply.
         if (mod.Pulldown.Count > 0) {
-            Wire(x0 + 50, y0, x0 + 100, y0);
             const std::string w = FixedDot(mod.PulldownCurrent * 1000, 4, 2);
-            PlaceBufferDevice(x0 + 80, y0, BufferDevice::PullDown, w + "U", w);
+            PlaceBufferDevice(next(), y0, BufferDevice::PullDown, w + "U", w);
             lower();
         }
         if (mod.Pullup.Count > 0) {
-            Wire(x0 + 50, y0, x0 + 100, y0);
             const std::string w = FixedDot(mod.PullupCurrent * 1000, 4, 2);
-            PlaceBufferDevice(x0 + 80, y0 - 20, BufferDevice::PullUp, w + "U", w);
+            PlaceBufferDevice(next(), y0 - 20, BufferDevice::PullUp, w + "U", w);
             upper();
         }
     }

@@ -15,6 +15,9 @@
 // leaving the insertion point as found. Returns the new symbol's slot, or 0 when
 // nothing was added (unknown kind, missing library file, full table).
 int PlaceLibrarySymbolAt(std::int32_t x, std::int32_t y, std::int32_t kind);
+// Moves where a placed symbol's value and name are drawn to (x, y); nothing for
+// slot 0.
+void SetSymbolLabelAt(int symbol, std::int32_t x, std::int32_t y);
 
 // The buffer devices placed since the IBIS window's last refresh; they number the
 // devices' titles.

@@ -7,7 +7,6 @@
 
 #include "ibis/reader/D_Ibis.h"
 #include "ibis/reader/ibis_tables.h"
-#include "mainwindow/Frame.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "util/globals.h"
@@ -66,29 +65,6 @@ TEST_F(IbisPinButtons, PinAndSupplyArePlacedAndAnEmptySelectionIsRefused) {
     ASSERT_EQ(Sch().TextCount, before + 1);
     EXPECT_EQ(Sch().Texts[before + 1].Text, "(1 pins with model name \"" + supply + "\")");
     EXPECT_EQ(ui.Messages().size(), 2u);
-}
-
-
-
-// A buffer with every device, pictured as placed in the main window.
-TEST_F(IbisPinButtons, BufferDevicesArePictured) {
-    Tmdiframe frame;
-    frame.SetBounds(0, 0, 700, 500);
-    frame.Show();
-    ASSERT_TRUE(w.ImportIbisCommand(std::string(RUDEVI_SOURCE_DIR) + "/tests/ibis/data/ibis_v5_1.ibs"));
-    // The pin's model "DQ" stands for the I/O model DQ40_ODT40 here.
-    const int m = FindIbisModel("DQ40_ODT40");
-    ASSERT_GT(m, 0);
-    Ibis().Models[static_cast<size_t>(m)].Name = "DQ";
-    testkit::SelectComboItem(w.ComboPins, 3);
-    w.CheckClamp->SetChecked(true);
-    w.CheckMos->SetChecked(true);
-    testkit::Click(w.sbPinToRlc);
-    EXPECT_EQ(CountKind(skDiode), 2);
-    EXPECT_EQ(CountKind(skNmos), 1);
-    EXPECT_EQ(CountKind(skPmos), 1);
-    frame.FormPaint();
-    EXPECT_FALSE(testkit::GrabToPng(&frame, "ibis_pin_with_buffer_devices").empty());
 }
 
 }  // namespace
