@@ -16,17 +16,10 @@
 #include "spice/D_Windows.h"
 #include "util/file_io.h"
 #include "util/globals.h"
+#include "platform/startup_probe.h"
 #include "viewers/D_Windows.h"
 
-#include <QEvent>
-#include <QObject>
-#include <QTimer>
-#include <QWidget>
-
-#include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
 
 void InitProgramUnits() {
     // Floating-point exceptions stay masked as the process starts (the default on
@@ -63,44 +56,12 @@ plat::WindowRegistry& CreateProgramWindows(plat::Application& app, const std::ve
     return registry;
 }
 
-namespace {
-
-// For the start-up benchmark (RUDEVI_STARTUP_PROBE set): once the main window
-// has painted itself, "shown" goes to the standard output; the process then
-// waits for a byte (or the end) on its standard input, so the benchmark can
-// read its memory and mappings, and ends at once without tearing down.
-class StartupProbe : public QObject {
-public:
-    explicit StartupProbe(QWidget* main) : QObject(main), main_(main) { main->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == main_ && event->type() == QEvent::Paint) {
-            main_->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                std::fputs("shown\n", stdout);
-                std::fflush(stdout);
-                char byte = 0;
-                while (::read(STDIN_FILENO, &byte, 1) < 0) {
-                }
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* main_;
-};
-
-}  // namespace
-
 int RunProgram(int argc, char** argv) {
     InitProgramUnits();
     plat::Application app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     CreateProgramWindows(app, args);
-    if (std::getenv("RUDEVI_STARTUP_PROBE") && app.MainForm()) new StartupProbe(app.MainForm());
+    if (std::getenv("RUDEVI_STARTUP_PROBE") && app.MainForm()) new plat::StartupProbe(app.MainForm());
     return app.Run();
 }

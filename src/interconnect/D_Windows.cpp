@@ -22,7 +22,7 @@ void RegisterInterconnectWindows() {
     // The interconnect parameters window, refreshed and shown modally by its menu
     // item; the symbol properties window gets its tools as it is made.
     r.Register<TFormFem>("FormFem", {plat::StartupPlace::Fem}, plat::RefreshAndShowModal<TFormFem>);
-    r.WhenCreated("FormSymProps", "interconnect", [](plat::Form&) { ConnectInterconnectTools(); });
+    r.WhenCreated("FormSymProps", "interconnect", ConnectInterconnectTools);
     plat::Commands().BindWindow("mnuInterco", "FormFem");
     r.Register<TFormCable>("FormCable", {plat::StartupPlace::Cable}, plat::RefreshAndShowModal<TFormCable>);
     plat::Commands().BindWindow("mnuCableAttenuation", "FormCable");

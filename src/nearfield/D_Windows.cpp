@@ -25,7 +25,7 @@ void ConnectScanButton() {
 void RegisterNearFieldWindows() {
     // "Near Field Scan" and the tool button "Near field emission in 2D".
     plat::Registry().Register<TFormScan>("FormScan", {plat::StartupPlace::Scan}, plat::RefreshAndShowModal<TFormScan>);
-    plat::Registry().WhenCreated("FormSpice", "nearfield", [](plat::Form&) { ConnectScanButton(); });
+    plat::Registry().WhenCreated("FormSpice", "nearfield", ConnectScanButton);
     plat::Commands().BindWindow("mnuScan", "FormScan");
     plat::Commands().BindWindow("sbScan", "FormScan");
     // "Loop Calculator" refreshes the calculator; "Near field Coupling Generator"

@@ -45,7 +45,7 @@ void WindowRegistry::CreateAtStartUp(const std::string& name) {
 }
 
 void WindowRegistry::WhenCreated(const std::string& name, const std::string& by,
-                                 std::function<void(Form&)> connect) {
+                                 std::function<void()> connect) {
     connections_[name][by] = std::move(connect);
 }
 
@@ -79,7 +79,7 @@ Form* WindowRegistry::Create(const std::string& name, Application& app) {
     if (const auto it = connections_.find(name); it != connections_.end()) {
         const auto connections = it->second;  // a connection may register others
         for (const auto& [by, connect] : connections)
-            if (connect) connect(*form);
+            if (connect) connect();
     }
     return form;
 }

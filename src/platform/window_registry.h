@@ -111,15 +111,10 @@ public:
     // those whose creation sets up what the start-up reads).
     void CreateAtStartUp(const std::string& name);
     // Connects a window to another subsystem: `connect` runs each time a window
-    // of the name is created from its registration, after its OnCreate. A second
-    // connection of the same name and `by` replaces the first.
-    void WhenCreated(const std::string& name, const std::string& by, std::function<void(Form&)> connect);
-    template <class T>
-    void WhenCreated(const std::string& name, const std::string& by, std::function<void(T&)> connect) {
-        WhenCreated(name, by, [connect](Form& f) {
-            if (auto* t = dynamic_cast<T*>(&f)) connect(*t);
-        });
-    }
+    // of the name is created from its registration, after its OnCreate, when the
+    // name already refers to it. A second connection of the same name and `by`
+    // replaces the first.
+    void WhenCreated(const std::string& name, const std::string& by, std::function<void()> connect);
     void Unregister(const std::string& name);
     bool IsRegistered(const std::string& name) const;
     const WindowEntry* Entry(const std::string& name) const;
@@ -162,7 +157,7 @@ private:
     Form* Create(const std::string& name, Application& app);
 
     std::vector<WindowEntry> entries_;
-    std::map<std::string, std::map<std::string, std::function<void(Form&)>>> connections_;
+    std::map<std::string, std::map<std::string, std::function<void()>>> connections_;
     std::map<std::string, Form*> windows_;
     std::vector<Form*> creationOrder_;
     std::set<std::string> underConstruction_;

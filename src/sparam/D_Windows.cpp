@@ -20,7 +20,7 @@ void RegisterSParamWindows() {
     r.Register<TFormDeembed>("FormDeembed", {plat::StartupPlace::Deembed}, plat::RefreshAndShowModal<TFormDeembed>);
     plat::Commands().BindWindow("SParameterDeembedding1", "FormDeembed");
     r.Register<TFormParamS>("FormParamS", {plat::StartupPlace::ParamS}, plat::RefreshAndShowModal<TFormParamS>);
-    r.WhenCreated("FormSpice", "sparam", [](plat::Form&) { ConnectSParamButton(); });
+    r.WhenCreated("FormSpice", "sparam", ConnectSParamButton);
     // "S Parameter Analysis" of the four sources: the main window's "S parameters"
     // and its tool button.
     r.Register<TFormParamS2>("FormParamS2", {plat::StartupPlace::ParamS2}, plat::RefreshAndShowModal<TFormParamS2>);

@@ -54,9 +54,9 @@ void RegisterSpectrumWindows() {
                              [](TFormFourier&) { OpenEmissionWindow(true); });
     // The buttons of other windows that open the spectrum windows, wired as
     // each of those windows is made.
-    r.WhenCreated("FormDDP", "spectrum", [](plat::Form&) { ConnectFFTButton(); });
-    r.WhenCreated("FormFFT", "spectrum", [](plat::Form&) { ConnectFFTButton(); });
-    r.WhenCreated("FormSpice", "spectrum", [](plat::Form&) {
+    r.WhenCreated("FormDDP", "spectrum", ConnectFFTButton);
+    r.WhenCreated("FormFFT", "spectrum", ConnectFFTButton);
+    r.WhenCreated("FormSpice", "spectrum", [] {
         ConnectEmissionButton();
         ConnectImpedanceButton();
     });

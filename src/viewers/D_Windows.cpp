@@ -29,7 +29,7 @@ void RegisterViewerWindows() {
     // Opened by the parametric set-up window's "Display Results".
     r.Register<TFormViewParametric>("FormViewParametric", {plat::StartupPlace::ViewParametric},
                                     plat::RefreshAndShowModal<TFormViewParametric>);
-    r.WhenCreated("FormSpice", "viewers", [](plat::Form&) { ConnectTimeWindowButton(); });
+    r.WhenCreated("FormSpice", "viewers", ConnectTimeWindowButton);
 }
 
 // The netlist window's "Time window" button.

@@ -122,9 +122,9 @@ TEST(WindowRegistry, StartUpMakesMarkedWindowsAndAnyOtherIsMadeWhenFirstLookedUp
     r.Register({"FormSelf", {StartupPlace::Cavity}, [&r] { return static_cast<Form*>(new SelfLookup(r)); }, {}});
     r.CreateAtStartUp("FormAbout");
     r.CreateAtStartUp("mdiframe");
-    r.WhenCreated<Probe>("FormSpice", "a", [&](Probe&) { events.push_back("connected a"); });
-    r.WhenCreated<Probe>("FormSpice", "b", [&](Probe&) { events.push_back("connected b"); });
-    r.WhenCreated<Probe>("FormSpice", "b", [&](Probe&) { events.push_back("connected b again"); });
+    r.WhenCreated("FormSpice", "a", [&] { events.push_back("connected a"); });
+    r.WhenCreated("FormSpice", "b", [&] { events.push_back("connected b"); });
+    r.WhenCreated("FormSpice", "b", [&] { events.push_back("connected b again"); });
 
     r.CreateStartUpWindows(*App());
     EXPECT_EQ(events, (std::vector<std::string>{"created mdiframe", "created FormAbout"}));
