@@ -110,7 +110,11 @@ ExtractionState& Extraction();
 // qfp44.R. Refuses a name whose file part is three characters or shorter.
 std::string ResultFileName(const std::string& geoFile, char letter);
 
-// The resistance of one lead with skin effect at f (Hz) and sigma (S/m).
+// The resistance of one lead with skin effect at the skin depth (m) and sigma
+// (S/m): each bonding wire and lead segment conducts through its skin, the
+// whole section once the skin depth reaches its radius or half its smaller
+// side; balls and vias add nothing. It never falls below the DC value and rises
+// steadily with the frequency.
 double LeadResistance(const LeadType& lead, double skinDepth, double sigma);
 // sqrt(2 / (2 pi f mu0 sigma)) in metres.
 double SkinDepth(double f, double sigma);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -32,14 +33,17 @@ std::string SmallGeo() {
                  "RAY(150)", "VIA(0,0,0,0,0,-60)", "RAY(100)", "END OF GEOMETRY"});
 }
 
-// The resistances by hand, lengths in metres.
+// The resistances by hand, lengths in metres: the whole section once the skin
+// depth reaches half the strip's smaller side or the wire's radius; below, the
+// band of depth delta round the strip, the ring of the widened depth in the wire.
 long double Strip(long double len, long double w, long double t, long double delta, long double sigma) {
-    const long double a = 2 * delta * (w + t) - 4 * delta * delta;
-    return a > 0 ? len / (sigma * a) : len / (sigma * w * t);
+    const long double a = 2 * delta >= std::min(w, t) ? w * t : 2 * delta * (w + t) - 4 * delta * delta;
+    return len / (sigma * a);
 }
 long double Wire(long double len, long double d, long double delta, long double sigma) {
-    const long double r = d / 2, a = kPi * (r * r - (r - delta) * (r - delta));
-    return a > 0 ? len / (sigma * a) : len / (kPi * sigma * r * r);
+    const long double r = d / 2, s = delta / r, depth = delta * (1 + 0.8L * s * s * (1 - s) * (1 - s));
+    const long double a = delta >= r ? kPi * r * r : kPi * depth * (2 * r - depth);
+    return len / (sigma * a);
 }
 // Leads 1 and 2 of SmallGeo at f (Hz) and sigma (S/m).
 std::vector<long double> ByHand(long double f, long double sigma) {
@@ -112,6 +116,54 @@ TEST(Extraction, FullSectionWhenTheSkinDepthExceedsIt) {
     EXPECT_NEAR(r[2], static_cast<double>(r2), 1e-12 * r[2]);
     const auto hand = ByHand(1e3L, sigma);
     EXPECT_NEAR(r[1], static_cast<double>(hand[1]), 1e-12 * r[1]);
+}
+
+// R against frequency, 1 kHz to 100 GHz in steps of 1/50 decade: R_DC exactly
+// while the skin depth reaches the radius or half the smaller side, never
+// below it, rising, and without a jump.
+// (The skin areas used past their range gave a 24 um wire 212 x R_DC where the
+// skin depth is twice its radius, and a 0.2 x 0.1 mm lead 0.9 x R_DC.)
+TEST(Extraction, SkinResistanceRisesSteadilyFromItsDcValue) {
+    const long double sigma = 58e6L;
+    const struct {
+        const char* what;
+        ConnexType typ;
+        double w, e, wEnd, eEnd;  // mm
+        long double area, least;  // the DC section (m^2), the side or diameter it reaches by half (m)
+    } cases[] = {
+        {"bonding wire 24 um", Bonding, 0.024, 0.024, 0, 0, kPi * 12e-6L * 12e-6L, 24e-6L},
+        {"strip 0.2 x 0.1 mm", LeadRect, 0.2, 0.1, 0.2, 0.1, 0.2e-3L * 0.1e-3L, 0.1e-3L},
+        {"square 0.1 mm", LeadRect, 0.1, 0.1, 0.1, 0.1, 0.1e-3L * 0.1e-3L, 0.1e-3L},
+        {"tapered lead to 0.04 x 0.3 mm", Lead, 0.2, 0.1, 0.04, 0.3, 0.08e-3L * 0.25e-3L, 0.08e-3L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeadType lead;
+        lead.nb_tronc = 1;
+        LeadSegmentType& t = lead.tronc_tab[1];
+        t.typ = c.typ;
+        t.long_line = 5;
+        t.w = c.w;
+        t.e = c.e;
+        t.w_end = c.wEnd;
+        t.e_end = c.eEnd;
+        const double dc = static_cast<double>(5e-3L / (sigma * c.area));
+        double last = 0;
+        for (int k = 0; k <= 400; ++k) {
+            const double f = 1e3 * std::pow(10.0, k / 50.0), delta = SkinDepth(f, static_cast<double>(sigma));
+            const double r = LeadResistance(lead, delta, static_cast<double>(sigma));
+            if (2 * delta >= c.least) {
+                EXPECT_NEAR(r, dc, 1e-12 * dc) << f;
+            }
+            EXPECT_GE(r, dc * (1 - 1e-12)) << f;
+            if (k > 0) {
+                EXPECT_GE(r, last) << f;
+                EXPECT_LE(r, last * 1.03) << f;  // about sqrt(f) over the step: 10^(1/100)
+            }
+            last = r;
+        }
+        EXPECT_GT(last, 20 * dc);  // well into the skin at 100 GHz
+    }
 }
 
 TEST(Extraction, RefusalsComeBeforeAnyFile) {

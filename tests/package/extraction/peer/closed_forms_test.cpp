@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr double kEps0 = 8.854187817e-12;   // F/m
@@ -210,6 +213,112 @@ TEST(PackageClosedForms, Inductance) {
         std::printf("L microstrip W/h %g: %.4g nH, closed form %.4g nH, ratio %.4f\n", u, got * 1e9, ref * 1e9,
                     got / ref);
         EXPECT_NEAR(got / ref, 1, 0.10) << u;
+    }
+}
+}  // namespace
+
+namespace {
+// R / R_DC of a round wire, r / delta = x: Re[(z/2) J0(z) / J1(z)], z = (1 - j) x,
+// J0 and J1 by their series (in long double, good to x = 30).
+double BesselSkinRatio(double x) {
+    using Cx = std::complex<long double>;
+    const Cx h = Cx(1, -1) * static_cast<long double>(x) / 2.0L, h2 = h * h;
+    Cx j0 = 0, j1 = 0, term = 1;  // (-h^2)^m / (m!)^2
+    for (int m = 0; m < 200; ++m) {
+        j0 += term;
+        j1 += term * h / static_cast<long double>(m + 1);
+        term *= -h2 / static_cast<long double>((m + 1) * (m + 1));
+    }
+    return static_cast<double>((h * j0 / j1).real());
+}
+
+// R / R_DC of a W x T strip at the skin depth delta (any one unit), from its
+// section cut into filaments: fine at the edges (a quarter of the skin depth,
+// at most a tenth of the half side), 1.2 times larger each step inwards. All
+// filaments see the same voltage drop; per length, each has the resistance
+// 1 / (sigma a b) and two filaments the inductance -mu0/(2 pi) ln d (d their
+// distance, 0.2235 (a + b) of a filament with itself); a constant in the
+// logarithm drops out of the resistance. The current is symmetric about both
+// axes of the section: the filaments of a quarter are the unknowns, each
+// standing for itself and its three mirror images.
+double FilamentSkinRatio(double W, double T, double delta) {
+    const auto sizes = [&](double half) {  // from the edge to the centre line
+        std::vector<double> s;
+        double sum = 0, d = std::min(delta / 4, half / 10);
+        for (; sum + d < half; d *= 1.2) s.push_back(d), sum += d;
+        for (double& v : s) v *= half / sum;
+        return s;
+    };
+    struct Filament {
+        double x, y, a, b;
+    };
+    std::vector<Filament> fs;
+    double x = W / 2;
+    for (double a : sizes(W / 2)) {
+        double y = T / 2;
+        for (double b : sizes(T / 2)) fs.push_back({x - a / 2, y - b / 2, a, b}), y -= b;
+        x -= a;
+    }
+    // sigma (R + j w L) I = sigma V = 1, with w mu0 sigma = 2 / delta^2.
+    const int n = static_cast<int>(fs.size());
+    std::vector<std::complex<double>> m(static_cast<std::size_t>(n) * n), rhs(n, 1.0);
+    const double k = 1 / (pi * delta * delta);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double l = 0;
+            for (double sx : {1.0, -1.0})
+                for (double sy : {1.0, -1.0}) {
+                    const bool self = i == j && sx > 0 && sy > 0;
+                    l -= std::log(self ? 0.2235 * (fs[i].a + fs[i].b)
+                                       : std::hypot(fs[i].x - sx * fs[j].x, fs[i].y - sy * fs[j].y));
+                }
+            m[i * n + j] = {i == j ? 1 / (fs[i].a * fs[i].b) : 0.0, k * l};
+        }
+    for (int c = 0; c < n; ++c)  // Gauss elimination (the matrix is complex symmetric, its diagonal dominant enough)
+        for (int r = c + 1; r < n; ++r) {
+            const std::complex<double> f = m[r * n + c] / m[c * n + c];
+            for (int j = c; j < n; ++j) m[r * n + j] -= f * m[c * n + j];
+            rhs[r] -= f * rhs[c];
+        }
+    std::complex<double> total = 0;
+    for (int r = n - 1; r >= 0; --r) {
+        for (int j = r + 1; j < n; ++j) rhs[r] -= m[r * n + j] * rhs[j];
+        rhs[r] /= m[r * n + r];
+        total += 4.0 * rhs[r];
+    }
+    return (1.0 / total).real() * W * T;
+}
+
+// The resistance of one lead with skin effect against the exact solution of a
+// round wire (Bessel) from DC to 10 GHz, within 5 %, and against the 2-D
+// filament solution of a 0.2 x 0.1 mm lead, within 20 % (the band of one skin
+// depth round the edge leaves out the crowding of the current at the corners).
+TEST(PackageClosedForms, SkinResistance) {
+    const double sigma = 58e6;
+    struct Case {
+        std::string what;
+        double mhz, tolerance;
+        bool wire;
+    };
+    std::vector<Case> cases;
+    for (double f : {0.001, 1.0, 7.6, 10.0, 20.0, 30.0, 50.0, 100.0, 300.0, 1e3, 1e4})
+        cases.push_back({"bond wire 24 um", f, 0.05, true});
+    for (double f : {1.0, 3.0, 10.0, 30.0, 100.0, 1e3}) cases.push_back({"lead 0.2 x 0.1 mm", f, 0.20, false});
+    for (const Case& c : cases) {
+        PackageState p;
+        ResetLeads(p, 1);
+        if (c.wire) {
+            AddBond(p, 1, {0, 0, 0.7}, {2, 0, 0.7}, 0.024);
+        } else {
+            Bar(p, 1, 5, 0.2, 0.1, 0.7);
+        }
+        const double delta = SkinDepth(c.mhz * 1e6, sigma);
+        const double dc = c.wire ? 2e-3 / (sigma * pi * 12e-6 * 12e-6) : 5e-3 / (sigma * 0.2e-3 * 0.1e-3);
+        const double reference = dc * (c.wire ? BesselSkinRatio(12e-6 / delta) : FilamentSkinRatio(0.2, 0.1, delta * 1e3));
+        const double got = LeadResistance(p.Leads[1], delta, sigma);
+        std::printf("R %-18s %8g MHz: %.5g ohm, reference %.5g ohm, ratio %.4f\n", c.what.c_str(), c.mhz, got,
+                    reference, got / reference);
+        EXPECT_NEAR(got / reference, 1, c.tolerance) << c.what << " at " << c.mhz << " MHz";
     }
 }
 }  // namespace
