@@ -65,14 +65,13 @@ void Emit(const std::function<void(const std::string&)>& f, const std::string& v
 }
 
 // A matrix file: header, summary and the rows of |m[i][j]| * scale, each value
-// followed by two blanks; the progress advances per row.
+// followed by two blanks; the progress advances per row. A matrix with a
+// problem (CapacitanceMatrixProblem, InductanceMatrixProblem) is refused and
+// nothing is written.
 void WriteMatrixFile(const std::string& path, const char* what, const char* units, const TDynamicMatrix& m, int n,
-                     double scale, ComputeProgress& progress, std::array<std::string, 3>& grid) {
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            if (!std::isfinite(m[i][j]))
-                throw ExtractionRefused(std::string("The ") + what + " between leads " + std::to_string(i) + " and " +
-                                        std::to_string(j) + " is not a number: no file written");
+                     double scale, ComputeProgress& progress, std::array<std::string, 3>& grid,
+                     const std::string& problem) {
+    if (!problem.empty()) throw ExtractionRefused(problem + ": no file written");
     std::string out = std::string("*This file contains the matrix of ") + what +
                       " between each lead of the package " + path + "\n";
     SummaryLines(out, units, Diagonal(n, [&](int i) { return m[i][i]; }), scale, grid);
@@ -83,6 +82,24 @@ void WriteMatrixFile(const std::string& path, const char* what, const char* unit
     }
     WriteTextFileAtomic(path, out);
 }
+
+// An element (i, j), 1..n, that is not a number, or an empty text.
+std::string NotANumber(const char* what, const TDynamicMatrix& m, int n) {
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (!std::isfinite(m[i][j]))
+                return std::string("The ") + what + " between leads " + std::to_string(i) + " and " +
+                       std::to_string(j) + " is not a number";
+    return {};
+}
+
+std::string Leads(int i, int j) { return "leads " + std::to_string(i) + " and " + std::to_string(j); }
+
+// The capacitance solver sums far panels between clusters, which moves a
+// mutual term by a few parts in ten thousand of the self terms: the tiny
+// mutual capacitance of two far, shielded leads may come out slightly
+// positive, and a lead's row sum slightly off. The checks allow that much.
+constexpr double kFarSums = 1e-3;
 
 void Resize(TDynamicMatrix& m, int n) {
     m.resize(static_cast<std::size_t>(n) + 1);
@@ -112,6 +129,45 @@ void CheckLeadGeometry(const PackageState& package) {
             if (!problem.empty()) throw ExtractionRefused(LeadProblemText(i, lead, k, problem) + ": nothing computed");
         }
     }
+}
+
+std::string CapacitanceMatrixProblem(const TDynamicMatrix& c, int n) {
+    if (std::string p = NotANumber("capacitance", c, n); !p.empty()) return p;
+    const std::string head = "The capacitance matrix is not physical: ";
+    for (int i = 1; i <= n; ++i) {
+        if (!(c[i][i] > 0))
+            return head + "lead " + std::to_string(i) + " has a self capacitance of " + FormatEngValue(c[i][i], 3) + "F";
+        long double mutual = 0;
+        for (int j = 1; j <= n; ++j) {
+            if (j == i) continue;
+            if (c[i][j] > kFarSums * std::sqrt(c[i][i] * std::fabs(c[j][j])))
+                return head + Leads(i, j) + " have a positive mutual capacitance (" + FormatEngValue(c[i][j], 3) +
+                       "F)";
+            mutual += std::fabs(c[i][j]);
+        }
+        if (mutual > c[i][i] * (1 + kFarSums))
+            return head + "the mutual capacitances of lead " + std::to_string(i) + " (" +
+                   FormatEngValue(static_cast<double>(mutual), 3) + "F in all) exceed its self capacitance (" +
+                   FormatEngValue(c[i][i], 3) + "F)";
+    }
+    return {};
+}
+
+std::string InductanceMatrixProblem(const TDynamicMatrix& l, int n) {
+    if (std::string p = NotANumber("inductance", l, n); !p.empty()) return p;
+    const std::string head = "The inductance matrix is not physical: ";
+    for (int i = 1; i <= n; ++i)
+        if (!(l[i][i] > 0))
+            return head + "lead " + std::to_string(i) + " has a self inductance of " + FormatFixed(l[i][i], 3) + " nH";
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const double mean = std::sqrt(l[i][i] * l[j][j]);
+            if (j != i && !(std::fabs(l[i][j]) < mean))
+                return head + "the mutual inductance of " + Leads(i, j) + " (" + FormatFixed(l[i][j], 3) +
+                       " nH) is not below the geometric mean of their self inductances (" + FormatFixed(mean, 3) +
+                       " nH)";
+        }
+    return {};
 }
 
 ComputeProgress::ComputeProgress(std::function<void(int)> show, std::function<std::uint64_t()> clockMs)
@@ -233,7 +289,8 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
         Resize(st.CapacitanceMatrix, n);
         st.capacitanceSolver(CapacitanceInput{package, epsr, settings}, st.CapacitanceMatrix, advance);
         progress.Restart();
-        WriteMatrixFile(fileC, "capacitance", "pF", st.CapacitanceMatrix, n, 1e12, progress, st.MinTypMax[3]);
+        WriteMatrixFile(fileC, "capacitance", "pF", st.CapacitanceMatrix, n, 1e12, progress, st.MinTypMax[3],
+                        CapacitanceMatrixProblem(st.CapacitanceMatrix, n));
         endPhase("Capacitances", fileC);
     }
     if (settings.computeL) {
@@ -245,7 +302,8 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
             for (int j = i; j <= n; ++j) st.InductanceMatrix[i][j] *= toNanohenry;
         Mirror(st.InductanceMatrix, n);
         progress.Restart();
-        WriteMatrixFile(fileL, "inductance", "nH", st.InductanceMatrix, n, 1, progress, st.MinTypMax[2]);
+        WriteMatrixFile(fileL, "inductance", "nH", st.InductanceMatrix, n, 1, progress, st.MinTypMax[2],
+                        InductanceMatrixProblem(st.InductanceMatrix, n));
         endPhase("Inductances", fileL);
     }
     if (settings.computeR) {

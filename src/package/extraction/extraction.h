@@ -126,6 +126,18 @@ void CheckExtractionChoice(const ExtractionSettings& settings);
 // segments or with a segment SegmentGeometryProblem finds fault with.
 void CheckLeadGeometry(const PackageState& package);
 
+// What keeps a capacitance matrix (farads, elements 1..n) from being
+// physical, or an empty text: an element that is not a number, a self term
+// that is not positive, a positive mutual term, or mutual terms of a lead that
+// add up to more than its self term (each lead's charge to the ground far away,
+// its row sum, is never negative); a thousandth of the self terms is allowed
+// for the noise of the solver's far sums.
+std::string CapacitanceMatrixProblem(const TDynamicMatrix& c, int n);
+// The same for a partial inductance matrix (nH): an element that is not a
+// number, a self term that is not positive, or a mutual term not below the
+// geometric mean of the two self terms (|L_ij| < sqrt(L_ii L_jj)).
+std::string InductanceMatrixProblem(const TDynamicMatrix& l, int n);
+
 // Runs the ticked extractions on the package (none ticked is refused). Everything that can be refused is
 // refused before any file is created; each result file is written whole or not
 // at all.

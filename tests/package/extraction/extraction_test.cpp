@@ -260,6 +260,92 @@ TEST(Extraction, SolversRunInOrderAndTheirMatrixFiles) {
     EXPECT_NEAR(Extraction().InductanceMatrix[3][1], 0.2, 1e-15);
 }
 
+// What a physical C (farads) and partial L (nH) must obey, on small matrices
+// written by hand: the text names the fault, empty when there is none.
+TEST(Extraction, MatrixChecks) {
+    const auto matrix = [](std::vector<std::vector<double>> rows) {
+        TDynamicMatrix m(rows.size() + 1, std::vector<double>(rows.size() + 1, 0.0));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < rows.size(); ++j) m[i + 1][j + 1] = rows[i][j];
+        return m;
+    };
+    const double p = 1e-12, nan = std::nan("");
+    const struct {
+        const char* what;
+        bool capacitance;
+        TDynamicMatrix m;
+        const char* problem;  // a part of the text, "" for none
+    } cases[] = {
+        {"C dominant, mutuals negative", true, matrix({{2 * p, -0.5 * p, 0}, {-0.5 * p, 4 * p, -p}, {0, -p, 3 * p}}), ""},
+        {"C far pair a hair positive", true, matrix({{2 * p, 1e-4 * p}, {1e-4 * p, 2 * p}}), ""},
+        {"C positive mutual", true, matrix({{2 * p, 0.5 * p}, {0.5 * p, 2 * p}}), "leads 1 and 2 have a positive mutual"},
+        {"C all ones (a singular solve)", true, matrix({{1, 1}, {1, 1}}), "positive mutual"},
+        {"C mutuals above the self term", true, matrix({{2 * p, -1.5 * p, -p}, {-1.5 * p, 4 * p, 0}, {-p, 0, 3 * p}}),
+         "the mutual capacitances of lead 1 (2.500pF in all) exceed its self capacitance (2.000pF)"},
+        {"C self term negative", true, matrix({{2 * p, 0}, {0, -p}}), "lead 2 has a self capacitance of -1.000pF"},
+        {"C not a number", true, matrix({{2 * p, nan}, {nan, 2 * p}}), "The capacitance between leads 1 and 2 is not a number"},
+        {"L mutuals below the self terms", false, matrix({{1, 0.9, -0.5}, {0.9, 1, 0.2}, {-0.5, 0.2, 2}}), ""},
+        {"L mutual at the geometric mean", false, matrix({{1, 2}, {2, 4}}),
+         "the mutual inductance of leads 1 and 2 (2.000 nH) is not below the geometric mean of their self inductances "
+         "(2.000 nH)"},
+        {"L negative mutual beyond it", false, matrix({{1, -0.5}, {-0.5, 0.2}}), "leads 1 and 2"},
+        {"L self term zero", false, matrix({{1, 0}, {0, 0}}), "lead 2 has a self inductance of 0.000 nH"},
+        {"L not a number", false, matrix({{nan}}), "The inductance between leads 1 and 1 is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = static_cast<int>(c.m.size()) - 1;
+        const std::string problem = c.capacitance ? CapacitanceMatrixProblem(c.m, n) : InductanceMatrixProblem(c.m, n);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
+}
+
+// Through the driver: an unphysical matrix is reported and its file is not
+// written; the phases before it keep theirs, those after it do not run.
+TEST(Extraction, UnphysicalMatrixWritesNoFile) {
+    const struct {
+        const char* what;
+        double c12, l12;  // the mutual terms the solvers give (pF, nH); self terms 2 pF, 1 nH
+        const char* written;  // the result files there afterwards
+        const char* message;
+    } cases[] = {
+        {"positive mutual capacitance", 0.5, 0.2, "", "The capacitance matrix is not physical: leads 1 and 2"},
+        {"mutual inductance above the self terms", -0.5, 1.5, "C", "The inductance matrix is not physical"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder dir("ext");
+        ASSERT_TRUE(ReadGeoFile(dir.Write("pkg.geo", SmallGeo()), Package()));
+        Extraction().capacitanceSolver = [&](const CapacitanceInput&, TDynamicMatrix& m, const auto&) {
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j) m[i][j] = (i == j ? 2 : j + i == 3 ? c.c12 : 0) * 1e-12;
+        };
+        Extraction().inductanceSolver = [&](const PackageState&, const ExtractionSettings&, TDynamicMatrix& m,
+                                            const auto&) {
+            for (int i = 1; i <= 3; ++i)
+                for (int j = i; j <= 3; ++j) m[i][j] = (i == j ? 10 : j + i == 3 ? 10 * c.l12 : 0);  // kernel sums: x 0.1
+        };
+        ExtractionSettings s;
+        s.computeC = s.computeL = s.computeR = true;
+        Recorder run;
+        try {
+            ComputePackageParasitics(s, run.Report(), Package());
+            ADD_FAILURE() << "not refused";
+        } catch (const ExtractionRefused& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(": no file written"), std::string::npos) << e.what();
+        }
+        std::string written;
+        for (const char* ext : {"C", "L", "R"})
+            if (FileExists(dir.Path() + "/pkg." + ext)) written += ext;
+        EXPECT_EQ(written, c.written);
+    }
+}
+
 TEST(Extraction, ProgressIsRateLimited) {
     std::uint64_t now = 0;
     std::vector<int> shown;
