@@ -1,5 +1,6 @@
 #include "package/extraction/extraction.h"
 
+#include "package/extraction/extraction_memory.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -266,6 +267,8 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
         sigma = StrToVal(settings.condMS) * 1e6;
         if (!(f > 0) || !(sigma > 0)) throw ExtractionRefused("Frequency and conductivity must be positive");
     }
+    // What the solvers will take, before they take any of it.
+    CheckExtractionMemory(EstimateExtractionMemory(package, settings, epsr), ExtractionMemoryLimit());
 
     ComputeProgress progress(report.progress);
     const auto advance = [&](int done, int total) {

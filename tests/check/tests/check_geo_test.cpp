@@ -163,4 +163,26 @@ TEST_F(CheckGeo, ImpossibleGeometryIsRefusedAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/big.geo"));
 }
 
+// A file of 10,000 leads would need a capacitance matrix of some 50 GB: its
+// estimate refuses it (exit 1, the need named, no result file) before the
+// driver takes more than the model itself. (It ran the machine out of memory.)
+TEST_F(CheckGeo, TenThousandLeadsAreRefusedWithoutTheirMemory) {
+    std::string text =
+        "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(QFP)\r\nNBPIN(10000)\r\n"
+        "PCKINFO(500000,500,140)\r\nDIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\nDIELENGTH(1000)\r\n"
+        "DIEHEIGHT(700)\r\n";
+    for (int i = 1; i <= 10000; ++i) {
+        const std::string x = std::to_string(50 * i);
+        text += "PIN(" + std::to_string(i) + ")\r\nLEADRECT(" + x + ",0,70," + x + ",300,70)\r\nLARG(20)\r\nEPAI(10)\r\nBOND(" +
+                x + ",300,70," + x + ",400,70)\r\nRAY(12)\r\n";
+    }
+    const std::string geo = Write("large.geo", text + "END OF GEOMETRY\r\n");
+    const auto run = check_test::RunCheck({"geo", "c", geo});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.rfind("rudevi-check: The extraction needs about ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("GB of memory (a capacitance matrix of "), std::string::npos) << run.err;
+    EXPECT_LT(run.peakKb, 300 * 1024);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/large.C"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // Runs the built rudevi-check (path in RUDEVI_CHECK) and captures what it prints.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ inline std::atomic<int>& Counter() {
 struct DriverRun {
     int code = -1;
     std::string out, err;
+    long peakKb = 0;  // the driver's largest resident memory, KB
 };
 
 inline std::string Slurp(const std::string& path) {
@@ -52,8 +54,10 @@ inline DriverRun RunCheck(const std::vector<std::string>& args) {
     DriverRun run;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.peakKb = usage.ru_maxrss;
         run.out = Slurp(outPath);
         run.err = Slurp(errPath);
     }

@@ -8,6 +8,7 @@
 
 #include "package/extraction/D_Pck.h"
 #include "package/extraction/extraction.h"
+#include "package/extraction/extraction_memory.h"
 #include "package/extraction/extraction_results.h"
 #include "plot/own_canvas_plot.h"
 #include "util/eng_number.h"
@@ -163,6 +164,29 @@ TEST_F(PckResultsTest, ComputeWithNothingTickedSaysSo) {
     EXPECT_EQ(ui.Messages()[0],
               "Nothing to compute: tick \"Extract L matrix\", \"Extract C matrix\" or \"Extract R matrix\"");
     EXPECT_EQ(w.StringGridMinTypMax->Cells(2, 1), typical);
+    EXPECT_TRUE(w.sbCompute->Enabled());
+}
+
+// An extraction beyond half the machine's memory is refused with its need
+// named before any gauge runs; the window stays ready (10,000 leads ran the
+// machine out of memory).
+TEST_F(PckResultsTest, ExtractionTooLargeForTheMachineIsRefused) {
+    TestFolder dir("pckres");
+    PackageState& p = Package();
+    ResetLeads(p, 10000);
+    p.CurrentGeoFile = dir.Path() + "/large.geo";
+    for (int i = 1; i <= 10000; ++i) AddBar(p, i, {0, 0.5 * i, 0.7}, {3, 0.5 * i, 0.7}, 0.2, 0.1);
+    ExtractionSettings c;
+    c.computeC = true;
+    ASSERT_GT(EstimateExtractionMemory(p, c, 4.5).Bytes, ExtractionMemoryLimit()) << "a machine this large takes it";
+    Open();
+    w.CheckBox_computeC->SetChecked(true);
+    testkit::Click(w.sbCompute);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("The extraction needs about ", 0), 0u) << ui.Messages()[0];
+    EXPECT_FALSE(FileExists(dir.Path() + "/large.C"));
+    EXPECT_FALSE(plat::WantedVisible(w.GaugeCompute));
+    EXPECT_FALSE(plat::WantedVisible(w.sbCancel));
     EXPECT_TRUE(w.sbCompute->Enabled());
 }
 

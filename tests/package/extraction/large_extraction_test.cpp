@@ -1,0 +1,112 @@
+// Extractions too large for the machine are refused before the solvers take
+// any memory, and long ones move the gauge.
+#include "../bar_model.h"
+#include "common/test_folder.h"
+#include "package/extraction/capacitance_solver.h"
+#include "package/extraction/extraction.h"
+#include "package/extraction/extraction_memory.h"
+#include "package/extraction/inductance_solver.h"
+#include "package/model/lead_generators.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+// Leads of a foot, a lead and a bonding wire, pitch mm apart along x.
+void Leads(PackageState& p, int count, double pitch) {
+    ResetLeads(p, count);
+    for (int i = 1; i <= count; ++i) {
+        const double x = i * pitch;
+        AddBar(p, i, {x, 0, 0}, {x, 0, 0.7}, 0.2, 0.1);
+        AddBar(p, i, {x, 0, 0.7}, {x, 3, 0.7}, 0.2, 0.1);
+        AddBond(p, i, {x, 3, 0.7}, {x, 4, 0.7}, 0.025);
+    }
+}
+}  // namespace
+
+// The estimate counts the meshes as the solvers build them, allowing 1.3 times
+// as many panels, filaments and capacitance unknowns; what it needs, against a
+// limit, is refused with the need and the limit named.
+TEST(LargeExtraction, EstimateFollowsTheMeshes) {
+    struct Case {
+        const char* what;
+        bool ground;
+    };
+    for (const Case& c : {Case{"generated QFP 64", false}, Case{"generated QFP 64, ground plane", true}}) {
+        SCOPED_TRACE(c.what);
+        PackageState p;
+        GeneratePackageModel(PackageDescription{}, "d", p);
+        ExtractionSettings s;
+        s.computeC = s.computeL = true;
+        s.groundPlane = c.ground;
+        const ExtractionMemoryNeed need = EstimateExtractionMemory(p, s, 4.5);
+        const CapacitanceMesh cm = MeshCapacitancePanels(p, 4.5);
+        const InductanceMesh lm = MeshInductanceCells(p, c.ground);
+        const struct {
+            const char* what;
+            double counted, built;
+        } counts[] = {{"panels", static_cast<double>(need.Panels), static_cast<double>(cm.x.size())},
+                      {"unknowns", static_cast<double>(need.CapacitanceUnknowns),
+                       static_cast<double>(cm.GroupFirst.size() - 1)},
+                      {"filaments", static_cast<double>(need.Filaments), static_cast<double>(lm.x.size())}};
+        for (const auto& k : counts) {
+            EXPECT_GE(k.counted, k.built) << k.what;
+            EXPECT_LE(k.counted, std::ceil(1.3 * k.built)) << k.what;
+        }
+        const double unknowns = static_cast<double>(need.CapacitanceUnknowns);
+        EXPECT_GE(static_cast<double>(need.Bytes), 8 * unknowns * unknowns);
+
+        CheckExtractionMemory(need, need.Bytes);  // just within
+        try {
+            CheckExtractionMemory(need, need.Bytes - 1);
+            ADD_FAILURE() << "not refused";
+        } catch (const ExtractionRefused& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind("The extraction needs about ", 0), 0u) << text;
+            EXPECT_NE(text.find("a capacitance matrix of " + std::to_string(need.CapacitanceUnknowns) + " unknowns"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("half of this machine's memory): nothing computed"), std::string::npos) << text;
+        }
+    }
+    // Only what is ticked counts.
+    PackageState p;
+    Leads(p, 3, 1);
+    ExtractionSettings r;
+    r.computeR = true;
+    EXPECT_EQ(EstimateExtractionMemory(p, r, 4.5).Bytes, 0u);
+}
+
+// Ten thousand leads (a capacitance matrix of about 200 GB) are refused before
+// either solver runs and before the result matrices grow: nothing is computed
+// or written. (They ran the machine out of memory.)
+TEST(LargeExtraction, TenThousandLeadsAreRefusedBeforeAnySolver) {
+    TestFolder dir("large");
+    PackageState p;
+    Leads(p, 10000, 0.5);
+    p.CurrentGeoFile = dir.Path() + "/large.geo";
+    bool solved = false;
+    Extraction().capacitanceSolver = [&](const CapacitanceInput&, TDynamicMatrix&, const auto&) { solved = true; };
+    Extraction().inductanceSolver = [&](PackageState&, const ExtractionSettings&, TDynamicMatrix&, const auto&) {
+        solved = true;
+    };
+    ExtractionSettings s;
+    s.computeC = s.computeL = s.computeR = true;
+    ASSERT_GT(EstimateExtractionMemory(p, s, 4.5).Bytes, ExtractionMemoryLimit()) << "a machine this large takes it";
+    try {
+        ComputePackageParasitics(s, {}, p);
+        ADD_FAILURE() << "not refused";
+    } catch (const ExtractionRefused& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("The extraction needs about ", 0), 0u) << text;
+        EXPECT_NE(text.find(" GB of memory (a capacitance matrix of "), std::string::npos) << text;
+    }
+    EXPECT_FALSE(solved);
+    EXPECT_TRUE(Extraction().CapacitanceMatrix.empty());
+    EXPECT_TRUE(Extraction().ResistanceVector.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
