@@ -300,8 +300,6 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
                               double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress) {
     const int n = package.LeadCount;
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
-    // The gauge runs over the lead pairs, then the factorisation and the n solutions.
-    const int total = pairs + 2 * n;
     std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
@@ -359,7 +357,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
                                 M.Row(mesh.group[a])[mesh.group[b]] += v;
                                 if (twice) M.Row(mesh.group[b])[mesh.group[a]] += v;
                             });
-            if (progress) progress(++done, total);
+            if (progress) progress(++done, pairs);
         }
     // The sums of a pair of different leads were taken one way only; the self
     // sums both ways (the Gauss points make them differ a little).
@@ -376,9 +374,16 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     std::vector<double> area(static_cast<std::size_t>(N), 0.0);
     for (int g = 0; g < N; ++g)
         for (int k = mesh.GroupFirst[g]; k < mesh.GroupFirst[g + 1]; ++k) area[g] += mesh.area[k];
-    const auto factorProgress = [&](int row) {
-        if (progress) progress(pairs + static_cast<int>(static_cast<long long>(row) * n / N), total);
+    // The gauge runs over the lead pairs, then anew over the factorisation and
+    // the n solutions, in thousandths of their work (N^3/3 for the one, 2 N^2
+    // each for the others): a factorisation of ten thousand unknowns takes
+    // minutes, where a count of rows would leave it a sliver of the gauge.
+    const double factorWork = static_cast<double>(N) * N * N / 3, solveWork = 2.0 * N * N;
+    const double allWork = factorWork + n * solveWork;
+    const auto solveProgress = [&](double work) {
+        if (progress) progress(static_cast<int>(1000 * work / allWork), 1000);
     };
+    const auto factorProgress = [&](int row) { solveProgress(static_cast<double>(row) * row * row / 3); };
     if (!CholeskyFactor(M, factorProgress))
         throw SingularPotentialMatrix("The potential matrix is singular (two leads take the same place): no "
                                       "capacitance computed");
@@ -393,7 +398,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
             // sums in mm³ and areas in mm²: 1e-3 turns mm into m.
             c[i][j] = static_cast<double>(kFourPi * std::sqrt(eps[i] * eps[j]) * kEps0 * 1e-3L * q);
         }
-        if (progress) progress(pairs + n + i, total);
+        solveProgress(factorWork + i * solveWork);
     }
 }
 

@@ -65,8 +65,9 @@ double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double
 double PotentialKernel(const CapacitanceMesh& mesh, int leadA, int leadB, bool ground, double groundHeight);
 
 // The capacitance matrix (farads, elements 1..n) of the meshed package;
-// progress(done, total) after each lead pair. SingularPotentialMatrix when two
-// leads take the same place.
+// progress(done, total) after each lead pair, then (done, 1000) in thousandths
+// of the factorisation's and the solutions' work. SingularPotentialMatrix when
+// two leads take the same place.
 void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
                               double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress);
 

@@ -110,3 +110,31 @@ TEST(LargeExtraction, TenThousandLeadsAreRefusedBeforeAnySolver) {
     EXPECT_TRUE(Extraction().ResistanceVector.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
+
+// After the lead pairs the factorisation and the solutions run the gauge anew
+// by their work (counted in rows of the n leads' share, the factorisation of a
+// 1000-lead package sat four minutes at the last percent).
+TEST(LargeExtraction, FactorisationMovesTheGaugeByItsWork) {
+    PackageState p;
+    Leads(p, 30, 1);  // 30 leads of 3 + 1 + 3 + 2 unknowns: 270, factorised in blocks of 64 rows
+    std::vector<std::pair<int, int>> calls;
+    TDynamicMatrix c(31, std::vector<double>(31, 0.0));
+    SolveCapacitance(CapacitanceInput{p, 4.5, ExtractionSettings{}}, c,
+                     [&](int done, int total) { calls.push_back({done, total}); });
+    std::size_t first = calls.size();
+    while (first > 0 && calls[first - 1].second == 1000) --first;
+    ASSERT_LT(first, calls.size());
+    EXPECT_EQ(calls[first - 1], (std::pair<int, int>{465, 465}));  // the lead pairs done
+    std::vector<int> factor;
+    for (std::size_t k = first; k < calls.size(); ++k) {
+        if (k > first) EXPECT_GE(calls[k].first, calls[k - 1].first);
+        if (k < first + 5) factor.push_back(calls[k].first);  // the rows 0, 64, 128, 192, 256
+    }
+    const double all = 270.0 * 270 * 270 / 3 + 30 * 2.0 * 270 * 270;
+    const std::vector<int> expected{0, static_cast<int>(1000 * 64.0 * 64 * 64 / 3 / all),
+                                    static_cast<int>(1000 * 128.0 * 128 * 128 / 3 / all),
+                                    static_cast<int>(1000 * 192.0 * 192 * 192 / 3 / all),
+                                    static_cast<int>(1000 * 256.0 * 256 * 256 / 3 / all)};
+    EXPECT_EQ(factor, expected);
+    EXPECT_EQ(calls.back().first, 1000);
+}
