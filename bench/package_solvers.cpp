@@ -100,6 +100,22 @@ ExtractionSettings All() {
     return s;
 }
 
+// C, L and R of the package; 1 when the capacitance matrix, computed, was
+// refused as unphysical (its text on the error output): L and R then run on
+// their own, so that the figures still hold the whole work.
+int Extract(PackageState& p) {
+    try {
+        ComputePackageParasitics(All(), {}, p);
+        return 0;
+    } catch (const ExtractionRefused& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        ExtractionSettings rest = All();
+        rest.computeC = false;
+        ComputePackageParasitics(rest, {}, p);
+        return 1;
+    }
+}
+
 fs::path Folder(const std::string& name) {
     const fs::path d = fs::temp_directory_path() / ("bench_pkg_" + name);
     fs::create_directories(d);
@@ -155,16 +171,18 @@ void BM_Bga400PeakMemory(benchmark::State& state) {
     const fs::path d = Folder("bga");
     PackageState p;
     double seconds = 0;
+    int refused = 0;
     for (auto _ : state) {
         Bga(p, (d / "bga.geo").string());
         const auto t0 = std::chrono::steady_clock::now();
-        ComputePackageParasitics(All(), {}, p);
+        refused += Extract(p);
         seconds += Seconds(t0);
     }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     state.counters["peak_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
     state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+    state.counters["C_refused"] = refused;
     fs::remove_all(d);
 }
 BENCHMARK(BM_Bga400PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
@@ -173,13 +191,15 @@ void BM_Qfp64(benchmark::State& state) {
     const fs::path d = Folder("qfp64");
     PackageState p;
     double seconds = 0;
+    int refused = 0;
     for (auto _ : state) {
         Qfp(p, 64, (d / "qfp64.geo").string());
         const auto t0 = std::chrono::steady_clock::now();
-        ComputePackageParasitics(All(), {}, p);
+        refused += Extract(p);
         seconds += Seconds(t0);
     }
     state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+    state.counters["C_refused"] = refused;
 
     // The pair sums alternately with numpy's.
     const CapacitanceMesh cm = MeshCapacitancePanels(p, 4.5);
@@ -220,13 +240,15 @@ void BM_Qfp208(benchmark::State& state) {
     const fs::path d = Folder("qfp208");
     PackageState p;
     double seconds = 0;
+    int refused = 0;
     for (auto _ : state) {
         Qfp(p, 208, (d / "qfp208.geo").string());
         const auto t0 = std::chrono::steady_clock::now();
-        ComputePackageParasitics(All(), {}, p);
+        refused += Extract(p);
         seconds += Seconds(t0);
     }
     state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+    state.counters["C_refused"] = refused;
     fs::remove_all(d);
 }
 BENCHMARK(BM_Qfp208)->Unit(benchmark::kSecond)->Iterations(1);
