@@ -53,3 +53,7 @@ std::optional<int> ReadFieldCount(std::string_view text, std::string_view captio
     }
     return static_cast<int>(*value);
 }
+
+std::string StartAboveStopMessage(std::string_view startCaption, std::string_view stopCaption) {
+    return "The field " + Quoted(startCaption) + " is above the field " + Quoted(stopCaption) + ".";
+}

@@ -297,6 +297,16 @@ void TFormSonagram::PaintColorSpectrumMouseDown(int x, int y) {
 }
 
 void TFormSonagram::sbPlaySoundClick() {
+    // The sound is the FFT window's signal: without one there is nothing to
+    // write, and no empty file is left behind.
+    std::vector<std::int16_t> samples;
+    UpdateScaleSonagram();
+    if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT"))
+        samples = SonagramSoundSamples(fft->Data().points, fft->Data().pointNumber, SoundAmplitude);
+    if (samples.empty()) {
+        StatusBarSonagram->SetSimpleText("No signal in the FFT window: no sound written. Transform a signal there first.");
+        return;
+    }
     const std::string name = SonagramWavName(Sch().CurrentFileName);
     WavWriter writer;
     InitWavWriter(writer);
@@ -304,20 +314,12 @@ void TFormSonagram::sbPlaySoundClick() {
         Ui().ShowStatus(0, "Cannot write \"" + name + "\"");
         return;
     }
-    int count = 0;
-    std::vector<std::int16_t> samples;
-    UpdateScaleSonagram();
-    if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) {
-        const FftData& d = fft->Data();
-        count = d.pointNumber;
-        samples = SonagramSoundSamples(d.points, count, SoundAmplitude);
-    }
     const bool written = WriteWavSamples(writer, samples);
     if (!CloseWavWriter(writer) || !written) {
         Ui().ShowStatus(0, "Cannot write \"" + name + "\"");
         return;
     }
-    Ui().ShowStatus(0, "WAV sound stored in \"" + name + "\", " + Str(count) + " samples");
+    Ui().ShowStatus(0, "WAV sound stored in \"" + name + "\", " + Str(static_cast<int>(samples.size())) + " samples");
     plat::PlaySoundAsync(name);
 }
 
