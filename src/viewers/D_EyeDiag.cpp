@@ -203,8 +203,10 @@ void TFormEyeDiag::ReadSamples(const std::string& fileName) {
                                               fileName.substr(fileName.size() - 4) == ".RAW");
     samples_ = probe_.Found ? ReadEyeSamples(fileName, probe_.Probe) : EyeSamples{};
     if (!samples_.Found) {
-        SetStatus(fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
-                  " or does not contain results of eye diagram analysis.");
+        SetStatus(!samples_.Refusal.empty()
+                      ? samples_.Refusal + " No eye diagram is drawn from " + fileName + "."
+                      : fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
+                            " or does not contain results of eye diagram analysis.");
         return;
     }
     ComboBoxChooseSignal->Items().Clear();
