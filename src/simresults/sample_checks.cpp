@@ -14,8 +14,6 @@ std::string Quoted(std::string_view s) {
     return q;
 }
 
-std::string BoundText(double bound) { return FloatToStrDot(bound); }
-
 }  // namespace
 
 SampleValueError::SampleValueError(std::string_view file, std::size_t line, std::string_view word,
@@ -25,15 +23,22 @@ SampleValueError::SampleValueError(std::string_view file, std::size_t line, std:
       line_(line) {}
 
 bool IsNonFiniteWord(std::string_view word) {
-    std::string w = AsciiLowerCase(std::string(word));
-    const std::size_t start = w.find_first_not_of("+-");
-    if (start == std::string::npos) return false;
-    const std::string_view body = std::string_view(w).substr(start);
-    if (body.starts_with("nan") || body.starts_with("inf")) return true;
+    // Every sample is tested: no copy of the word.
+    const auto begins = [](std::string_view s, std::string_view lower) {
+        if (s.size() < lower.size()) return false;
+        for (std::size_t i = 0; i < lower.size(); ++i)
+            if (AsciiLower(s[i]) != lower[i]) return false;
+        return true;
+    };
+    std::size_t start = 0;
+    while (start < word.size() && (word[start] == '+' || word[start] == '-')) ++start;
+    const std::string_view body = word.substr(start);
+    if (begins(body, "nan") || begins(body, "inf")) return true;
     // A Windows runtime writes the digit, the mark and a tag: "1.#INF", "-1.#IND", "1.#QNAN0".
-    for (const std::string_view tag : {"#inf", "#ind", "#qnan", "#snan"})
-        if (body.find(tag) != std::string_view::npos) return true;
-    return false;
+    const std::size_t hash = body.find('#');
+    if (hash == std::string_view::npos) return false;
+    const std::string_view tag = body.substr(hash + 1);
+    return begins(tag, "inf") || begins(tag, "ind") || begins(tag, "qnan") || begins(tag, "snan");
 }
 
 double CheckedSample(double value, std::string_view words, std::string_view file, std::size_t line,
@@ -42,7 +47,7 @@ double CheckedSample(double value, std::string_view words, std::string_view file
         throw SampleValueError(file, line, words, "beyond the largest number a double holds (about 1.8E308)");
     if (std::fabs(value) > maxMagnitude)
         throw SampleValueError(file, line, words,
-                               "a magnitude above " + BoundText(maxMagnitude) +
+                               "a magnitude above " + FloatToStrDot(maxMagnitude) +
                                    ", more than the spectrum of these samples can be computed from");
     return value;
 }

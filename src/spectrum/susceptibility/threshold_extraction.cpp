@@ -1,9 +1,9 @@
 #include "spectrum/susceptibility/threshold_extraction.h"
 
 #include "schematic/tables.h"
+#include "simresults/sample_checks.h"
 #include "spice/netlist/netlist_options.h"
 #include "spice/netlist/netlist_writer.h"
-#include "simresults/sample_checks.h"
 #include "spice/run/spice_globals.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
