@@ -59,8 +59,21 @@ void RefuseNonFiniteWord(std::string_view word, std::string_view file, std::size
 }
 
 double ReadSampleValue(std::string_view word, std::string_view file, std::size_t line, double maxMagnitude) {
-    RefuseNonFiniteWord(word, file, line);
-    return CheckedSample(ParseEngValue(word), word, file, line, maxMagnitude);
+    // Only a word whose first character after its signs is no digit and no
+    // mark can be "nan" or "inf"; a Windows runtime's "1.#INF" makes the number
+    // reader throw. Most words are tested by their first characters alone.
+    std::size_t first = 0;
+    while (first < word.size() && (word[first] == '+' || word[first] == '-')) ++first;
+    if (first < word.size() && !(word[first] >= '0' && word[first] <= '9') && word[first] != '.')
+        RefuseNonFiniteWord(word, file, line);
+    double value = 0;
+    try {
+        value = ParseEngValue(word);
+    } catch (const ConversionError&) {
+        RefuseNonFiniteWord(word, file, line);
+        throw;
+    }
+    return CheckedSample(value, word, file, line, maxMagnitude);
 }
 
 std::string TimeColumnRefusal(std::span<const double> time, std::string_view subject) {
