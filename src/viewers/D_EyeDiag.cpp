@@ -204,8 +204,11 @@ void TFormEyeDiag::ReadSamples(const std::string& fileName) {
                                               fileName.substr(fileName.size() - 4) == ".RAW");
     EyeSamples read = probe_.Found ? ReadEyeSamples(fileName, probe_.Probe) : EyeSamples{};
     if (!read.Found) {
-        SetStatus(fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
-                  " or does not contain results of eye diagram analysis." + KeptNote());
+        SetStatus((!read.Refusal.empty()
+                       ? read.Refusal + " No eye diagram is drawn from " + fileName + "."
+                       : fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
+                             " or does not contain results of eye diagram analysis.") +
+                  KeptNote());
         return;
     }
     samples_ = std::move(read);

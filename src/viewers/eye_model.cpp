@@ -75,6 +75,8 @@ EyeSamples EyeSamplesOf(const SimResult& result, const EyeProbe& probe) {
     if (clock < 0 && data + 1 < result.NbSignals()) clock = data + 1;
     if (clock < 0) return s;
     const std::size_t n = std::min<std::size_t>(result.Time.size(), EyeMaxPoints);
+    s.Refusal = TimeColumnRefusal(std::span(result.Time).first(n), "The waveform");
+    if (!s.Refusal.empty()) return s;
     s.Time.assign(result.Time.begin(), result.Time.begin() + n);
     s.Data.assign(result.Signals[data].Values.begin(), result.Signals[data].Values.begin() + n);
     s.Clock.assign(result.Signals[clock].Values.begin(), result.Signals[clock].Values.begin() + n);

@@ -174,16 +174,19 @@ void TFormSonagram::ComputeSonagram(int k) {
     resampled_.clear();
     WriteFftSize();
     bool cut = false;
+    std::string refusal;
     if (SonagramLoaded) {
         if (k < 1 || k > signals_.NbSignals()) throw RangeError();
         Resampled r = ResampleSignal(signals_.Time, signals_.Signals[k - 1].Values, SonagramRate);
         resampled_ = std::move(r.Values);
         cut = r.Cut;
+        refusal = std::move(r.Refusal);
     }
     ::ComputeSonagram(matrix_, resampled_, FftSize(), ComboWindow->ItemIndex(), [](int p, int count) {
         Ui().ShowStatus(0, "Compute FFT n\u00b0 " + Str(p) + "/" + Str(count));
     });
     if (cut) StatusBarSonagram->SetSimpleText(SonagramCutNote);
+    if (!refusal.empty()) StatusBarSonagram->SetSimpleText(refusal + " No spectrogram is computed.");
     mapStale_ = true;
 }
 

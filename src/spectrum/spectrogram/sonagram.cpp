@@ -2,6 +2,7 @@
 
 #include "plot/axis_scale.h"
 #include "plot/color_scale.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/fft.h"
@@ -69,7 +70,9 @@ std::vector<double> SonagramHamming(int N) {
 Resampled ResampleSignal(const std::vector<double>& time, const std::vector<double>& values, double rate) {
     Resampled r;
     const std::size_t count = std::min(time.size(), values.size());
-    if (count == 0) return r;
+    // The interpolation steps forward between neighbours of rising times.
+    r.Refusal = TimeColumnRefusal(std::span(time).first(count), "The signal");
+    if (!r.Refusal.empty()) return r;
     const double dt = 1.0 / rate;
     r.Values.reserve(std::min<std::size_t>(SonagramPointLimit, count * 4 + 16));
     r.Values.push_back(values[0]);
@@ -83,7 +86,10 @@ Resampled ResampleSignal(const std::vector<double>& time, const std::vector<doub
             break;
         }
         const double span = time[i] - time[i - 1];
-        r.Values.push_back(values[i - 1] * (time[i] - t) / span + values[i] * (t - time[i - 1]) / span);
+        // Two points printed at one time (the first two, when the signal starts
+        // after the first grid time) have no slope between them.
+        r.Values.push_back(span > 0 ? values[i - 1] * (time[i] - t) / span + values[i] * (t - time[i - 1]) / span
+                                    : values[i]);
     }
     return r;
 }
