@@ -105,7 +105,9 @@ bench::PythonPeer& Peer() {
         "for name, kind in (('complex', complex), ('float', float), ('int', int), ('bool', bool)):\n"
         "    if name not in numpy.__dict__: setattr(numpy, name, kind)\n"
         "import skrf\n"
-        "cases = {'read': lambda: skrf.Network('" + FilePath() + "')}\n");
+        // The case answers the number of frequencies read: the peer passes back
+        // numbers only, not the network object.
+        "cases = {'read': lambda: len(skrf.Network('" + FilePath() + "').f)}\n");
     return peer;
 }
 
@@ -124,7 +126,11 @@ void BM_ReadTwentyPortFileBesideScikitRf(benchmark::State& state) {
     const std::string& path = FilePath();
     const bench::Pairs pairs = bench::Alternate(
         state, [&] { benchmark::DoNotOptimize(ReadTouchstoneNetwork(path, Ports, Points).Values.size()); },
-        [&] { return Peer().Seconds("read"); });
+        [&] {
+            const std::vector<double> answer = Peer().Call("read");
+            // A peer that read another number of points did not read the same file.
+            return answer.size() == 2 && answer[1] == Points ? answer[0] : -1.0;
+        });
     bench::ReportPairs(state, pairs, "skrf");
 }
 BENCHMARK(BM_ReadTwentyPortFileBesideScikitRf)->Unit(benchmark::kMillisecond)->Iterations(5);
