@@ -647,7 +647,9 @@ bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     ShowStatus("Import ibis file " + path + "...");
     Ibis().FileName = ExtractFileNamePart(path);
     doc.Caption = "IBIS Interface - " + Ibis().FileName;
-    doc.Lines = ReadTextLines(path);
+    // Only the lines the decoder reads are loaded: a huge file costs no more
+    // memory than its first MaxLinesRead lines, each cut to 255 characters.
+    doc.Lines = ReadFirstTextLines(path, MaxLinesRead, 255);
     LoadIbis(doc);
     ShowStatus("Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) + " pins)");
     return true;
@@ -657,7 +659,7 @@ std::string IbisFileProblem(const std::string& path) {
     if (!FileExists(path)) return "The ibis file \"" + path + "\" not found.";
     std::vector<std::string> lines;
     try {
-        lines = ReadTextLines(path);
+        lines = ReadFirstTextLines(path, MaxLinesRead, 255);
     } catch (const InOutError&) {
         return "The ibis file \"" + path + "\" cannot be read.";
     }
