@@ -110,7 +110,10 @@ EyeClock ExtractEyeClock(const std::vector<double>& t, const std::vector<double>
     if (i >= last || i == 0) return clk;
     const double raw = t[i] - t1;
     const double d = t[i + 1] - t[i - 1];
-    clk.Period = d * std::nearbyint(raw / d);
+    // The period is rounded to the time step around the edge; where the times
+    // there are equal (ngspice prints steps finer than its digits as equal
+    // times) it stays as measured.
+    clk.Period = d > 0 ? d * std::nearbyint(raw / d) : raw;
     clk.HasPeriod = true;
 
     i = 0;

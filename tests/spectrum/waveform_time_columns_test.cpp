@@ -89,4 +89,23 @@ TEST(WaveformTimeColumns, EveryToolRefusesTimesThatDoNotRise) {
     }
 }
 
+// A sample the transform cannot sum is refused by the FFT window's loading
+// (the window's handler shows the reader's message), rather than turning every
+// spectral line into NaN.
+TEST(WaveformTimeColumns, FftLoadingRefusesSamplesItsTransformCannotSum) {
+    TestFolder dir("time_columns");
+    std::string text = Table({0, 1e-9, 2e-9, 3e-9});
+    text.replace(text.find("1.000000e+00"), 12, "1.797693e+308");
+    auto fft = std::make_unique<FftData>();
+    fft->displayMode = modeFFT;
+    std::string refusal;
+    try {
+        LoadDataFromFile(*fft, {dir.Write("largest.txt", text), "0", 1, false});
+    } catch (const RudeviError& e) {
+        refusal = e.what();
+    }
+    EXPECT_EQ(fft->pointNumber, 0);
+    EXPECT_NE(refusal.find("a magnitude above 1E100"), std::string::npos) << refusal;
+}
+
 }  // namespace

@@ -181,6 +181,14 @@ TEST(EyeClockEdges, FoundWhateverTheLowLevel) {
         // from 176 ns.
         EXPECT_EQ(c.Edges.size(), 18u) << l[0];
     }
+    // Equal times around the second rising edge (printed steps finer than the
+    // printed digits) leave the period as measured, not NaN.
+    std::vector<double> t, c;
+    for (int i = 0; i < 200; ++i) t.push_back(i * 1e-9), c.push_back((i / 5) % 2);
+    t[14] = t[15] = t[16] = 15e-9;
+    const EyeClock equal = ExtractEyeClock(t, c);
+    ASSERT_TRUE(equal.HasPeriod);
+    EXPECT_NEAR(equal.Period, 10e-9, 1e-18);
     // A flat clock has no period, no edge, no fold.
     const EyeClock flat = ExtractEyeClock({0, 1e-9, 2e-9}, {1, 1, 1});
     EXPECT_FALSE(flat.HasPeriod);

@@ -17,10 +17,11 @@ bool IsPlaceholder(const std::string& fileName) {
     return !FileExists(fileName) || ExtractFileNamePart(fileName) == "example.txt";
 }
 
-// The transient print table with the two signals the window keeps.
+// The transient print table with the two signals the window keeps, their
+// samples within what the transform can sum.
 SimResult ReadTransient(const std::string& fileName) {
     ReadOptions o = TransientWindowOptions();
-    o.Limits = {2, 1 << 30};
+    o.Limits = {2, 1 << 30, TransformSampleBound};
     return ReadTranTxtSimuFile(fileName, o);
 }
 
