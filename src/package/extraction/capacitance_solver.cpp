@@ -19,8 +19,6 @@ constexpr long double kFourPi = 12.566370614359172954L;
 // Two panels closer than this many times the larger panel diagonal are
 // integrated over Gauss points; closer than one diagonal, exactly.
 constexpr double kNearFactor = 2;
-// Ends of two segments of a lead closer than this (mm) are joined.
-constexpr double kJoined = 1e-6;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -244,22 +242,15 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
         m.LeadGroup[i] = static_cast<int>(m.GroupFirst.size());
         LeadType& lead = package.Leads[i];
         const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
-        std::array<SegmentBody, MaxSegmentsPerPin + 1> bodies;
-        for (int k = 1; k <= segments; ++k) {
-            bodies[k] = SegmentFrame(lead, k);
-            MeshSegment(out, lead.tronc_tab[k], bodies[k], lambda, refine);
-        }
+        const LeadBodies bodies = LeadSegmentBodies(lead);
+        for (int k = 1; k <= segments; ++k) MeshSegment(out, lead.tronc_tab[k], bodies[k], lambda, refine);
         // The lead's free ends: those that no other segment's end meets.
         for (int k = 1; k <= segments; ++k)
             for (int e = 0; e < 2; ++e) {
+                if (!FreeEnd(bodies, segments, k, e)) continue;
                 const SegmentBody& b = bodies[k];
-                const Vec at = e == 0 ? V(b.start) : V(b.End());
-                bool joined = false;
-                for (int j = 1; j <= segments && !joined; ++j)
-                    joined = j != k && (Distance(at, V(bodies[j].start)) < kJoined || Distance(at, V(bodies[j].End())) < kJoined);
-                if (joined) continue;
                 const Section end{V(b.along), V(b.a), V(b.b), e == 0 ? b.sa : b.saEnd, e == 0 ? b.sb : b.sbEnd};
-                Cap(out, at, end, 4 * refine);
+                Cap(out, V(e == 0 ? b.start : b.End()), end, 4 * refine);
             }
     }
     m.First[n + 1] = static_cast<int>(m.x.size());

@@ -88,6 +88,19 @@ SegmentBody SegmentFrame(const LeadType& lead, int k) {
     return s;
 }
 
+LeadBodies LeadSegmentBodies(const LeadType& lead) {
+    LeadBodies bodies;
+    for (int k = 1; k <= std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); ++k) bodies[k] = SegmentFrame(lead, k);
+    return bodies;
+}
+
+bool FreeEnd(const LeadBodies& bodies, int count, int k, int e) {
+    const VectorType at = e == 0 ? bodies[k].start : bodies[k].End();
+    for (int j = 1; j <= count; ++j)
+        if (j != k && (Joined(bodies[j].start, at) || Joined(bodies[j].End(), at))) return false;
+    return true;
+}
+
 double MidHeight(const SegmentBody& body) { return body.start.z + body.length / 2 * body.along.z; }
 
 BondPath BondWirePath(const LeadSegmentType& t) {
@@ -116,8 +129,7 @@ std::array<int, MaxSegmentsPerPin + 1> CurrentSigns(const LeadType& lead) {
     sign.fill(1);
     const int n = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
     if (n < 1) return sign;
-    std::array<SegmentBody, MaxSegmentsPerPin + 1> body;
-    for (int k = 1; k <= n; ++k) body[k] = SegmentFrame(lead, k);
+    const LeadBodies body = LeadSegmentBodies(lead);
     std::array<bool, MaxSegmentsPerPin + 1> placed{};
     // An end of segment k (0 its start, 1 its end) joined to another segment's end.
     const auto end = [&](int k, int e) { return e == 0 ? body[k].start : body[k].End(); };
@@ -126,13 +138,8 @@ std::array<int, MaxSegmentsPerPin + 1> CurrentSigns(const LeadType& lead) {
             if (j != except && !placed[j] && (Joined(end(j, 0), p) || Joined(end(j, 1), p))) return j;
         return 0;
     };
-    const auto isFree = [&](int k, int e) {
-        for (int j = 1; j <= n; ++j)
-            if (j != k && (Joined(end(j, 0), end(k, e)) || Joined(end(j, 1), end(k, e)))) return false;
-        return true;
-    };
     placed[1] = true;
-    sign[1] = !isFree(1, 0) && isFree(1, 1) ? -1 : 1;
+    sign[1] = !FreeEnd(body, n, 1, 0) && FreeEnd(body, n, 1, 1) ? -1 : 1;
     // Onwards from the end the current leaves segment 1 by, then back from the
     // end it enters by: each segment reached is turned to carry it on.
     for (int way : {1, -1}) {

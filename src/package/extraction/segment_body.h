@@ -50,6 +50,13 @@ struct SegmentBody {
 //   there is none; the round kinds are d x d.
 SegmentBody SegmentFrame(const LeadType& lead, int k);
 
+// The bodies of a lead's segments 1..nb_tronc (entry 0 not used).
+using LeadBodies = std::array<SegmentBody, MaxSegmentsPerPin + 1>;
+LeadBodies LeadSegmentBodies(const LeadType& lead);
+// Whether end e (0 its start, 1 its end) of segment k of the `count` meets no
+// other segment's end: a free end of the lead.
+bool FreeEnd(const LeadBodies& bodies, int count, int k, int e);
+
 // The height (mm) of a segment's centre line at its middle.
 double MidHeight(const SegmentBody& body);
 

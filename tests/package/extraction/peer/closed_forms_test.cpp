@@ -358,6 +358,8 @@ TEST(PackageClosedForms, CrossSectionReference) {
         const double c = cross_section::CapacitancePerLength({{0, 0.1, u * 0.1, 0}}, 200)[0][0];
         const double f = 6 + (2 * pi - 6) * std::exp(-std::pow(30.666 / u, 0.7528));
         const double z0 = 60 * std::log(f / u + std::sqrt(1 + 4 / (u * u)));
+        std::printf("2-D strip W/h %g: %.5g pF/m, Hammerstad-Jensen %.5g pF/m, ratio %.5f\n", u, c * 1e12,
+                    1e12 / (kLight * z0), c * kLight * z0);
         EXPECT_NEAR(c * kLight * z0, 1, 0.002) << u;
     }
 }
