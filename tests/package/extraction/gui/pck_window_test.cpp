@@ -125,6 +125,7 @@ TEST_F(PckWindowTest, AGroundPlaneTouchingTheLeadsIsRefusedSayingWhatHeightToGiv
               "Lead 1 (1) touches the ground plane 0 mm below the package base: give a \"Ground plane height (mm)\" "
               "above 0, for example 0.1 (the depth of the plane below the package base); nothing computed");
     EXPECT_FALSE(FileExists(dir.Path() + "/qfp.C"));
+    EXPECT_EQ(w.StatusAdvPack->SimpleText(), "Nothing computed");
     EXPECT_FALSE(plat::WantedVisible(w.GaugeCompute));
     EXPECT_TRUE(w.sbCompute->Enabled());
     testkit::GrabToPng(&w, "pck_ground_refused");
