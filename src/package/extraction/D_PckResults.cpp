@@ -93,6 +93,13 @@ void TFormPck::sbComputeClick() {
         StatusAdvPack->SetSimpleText(e.what());
         Init_all_graph();
         return;
+    } catch (const ExtractionRefused&) {
+        // The message box says why; the status no longer says a computation runs.
+        restore();
+        st.ResultsAvailable = false;
+        StatusAdvPack->SetSimpleText("Nothing computed");
+        Init_all_graph();
+        throw;
     } catch (...) {
         restore();
         st.ResultsAvailable = false;
