@@ -1,10 +1,10 @@
 // The reference manual shipped in data/: a well-formed document with an entry
 // of its own (an element whose id is the command's or the control's name) for
-// every menu item and tool button of the main window and for every button and
-// tab of the tool windows it describes, each naming the caption and hint the
-// program shows. "Reference Manual" finds the manual wherever the home folder
-// is, hands it to the desktop's viewer, and shows it in a window of its own
-// when no viewer opens it.
+// every menu item and tool button of the main window, a section for every
+// window of the program and an entry for each of its buttons and tabs, each
+// naming the caption and hint the program shows. "Reference Manual" finds the
+// manual wherever the home folder is, hands it to the desktop's viewer, and
+// shows it in a window of its own when no viewer opens it.
 #include "startup_fixture.h"
 
 #include "app/program.h"
@@ -80,25 +80,18 @@ ManualEntries ReadEntries(const std::string& html) {
     return out;
 }
 
-std::string Shown(std::string caption) {
-    std::erase(caption, '&');  // the accelerator's mark is not shown
-    return caption;
+// A caption as shown: a single '&' marks the accelerator and is not shown,
+// "&&" shows one '&'.
+std::string Shown(const std::string& caption) {
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The windows that menu items open which the manual describes in one line of
-// the menu tables rather than in a section of their own. Any other registered
-// window, a new one among them, must have its section.
-const std::set<std::string> DescribedInTheMenusOnly = {
-    "mdiframe", "FormAbout", "FormLoglib", "FormProperties", "FormConfirm", "FormIbis", "FormSymProps",
-    "FormSpice", "FormFFT", "FormCreateSubFromLib", "FormPassiveModel", "FormAC", "FormMultiFreq", "FormPGPlane",
-    "FormParamS2", "FormEnvSpectr", "FormCable", "FormSchToSym", "FormPatch", "FormConverter", "FormWavelength",
-    "FormPackageInfo", "FormGenerator", "FormMagZone", "FormRFI", "FormSonagram", "FormBgaUtility", "FormEyeDiag",
-    "FormDDP", "FormParam", "FormViewParametric", "FormLib", "FormFreqPlan", "FormInsertIC", "FormMask",
-    "FormInsertNetlist", "FormXml", "FormInsertAnalysis", "FormFourier", "FormScan2", "FormSimuConfig",
-    "FormEditNetlist", "FormIVt", "FormFem", "FormLCv2", "FormDeembed", "FormFit", "FormParamS", "FormCavity",
-};
 
 class ReferenceManual : public StartupTest {
 protected:
@@ -141,21 +134,31 @@ TEST_F(ReferenceManual, HasAnEntryForEveryCommandAndEveryButtonAndTabOfTheToolWi
         }
     }
 
-    // Every registered window, made as a menu item makes it: those with a
-    // section have an entry per button and tab, named <window>-<control>.
+    // Every registered window, made as a menu item makes it, has its section
+    // (an element whose id is the window's name, naming its title) and an entry
+    // per button and tab, named <window>-<control>. The main window's buttons
+    // are the tool bar's, whose entries carry the button's name alone, as the
+    // commands do. A title naming the open schematic is written with <file>.
     std::set<std::string> seen;
     for (const auto& [place, name] : plat::Registry().StartupOrder()) {
         if (!seen.insert(name).second) continue;
         SCOPED_TRACE(name);
-        if (!manual.text.count(name)) {
-            EXPECT_TRUE(DescribedInTheMenusOnly.count(name)) << "the manual has no section with id \"" << name << "\"";
-            continue;
-        }
         plat::Form* window = plat::Registry().Find(name);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(Contains(manual.text.at(name), window->Caption())) << "the section names \"" << window->Caption() << "\"";
+        const bool mainWindow = place == plat::StartupPlace::MainWindow;
+        if (!mainWindow) {
+            if (!manual.text.count(name)) {
+                ADD_FAILURE() << "the manual has no section with id \"" << name << "\"";
+                continue;
+            }
+            std::string title = window->Caption();
+            const std::string& file = Sch().CurrentFileName;
+            if (const size_t at = title.find(file); !file.empty() && at != std::string::npos)
+                title.replace(at, file.size(), "<file>");
+            EXPECT_TRUE(Contains(manual.text.at(name), title)) << "the section names \"" << title << "\"";
+        }
         for (const plat::ControlText& c : plat::ControlTexts(*window)) {
-            const std::string id = name + "-" + c.name;
+            const std::string id = mainWindow ? c.name : name + "-" + c.name;
             const auto entry = manual.text.find(id);
             if (entry == manual.text.end()) {
                 ADD_FAILURE() << "no entry with id \"" << id << "\" for \"" << Shown(c.caption) << "\" (" << c.hint << ")";
