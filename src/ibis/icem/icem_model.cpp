@@ -10,6 +10,7 @@
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/global_state.h"
 #include "util/rounding.h"
 
@@ -115,6 +116,17 @@ IcemTechnologyLabels RefreshIcemFields(IcemFields& f) {
 void SetIcemPerformance(int selection) {
     static const double factors[] = {2, 1, 0.5};
     if (selection >= 0 && selection <= 2) gIcem.PerformanceFactor = factors[selection];
+}
+
+std::string IcemFieldsRefusal(const IcemFields& f, bool generate) {
+    FieldReader fields;
+    fields.Number(f.Gates, "Gates (K)");
+    fields.Number(f.Vdd, "Core voltage (V)");
+    if (generate) fields.Number(f.Freq, "Freq (MHz)");
+    fields.Count(f.SupplyPairs, "Supply pairs");
+    fields.Number(f.GateActivity, "Gate activity (%)");
+    fields.Number(f.Surface, "IC size (mm2)");
+    return fields.Error();
 }
 
 IcemModelValues ComputeIcemModel(const IcemFields& f, const TechnologyState& tech, const IcemState& icem,
