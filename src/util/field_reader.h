@@ -17,7 +17,8 @@ public:
     // A whole number of any sign.
     int Whole(std::string_view text, std::string_view caption, int fallback = 0);
     // A whole number from 1 to `most`: a count of points, segments or pairs.
-    int Count(std::string_view text, std::string_view caption, int most = 1000000000, int fallback = 1);
+    static constexpr int kNoCountLimit = 1000000000;
+    int Count(std::string_view text, std::string_view caption, int most = kNoCountLimit, int fallback = 1);
     // A range whose start must not lie above its stop (both already read).
     void Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption);
     // A refusal of the caller's own, kept when it is the first.

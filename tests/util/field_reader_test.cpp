@@ -31,6 +31,9 @@ TEST(FieldReader, TakesWhatEachKindOfFieldHoldsAndNamesTheFirstRefusal) {
         // The label's closing colon is not part of the name.
         if (!c.ok) EXPECT_NE(r.Error().find("\"Max. value\""), std::string::npos) << r.Error();
     }
+    FieldReader count;
+    count.Count("0", "Nb of pts");
+    EXPECT_EQ(count.Error(), "The field \"Nb of pts\" needs a whole number of 1 or more: \"0\" is not one.");
     FieldReader r;
     r.Number("x", "First");
     r.Number("y", "Second");
