@@ -58,10 +58,10 @@ void PlacePinRlcChain(std::int32_t x, std::int32_t y, const std::string& name, c
                       const std::string& l, const std::string& c, bool withGround) {
     Wire(x, y, x + 10, y);
     PlaceValued(x + 10, y + 5, skResistor, "R" + name, r);
-    PlaceValued(x + 30, y, skInductor, "L" + name, l);
+    // The inductor's value and name stand under it right of the capacitor's
+    // plates, which hang from its left end; the capacitor's go beside its ground.
+    SetSymbolLabelAt(PlaceValued(x + 30, y, skInductor, "L" + name, l), x + 37, y + 2);
     if (c.empty()) return;
-    // The capacitor's value and name go beside its ground, clear of the
-    // inductor's below the wire.
     SetSymbolLabelAt(PlaceValued(x + 25, y, skCapacitor, "C" + name, c), x + 37, y + 20);
     if (withGround) PlaceLibrarySymbolAt(x + 25, y + 20, skGround);
 }

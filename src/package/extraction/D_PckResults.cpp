@@ -55,6 +55,11 @@ void TFormPck::sbComputeClick() {
     s.condMS = EditCond->Text();
     s.groundPlane = CheckBoxGND->Checked();
     s.groundHeight = EditGndHeight->Text();
+    std::vector<plat::Edit*> read;
+    if (s.computeC) read.push_back(EditEpsr);
+    if (s.computeR) read.insert(read.end(), {EditFreq, EditCond});
+    if (s.groundPlane) read.push_back(EditGndHeight);
+    if (!NumberFieldsRead(read)) return;
     // Nothing ticked is said before the results shown are cleared.
     CheckExtractionChoice(s);
     ExtractionState& st = Extraction();

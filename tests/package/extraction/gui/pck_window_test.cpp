@@ -1,6 +1,7 @@
 // The advanced packaging extraction window: its start state, the package-type
 // switch, a resistance computation through "Compute", its menu item, and the
 // three tabs grabbed as pictures.
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -104,6 +105,19 @@ TEST_F(PckWindowTest, ComputeFillsTheResistanceRowAndTheTabsArePictured) {
     EXPECT_FALSE(plat::WantedVisible(w.GaugeCompute));
     EXPECT_TRUE(FileExists(dir.Path() + "/pkg.R"));
     testkit::GrabToPng(&w, "pck_compute");
+
+    // A field the command reads that is no number is named in the status line;
+    // the results shown stay and "Generate Geo Model" asks for no file.
+    const std::size_t asked = ui.dialogs.shown.size();
+    const auto unchanged = [&] {
+        EXPECT_EQ(w.StringGridMinTypMax->Cells(3, 1), "0.200");
+        EXPECT_EQ(ui.dialogs.shown.size(), asked);
+    };
+    const auto status = [&] { return w.StatusAdvPack->SimpleText(); };
+    ExpectRefusedByName({{w.EditFreq, "nan", "Frequency (MHz)"}, {w.EditCond, "", "Conductivity (MS)"}},
+                        [&] { w.sbCompute->Click(); }, status, unchanged);
+    ExpectRefusedByName({{w.EditPinNumber, "0", "Pin count"}, {w.EditPitch, "abc", "Pitch (mm)"}},
+                        [&] { w.sbGenerateModel->Click(); }, status, unchanged);
 }
 
 // A generated model's feet stand on the package base: "Compute" with the
