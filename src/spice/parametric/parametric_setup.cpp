@@ -1,5 +1,6 @@
 #include "spice/parametric/parametric_setup.h"
 
+#include "schematic/spice_names.h"
 #include "schematic/tables.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
@@ -149,7 +150,8 @@ void BuildComponentList() {
     for (int i = 1; i <= std::min<int>(sch.SymbolCount, 1000); ++i) {
         const PlacedSymbol* s = sch.Symbols.Get(i);
         if (!s || s->SymbolName.empty()) continue;
-        const std::string& name = s->SymbolName;
+        // The element as the netlist names it: the sweep's alter commands name it so.
+        const std::string name = NetlistName(s->SymbolName);
         const auto P = [s](int k) { return s->Props[k]; };
         switch (AsciiUpper(name[0])) {
             case 'R': case 'L': case 'C': case 'T': case 'E': case 'F': case 'G': case 'H':
