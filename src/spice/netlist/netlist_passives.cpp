@@ -5,7 +5,6 @@
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_elements.h"
 #include "spice/netlist/netlist_writer.h"
-#include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/rounding.h"
 
