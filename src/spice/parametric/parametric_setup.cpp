@@ -1,5 +1,6 @@
 #include "spice/parametric/parametric_setup.h"
 
+#include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "util/ascii.h"
@@ -152,7 +153,8 @@ void BuildComponentList() {
         const PlacedSymbol* s = sch.Symbols.Get(i);
         // Ground and supply symbols ("vss1", "vdd1") name nodes, not elements.
         if (!s || s->SymbolName.empty() || s->Kind == skGround || s->Kind == skSupply) continue;
-        const std::string& name = s->SymbolName;
+        // The element as the netlist names it: the sweep's alter commands name it so.
+        const std::string name = NetlistName(s->SymbolName);
         const auto P = [s](int k) { return s->Props[k]; };
         switch (AsciiUpper(name[0])) {
             case 'R': case 'L': case 'C': case 'T': case 'E': case 'F': case 'G': case 'H':
