@@ -2,19 +2,9 @@
 
 #include "util/ascii.h"
 #include "util/eng_number.h"
+#include "util/text_words.h"
 
 #include <cmath>
-
-namespace {
-
-std::string Quoted(std::string_view s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    q.append(1, '"').append(s).append(1, '"');
-    return q;
-}
-
-}  // namespace
 
 SampleValueError::SampleValueError(std::string_view file, std::size_t line, std::string_view word,
                                    std::string_view why)

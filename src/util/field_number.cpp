@@ -2,12 +2,11 @@
 
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/text_words.h"
 
 #include <cmath>
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A number starts with a digit, or with a sign or decimal mark followed by one.
 bool StartsAsNumber(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "util/eng_number.h"
 #include "util/field_number.h"
+#include "util/text_words.h"
 
 #include <cmath>
 #include <optional>
@@ -13,8 +14,6 @@ std::string_view WithoutBlanks(std::string_view text) {
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A field is named by its label, without the colon that ends many labels.
 std::string_view Named(std::string_view caption) {

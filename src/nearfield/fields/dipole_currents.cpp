@@ -11,6 +11,7 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/rounding.h"
+#include "util/text_words.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,8 +31,6 @@ bool TitleNames(const std::string& title, const std::string& signal) {
     if (t == s) return true;
     return t.size() >= ShownTitleWidth && t.size() < s.size() && s.compare(0, t.size(), t) == 0;
 }
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // Every column, and samples the transform can sum (TransformSampleBound).
 ReadOptions EveryColumn() {
