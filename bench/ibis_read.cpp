@@ -1,10 +1,15 @@
 // Importing a 50,000-line IBIS file (the tables of a real vendor-style file,
 // its [End] dropped, repeated) into the component tables, beside a getline pass
 // over the same file that reads every word of every line with ParseSpiceReal.
+//
+// And the import's peak memory on a file twenty times longer (1,000,000 lines,
+// of which the reader decodes the first 50,000): the bytes held at once, every
+// allocation counted by the replaced operator new, against the file's size.
 #include "ibis/reader/ibis_reader.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
 
+#include "held_bytes.h"
 #include "side_by_side.h"
 #include "silent_port.h"
 
@@ -20,16 +25,16 @@ namespace {
 
 constexpr int TargetLines = 50000;
 
-std::string MakeFile() {
-    const std::string path = (std::filesystem::temp_directory_path() / "rudevi_bench_ibis_read.ibs").string();
+std::string MakeFile(int targetLines = TargetLines, const char* name = "rudevi_bench_ibis_read.ibs") {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
     std::ifstream in(std::string(RUDEVI_SOURCE_DIR) + "/tests/ibis/data/ibis_v3_2.ibs");
     std::vector<std::string> table;
     for (std::string line; std::getline(in, line);)
         if (!SameFirstChars(line, "[End]", 5)) table.push_back(line);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (int n = 0; n < TargetLines;)
+    for (int n = 0; n < targetLines;)
         for (const std::string& line : table) {
-            if (n++ >= TargetLines) break;
+            if (n++ >= targetLines) break;
             out << line << '\n';
         }
     return path;
@@ -66,5 +71,25 @@ void BM_IbisRead50000Lines(benchmark::State& state) {
     SetUi(previous);
 }
 BENCHMARK(BM_IbisRead50000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_IbisImportPeakMemory(benchmark::State& state) {
+    static const std::string path = MakeFile(20 * TargetLines, "rudevi_bench_ibis_long.ibs");
+    SilentPort port;
+    UserPort* previous = SetUi(&port);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        IbisDocument doc;
+        const std::size_t before = bench::heldBytes.load();
+        bench::peakBytes = before;
+        ImportIbisCommand(path, doc);
+        peak = bench::peakBytes.load() - before;
+    }
+    SetUi(previous);
+    const double fileBytes = static_cast<double>(bench::FileSize(path));
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_file"] = static_cast<double>(peak) / fileBytes;
+}
+BENCHMARK(BM_IbisImportPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

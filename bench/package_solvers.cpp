@@ -1,7 +1,7 @@
 // The package extraction's C, L and R on three models: the generated default
 // QFP 64 (10 mm body, 0.5 mm pitch, 3 mm cavity; each lead a foot, an outer
 // lead, an inner lead and a 25 um bond wire), a generated QFP 208 (28 mm body,
-// 10 mm cavity), and a 400-ball BGA built here
+// 10 mm cavity, 5 mm die), and a 400-ball BGA built here
 // (20 x 20 balls at 1 mm, each with a via, a track and a bond wire). The 64-lead
 // model's pair sums of its first kNumpyRows leads with every lead are timed
 // beside numpy's evaluation of the same sums
@@ -72,6 +72,7 @@ void Qfp(PackageState& p, int pins, const std::string& geo) {
     if (pins > 64) {
         d.PackageWidth = d.PackageLength = 2800;
         d.CavityWidth = d.CavityLength = 1000;
+        d.DieWidth = d.DieLength = 500;  // 52 pads a side: the wires 0.1 mm apart
     }
     GeneratePackageModel(d, "bench", p);
     p.CurrentGeoFile = geo;

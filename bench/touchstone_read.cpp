@@ -11,6 +11,7 @@
 #include "sparam/data/sparam_matrix.h"
 #include "sparam/touchstone/touchstone.h"
 
+#include "held_bytes.h"
 #include "python_peer.h"
 #include "side_by_side.h"
 
@@ -28,39 +29,6 @@
 #include <malloc.h>
 #include <unistd.h>
 
-namespace {
-
-// Bytes allocated through operator new, now and at most since the last reset.
-std::atomic<std::size_t> heldBytes{0}, peakBytes{0};
-
-void CountAllocation(void* p) {
-    if (!p) return;
-    const std::size_t now = heldBytes += malloc_usable_size(p);
-    std::size_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-}
-
-}  // namespace
-
-// The replaced pair frees with free() what operator new took with malloc().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    CountAllocation(p);
-    return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    heldBytes -= malloc_usable_size(p);
-    std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -105,7 +73,9 @@ bench::PythonPeer& Peer() {
         "for name, kind in (('complex', complex), ('float', float), ('int', int), ('bool', bool)):\n"
         "    if name not in numpy.__dict__: setattr(numpy, name, kind)\n"
         "import skrf\n"
-        "cases = {'read': lambda: skrf.Network('" + FilePath() + "')}\n");
+        // The case answers the number of frequencies read: the peer passes back
+        // numbers only, not the network object.
+        "cases = {'read': lambda: len(skrf.Network('" + FilePath() + "').f)}\n");
     return peer;
 }
 
@@ -124,7 +94,11 @@ void BM_ReadTwentyPortFileBesideScikitRf(benchmark::State& state) {
     const std::string& path = FilePath();
     const bench::Pairs pairs = bench::Alternate(
         state, [&] { benchmark::DoNotOptimize(ReadTouchstoneNetwork(path, Ports, Points).Values.size()); },
-        [&] { return Peer().Seconds("read"); });
+        [&] {
+            const std::vector<double> answer = Peer().Call("read");
+            // A peer that read another number of points did not read the same file.
+            return answer.size() == 2 && answer[1] == Points ? answer[0] : -1.0;
+        });
     bench::ReportPairs(state, pairs, "skrf");
 }
 BENCHMARK(BM_ReadTwentyPortFileBesideScikitRf)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -152,13 +126,13 @@ void BM_PeakMemoryTwoMillionPoints(benchmark::State& state) {
     std::size_t peak = 0;
     int kept = 0;
     for (auto _ : state) {
-        peakBytes = heldBytes.load();
-        const std::size_t before = heldBytes.load();
+        bench::peakBytes = bench::heldBytes.load();
+        const std::size_t before = bench::heldBytes.load();
         {
             const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 1, keep);
             kept = t.Points();
         }
-        peak = peakBytes.load() - before;
+        peak = bench::peakBytes.load() - before;
     }
     const double fileBytes = static_cast<double>(bench::FileSize(path));
     // What the kept points take: a frequency and one value of three doubles each.

@@ -1,8 +1,10 @@
 #include "ageing/D_EMR.h"
 
 #include "platform/form_builder.h"
+#include "schematic/messages.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 
 #include <algorithm>
@@ -67,8 +69,16 @@ void AgeingGraphPane::Bind(plat::PaintBox* box, CanvasPort* port, plat::CheckBox
 
 void AgeingGraphPane::Redraw(const AgeingExtent& extent) {
     if (Manual) {
-        Bounds = {ParseEngValue(Edits[0]->Text()) * 1e6, ParseEngValue(Edits[1]->Text()) * 1e6,
-                  ParseEngValue(Edits[2]->Text()), ParseEngValue(Edits[3]->Text())};
+        // Bounds that are no numbers are refused by name; the graph keeps its own.
+        FieldReader fields;
+        const double f0 = fields.Number(Edits[0]->Text(), "Fmin (MHz)"), f1 = fields.Number(Edits[1]->Text(), "Fmax (MHz)");
+        const double a0 = fields.Number(Edits[2]->Text(), "Amplitude min");
+        const double a1 = fields.Number(Edits[3]->Text(), "Amplitude max");
+        if (!fields.Ok()) {
+            ErrorBox(fields.Error());
+            return;
+        }
+        Bounds = {f0 * 1e6, f1 * 1e6, a0, a1};
     } else if (!extent.Empty()) {
         Bounds = DecadeBounds(extent);
         Edits[0]->SetText(FloatToStrDot(Bounds.Fmin / 1e6));
@@ -466,6 +476,10 @@ bool TFormEMR::ChooseOutput(std::string& path) {
 }
 
 void TFormEMR::SpeedButtonSaveCourbesBrutesClick() {
+    if (sets_.SampleCount() == 0) {
+        StatusBarEMR->SetSimpleText("No measurement to save: import a series first.");
+        return;
+    }
     std::string path;
     if (ChooseOutput(path)) WriteTextFileAtomic(path, RawCurvesText(sets_));
 }
@@ -482,12 +496,13 @@ void TFormEMR::ButtonImportFileMergeClick() {
 }
 
 void TFormEMR::ButtonMergeFileClick() {
-    if (mergeFiles_[0].empty() || mergeFiles_[1].empty()) return;
-    std::string dir, base;
-    if (SaveDialogEMR.Execute()) {
-        dir = SeriesDirectory(SaveDialogEMR.FileName);
-        base = SeriesBaseName(SaveDialogEMR.FileName);
+    if (mergeFiles_[0].empty() || mergeFiles_[1].empty()) {
+        StatusBarEMR->SetSimpleText("Nothing to merge: choose File 1 and File 2 with \"Import Files\" first.");
+        return;
     }
+    // Without an output name nothing is written (no series named by numbers alone).
+    if (!SaveDialogEMR.Execute()) return;
+    const std::string dir = SeriesDirectory(SaveDialogEMR.FileName), base = SeriesBaseName(SaveDialogEMR.FileName);
     const std::vector<std::string> written = MergeSeries(mergeFiles_[0], mergeFiles_[1], dir, base);
     StatusBarEMR->SetSimpleText(std::to_string(written.size()) + " merged files written.");
 }
@@ -520,15 +535,22 @@ void TFormEMR::UpdateGraphMeas() { meas_.Paint(); }
 
 void TFormEMR::ButtonAddCurveClick() {
     const int s = ListBoxAllSamples->ItemIndex();
-    if (s < 0) return;
+    if (s < 0) {
+        StatusBarEMR->SetSimpleText("Select a sample in the list first.");
+        return;
+    }
     const bool after = ComboBoxSelAge->ItemIndex() > 0;
     const auto count = [&](bool extracted) {
         return std::count_if(meas_.Curves.begin(), meas_.Curves.end(),
                              [&](const AgeingGraphCurve& c) { return c.Extracted == extracted; });
     };
     AgeingGraphCurve c;
+    const std::string full = "At most " + std::to_string(AgeingMaxSamples) + " curves of a kind are shown.";
     if (s < sets_.SampleCount()) {
-        if (count(false) >= AgeingMaxSamples) return;
+        if (count(false) >= AgeingMaxSamples) {
+            StatusBarEMR->SetSimpleText(full);
+            return;
+        }
         const AgeingSample& sample = after ? sets_.After[s] : sets_.Before[s];
         if (!sample.Present) {
             StatusBarEMR->SetSimpleText("Sample " + std::to_string(s + 1) + " has no after-ageing measurement.");
@@ -537,7 +559,10 @@ void TFormEMR::ButtonAddCurveClick() {
         c.Points.assign(sample.Points.begin(), sample.Points.begin() + std::min<int>(sets_.PointCount(), static_cast<int>(sample.Points.size())));
         c.Name = sample.Name;
     } else {
-        if (count(true) >= AgeingMaxSamples) return;
+        if (count(true) >= AgeingMaxSamples) {
+            StatusBarEMR->SetSimpleText(full);
+            return;
+        }
         const int e = s - sets_.SampleCount();
         c.Points = ExtractedCurve(ext_, e, after);
         c.Name = (after ? sets_.After[e].Name : sets_.Before[e].Name) + "_envelop";
@@ -578,15 +603,18 @@ void TFormEMR::ButtonExtractEnvClick() { Extract_Envelop(true); }
 void TFormEMR::Extract_Envelop(bool upperEnvelope) {
     ExtractionParams p;
     p.UpperEnvelope = upperEnvelope;
-    p.F1 = ParseEngValue(EditFreqFund->Text()) * 1e6;
+    FieldReader fields;
+    p.F1 = fields.Positive(EditFreqFund->Text(), "Fundamental Frequency (MHz)") * 1e6;
     p.SecondFundamental = CheckBoxSecondHarmo->Checked();
-    if (p.SecondFundamental) p.F2 = ParseEngValue(EditFreqFund2->Text()) * 1e6;
-    const std::string n = EditNbHarmo->Text();
-    if (!IsAllDigits(n) || n.size() > 6) throw ConversionError(n);
-    p.N = std::max(std::stoi(n), 1);
+    if (p.SecondFundamental) p.F2 = fields.Positive(EditFreqFund2->Text(), "2nd Fundamental Frequency (MHz)") * 1e6;
+    p.N = fields.Count(EditNbHarmo->Text(), "N First harmonics", 999999);
     p.Window.Relative = RadioGroupHarmoSel->ItemIndex() == 1;
-    p.Window.Tolerance = ParseEngValue(EditFreqTol->Text());
-    p.Threshold = ParseEngValue(EditThreshold->Text());
+    p.Window.Tolerance = fields.Number(EditFreqTol->Text(), LabelFreqTol->Caption());
+    p.Threshold = fields.Number(EditThreshold->Text(), "Emission level threshold");
+    if (!fields.Ok()) {
+        StatusBarEMR->SetSimpleText(fields.Error());
+        return;
+    }
     ext_ = ExtractHarmonics(sets_, p);
     FillSampleLists();
     ButtonSaveEnvelop->setVisible(true);
@@ -597,7 +625,10 @@ void TFormEMR::Extract_Envelop(bool upperEnvelope) {
 }
 
 void TFormEMR::ButtonSaveEnvelopClick() {
-    if (!ext_.Done) return;
+    if (!ext_.Done) {
+        StatusBarEMR->SetSimpleText("Nothing to save: extract the harmonics or the envelope first.");
+        return;
+    }
     const AgeingCurves c = BuildAgeingCurves(sets_, ext_, ext_.UpperEnvelope ? AgeingSource::Envelope : AgeingSource::Harmonics,
                                              AnalysisSamples());
     std::string path;
@@ -623,7 +654,11 @@ void TFormEMR::ButtonRemAllSampleClick() { ListBoxsampleSelect->Items().Clear();
 void TFormEMR::SpeedButtonAddsampleClick() {
     const int s = ListBoxAllSamples->ItemIndex();
     // Nothing selected, or a line of an extracted curve (no measured sample of its own).
-    if (s < 0 || s >= sets_.SampleCount()) return;
+    if (s < 0 || s >= sets_.SampleCount()) {
+        StatusBarEMR->SetSimpleText(s < 0 ? "Select a sample in the list first."
+                                          : "An extracted curve is no sample of its own: select a measured sample.");
+        return;
+    }
     const std::string line = SampleLine(s + 1, sets_.Before[s].Name);
     for (int i = 0; i < ListBoxsampleSelect->Items().Count(); ++i)
         if (ListBoxsampleSelect->Items()[i] == line) return;
@@ -632,7 +667,10 @@ void TFormEMR::SpeedButtonAddsampleClick() {
 
 void TFormEMR::SpeedButtonRemSampleClick() {
     const int s = ListBoxsampleSelect->ItemIndex();
-    if (s < 0) return;
+    if (s < 0) {
+        StatusBarEMR->SetSimpleText("Select a sample in the analysis list first.");
+        return;
+    }
     ListBoxsampleSelect->Items().Delete(s);
 }
 
@@ -702,9 +740,15 @@ void TFormEMR::RadioGroupAnalysisClick() {
 }
 
 void TFormEMR::ButtonAddResultClick() {
-    if (result_.Curves.size() >= static_cast<std::size_t>(AgeingMaxSamples)) return;
+    if (result_.Curves.size() >= static_cast<std::size_t>(AgeingMaxSamples)) {
+        StatusBarEMR->SetSimpleText("At most " + std::to_string(AgeingMaxSamples) + " curves are shown.");
+        return;
+    }
     const int index = RadioGroupAnalysis->ItemIndex(), choice = ComboBoxGraphAnalysis->ItemIndex();
-    if (choice < 0) return;
+    if (choice < 0) {
+        StatusBarEMR->SetSimpleText("Choose a graph type first.");
+        return;
+    }
     AgeingGraphCurve c;
     c.Name = ComboBoxGraphAnalysis->Items()[choice];
     const auto& stats = analysis_.Stats;
@@ -720,7 +764,10 @@ void TFormEMR::ButtonAddResultClick() {
     } else if (index == 3) {
         c.Points = choice == 0 ? proba_.Before : proba_.After;
     }
-    if (c.Points.empty()) return;
+    if (c.Points.empty()) {
+        StatusBarEMR->SetSimpleText("\"" + c.Name + "\" has no values to show.");
+        return;
+    }
     result_.Curves.push_back(std::move(c));
     RedrawAnalysis();
 }
@@ -747,9 +794,14 @@ void TFormEMR::PaintBoxAnalysisMouseDown(int x, int y) { result_.MouseDown(x, y)
 
 void TFormEMR::ButtonComputeErrorClick() {
     RiskSettings r;
-    r.Margin = ParseEngValue(EditMargin->Text());
-    r.Uncertainty = ParseEngValue(EditUncertainty->Text());
-    r.Repeatability = ParseEngValue(EditMeasRepeat->Text());
+    FieldReader fields;
+    r.Margin = fields.Number(EditMargin->Text(), LabelMargin->Caption());
+    r.Uncertainty = fields.Number(EditUncertainty->Text(), "Meas. uncertainties (dB)");
+    r.Repeatability = fields.Number(EditMeasRepeat->Text(), "Meas. repeatability (dB)");
+    if (!fields.Ok()) {
+        StatusBarEMR->SetSimpleText(fields.Error());
+        return;
+    }
     r.Kind = MeasType == "emission" ? MeasKind::Emission : MeasKind::Susceptibility;
     r.ConstantLimit = RadioGroupMargin->ItemIndex() == 1;
     r.Samples = analysis_.SampleCount;
@@ -776,7 +828,11 @@ void TFormEMR::RadioGroupMarginClick() {
 
 void TFormEMR::ButtonSaveAnalysisClick() {
     const int index = RadioGroupAnalysis->ItemIndex();
-    if (index < 0 || (index == 3 && !proba_.Computed)) return;
+    if (index < 0 || (index == 3 && !proba_.Computed)) {
+        StatusBarEMR->SetSimpleText(index < 0 ? "Nothing to save: choose an analysis first."
+                                              : "Nothing to save: press \"Error estimation\" first.");
+        return;
+    }
     std::string path;
     if (!ChooseOutput(path)) return;
     const ReportTexts edits{EditMoy->Text(), EditMax->Text(), EditMin->Text(), EditSD->Text(), EditMeasRepeat->Text(),

@@ -2,6 +2,7 @@
 
 #include "ageing/D_Windows.h"
 #include "mainwindow/D_Windows.h"
+#include "mainwindow/reference_manual.h"
 #include "schematic/D_Windows.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
@@ -27,6 +28,7 @@ void InitProgramUnits() {
     std::string start = CurrentDir();
     while (start.size() > 1 && (start.back() == '/' || start.back() == '\\')) start.pop_back();
     Util().StartDir = start;
+    LaunchFolder() = start;  // where the reference manual is looked for after the home folder
     InitSchematicUnit();  // view defaults, tables, SymbolLibDir = StartDir + "/IEEE"
 }
 

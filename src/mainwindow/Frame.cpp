@@ -1,6 +1,7 @@
 #include "mainwindow/Frame.h"
 
 #include "mainwindow/D_About.h"
+#include "mainwindow/D_Manual.h"
 #include "mainwindow/D_Palette.h"
 #include "mainwindow/D_SchemaToSym.h"
 #include "mainwindow/canvas_state.h"
@@ -896,9 +897,17 @@ void Tmdiframe::mnuAboutClick() {
 }
 
 void Tmdiframe::mnuContentsClick() {
-    const std::string manual = ReferenceManualPath();
+    const std::vector<std::string> places = ReferenceManualPlaces();
+    const std::string manual = FindReferenceManual(places);
+    if (manual.empty()) {
+        Ui().MessageBox(ManualMissingText(places), "Reference Manual", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (plat::ShellOpen(manual)) return;
-    Ui().MessageBox(ManualNotOpenedText(manual, FileExists(manual)), "Reference Manual", MB_OK | MB_ICONINFORMATION);
+    if (!manualWindow_) manualWindow_ = std::make_unique<TFormManual>();
+    if (!manualWindow_->ShowManual(manual))
+        Ui().MessageBox("The reference manual \"" + manual + "\" could not be read.", "Reference Manual",
+                        MB_OK | MB_ICONINFORMATION);
 }
 
 bool Tmdiframe::InputQuery(const std::string& caption, const std::string& prompt, std::string& text) {

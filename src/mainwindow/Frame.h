@@ -35,6 +35,8 @@ IbisEntryPoints& IbisEntries();
 // command chose: refresh, read, draw and show. Empty until that window exists.
 std::function<void(const std::string&)>& ScanFileOpener();
 
+class TFormManual;
+
 class Tmdiframe : public plat::Form {
 public:
     Tmdiframe();
@@ -115,8 +117,12 @@ public:
     void DoViewNode(bool fromMenu);
     void sbselectClick();
     void mnuAboutClick();
-    // Opens the reference manual with the desktop's viewer; says where it is otherwise.
+    // Opens the reference manual (the first found of the places it is looked
+    // for) with the desktop's viewer, or in a window of its own when no viewer
+    // opens it; says where it was looked for when it is nowhere.
     void mnuContentsClick();
+    // That window, once the manual was shown in it (nullptr before).
+    TFormManual* ManualWindow() const { return manualWindow_.get(); }
     // Makes the tool menu items of the hidden mode visible.
     void ShowHiddenMenuItems();
     // The simulator menu items checked from SimulatorName (none for another name).
@@ -163,6 +169,7 @@ private:
     void CanvasEvent(const std::function<void()>& event);
 
     std::unique_ptr<plat::CanvasPortAdapter> canvasPort_;
+    std::unique_ptr<TFormManual> manualWindow_;
     bool inCanvasEvent_ = false;
     std::deque<std::function<void()>> pendingCanvasEvents_;
     int paintedWidth_ = -1, paintedHeight_ = -1;

@@ -12,7 +12,7 @@
 // The netlist window's "Near-Field Scan" button refreshes the scan window, loads
 // the simulator's currents of its dipoles and shows it modally.
 void ConnectScanButton() {
-    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice"))
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice")) {
         spice->ShowNearFieldScan = [] {
             if (auto* w = plat::Registry().Get<TFormScan>("FormScan")) {
                 w->UpdateOptions();
@@ -20,6 +20,8 @@ void ConnectScanButton() {
                 w->ShowModal();
             }
         };
+        spice->EnableResultButtons();
+    }
 }
 
 void RegisterNearFieldWindows() {

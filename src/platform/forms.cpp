@@ -166,6 +166,12 @@ void Form::SetFontSize(int points) {
 }
 
 void Form::ApplyPosition() {
+    if (position_ == FormPosition::BelowMainMenu) {
+        Form* main = App() ? App()->MainForm() : nullptr;
+        if (!main || main == this || !main->isVisible()) return;
+        move(main->frameGeometry().left(), main->mapToGlobal(QPoint(0, main->MenuHeight())).y());
+        return;
+    }
     QRect area;
     if (position_ == FormPosition::MainFormCenter) {
         Form* main = App() ? App()->MainForm() : nullptr;

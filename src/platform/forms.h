@@ -49,7 +49,9 @@ constexpr int mrNoToAll = 9;
 constexpr int mrYesToAll = 10;
 constexpr int mrClose = 11;
 
-enum class FormPosition { Designed, Default, ScreenCenter, MainFormCenter };
+// BelowMainMenu: at the main window's left, the top just below its menu bar, so
+// that a tool window larger than the main window leaves the menus in reach.
+enum class FormPosition { Designed, Default, ScreenCenter, MainFormCenter, BelowMainMenu };
 enum class BorderStyle { Sizeable, Dialog, Single, ToolWindow, SizeToolWin, None };
 enum class WindowState { Normal, Minimized, Maximized };
 // What closing does: hide the form (default), refuse, or minimise it. Free

@@ -3,6 +3,7 @@
 #include "platform/guard.h"
 #include "util/executable_path.h"
 #include "util/file_io.h"
+#include "util/text_words.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -99,8 +100,6 @@ void EnsureReaperRunning() {
 }
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::shared_ptr<ProcessRecord> Failed(const std::string& program, const std::string& why) {
     auto record = std::make_shared<ProcessRecord>();

@@ -50,6 +50,11 @@ bool IsSpreadPair(double lo, double hi) { return (hi - lo) / std::max(std::fabs(
 
 double LinearGridStep(double lo, double hi) { return StepOfMantissa(hi - lo).Value(); }
 
+double LinearGridValue(double first, int k, double step) {
+    const double v = first + k * step;
+    return std::fabs(v) < std::fabs(step) * 1e-9 ? 0.0 : v;
+}
+
 namespace {
 
 // Step and grid of a spread linear pair: whole steps at or around lo and hi.

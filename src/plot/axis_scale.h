@@ -56,6 +56,11 @@ int GridPositionCount(const AxisScale& s, bool linear);
 // from 1 adds 0.5 span and goes to 3, from 2 or 3 adds 0.2 span and steps back.
 void StepAxisMaximum(double lo, double& hi, int& divide, bool enlarge);
 
+// Grid value k of a linear axis: first + k x step. A value that sums to a
+// rounding residue of the step (8.27E-25 where the grid crosses 0) is 0, so its
+// label reads 0 and not the residue.
+double LinearGridValue(double first, int k, double step);
+
 // The fraction of the window [a, b] at which v lies: (v - a) / (b - a) on a linear
 // axis, log10(v / a) / log10(b / a) on a logarithmic one; and back.
 double AxisFraction(double v, double a, double b, bool linear);

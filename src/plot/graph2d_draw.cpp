@@ -2,6 +2,7 @@
 // numbers, the axis titles, the curves clipped at the curve-area frame, the
 // legend, and the print mode.
 #include "plot/Graph2D.h"
+#include "plot/axis_scale.h"
 #include "plot/pixel.h"
 #include "util/rounding.h"
 
@@ -177,7 +178,7 @@ void Graph2D::DrawQuadrillage() {
 
     if (X_axis_Lin) {
         for (int k = 0; k <= nb_quadrX; ++k) {
-            const double x = min_quad.x + k * delta_X;
+            const double x = LinearGridValue(min_quad.x, k, delta_X);
             if (!inX(x)) continue;
             if (!edgeX(k)) vertical(x, PortPenStyle::Dot, true);
             numberX(x);
@@ -196,7 +197,7 @@ void Graph2D::DrawQuadrillage() {
     }
     if (Y_axis_Lin) {
         for (int k = 0; k <= nb_QuadrY; ++k) {
-            const double y = min_quad.y + k * delta_Y;
+            const double y = LinearGridValue(min_quad.y, k, delta_Y);
             if (!inY(y)) continue;
             if (!edgeY(k)) horizontal(y, PortPenStyle::Dot);
             numberY(y);

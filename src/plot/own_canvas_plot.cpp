@@ -1,5 +1,7 @@
 #include "plot/own_canvas_plot.h"
 
+#include "plot/axis_scale.h"
+
 #include "util/eng_number.h"
 #include "util/scalar_math.h"
 
@@ -89,7 +91,7 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
     const int nX = GridCount(f.Xmin, f.Xmax, grid.StepX) + style.XLinesAdjust;
     int lastRight = std::numeric_limits<int>::min() / 2;  // where the last label written ends
     for (int k = 0; k <= nX; ++k) {
-        const double x = f.Xmin + k * grid.StepX;
+        const double x = LinearGridValue(f.Xmin, k, grid.StepX);
         const PortPoint a = Pixel(f, {x, f.Ymin}), b = Pixel(f, {x, f.Ymax});
         if (!labelsOnly) {
             c.MoveTo(a.x, a.y);
@@ -108,7 +110,7 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
     c.TextOut(xt.x - 74, xt.y - 20, style.XTitle);
     const int nY = GridCount(f.Ymin, f.Ymax, grid.StepY) + style.YLinesAdjust;
     for (int k = 1; k <= nY; ++k) {
-        const double y = f.Ymin + k * grid.StepY;
+        const double y = LinearGridValue(f.Ymin, k, grid.StepY);
         const PortPoint a = Pixel(f, {f.Xmin, y}), b = Pixel(f, {f.Xmax, y});
         if (!labelsOnly) {
             c.MoveTo(a.x, a.y);

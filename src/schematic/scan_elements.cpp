@@ -4,18 +4,22 @@
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string WithoutLast4(const std::string& s) { return s.substr(0, s.size() >= 4 ? s.size() - 4 : 0); }
 
-// The inductor's element name as the netlist writes it.
-std::string InductorElement(const std::string& name) {
-    std::string safe = name;
-    MakeSpiceName(safe);
-    return safe;
-}
-
 }  // namespace
+
+std::string InductorElementName(int slot) {
+    const SchematicState& st = Sch();
+    int counter = 0;
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, std::min(slot, st.SymbolCount)))
+        if (s.Kind == skInductor) ++counter;
+    const PlacedSymbol* inductor = slot >= 1 && slot <= st.SymbolCount ? st.Symbols.Get(slot) : nullptr;
+    return CountedElementName('L', inductor ? inductor->SymbolName : std::string(), counter);
+}
 
 std::vector<ScanElement> ScanElementList() {
     std::vector<ScanElement> list;
@@ -29,12 +33,12 @@ std::vector<ScanElement> ScanElementList() {
 }
 
 std::string ScanCurrentSignal(const ScanElement& e) {
-    return e.Interconnect ? "I(L_" + e.Name + ")" : "I(" + InductorElement(e.Name) + ")";
+    return "I(" + (e.Interconnect ? NetlistName("L_" + e.Name) : InductorElementName(e.Slot)) + ")";
 }
 
 std::string ScanChargeSignal(const ScanElement& e) {
-    if (e.Interconnect) return "I(Vout_" + e.Name + ")-I(Vin_" + e.Name + ")";
-    const std::string i = "I(" + InductorElement(e.Name) + ")";
+    if (e.Interconnect) return "I(" + NetlistName("Vout_" + e.Name) + ")-I(" + NetlistName("Vin_" + e.Name) + ")";
+    const std::string i = "I(" + InductorElementName(e.Slot) + ")";
     return i + "-" + i;
 }
 

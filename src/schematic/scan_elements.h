@@ -19,8 +19,14 @@ struct ScanElement {
 // every active radiating interconnect, in table order; at most MaxScanElements.
 std::vector<ScanElement> ScanElementList();
 
+// The element name the netlist writes for the inductor in a slot: its instance
+// name when that begins with L, otherwise "L" and the inductor's number among
+// the active inductors in table order (CountedElementName).
+std::string InductorElementName(int slot);
+
 // The signal the netlist prints for an element's current: the inductor's own
-// branch current, or the current through an interconnect's inductance.
+// branch current, or the current through an interconnect's inductance; names as
+// the netlist writes them (NetlistName).
 std::string ScanCurrentSignal(const ScanElement& e);
 // The signal of the current charging the element's capacitance: the difference
 // of the interconnect's end currents; always 0 for an inductor.

@@ -151,3 +151,15 @@ void MakeSpiceName(std::string& name) {
     if (result.empty()) result = "null";
     name = ShortText(result);
 }
+
+std::string NetlistName(std::string name) {
+    MakeSpiceName(name);
+    for (char& c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_')) c = '_';
+    return name;
+}
+
+std::string CountedElementName(char letter, const std::string& name, int counter) {
+    if (name.empty() || Upper(name[0]) != letter) return std::string(1, letter) + std::to_string(counter);
+    return NetlistName(name);
+}

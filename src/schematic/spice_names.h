@@ -16,3 +16,18 @@ double RealPower(double b, double a);
 // command line also reads as a plain name (no backquote, variable, quote, glob,
 // index or control character).
 void MakeSpiceName(std::string& name);
+
+// A name as it stands in a netlist: on an element line, as a node or vector
+// name, and in the print commands that name it. MakeSpiceName's rewriting, then
+// every character but a letter, a digit or '_' as '_': ngspice reads a byte
+// outside ASCII in an element name as '_' (a print of the name as written finds
+// no vector), and '-', '.', ':' or '#' in a vector or node name as operators.
+// Every name a netlist writer puts on a line goes through this function, so a
+// name keeps its column and names the same element wherever it stands.
+std::string NetlistName(std::string name);
+
+// The element name of a symbol by the rule for the SPICE letter `letter`: its
+// instance name when that begins with the letter (either case), otherwise the
+// letter followed by `counter` (the family's instance number), through
+// NetlistName.
+std::string CountedElementName(char letter, const std::string& name, int counter);

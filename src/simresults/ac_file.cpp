@@ -2,7 +2,7 @@
 #include "simresults/ac_file.h"
 
 #include "simresults/reader_text.h"
-#include "util/eng_number.h"
+#include "simresults/sample_checks.h"
 
 #include <cmath>
 
@@ -112,15 +112,19 @@ AcResult ReadACTxtSimuFile(const std::string& fileName, const AcLimits& limits) 
             r.Caption = "Error";
             return r;
         }
-        r.Freq.push_back(ParseEngValue(WithoutTrailingComma(words[1])));
+        const auto sample = [&](std::string_view word) {
+            return ReadSampleValue(WithoutTrailingComma(word), fileName, i + 1);
+        };
+        r.Freq.push_back(sample(words[1]));
         std::size_t w = pairFrequency ? 3 : 2;
         for (std::size_t s = 0; s < columns.size(); ++s) {
-            const double first = ParseEngValue(WithoutTrailingComma(words[w++]));
+            const std::string_view firstWord = words[w++];
+            const double first = sample(firstWord);
             complexe z{first, 0.0};
             if (!columns[s].Module)
-                z.Im = ParseEngValue(WithoutTrailingComma(words[w++]));
+                z.Im = sample(words[w++]);
             else if (columns[s].dB)
-                z.Re = std::pow(10.0, first / 20.0);
+                z.Re = CheckedSample(std::pow(10.0, first / 20.0), firstWord, fileName, i + 1);
             r.Signals[s].Values.push_back(z);
         }
     }
@@ -183,14 +187,16 @@ AcResult ReadACRawSimuFile(const std::string& fileName, const AcLimits& limits) 
             return r;
         }
         const std::string_view f = w[1].substr(0, w[1].find(','));
-        r.Freq.push_back(ParseEngValue(f));
+        r.Freq.push_back(ReadSampleValue(f, fileName, i + 1));
         for (std::size_t k = 0; k < r.Signals.size(); ++k) {
-            const std::string_view line = TrimBlanksView(lines[i + 1 + k]);
+            const std::size_t lineNumber = i + 2 + k;
+            const std::string_view line = TrimBlanksView(lines[lineNumber - 1]);
             const std::size_t comma = line.find(',');
             const std::string_view re = TrimBlanksView(line.substr(0, comma));
             const std::string_view im =
                 comma == std::string_view::npos ? std::string_view() : TrimBlanksView(line.substr(comma + 1));
-            r.Signals[k].Values.push_back({ParseEngValue(re), ParseEngValue(im.substr(0, im.find(',')))});
+            r.Signals[k].Values.push_back({ReadSampleValue(re, fileName, lineNumber),
+                                           ReadSampleValue(im.substr(0, im.find(',')), fileName, lineNumber)});
         }
     }
     r.Ok = true;

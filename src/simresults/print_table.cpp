@@ -2,7 +2,7 @@
 #include "simresults/reader_text.h"
 #include "simresults/result_readers.h"
 
-#include "util/eng_number.h"
+#include "simresults/sample_checks.h"
 
 #include <algorithm>
 
@@ -34,8 +34,9 @@ bool HeaderColumns(std::string_view header, std::vector<std::string_view>& words
 
 class PrintTableReader {
 public:
-    PrintTableReader(const TextLines& lines, const ReadOptions& options)
+    PrintTableReader(const TextLines& lines, const std::string& fileName, const ReadOptions& options)
         : lines_(lines),
+          fileName_(fileName),
           options_(options),
           maxSignals_(static_cast<std::size_t>(std::max(0, options.Limits.MaxSignals))),
           maxPoints_(static_cast<std::size_t>(std::max(0, options.Limits.MaxPoints))) {}
@@ -68,7 +69,7 @@ public:
                 if (!HeaderColumns(pendingHeader, words) || !StartBlock(words)) break;
             }
             pendingHeader = {};
-            if (!Row(line, i + 1 == last)) break;
+            if (!Row(line, i + 1, i + 1 == last)) break;
         }
         CutToRows();
         if (result_.Time.empty()) return FailedResult(ResultStatus::NoData, NoTransientResultMessage);
@@ -112,8 +113,8 @@ private:
     // value for every column was cut by the end of the file: the table ends
     // before it (in a later block of columns, the rows of the earlier blocks
     // from there on go too). False when nothing further can be taken from the
-    // file.
-    bool Row(std::string_view line, bool lastLine) {
+    // file. `lineNumber` (from 1) names the line in a refusal of its samples.
+    bool Row(std::string_view line, std::size_t lineNumber, bool lastLine) {
         const std::size_t row = row_++;
         if (row >= result_.Time.size()) return block_ > 0 || result_.Signals.size() < maxSignals_;
         std::size_t p = SkipBlanks(line, ToBlank(line, 0));
@@ -125,7 +126,9 @@ private:
             p = SkipBlanks(line, end);
             end = ToBlank(line, p);
             if (end >= line.size()) break;  // no blank or TAB after it
-            if (target_[taken] >= 0) values_[taken] = ParseEngValue(line.substr(p, end - p));
+            if (target_[taken] >= 0)
+                values_[taken] = ReadSampleValue(line.substr(p, end - p), fileName_, lineNumber,
+                                                 options_.Limits.MaxMagnitude);
         }
         if (lastLine && (taken < target_.size() || timeWord.empty())) {
             result_.Cut = true;
@@ -134,7 +137,7 @@ private:
         }
         if (block_ == 0) {
             rows_ = row + 1;
-            result_.Time[row] = ParseEngValue(timeWord);
+            result_.Time[row] = ReadSampleValue(timeWord, fileName_, lineNumber);
         }
         for (std::size_t j = 0; j < taken; ++j)
             if (target_[j] >= 0) result_.Signals[target_[j]].Values[row] = values_[j];
@@ -150,6 +153,7 @@ private:
     }
 
     const TextLines& lines_;
+    const std::string& fileName_;
     const ReadOptions& options_;
     const std::size_t maxSignals_, maxPoints_;
     SimResult result_;
@@ -167,5 +171,5 @@ SimResult ReadTranTxtSimuFile(const std::string& fileName, const ReadOptions& op
     bool found = false;
     const TextLines lines = ReadResultLines(fileName, found);
     if (!found) return FailedResult(ResultStatus::Missing, NoTransientResultMessage);
-    return PrintTableReader(lines, options).Read();
+    return PrintTableReader(lines, fileName, options).Read();
 }

@@ -2,7 +2,7 @@
 #include "simresults/reader_text.h"
 #include "simresults/result_readers.h"
 
-#include "util/eng_number.h"
+#include "simresults/sample_checks.h"
 
 #include <algorithm>
 
@@ -70,9 +70,12 @@ SimResult ReadTranRawSimuFile(const std::string& fileName, const ReadOptions& op
     r.Time.resize(count);
     for (ResultSignal& s : r.Signals) s.Values.resize(count);
     for (std::size_t p = 0, at = valuesLine + 1; p < count; ++p, at += perPoint) {
-        r.Time[p] = ParseEngValue(AfterIndex(lines[at]));
-        for (int k = 0; k < signalCount; ++k)
-            r.Signals[k].Values[p] = ParseEngValue(TrimBlanksView(lines[at + 1 + static_cast<std::size_t>(k)]));
+        r.Time[p] = ReadSampleValue(AfterIndex(lines[at]), fileName, at + 1);
+        for (int k = 0; k < signalCount; ++k) {
+            const std::size_t line = at + 1 + static_cast<std::size_t>(k);
+            r.Signals[k].Values[p] =
+                ReadSampleValue(TrimBlanksView(lines[line]), fileName, line + 1, options.Limits.MaxMagnitude);
+        }
     }
     if (count == 0) return FailedResult(ResultStatus::NoData, NoTransientResultMessage);
     return r;

@@ -6,7 +6,7 @@
 const char* SignalKindText(SignalKind kind) { return kind == SignalKind::Current ? "Current" : "Voltage"; }
 
 ReadOptions TransientWindowOptions() { return ReadOptions{ResultLimits{5, 200000}, true}; }
-ReadOptions SpectrumToolOptions() { return ReadOptions{ResultLimits{5, 262144}, true}; }
+ReadOptions SpectrumToolOptions() { return ReadOptions{ResultLimits{5, 262144, TransformSampleBound}, true}; }
 
 std::string WithCutNote(const SimResult& r, std::string text) {
     if (r.Cut) text += " " + std::string(CutRowMessage);

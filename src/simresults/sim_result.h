@@ -3,6 +3,7 @@
 // (their names as the viewers list them, their kinds, their samples on a shared
 // time axis), or why nothing was read. Every viewer reads these files through
 // the readers of this folder and passes its own limits and naming rules.
+#include "simresults/sample_checks.h"
 #include "util/points.h"
 
 #include <string>
@@ -14,10 +15,13 @@ enum class SignalKind { Voltage, Current };
 const char* SignalKindText(SignalKind kind);
 
 // How much of a file a caller keeps: signals (columns or variables after the
-// time) and samples beyond these are ignored without a message.
+// time) and samples beyond these are ignored without a message. A sample that
+// is not finite is refused whatever the caller (SampleValueError, naming its
+// line); so is a signal's sample whose magnitude exceeds MaxMagnitude.
 struct ResultLimits {
     int MaxSignals = 5;
     int MaxPoints = 200000;
+    double MaxMagnitude = NoSampleBound;
 };
 
 struct ReadOptions {
@@ -30,7 +34,8 @@ struct ReadOptions {
 };
 // The transient analysis window: 5 signals of up to 200000 samples.
 ReadOptions TransientWindowOptions();
-// The spectrum tools: 5 signals of up to 262144 samples.
+// The spectrum tools: 5 signals of up to 262144 samples of at most
+// TransformSampleBound.
 ReadOptions SpectrumToolOptions();
 
 enum class ResultStatus {

@@ -2,7 +2,7 @@
 #include "simresults/reader_text.h"
 #include "simresults/result_readers.h"
 
-#include "util/eng_number.h"
+#include "simresults/sample_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +62,8 @@ SimResult ReadSweepTxtSimuFile(const std::string& fileName, const ResultLimits& 
         const std::string_view index = row.Field();
         if (index == "0" && !r.Time.empty()) break;  // a further block of columns
         row.SkipGap();
-        r.Time.push_back(ParseEngValue(row.Field()));
+        const std::size_t lineNumber = i + 1;
+        r.Time.push_back(ReadSampleValue(row.Field(), fileName, lineNumber));
         const bool complexSweep = row.CommaFollows();
         row.SkipGap();
         if (complexSweep) {
@@ -72,11 +73,12 @@ SimResult ReadSweepTxtSimuFile(const std::string& fileName, const ResultLimits& 
         for (ResultSignal& s : r.Signals) {
             double v = 0;
             if (!row.AtEnd()) {
-                v = ParseEngValue(row.Field());
+                const std::string_view re = row.Field();
+                v = ReadSampleValue(re, fileName, lineNumber, limits.MaxMagnitude);
                 if (row.CommaFollows()) {
                     row.SkipGap();
-                    const double im = row.AtEnd() ? 0.0 : ParseEngValue(row.Field());
-                    v = std::hypot(v, im);
+                    const double im = row.AtEnd() ? 0.0 : ReadSampleValue(row.Field(), fileName, lineNumber);
+                    v = CheckedSample(std::hypot(v, im), re, fileName, lineNumber, limits.MaxMagnitude);
                 }
                 row.SkipGap();
             }
@@ -127,9 +129,10 @@ TabTable ReadTabFile(const std::string& fileName, const ResultLimits& limits) {
         }
         if (f.empty()) continue;  // an empty line among the rows sets nothing
         if (t.X.empty()) t.Columns.resize(std::min(f.size() - 1, maxCols));
-        t.X.push_back(ParseEngValue(f[0]));
+        t.X.push_back(ReadSampleValue(f[0], fileName, i + 1));
         for (std::size_t c = 0; c < t.Columns.size(); ++c)
-            t.Columns[c].push_back(c + 1 < f.size() ? ParseEngValue(f[c + 1]) : 0.0);
+            t.Columns[c].push_back(c + 1 < f.size() ? ReadSampleValue(f[c + 1], fileName, i + 1, limits.MaxMagnitude)
+                                                    : 0.0);
     }
     if (!t.Valid) {
         t.Columns.clear();

@@ -3,7 +3,7 @@
 #include "simresults/result_readers.h"
 
 #include "util/ascii.h"
-#include "util/eng_number.h"
+#include "simresults/sample_checks.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,11 +40,12 @@ bool Factor(const Unit (&table)[N], std::string_view unit, double& factor) {
     return false;
 }
 
-// A number of a row; a unit letter written after it (a final 's' or 'S' on a
-// time, 'v' or 'V' on a value: "1e-9s 0.5V") is not part of the number.
-double RowNumber(std::string_view token, std::string_view units) {
+// A number of a row (line `line` of `file`); a unit letter written after it (a
+// final 's' or 'S' on a time, 'v' or 'V' on a value: "1e-9s 0.5V") is not part
+// of the number.
+double RowNumber(std::string_view token, std::string_view units, const std::string& file, std::size_t line) {
     if (token.size() > 1 && units.find(token.back()) != std::string_view::npos) token.remove_suffix(1);
-    return ParseEngValue(token);
+    return ReadSampleValue(token, file, line);
 }
 
 }  // namespace
@@ -94,12 +95,16 @@ SimResult ReadTranFile(const std::string& fileName, const ResultLimits& limits) 
         std::size_t at = SkipBlanks(line, 0);
         if (at >= line.size()) continue;
         std::size_t end = ToBlank(line, at);
-        r.Time.push_back(RowNumber(line.substr(at, end - at), "sS") * timeFactor);
+        r.Time.push_back(RowNumber(line.substr(at, end - at), "sS", fileName, i + 1) * timeFactor);
         for (std::size_t j = 0; j < r.Signals.size(); ++j) {
             at = SkipBlanks(line, end);
             end = ToBlank(line, at);
-            r.Signals[j].Values.push_back(at < line.size() ? RowNumber(line.substr(at, end - at), "vV") * factors[j]
-                                                           : 0.0);
+            const std::string_view word = line.substr(at, end - at);
+            r.Signals[j].Values.push_back(
+                at < line.size()
+                    ? CheckedSample(RowNumber(word, "vV", fileName, i + 1) * factors[j], word, fileName, i + 1,
+                                    limits.MaxMagnitude)
+                    : 0.0);
         }
     }
     if (r.Time.size() < 2) return FailedResult(ResultStatus::TooFewPoints, TooFewTranPointsMessage);

@@ -10,8 +10,10 @@
 
 // The netlist window's "S Parameters" button opens the S-parameter window.
 void ConnectSParamButton() {
-    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice"))
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice")) {
         spice->ShowSParameters = [] { plat::Registry().Open("FormParamS"); };
+        spice->EnableResultButtons();
+    }
 }
 
 void RegisterSParamWindows() {

@@ -235,6 +235,7 @@ void TFormParam::sbSPICEClick() {
     // Every row is checked before anything runs.
     const std::string fault = FillSweepRecords(rows);
     if (!fault.empty()) {
+        LabelProgress->SetCaption(fault);
         ErrorBox(fault);
         return;
     }

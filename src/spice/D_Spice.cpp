@@ -96,7 +96,8 @@ TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
     sbTime->OnClick = [this] { sbTimeClick(); };
     sbOk->OnClick = [this] { Close(); };
     // A result window not yet connected leaves its button disabled, as the main
-    // menu does with items whose window is not part of the program.
+    // menu does with items whose window is not part of the program; each
+    // connection enables its button as it is made.
     OnShow = [this] { EnableResultButtons(); };
     EnableResultButtons();
     sbToSpice->OnClick = [this] { sbToSpiceClick(); };

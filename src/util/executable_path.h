@@ -9,3 +9,7 @@
 // a '/' is returned as it is when it names an executable regular file. Empty
 // when none is found.
 std::string FindExecutableOnPath(const std::string& name);
+
+// The folder holding the running program's executable (from /proc/self/exe),
+// without a trailing '/'; empty when it cannot be read.
+std::string ExecutableFolder();

@@ -2,12 +2,11 @@
 
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/text_words.h"
 
 #include <cmath>
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A number starts with a digit, or with a sign or decimal mark followed by one.
 bool StartsAsNumber(std::string_view text) {
@@ -52,4 +51,8 @@ std::optional<int> ReadFieldCount(std::string_view text, std::string_view captio
         return std::nullopt;
     }
     return static_cast<int>(*value);
+}
+
+std::string StartAboveStopMessage(std::string_view startCaption, std::string_view stopCaption) {
+    return "The field " + Quoted(startCaption) + " is above the field " + Quoted(stopCaption) + ".";
 }

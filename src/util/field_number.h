@@ -16,3 +16,6 @@ std::optional<double> ReadFieldNumber(std::string_view text, std::string_view ca
 // `most`).
 std::optional<int> ReadFieldCount(std::string_view text, std::string_view caption, std::string& error,
                                   int most = 1000000000);
+
+// The message refusing a range whose start field holds more than its stop field.
+std::string StartAboveStopMessage(std::string_view startCaption, std::string_view stopCaption);

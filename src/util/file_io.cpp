@@ -54,16 +54,28 @@ bool HasByteOrderMark(std::string_view s) {
     return s.size() >= 3 && std::memcmp(s.data(), "\xEF\xBB\xBF", 3) == 0;
 }
 
+// A file open for reading, closed when it goes; the readers' errors: 2 when
+// missing, 5 when it cannot be opened, 100 when it cannot be examined.
+struct ReadingFile {
+    explicit ReadingFile(const std::string& p) : fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (fd < 0) throw InOutError(FileExists(p) ? 5 : 2, p);
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            throw InOutError(100, p);
+        }
+    }
+    ~ReadingFile() { ::close(fd); }
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+    int fd;
+    struct stat st {};
+};
+
 // The bytes of a file, in one read of its size.
 std::string ReadFileBytes(const std::string& p) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw InOutError(FileExists(p) ? 5 : 2, p);
-    struct CloseFd {
-        int fd;
-        ~CloseFd() { ::close(fd); }
-    } guard{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw InOutError(100, p);
+    const ReadingFile file(p);
+    const int fd = file.fd;
+    const struct stat& st = file.st;
     if (S_ISDIR(st.st_mode)) return {};  // opens, but holds no text
     std::string bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, '\0');
     std::size_t got = 0;
@@ -152,6 +164,75 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) { return SplitTextLines(ReadTextFile(path)); }
+
+namespace {
+
+// Drops a UTF-8 sequence that a cut left unfinished at the end of `line`.
+void DropCutSequence(std::string& line) {
+    const std::size_t n = line.size();
+    for (std::size_t back = 1; back <= 4 && back <= n; ++back) {
+        const unsigned char c = static_cast<unsigned char>(line[n - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length > back) line.resize(n - back);
+        return;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ReadFirstTextLines(const std::string& path, std::size_t maxLines, std::size_t maxLineChars) {
+    const std::string p = NormalizeSeparators(path);
+    const ReadingFile file(p);
+    if (S_ISDIR(file.st.st_mode) || maxLines == 0) return {};
+    // A character takes at most 4 bytes in UTF-8 and 1 in Latin-1, so this many
+    // bytes of a line hold at least its first maxLineChars characters.
+    const std::size_t maxLineBytes = maxLineChars > SIZE_MAX / 4 ? SIZE_MAX : maxLineChars * 4;
+    std::vector<std::string> raw;  // the kept bytes of each line, not decoded
+    std::string line;
+    bool lineOpen = false, afterCr = false;
+    const auto endLine = [&] {
+        if (line.size() >= maxLineBytes) DropCutSequence(line);
+        raw.push_back(std::move(line));
+        line.clear();
+        lineOpen = false;
+    };
+    char buffer[65536];
+    while (raw.size() < maxLines) {
+        const ssize_t r = ::read(file.fd, buffer, sizeof buffer);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw InOutError(100, p);
+        }
+        if (r == 0) break;
+        for (ssize_t i = 0; i < r && raw.size() < maxLines; ++i) {
+            const char c = buffer[i];
+            if (c == '\n') {
+                if (afterCr) {
+                    afterCr = false;  // the LF of a CRLF: the CR ended the line
+                    continue;
+                }
+                lineOpen = true;
+                endLine();
+            } else if (c == '\r') {
+                lineOpen = true;
+                endLine();
+                afterCr = true;
+            } else {
+                afterCr = false;
+                lineOpen = true;
+                if (line.size() < maxLineBytes) line += c;
+            }
+        }
+    }
+    if (lineOpen && raw.size() < maxLines) endLine();
+    // Decoded together, so that one choice between UTF-8 and Latin-1 holds for
+    // every kept line, as it does for a whole file.
+    std::string kept;
+    for (const std::string& l : raw) (kept += l) += '\n';
+    raw.clear();
+    return SplitTextLines(DecodeText(std::move(kept)));
+}
 
 TextLines::TextLines(std::string text)
     : text_(std::make_shared<const std::string>(std::move(text))), lines_(SplitTextLineViews(*text_)) {}

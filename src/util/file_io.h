@@ -19,6 +19,13 @@ std::string DecodeText(std::string&& bytes);
 std::string ReadTextFile(const std::string& path);
 // Reads a text file as lines, without their LF or CRLF ends.
 std::vector<std::string> ReadTextLines(const std::string& path);
+// The first `maxLines` lines of a text file, read as a stream: no more of the
+// file is held than those lines, and of a long line no more than the bytes that
+// hold its first `maxLineChars` characters (at most 4 bytes each; the rest of the
+// line is passed over, the caller cuts it to length). Lines end
+// as SplitTextLines cuts them; the kept bytes are decoded as DecodeText does.
+// Throws as ReadTextFile.
+std::vector<std::string> ReadFirstTextLines(const std::string& path, std::size_t maxLines, std::size_t maxLineChars);
 // Splits a text into lines (LF, CRLF or a lone CR); a final line end adds no empty line.
 std::vector<std::string> SplitTextLines(const std::string& text);
 // The same lines as views into the text.

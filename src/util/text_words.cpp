@@ -222,3 +222,10 @@ void SplitLineIntoWords(const std::string& text) {
         ++p;  // the character that ended the word
     }
 }
+
+std::string Quoted(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q.append(1, '"').append(text).append(1, '"');
+    return q;
+}

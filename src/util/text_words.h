@@ -38,6 +38,8 @@ std::string LocateFile(const std::string& name, const std::string& folder);
 std::string TrimLeftBlanks(const std::string& text);
 std::string TrimRightBlanks(const std::string& text);
 std::string TrimBlanks(const std::string& text);
+// The text between double quotes, as messages name a file, a field or a value.
+std::string Quoted(std::string_view text);
 int WordCount(const std::string& line);
 std::string FirstWord(const std::string& line);
 // The left-trimmed line less its first word (the blank after it is kept).

@@ -176,6 +176,7 @@ void TFormEyeDiag::UpdateOptions(const std::string& myfileName) {
 void TFormEyeDiag::UpdateOptionsWithProbes(const std::string& myfileName, const std::vector<EyeProbe>& probes) {
     eyePresent_ = false;
     samples_ = {};
+    samplesFile_.clear();
     ComboBoxChooseSignal->Items().Clear();
     EditDataSimu->SetText("");
     EditClk->SetText("");
@@ -201,12 +202,18 @@ void TFormEyeDiag::UpdateOptionsWithProbes(const std::string& myfileName, const 
 void TFormEyeDiag::ReadSamples(const std::string& fileName) {
     const bool raw = fileName.size() >= 4 && (fileName.substr(fileName.size() - 4) == ".raw" ||
                                               fileName.substr(fileName.size() - 4) == ".RAW");
-    samples_ = probe_.Found ? ReadEyeSamples(fileName, probe_.Probe) : EyeSamples{};
-    if (!samples_.Found) {
-        SetStatus(fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
-                  " or does not contain results of eye diagram analysis.");
+    EyeSamples read = probe_.Found ? ReadEyeSamples(fileName, probe_.Probe) : EyeSamples{};
+    if (!read.Found) {
+        SetStatus((!read.Refusal.empty()
+                       ? read.Refusal + " No eye diagram is drawn from " + fileName + "."
+                       : fileName + (raw ? " is not a valid .raw file" : " is not a valid .txt file") +
+                             " or does not contain results of eye diagram analysis.") +
+                  KeptNote());
         return;
     }
+    samples_ = std::move(read);
+    samplesFile_ = fileName;
+    EditDataSimu->SetText(fileName);
     ComboBoxChooseSignal->Items().Clear();
     ComboBoxChooseSignal->Items().Add(EyeSignalText(probe_.Probe));
     ComboBoxChooseSignal->SetItemIndex(0);
@@ -216,12 +223,17 @@ void TFormEyeDiag::ReadSamples(const std::string& fileName) {
 void TFormEyeDiag::sbDataSimuClick() {
     if (!OpenDialogEyeDiagfile.Execute()) return;
     const std::string name = OpenDialogEyeDiagfile.FileName;
-    EditDataSimu->SetText(name);
     if (!FileExists(name)) {
-        SetStatus(name + " not found");
+        SetStatus(name + " not found." + KeptNote());
         return;
     }
     ReadSamples(name);
+}
+
+std::string TFormEyeDiag::KeptNote() const {
+    // A file that gives no samples leaves the signal, its eye and the file
+    // field as they were, so that the three still go together.
+    return samplesFile_.empty() ? "" : " The signal of " + samplesFile_ + " and its eye are kept.";
 }
 
 void TFormEyeDiag::sbGenerateEyeClick() {

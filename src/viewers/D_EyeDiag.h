@@ -75,6 +75,7 @@ public:
 private:
     void SetStatus(const std::string& text);
     void ReadSamples(const std::string& fileName);
+    std::string KeptNote() const;
     void ShowIndicatorTable(const EyeIndicatorTable& t);
     void FitWindow();
     void UserWindow();  // the user set the window: grid steps follow it
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<OwnCanvasControls> controls_;
     EyeProbeChoice probe_;
     EyeSamples samples_;
+    std::string samplesFile_;  // the file samples_ were read from
     EyeClock clock_;
     EyeFold fold_;
     EyeIndicators indicators_;

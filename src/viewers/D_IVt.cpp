@@ -168,10 +168,10 @@ void TFormIVt::Read() {
         return;
     }
     data_ = std::move(d);
-    Status(fileName_ + " read: 2 signals found, " + std::to_string(data_.PointCount()) + " points found.");
     EditSkipMin->SetText("0");
     EditSkipMax->SetText(FloatToStrDot(data_.Time.back() * 1e9));
     AddSimuData();
+    Status(fileName_ + " read: 2 signals found, " + std::to_string(data_.PointCount()) + " points found.");
 }
 
 void TFormIVt::sbDataSimuClick() {
@@ -186,10 +186,14 @@ void TFormIVt::AddSimuData() {
         Status("No simulation data have been loaded !");
         return;
     }
-    window_ = FindSkipPts(data_.Time, EditSkipMin->Text(), EditSkipMax->Text());
+    const IVtWindow window = FindSkipPts(data_.Time, EditSkipMin->Text(), EditSkipMax->Text());
+    if (!window.Fault.empty()) {
+        // The plots keep the curves of the last accepted window.
+        Status(window.Fault + " The plots are left as they were.");
+        return;
+    }
+    window_ = window;
     cursorDot_ = false;  // the samples change under the cursor
-    EditSkipMin->SetText(window_.StartText);
-    EditSkipMax->SetText(window_.StopText);
     const char* names[3] = {"V of t", "I of t", "I of V(t)"};
     for (int k = 0; k < 3; ++k) {
         graphs_[k]->RemoveAllCourbe(Simu);
@@ -212,6 +216,7 @@ void TFormIVt::AddSimuData() {
         g->RedrawWithDefaultOptions();
     }
     for (plat::PaintBox* p : {PaintBox_Vt, PaintBox_It, PaintBox_IVt}) p->Invalidate();
+    Status(std::to_string(window_.Count) + " of " + std::to_string(data_.PointCount()) + " points plotted.");
 }
 
 void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {

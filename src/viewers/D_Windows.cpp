@@ -34,6 +34,8 @@ void RegisterViewerWindows() {
 
 // The netlist window's "Time window" button.
 void ConnectTimeWindowButton() {
-    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice"))
+    if (auto* spice = plat::Registry().GetExisting<TFormSpice>("FormSpice")) {
         spice->ShowTimeWindow = [](const std::string& file) { OpenTransientWindow(file); };
+        spice->EnableResultButtons();
+    }
 }

@@ -75,6 +75,8 @@ EyeSamples EyeSamplesOf(const SimResult& result, const EyeProbe& probe) {
     if (clock < 0 && data + 1 < result.NbSignals()) clock = data + 1;
     if (clock < 0) return s;
     const std::size_t n = std::min<std::size_t>(result.Time.size(), EyeMaxPoints);
+    s.Refusal = TimeColumnRefusal(std::span(result.Time).first(n), "The waveform");
+    if (!s.Refusal.empty()) return s;
     s.Time.assign(result.Time.begin(), result.Time.begin() + n);
     s.Data.assign(result.Signals[data].Values.begin(), result.Signals[data].Values.begin() + n);
     s.Clock.assign(result.Signals[clock].Values.begin(), result.Signals[clock].Values.begin() + n);
@@ -108,7 +110,10 @@ EyeClock ExtractEyeClock(const std::vector<double>& t, const std::vector<double>
     if (i >= last || i == 0) return clk;
     const double raw = t[i] - t1;
     const double d = t[i + 1] - t[i - 1];
-    clk.Period = d * std::nearbyint(raw / d);
+    // The period is rounded to the time step around the edge; where the times
+    // there are equal (ngspice prints steps finer than its digits as equal
+    // times) it stays as measured.
+    clk.Period = d > 0 ? d * std::nearbyint(raw / d) : raw;
     clk.HasPeriod = true;
 
     i = 0;

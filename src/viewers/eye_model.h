@@ -40,10 +40,13 @@ std::string EyeSignalText(const EyeProbe& probe);
 bool EyeColumnMatches(const std::string& column, const std::string& node, const std::string& ref);
 
 // The data and clock samples of one probe, read from a print table (".txt") or an
-// LTspice raw file (".raw"), at most EyeMaxPoints of them.
+// LTspice raw file (".raw"), at most EyeMaxPoints of them. The clock and the
+// folding step forward through the times: a time column that TimeColumnRefusal
+// refuses gives no samples and its text in Refusal.
 struct EyeSamples {
     bool Found = false;  // the file was read and holds the probe's data signal
     ResultStatus Status = ResultStatus::Missing;
+    std::string Refusal;
     std::vector<double> Time, Data, Clock;
     int Count() const { return static_cast<int>(Time.size()); }
 };

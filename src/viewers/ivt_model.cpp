@@ -2,6 +2,7 @@
 
 #include "simresults/result_readers.h"
 #include "util/eng_number.h"
+#include "util/field_number.h"
 
 IVtData ReadIVtFile(const std::string& fileName) {
     ReadOptions options = TransientWindowOptions();
@@ -24,21 +25,21 @@ IVtData ReadIVtFile(const std::string& fileName) {
 IVtWindow FindSkipPts(const std::vector<double>& time, const std::string& startText, const std::string& stopText) {
     IVtWindow w;
     const int n = static_cast<int>(time.size());
-    w.StartText = startText;
-    w.StopText = stopText;
     if (n == 0) return w;
-    const double a = ParseEngValue(startText) * 1e-9;
-    const double b = ParseEngValue(stopText) * 1e-9;
+    const std::optional<double> start = ReadFieldNumber(startText, "Start (ns)", w.Fault);
+    const std::optional<double> stop = start ? ReadFieldNumber(stopText, "Stop (ns)", w.Fault) : std::nullopt;
+    if (!stop) return w;
+    if (*stop < *start) {
+        w.Fault = StartAboveStopMessage("Start (ns)", "Stop (ns)");
+        return w;
+    }
+    const double a = *start * 1e-9, b = *stop * 1e-9;
     int first = 0;
     while (first < n && time[first] < a) ++first;
     int last = n - 1;
     while (last >= first && time[last] > b) --last;
-    if (b < a || last < first) {
-        w.Reset = true;
-        w.StartText = "0";
-        w.StopText = FloatToStrDot(time.back() * 1e9);
-        w.First = 0;
-        w.Count = n;
+    if (last < first) {
+        w.Fault = "No sample lies between Start and Stop.";
         return w;
     }
     w.First = first;

@@ -25,14 +25,13 @@ struct IVtData {
 // readers do. Fewer than 2 signals: not loaded, ReadError IVtTooFewSignals.
 IVtData ReadIVtFile(const std::string& fileName);
 
-// The samples the window plots: the first and the number of them. When the
-// Stop time is before the Start time or no sample lies between them, the whole
-// record is plotted and the edits are put back to "0" and the last time in ns.
+// The samples the window plots: the first and the number of them, or the
+// reason the Start/Stop pair is refused (a field empty or no number, the Start
+// above the Stop, no sample between them); the caller then keeps its plots.
 struct IVtWindow {
     int First = 0;  // index of the first plotted sample, from 0
     int Count = 0;
-    bool Reset = false;
-    std::string StartText, StopText;  // the edits' texts afterwards
+    std::string Fault;
 };
 // The samples with Start <= t <= Stop (times in the texts in nanoseconds).
 IVtWindow FindSkipPts(const std::vector<double>& time, const std::string& startText, const std::string& stopText);

@@ -28,6 +28,9 @@ int FuzzStackedPackageFiles(const std::uint8_t* data, std::size_t size);
 int FuzzAgeingSeries(const std::uint8_t* data, std::size_t size);
 int FuzzImmunityFrequencyLists(const std::uint8_t* data, std::size_t size);
 int FuzzLoopFields(const std::uint8_t* data, std::size_t size);
+int FuzzIbisPackage(const std::uint8_t* data, std::size_t size);
+int FuzzPackageSolvers(const std::uint8_t* data, std::size_t size);
+int FuzzDipoleCurrents(const std::uint8_t* data, std::size_t size);
 
 // A family: its name (the folder of its corpus under tests/fuzz/corpus/ and the
 // name of its fuzz program, fuzz_<name>) and its entry.
@@ -52,4 +55,7 @@ inline constexpr FuzzFamily FuzzFamilies[] = {
     {"ageing_series", FuzzAgeingSeries},
     {"immunity_frequency_lists", FuzzImmunityFrequencyLists},
     {"loop_fields", FuzzLoopFields},
+    {"ibis_package", FuzzIbisPackage},
+    {"package_solvers", FuzzPackageSolvers},
+    {"dipole_currents", FuzzDipoleCurrents},
 };

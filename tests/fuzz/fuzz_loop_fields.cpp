@@ -7,6 +7,7 @@
 
 #include "nearfield/loops/loop_inductance.h"
 #include "nearfield/loops/loop_sweep.h"
+#include "util/field_reader.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
 
@@ -62,7 +63,10 @@ int FuzzLoopFields(const std::uint8_t* data, std::size_t size) {
     // Every point of a sweep is a full computation: a few points show what the
     // count field and the limits do as well as a hundred, and keep the runs fast.
     int points = 1;
-    fuzz::Read([&] { points = std::min(LoopSweepCount(field(24)), 3); });
+    fuzz::Read([&] {
+        FieldReader fields;
+        points = std::min(LoopSweepCount(field(24), fields), 3);
+    });
     fuzz::Read([&] { RunLoopSweep(g1, g2, ground, name, outputs[size % 3], v[22], v[23], points); });
     return 0;
 }

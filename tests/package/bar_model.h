@@ -28,14 +28,20 @@ inline LeadSegmentType& AddBar(PackageState& p, int i, VectorType a, VectorType 
     return t;
 }
 
-// Appends a bonding wire of diameter d from a to b to lead i.
-inline LeadSegmentType& AddBond(PackageState& p, int i, VectorType a, VectorType b, double d) {
+// Appends a round segment of diameter d to lead i: a bonding wire or a via from
+// a to b, or a ball centred at a.
+inline LeadSegmentType& AddRound(PackageState& p, int i, ConnexType typ, VectorType a, VectorType b, double d) {
     LeadType& lead = p.Leads[i];
     LeadSegmentType& t = lead.tronc_tab[++lead.nb_tronc];
-    t.typ = Bonding;
+    t.typ = typ;
     t.P1 = a;
     t.P2 = b;
     SetSegmentEnds(t);
     SetSegmentDiameter(t, d, p);
     return t;
+}
+
+// Appends a bonding wire of diameter d from a to b to lead i.
+inline LeadSegmentType& AddBond(PackageState& p, int i, VectorType a, VectorType b, double d) {
+    return AddRound(p, i, Bonding, a, b, d);
 }

@@ -66,6 +66,21 @@ TEST(Graph2DDrawing, LinearGridInsideAUserWindow) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "8.00"), 0);
 }
 
+// A window from -0.3 to 0.3: the grid value -0.3 + 3 x 0.1 is 5.6E-17 in
+// doubles; its number reads 0.
+TEST(Graph2DDrawing, GridNumberWhereTheAxisCrossesZeroReadsZero) {
+    DrawnPlot p;
+    p.Curve("Simu", {{-0.3, -0.7}, {0.3, 0.7}});
+    p.g.PoliceXAxis.FormatNb = p.g.PoliceYAxis.FormatNb = "%g";
+    p.g.user_change_axis = true;
+    p.g.Window_min = {-0.3, -0.7};
+    p.g.Window_max = {0.3, 0.7};
+    p.Redraw();
+    const std::vector<std::string> texts = p.box.canvas.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), 2);
+    for (const std::string& t : texts) EXPECT_EQ(t.find("E-0"), std::string::npos) << t;
+}
+
 TEST(Graph2DDrawing, LogarithmicGridDecadesDashedSubDecadesDotted) {
     DrawnPlot p;
     p.g.ModeDisplay = "Freq";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(OwnCanvasPlot, TransformsMapTheWindowInsideTenPixelMarginsAndBack) {
@@ -104,6 +106,17 @@ TEST(OwnCanvasPlot, CrowdedXLabelsAreThinnedNeverOverlapped) {
     EXPECT_LE(spans.back().second, 300);
     // Eleven grid lines are drawn all the same.
     EXPECT_EQ(c.Only("MoveTo").size(), 11u + 2);
+}
+
+// The eye of a 1 ns bit spans -1.5 .. 1.5 ns in steps of 0.5 ns: the grid value
+// at the crossing sums to a residue of 2e-25, which the label wrote as such.
+TEST(OwnCanvasPlot, GridValueWhereTheAxisCrossesZeroReadsZero) {
+    RecordingCanvas c;
+    const OwnCanvasFrame f{1000, 700, -1.5e-9, 1.5e-9, -0.3, 0.3};
+    DrawOwnCanvasGrid(c, f, {5e-10, 0.1}, OwnCanvasStyle{});
+    const std::vector<std::string> texts = c.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), 2);  // on both axes
+    for (const std::string& t : texts) EXPECT_EQ(t.find("E-"), std::string::npos) << t;
 }
 
 TEST(OwnCanvasPlot, LegendEntriesFollowTheCurvesInTheirColours) {

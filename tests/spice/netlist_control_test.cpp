@@ -425,11 +425,11 @@ TEST_F(NetlistControl, PrintTargetsAreControlSafe) {
     RefreshSpiceOptions(0);
     const NetlistResult r = WriteSpiceNetlist(1);
     const Lines control = ControlLines(r.Text);
-    EXPECT_NE(std::find(control.begin(), control.end(), "alter @VPORT1b..b_x_[acmag]= 1"), control.end()) << r.Text;
+    EXPECT_NE(std::find(control.begin(), control.end(), "alter @VPORT1b__b_x_[acmag]= 1"), control.end()) << r.Text;
     for (const std::string& l : control) {
         EXPECT_EQ(l.find('`'), std::string::npos) << l;
         if (l.rfind("print", 0) == 0) {
-            EXPECT_EQ(l.substr(l.rfind(" >")), " >S1b..b_x_1b..b_x__example.txt") << l;
+            EXPECT_EQ(l.substr(l.rfind(" >")), " >S1b__b_x_1b__b_x__example.txt") << l;
         }
     }
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 struct ValuesCase {
@@ -150,6 +152,8 @@ TEST_F(ParametricTest, ComponentEntriesOfASchematic) {
               {skVoltageSource, "V3", {1, 0}, {{9, "3"}}},   // piecewise linear: not offered
               {skCurrentSource, "I4", {1, 0}, {{9, "2"}}},   // not offered
               {skResistor, "GND1", {1, 0}, {}},
+              {skGround, "vss1", {0}, {}},   // ground and supply name nodes: not offered
+              {skSupply, "vdd1", {1}, {}},
               {skDiode, "d5", {1, 0}, {{1, "dmod"}}}});
     BuildComponentList();
     const std::vector<std::string> expected = {"R1",    "M1",  "MODEL MOS1-nmos", "MODEL MOS2-nmos",
@@ -164,7 +168,7 @@ TEST_F(ParametricTest, ComponentEntriesOfASchematic) {
         const char* last;
     };
     const NamesCase names[] = {
-        {"R1", 10, "resistance", "temp"},         {"r1", 10, "resistance", "temp"},
+        {"R1", 9, "resistance", "defw"},          {"r1", 9, "resistance", "defw"},
         {"MODEL MOS2-nmos", 38, "vto", "nfs"},    {"VECTOR SIN VOLTAGE-V1", 5, "V0", "Theta"},
         {".Temperature", 1, "temperature", "temperature"}, {"MODEL BSIM4-x", 22, "VTHO", "CGBO"},
         {"K1", 0, "", ""},                        {"X1", 0, "", ""},
@@ -173,6 +177,7 @@ TEST_F(ParametricTest, ComponentEntriesOfASchematic) {
         SCOPED_TRACE(c.entry);
         const std::vector<std::string> n = ParamNamesOfEntry(c.entry);
         ASSERT_EQ(n.size(), c.count);
+        EXPECT_EQ(std::set<std::string>(n.begin(), n.end()).size(), n.size());  // no name offered twice
         if (c.count == 0) continue;
         EXPECT_EQ(n.front(), c.first);
         EXPECT_EQ(n.back(), c.last);
@@ -203,40 +208,40 @@ TEST_F(ParametricTest, RowsAreAllCheckedBeforeAnyRecordChanges) {
 
     rows.pop_back();
     rows[1].Stop = "1 V";
-    EXPECT_EQ(FillSweepRecords(rows).rfind("Parameter 3: the field \"Stop\" holds \"1 V\", which is not a number (", 0),
-              0u);
+    EXPECT_EQ(FillSweepRecords(rows), "Parameter 3: the field \"Stop\" needs a number: \"1 V\" is not one.");
     EXPECT_EQ(ParamSweep().SweepParams[1].value[1], "1000");
     rows = TwoParameterRows();
     rows[0].ParamIndex = -1;
     EXPECT_THROW(FillSweepRecords(rows), RangeError);
 }
 
-// A field that is no number is named with its row and the caption the window
-// shows for it; the reader's own text follows.
-TEST_F(ParametricTest, FieldThatIsNoNumberIsNamedWithItsRow) {
+// A field that is empty, no number or not finite, and a start above its stop,
+// are refused with the row and the caption the window shows for the field; an
+// empty Start once swept as 0.
+TEST_F(ParametricTest, RefusedFieldIsNamedWithItsRow) {
     const struct {
         int row;
         const char* type;
         const char *start, *stop, *sweep;
-        const char* field;
-        const char* text;
+        const char* fault;
     } cases[] = {
-        {1, SweepLinStep, "abc", "2", "1", "Start", "abc"},
-        {2, SweepLinStep, "1", "abc", "1", "Stop", "abc"},
-        {4, SweepLinStep, "1", "2", "abc", "Step", "abc"},
-        {5, SweepLinNb, "1", "2", "x3", "Point number", "x3"},
-        {3, SweepLogDec, "1", "100", "2/", "Points/dec", "2/"},
+        {1, SweepLinStep, "", "2", "1", "Parameter 1: the field \"Start\" is empty: give it a number."},
+        {1, SweepLinStep, "abc", "2", "1", "Parameter 1: the field \"Start\" needs a number: \"abc\" is not one."},
+        {2, SweepLinStep, "1", "nan", "1", "Parameter 2: the field \"Stop\" needs a number: \"nan\" is not one."},
+        {4, SweepLinStep, "1", "2", "inf", "Parameter 4: the field \"Step\" needs a number: \"inf\" is not one."},
+        {5, SweepLinNb, "1", "2", "", "Parameter 5: the field \"Point number\" is empty: give it a number."},
+        {3, SweepLogDec, "1", "1e999", "2",
+         "Parameter 3: the field \"Stop\" holds \"1e999\", which is too large a number."},
+        {2, SweepLinNb, "800", "100", "5", "Parameter 2: the field \"Start\" is above the field \"Stop\"."},
+        {1, SweepLinStep, "1", "2", "-1", "Parameter 1: the step must be greater than zero."},
+        {5, SweepLinNb, "1", "2", "0", "Parameter 5: the number of points must be at least 1."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(c.fault);
         PlaceResistorAndSine();
         const std::vector<SweepRowInput> rows = {Row(c.row, "R1", "resistance", c.type, c.start, c.stop, c.sweep)};
-        const std::string fault = FillSweepRecords(rows);
-        const std::string head = "Parameter " + std::to_string(c.row) + ": the field \"" + c.field + "\" holds \"" +
-                                 c.text + "\", which is not a number (";
-        EXPECT_EQ(fault.rfind(head, 0), 0u) << fault;
-        EXPECT_EQ(fault.back(), '.');
-        EXPECT_GT(fault.size(), head.size() + 2);  // the reader's text
+        EXPECT_EQ(FillSweepRecords(rows), c.fault);
+        EXPECT_EQ(ParamSweep().ParamSweepCount, 0);
     }
 }
 

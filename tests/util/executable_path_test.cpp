@@ -1,6 +1,7 @@
 #include "util/executable_path.h"
 
 #include "common/test_folder.h"
+#include "util/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,6 +60,16 @@ TEST(FindExecutableOnPath, TakesOnlyAbsoluteEntries) {
         if (c.name == "sh") EXPECT_TRUE(found == "/bin/sh" || found == "/usr/bin/sh") << found;
         else EXPECT_EQ(found, c.expected) << (c.path ? *c.path : "(unset)") << " " << c.name;
     }
+}
+
+// The folder of the running program: this test program lies in it, whatever
+// the current folder is.
+TEST(ExecutableFolder, HoldsTheRunningProgram) {
+    const std::string folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_NE(folder.back(), '/');
+    EXPECT_TRUE(FileExists(JoinPath(folder, "test_util")));
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ TEST(FieldNumber, TakesNumbersAndRefusesWhatOnlyLooksLikeOne) {
         std::string error;
         const auto value = ReadFieldNumber(c.text, "Max value", error);
         EXPECT_EQ(value.has_value(), c.ok) << c.text;
-        if (c.ok && value) EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
-        if (!c.ok) EXPECT_NE(error.find("\"Max value\""), std::string::npos) << error;
+        if (c.ok && value) {
+            EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+        }
+        if (!c.ok) {
+            EXPECT_NE(error.find("\"Max value\""), std::string::npos) << error;
+        }
     }
 }
 

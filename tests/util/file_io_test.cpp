@@ -46,6 +46,7 @@ TEST(FileIo, LinesAreCutAndDecodedAlikeByEveryReader) {
         const std::string path = folder.Write("f.txt", c.bytes);
         EXPECT_EQ(SplitTextLines(ReadTextFile(path)), c.lines);
         EXPECT_EQ(ReadTextLines(path), c.lines);
+        EXPECT_EQ(ReadFirstTextLines(path, 1000, 1000000), c.lines);
         TextLines copy;
         {
             const TextLines read = ReadTextFileLines(path);
@@ -54,6 +55,30 @@ TEST(FileIo, LinesAreCutAndDecodedAlikeByEveryReader) {
         ASSERT_EQ(copy.size(), c.lines.size());
         for (size_t i = 0; i < copy.size(); ++i) EXPECT_EQ(copy[i], c.lines[i]);
     }
+}
+
+// The streamed reader keeps the first lines only, and of a long line the bytes
+// of its first characters, never half a UTF-8 character.
+TEST(FileIo, FirstLinesKeepOnlyWhatIsAskedFor) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t lines, chars;
+        Lines expected;
+    } cases[] = {
+        {"first two of three", "a\nb\nc\n", 2, 10, {"a", "b"}},
+        {"crlf counted once", "a\r\nb\r\nc", 2, 10, {"a", "b"}},
+        {"lone cr ends a line", "a\rb\rc", 2, 10, {"a", "b"}},
+        {"long line cut", std::string(50, 'x') + "\ny", 5, 3, {std::string(12, 'x'), "y"}},
+        {"cut inside a character", "ab\xE2\x82\xAC", 1, 1, {"ab"}},
+        {"latin-1 after the limit ignored", "\xC2\xB5\n\xB5", 1, 10, {"\xC2\xB5"}},
+    };
+    TestFolder folder("rudevi_file_io_", false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadFirstTextLines(folder.Write("f.txt", c.bytes), c.lines, c.chars), c.expected);
+    }
+    EXPECT_THROW(ReadFirstTextLines(folder.Path() + "/missing.txt", 1, 1), InOutError);
 }
 
 // The temporary files beside a target, by name.

@@ -133,11 +133,15 @@ TEST_F(EyeFiles, ColumnsFoundAmongOthersAndTheLastLineKept) {
     EXPECT_EQ(s.Clock[10], 0);
     EXPECT_FALSE(ReadEyeSamples(file, {"4", "5", ""}).Found);  // no plain v(4)
 
-    // A listing whose only data line is its last line.
-    const std::string single = folder.Write("one.txt", Listing({"v(4)", "v(5)"}, {{0, 1, 0}}));
-    const EyeSamples one = ReadEyeSamples(single, Probe);
-    ASSERT_TRUE(one.Found);
-    EXPECT_EQ(one.Count(), 1);
+    // A listing whose last data line is its last line; a single one is no waveform.
+    const std::string two = folder.Write("two.txt", Listing({"v(4)", "v(5)"}, {{0, 1, 0}, {1, 0, 1}}));
+    const EyeSamples both = ReadEyeSamples(two, Probe);
+    ASSERT_TRUE(both.Found);
+    EXPECT_EQ(both.Count(), 2);
+    EXPECT_EQ(both.Clock[1], 1);
+    const EyeSamples one = ReadEyeSamples(folder.Write("one.txt", Listing({"v(4)", "v(5)"}, {{0, 1, 0}})), Probe);
+    EXPECT_FALSE(one.Found);
+    EXPECT_EQ(one.Refusal, "The waveform holds 1 time point: at least two are needed.");
     EXPECT_FALSE(ReadEyeSamples(folder.Path() + "/none.txt", Probe).Found);
 }
 
@@ -177,6 +181,14 @@ TEST(EyeClockEdges, FoundWhateverTheLowLevel) {
         // from 176 ns.
         EXPECT_EQ(c.Edges.size(), 18u) << l[0];
     }
+    // Equal times around the second rising edge (printed steps finer than the
+    // printed digits) leave the period as measured, not NaN.
+    std::vector<double> t, c;
+    for (int i = 0; i < 200; ++i) t.push_back(i * 1e-9), c.push_back((i / 5) % 2);
+    t[14] = t[15] = t[16] = 15e-9;
+    const EyeClock equal = ExtractEyeClock(t, c);
+    ASSERT_TRUE(equal.HasPeriod);
+    EXPECT_NEAR(equal.Period, 10e-9, 1e-18);
     // A flat clock has no period, no edge, no fold.
     const EyeClock flat = ExtractEyeClock({0, 1e-9, 2e-9}, {1, 1, 1});
     EXPECT_FALSE(flat.HasPeriod);

@@ -12,24 +12,40 @@ TEST(IVtWindow, PlotsExactlyTheSamplesBetweenStartAndStop) {
     const struct {
         const char *start, *stop;
         int first, count;
-        bool reset;
     } cases[] = {
-        {"0.5", "3.5", 1, 3, false},  // 1, 2 and 3 ns
-        {"1.5", "2.5", 2, 1, false},  // 2 ns alone
-        {"1", "3", 1, 3, false},      // both ends on samples are kept
-        {"0", "4", 0, 5, false},
-        {"3.5", "4", 4, 1, false},
-        {"3", "1", 0, 5, true},       // Stop before Start: everything
-        {"1.2", "1.8", 0, 5, true},   // no sample in the window: everything
-        {"5", "6", 0, 5, true},
+        {"0.5", "3.5", 1, 3},  // 1, 2 and 3 ns
+        {"1.5", "2.5", 2, 1},  // 2 ns alone
+        {"1", "3", 1, 3},      // both ends on samples are kept
+        {"0", "4", 0, 5},
+        {"3.5", "4", 4, 1},
     };
     for (const auto& c : cases) {
         const IVtWindow w = FindSkipPts(t, c.start, c.stop);
+        EXPECT_EQ(w.Fault, "") << c.start << " " << c.stop;
         EXPECT_EQ(w.First, c.first) << c.start << " " << c.stop;
         EXPECT_EQ(w.Count, c.count) << c.start << " " << c.stop;
-        EXPECT_EQ(w.Reset, c.reset) << c.start << " " << c.stop;
-        EXPECT_EQ(w.StartText, c.reset ? "0" : c.start);
-        EXPECT_EQ(w.StopText, c.reset ? "4" : c.stop);
+    }
+}
+
+// A pair that cannot be plotted is refused with the reason, never replaced by
+// the whole record behind the user's back.
+TEST(IVtWindow, RefusedStartStopPairsSayWhy) {
+    const std::vector<double> t = {0, 1e-9, 2e-9, 3e-9, 4e-9};
+    const struct {
+        const char *start, *stop, *fault;
+    } cases[] = {
+        {"800", "100", "The field \"Start (ns)\" is above the field \"Stop (ns)\"."},
+        {"", "4", "The field \"Start (ns)\" is empty: give it a number."},
+        {"0", "nan", "The field \"Stop (ns)\" needs a number: \"nan\" is not one."},
+        {"inf", "4", "The field \"Start (ns)\" needs a number: \"inf\" is not one."},
+        {"0", "four", "The field \"Stop (ns)\" needs a number: \"four\" is not one."},
+        {"1.2", "1.8", "No sample lies between Start and Stop."},
+        {"5", "6", "No sample lies between Start and Stop."},
+    };
+    for (const auto& c : cases) {
+        const IVtWindow w = FindSkipPts(t, c.start, c.stop);
+        EXPECT_EQ(w.Fault, c.fault) << c.start << " " << c.stop;
+        EXPECT_EQ(w.Count, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ibis/icem/D_Expert.h"
 
 #include "platform/form_builder.h"
+#include "schematic/messages.h"
 
 TformExpert::TformExpert() : Form(nullptr, "FormExpert") {
     SetCaption("ICEM model expert");
@@ -116,8 +117,17 @@ void TformExpert::UpdateOptions() {
     LabelCapa->SetCaption(labels.Capa);
 }
 
+bool TformExpert::Refused(const IcemFields& f, bool generate) {
+    const std::string refused = IcemFieldsRefusal(f, generate);
+    if (refused.empty()) return false;
+    // The window has no status line: the field is named in a message box.
+    ErrorBox(refused);
+    return true;
+}
+
 void TformExpert::UpdateIcemModel() {
     IcemFields f = ReadFields();
+    if (Refused(f, false)) return;
     ::UpdateIcemModel(f);
     ShowFields(f);
 }
@@ -139,6 +149,7 @@ void TformExpert::RadioPerfoClick() { SetIcemPerformance(RadioPerfo->ItemIndex()
 
 void TformExpert::sbOkClick() {
     IcemFields f = ReadFields();
+    if (Refused(f, true)) return;
     // Placed after the computation, so the model carries the computed texts.
     PlaceIcemModel(f);
     ShowFields(f);

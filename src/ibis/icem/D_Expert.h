@@ -27,6 +27,11 @@ public:
     IcemFields ReadFields() const;
     void ShowFields(const IcemFields& f);
 
+private:
+    // Says which input field cannot be used, if one cannot; true then.
+    static bool Refused(const IcemFields& f, bool generate);
+
+public:
     plat::Edit *EditGates, *EditVdd, *EditFreq, *EditSupplyPairs, *EditGateActivity, *EditSurface;
     plat::RadioGroup *RadioPackage, *RadioPerfo, *RadioIEC;
     plat::Edit *EditLvddVss, *EditDecap, *EditCb, *EditImax, *EditRiseFall, *EditCdg, *EditRdecap;

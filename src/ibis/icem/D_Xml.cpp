@@ -2,6 +2,7 @@
 
 #include "platform/form_builder.h"
 #include "schematic/extraction.h"
+#include "schematic/messages.h"
 #include "schematic/technology.h"
 #include "schematic/wire_edit.h"
 #include "schematic/wire_merge.h"
@@ -117,6 +118,11 @@ void TFormXml::ConvertDataBaseIntoXML(plat::RichEdit* view) {
 }
 
 void TFormXml::sbXMLClick() {
+    // An empty schematic gives the markup's skeleton only: no model to save.
+    if (Sch().SymbolCount == 0) {
+        ErrorBox("The schematic holds no element: there is no model to export.");
+        return;
+    }
     if (!SaveDialogXML.Execute()) return;
     const std::string name = ShortText(SaveDialogXML.FileName);
     try {

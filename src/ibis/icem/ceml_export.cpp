@@ -30,27 +30,6 @@ void ForEachSymbolOfKind(const SchematicState& s, std::initializer_list<SymbolKi
 
 }  // namespace
 
-std::string XmlEscape(std::string_view text) {
-    const std::string utf8 = DecodeText(std::string(text));
-    std::string out;
-    out.reserve(utf8.size());
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default:
-                // XML 1.0 carries no control character but tab, LF and CR.
-                if (c < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') break;
-                out += ch;
-        }
-    }
-    return out;
-}
-
 CemlHeader DefaultCemlHeader(const std::string& schematicFile, double vdd) {
     CemlHeader h;
     h.FileName = ExtractFileNamePart(schematicFile);

@@ -7,6 +7,7 @@
 // schematic tables (read after ExtractCircuit) and of the header texts the
 // window's fields hold; nothing is written to the schematic.
 #include "schematic/tables.h"
+#include "util/xml_text.h"
 
 #include <array>
 #include <string>
@@ -55,5 +56,3 @@ struct CemlMarkup {
 // lead declares as Ground_id (NodeCount + 1).
 CemlMarkup BuildCemlMarkup(const SchematicState& s, const CemlHeader& h);
 
-// Text made safe for XML content and attribute values.
-std::string XmlEscape(std::string_view text);

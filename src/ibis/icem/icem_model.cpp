@@ -10,6 +10,7 @@
 #include "schematic/view.h"
 #include "schematic/view_commands.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/global_state.h"
 #include "util/rounding.h"
 
@@ -117,6 +118,17 @@ void SetIcemPerformance(int selection) {
     if (selection >= 0 && selection <= 2) gIcem.PerformanceFactor = factors[selection];
 }
 
+std::string IcemFieldsRefusal(const IcemFields& f, bool generate) {
+    FieldReader fields;
+    fields.Number(f.Gates, "Gates (K)");
+    fields.Number(f.Vdd, "Core voltage (V)");
+    if (generate) fields.Number(f.Freq, "Freq (MHz)");
+    fields.Count(f.SupplyPairs, "Supply pairs");
+    fields.Number(f.GateActivity, "Gate activity (%)");
+    fields.Number(f.Surface, "IC size (mm2)");
+    return fields.Error();
+}
+
 IcemModelValues ComputeIcemModel(const IcemFields& f, const TechnologyState& tech, const IcemState& icem,
                                  double packageEpsr, double dieAltitude) {
     IcemModelValues v;
@@ -198,10 +210,15 @@ void PlaceIcemModel(IcemFields& f) {
     // die-to-ground capacitances.
     const ModelPlacer p;
     // The labels of the elements that meet at the rails' joints are spread out so
-    // that they stay apart when the model is fitted to the window: under the
-    // upper rail lpack_vdd's moves left to make room for rdie_vdd's; cdec's and
-    // rdie_vss's stand one above the other right of rdec, whose own goes to its
-    // left; the lower die inductance's moves a little right of cdg's.
+    // that they stay apart, off the wires, and beside their own element when the
+    // model is fitted to the window. Labels hang down from where they are placed,
+    // so those of the rail resistors stand right under them: under the upper rail
+    // lpack_vdd's moves left and rdie_vdd's right, clear of cdec, with ldie_vdd's
+    // after it; under the lower rail rdie_vss's stands right of cdg's plates and
+    // cdg's goes down beside its ground. cdec's stands right of rdec, whose own
+    // goes to its left; cb's goes above the capacitor, right of its lead, as the
+    // wire on its right leaves no room for it; the lower die inductance's moves a
+    // little right.
     p.Label(p.Symbol(0, -20, skInductor, "lpack_vdd", lpkg), -20, -18);
     p.Symbol(0, 30, skInductor, "lpack_vss", lpkg);
     p.Label(p.Symbol(15, -20, skCapacitor, "cdec", cdec), 26, -5);
@@ -209,18 +226,18 @@ void PlaceIcemModel(IcemFields& f) {
         RotateSymbolRight(r, ClampCoordinate(std::int64_t{o.x} + 15), o.y);
         p.Label(r, 4, 3);
     }
-    p.Label(p.Symbol(20, -15, skResistor, "rdie_vdd", rdie), 2, -18);
-    p.Label(p.Symbol(20, 35, skResistor, "rdie_vss", rdie), 26, 8);
-    p.Symbol(40, -20, skInductor, "ldie_vdd", ldie);
+    p.Label(p.Symbol(20, -15, skResistor, "rdie_vdd", rdie), 27, -18);
+    p.Label(p.Symbol(20, 35, skResistor, "rdie_vss", rdie), 26, 31);
+    p.Label(p.Symbol(40, -20, skInductor, "ldie_vdd", ldie), 44, -18);
     p.Label(p.Symbol(40, 30, skInductor, "ldie_vss", ldie), 45, 32);
-    p.Symbol(55, -10, skCapacitor, "cb", cb);
+    p.Label(p.Symbol(55, -10, skCapacitor, "cb", cb), 61, -22);
     p.Wire(60, -20, 60, -10);
     p.Wire(60, -20, 75, -20);
     p.Wire(60, 10, 60, 30);
     p.Wire(60, 30, 75, 30);
     p.Wire(20, 30, 20, 20);
     p.Wire(75, 30, 75, 25);
-    p.Symbol(15, 30, skCapacitor, "cdg", cdg);
+    p.Label(p.Symbol(15, 30, skCapacitor, "cdg", cdg), 27, 44);
     p.Symbol(15, 50, skGround, "gndcdg", "");
     // The internal activity: current pulses of the switching gates, times in ns.
     const int ib = p.Symbol(70, 0, skCurrentSource, "ib", "0.0");
@@ -242,14 +259,16 @@ void PlaceIcemModel(IcemFields& f) {
     p.Wire(-45, 30, -45, 25);
 
     if (f.Setup == isOneOhm) {
-        // The ground return through 1 ohm, read by a 50 ohm analyser through 49 ohm.
-        p.Symbol(-30, 35, skResistor, "r1ohm", "1.0");
+        // The ground return through 1 ohm, read by a 50 ohm analyser through 49 ohm;
+        // r1ohm's label stands above it, away from R49, and the analyser's clear
+        // of gnd2.
+        p.Label(p.Symbol(-30, 35, skResistor, "r1ohm", "1.0"), -28, 15);
         p.Wire(-45, 30, -30, 30);
         p.Wire(-10, 30, 0, 30);
         p.Wire(-5, 30, -5, 50);
         p.Label(p.Symbol(-25, 50, skVoltageProbe, "V1ohm", "0"), -3, 52);
         p.Symbol(-25, 55, skResistor, "R49", "49.0");
-        p.Symbol(-45, 55, skResistor, "VAnalyzer", "50.0");
+        p.Label(p.Symbol(-45, 55, skResistor, "VAnalyzer", "50.0"), -39, 54);
         p.Symbol(-50, 50, skGround, "gnd2", "");
     } else {
         p.Wire(-45, 30, 0, 30);

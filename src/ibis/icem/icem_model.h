@@ -59,6 +59,12 @@ IcemTechnologyLabels RefreshIcemFields(IcemFields& f);
 // A click on the performance group: 0 doubles the current, 1 standard, 2 halves it.
 void SetIcemPerformance(int selection);
 
+// Why the input fields cannot be computed: a text that is no number (the gates,
+// the core voltage, the gate activity, the IC size, and for "Generate Model" the
+// frequency) or a supply-pair count below 1, the field named; empty when they
+// can. Numbers outside a field's range are held to it by the computation.
+std::string IcemFieldsRefusal(const IcemFields& f, bool generate);
+
 // What one computation gives, from the fields and the values it reads.
 struct IcemModelValues {
     double GateActivity = 0;  // fraction

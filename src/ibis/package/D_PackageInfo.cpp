@@ -15,44 +15,43 @@
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/path_names.h"
 
 namespace {
 
-// The geometry fields: the value they show (metres) and the start value of an
-// unreadable text (mm).
+// The geometry fields: the value they show (metres).
 struct GeometryField {
     plat::Edit* TFormPackageInfo::*edit;
     const char *name, *caption;
     int y;  // place on the parameters tab
     double& (*value)();
-    double fallback;
 };
 const GeometryField kGeometry[] = {
     {&TFormPackageInfo::EditIcWidth, "EditIcWidth", "IC width (ic_width):", 44,
-     []() -> double& { return Ibis().DieWidth[1]; }, 5},
+     []() -> double& { return Ibis().DieWidth[1]; }},
     {&TFormPackageInfo::EditIcHeight, "EditIcHeight", "IC height (ic_height):", 72,
-     []() -> double& { return Ibis().DieHeight[1]; }, 5},
+     []() -> double& { return Ibis().DieHeight[1]; }},
     {&TFormPackageInfo::EditICThick, "EditICThick", "IC thickness (ic_thick) :", 100,
-     []() -> double& { return Ibis().DieThickness[1]; }, 5},
+     []() -> double& { return Ibis().DieThickness[1]; }},
     {&TFormPackageInfo::EditICAlt, "EditICAlt", "IC altitude (ic_altitude):", 128,
-     []() -> double& { return Ibis().DieAltitude[1]; }, 5},
+     []() -> double& { return Ibis().DieAltitude[1]; }},
     {&TFormPackageInfo::EditICXStart, "EditICXStart", "IC relative origin X (ic_xstart) :", 156,
-     []() -> double& { return Ibis().DieXStart[1]; }, 5},
+     []() -> double& { return Ibis().DieXStart[1]; }},
     {&TFormPackageInfo::EditICYStart, "EditICYStart", "IC relative origin Y (ic_ystart):", 184,
-     []() -> double& { return Ibis().DieYStart[1]; }, 5},
+     []() -> double& { return Ibis().DieYStart[1]; }},
     {&TFormPackageInfo::EditLeadAlt, "EditLeadAlt", "Lead Altitude (lead_altitude) :", 280,
-     []() -> double& { return Ibis().LeadAltitude[1]; }, 5},
+     []() -> double& { return Ibis().LeadAltitude[1]; }},
     {&TFormPackageInfo::EditPackPitch, "EditPackPitch", "Package pitch (pack_pitch):", 308,
-     []() -> double& { return Ibis().PackagePitch[1]; }, 5},
+     []() -> double& { return Ibis().PackagePitch[1]; }},
     {&TFormPackageInfo::EditPackCavity, "EditPackCavity", "Package cavity (pack_cavity):", 336,
-     []() -> double& { return Ibis().PackageCavity; }, 5},
+     []() -> double& { return Ibis().PackageCavity; }},
     {&TFormPackageInfo::EditPackWidth, "EditPackWidth", "Package width (pack_width) :", 364,
-     []() -> double& { return Ibis().PackageWidth; }, 5},
+     []() -> double& { return Ibis().PackageWidth; }},
     {&TFormPackageInfo::EditPackHeight, "EditPackHeight", "Package height (pack_height):", 392,
-     []() -> double& { return Ibis().PackageHeight; }, 5},
+     []() -> double& { return Ibis().PackageHeight; }},
     {&TFormPackageInfo::EditPackBall, "EditPackBall", "Package ball radius (pack_ball) :", 420,
-     []() -> double& { return Ibis().BallRadius[1]; }, 1},
+     []() -> double& { return Ibis().BallRadius[1]; }},
 };
 
 // An explanatory sketch: a package body with its cavity and die, or a die
@@ -273,8 +272,18 @@ void TFormPackageInfo::DumpParameters() {
     for (const GeometryField& f : kGeometry) (this->*f.edit)->SetText(FixedDot(f.value() * 1000, 4, 3));
 }
 
-void TFormPackageInfo::UpdateParameters() {
-    for (const GeometryField& f : kGeometry) f.value() = SpiceRealOr((this->*f.edit)->Text(), 0, 1e6, f.fallback) * 0.001;
+bool TFormPackageInfo::UpdateParameters() {
+    // All fields or none: a refused one leaves every value as it was.
+    FieldReader fields;
+    double mm[std::size(kGeometry)];
+    for (std::size_t k = 0; k < std::size(kGeometry); ++k)
+        mm[k] = std::clamp(fields.Number((this->*kGeometry[k].edit)->Text(), kGeometry[k].caption), 0.0, 1e6);
+    if (!fields.Ok()) {
+        ErrorBox(fields.Error());
+        return false;
+    }
+    for (std::size_t k = 0; k < std::size(kGeometry); ++k) kGeometry[k].value() = mm[k] * 0.001;
+    return true;
 }
 
 void TFormPackageInfo::Recompute() {
@@ -305,6 +314,10 @@ void TFormPackageInfo::PageControlChange() {
 
 void TFormPackageInfo::sbIbisClick() {
     PageControl->SetActivePage(TabIbis);
+    if (const std::string refused = PackageExportRefusal(); !refused.empty()) {
+        ErrorBox(refused);
+        return;
+    }
     Recompute();
     for (const std::string& l : IbisPackageTextLines(ExportOptions(), NowDateTimeText())) MemoIbis->Lines().Add(l);
     ShowStatus("Ibis generation completed.");
@@ -312,11 +325,15 @@ void TFormPackageInfo::sbIbisClick() {
 
 void TFormPackageInfo::sbGenerateSpiceClick() {
     PageControl->SetActivePage(TabSpice);
+    MemoSpice->SetText("");
+    if (const std::string refused = ExportRefusal(); !refused.empty()) {
+        ErrorBox(refused);
+        return;
+    }
     std::string error;
     const bool built = BuildPackageSubcircuit(ExportOptions(), NowDateTimeText(), error);
-    MemoSpice->SetText("");
     if (!built) {
-        plat::ShowMessage(error);
+        ErrorBox(error);
         return;
     }
     const SymbolToolState& t = SymbolTools();
@@ -326,12 +343,21 @@ void TFormPackageInfo::sbGenerateSpiceClick() {
         WriteSubcircuitLines(Spice().NetlistName);
         Sch().CoreErrorCode = 0;
     } catch (const InOutError&) {
-        plat::ShowMessage("Write error in " + Spice().NetlistName);
+        ErrorBox("Write error in " + Spice().NetlistName);
     }
 }
 
+std::string TFormPackageInfo::ExportRefusal() const {
+    const std::string refused = PackageExportRefusal();
+    return refused.empty() ? OutputNameRefusal(EditName->Text()) : refused;
+}
+
 void TFormPackageInfo::GenerateSymbol() {
-    UpdateParameters();
+    if (const std::string refused = ExportRefusal(); !refused.empty()) {
+        ErrorBox(refused);
+        return;
+    }
+    if (!UpdateParameters()) return;
     MemoIbis->SetText("");
     if (CheckRLC->Checked()) MemoIbis->Lines().Add("[Pins]");
     const std::string fileName = ReplaceExtension(EditName->Text(), ".SYM");
@@ -339,11 +365,11 @@ void TFormPackageInfo::GenerateSymbol() {
     std::string error;
     try {
         if (!WritePackageSymbolFile(fileName, EditName->Text(), NowDateTimeText(), error)) {
-            plat::ShowMessage(error);
+            ErrorBox(error);
             return;
         }
     } catch (const InOutError&) {
-        plat::ShowMessage("Write error in " + fileName);
+        ErrorBox("Write error in " + fileName);
         return;
     }
     ParseSchematicFile(fileName, 0);
@@ -352,14 +378,19 @@ void TFormPackageInfo::GenerateSymbol() {
 }
 
 void TFormPackageInfo::sbDumpClick() {
-    UpdateParameters();
+    // The keywords are the fields' own: no component is needed, a file name is.
+    if (const std::string refused = OutputNameRefusal(EditName->Text()); !refused.empty()) {
+        ErrorBox(refused);
+        return;
+    }
+    if (!UpdateParameters()) return;
     const std::string fileName = ReplaceExtension(EditName->Text(), ".TXT");
     ShowStatus("Save hidden keywords into " + fileName + "...");
     try {
         WriteTextLinesAtomic(fileName, HiddenKeywordLines());
         Sch().CoreErrorCode = 0;
     } catch (const InOutError&) {
-        plat::ShowMessage("Write error in " + fileName);
+        ErrorBox("Write error in " + fileName);
     }
 }
 
@@ -376,6 +407,14 @@ void TFormPackageInfo::sbFitClick() {
     DrawGrid();
 }
 void TFormPackageInfo::sbGoClick() {
+    FieldReader fields;
+    const double k = fields.Number(EditFilterK->Text(), "Neglect if K (%) less than");
+    if (fields.Ok() && (k < 0 || k > 100))
+        fields.Refuse("The field \"Neglect if K (%) less than\" needs a percentage from 0 to 100.");
+    if (!fields.Ok()) {
+        ErrorBox(fields.Error());
+        return;
+    }
     Recompute();
     DumpCoupling();
     if (PackageRlc().Couplings.empty()) plat::ShowMessage(NoCouplingText());

@@ -18,9 +18,10 @@ public:
 
     // Refreshes the window from the loaded component before it is shown.
     void UpdateOptions();
-    // The geometry fields from the globals (mm), and back.
+    // The geometry fields from the globals (mm), and back; a field that is no
+    // number is refused with a message and nothing is stored (false).
     void DumpParameters();
-    void UpdateParameters();
+    bool UpdateParameters();
     void DrawGrid();
     // Lists the coupled pairs of the last computation in the "Mutual
     // Coupling" grid, or says why there is none.
@@ -66,6 +67,8 @@ public:
     PackagePlotState Plot;
 
 private:
+    // Why the package cannot be exported to the name in "Save to"; empty when it can.
+    std::string ExportRefusal() const;
     void Recompute();
     void AddDebug(const std::string& line);
 };

@@ -268,6 +268,19 @@ bool BuildPackageSubcircuit(const PackageExportOptions& o, const std::string& da
     return true;
 }
 
+std::string PackageExportRefusal() {
+    const IbisState& s = Ibis();
+    if (PathBaseName(s.FileName).empty())
+        return "The package has no name: load its IBIS file before exporting the package model.";
+    if (s.PinCount < 1) return "The IBIS file \"" + s.FileName + "\" has no pins: there is no package to export.";
+    return {};
+}
+
+std::string OutputNameRefusal(const std::string& outputName) {
+    if (!TrimBlanks(PathBaseName(outputName)).empty()) return {};
+    return "The field \"Save to\" holds no file name: type the name to save to.";
+}
+
 std::string PackageSubcircuitFileName(const std::string& outputName) {
     std::string name = ExtractFileNamePart(ReplaceExtension(outputName, ".cir"));
     MakeSpiceName(name);

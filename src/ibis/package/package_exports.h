@@ -16,6 +16,14 @@ struct PackageExportOptions {
     bool CMatrix = false;  // "Add Coupling Matrix"
 };
 
+// Why the loaded package cannot be exported: it has no name (no IBIS file
+// imported, or the name forgotten when a schematic without ".ibis" line was
+// opened) or no pin; empty when it can.
+std::string PackageExportRefusal();
+// Why `outputName`, the text of the field "Save to", names no file to write (a
+// bare extension such as ".CIR", or nothing); empty when it names one.
+std::string OutputNameRefusal(const std::string& outputName);
+
 // The IBIS text after a package computation, line by line. `dateTime` is the
 // date and time as written in file headers ("dd/mm/yyyy hh:mm:ss").
 std::vector<std::string> IbisPackageTextLines(const PackageExportOptions& options, const std::string& dateTime);

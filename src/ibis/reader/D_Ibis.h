@@ -57,7 +57,9 @@ public:
     IbisCurveKind CurveShown() const;
     // The Package tab's pin map, and the model table summary "out.ibs".
     void DrawPackage();
-    void GetNewPackageParams();
+    // The grid size typed in "X" and "Y" and the chosen family; false, after
+    // saying why, when a size is refused.
+    bool GetNewPackageParams();
     void DumpPinXY();
     void ComboPins2Change();
     void ComboDieChange();

@@ -9,6 +9,7 @@
 #include "schematic/messages.h"
 #include "schematic/tables.h"
 #include "schematic/technology.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/path_names.h"
 
@@ -54,8 +55,7 @@ void TFormIbis::ConnectViews() {
     ComboView->Items().Assign({"Top view", "Rear view"});
     ComboView->SetItemIndex(0);
     sbDraw->OnClick = [this] {
-        GetNewPackageParams();
-        DrawPackage();
+        if (GetNewPackageParams()) DrawPackage();
     };
     ComboPackage->OnChange = sbDraw->OnClick;
     PageControlIbis->OnChange = [this] { PageParamsChange(); };
@@ -140,7 +140,12 @@ void TFormIbis::StringModelClick(int col, int row) {
 }
 
 void TFormIbis::sbRedrawClick() {
-    SetCurrentRange(IbisViewer(), EditYFrom->Text(), EditYTo->Text());
+    FieldReader fields;
+    SetCurrentRange(IbisViewer(), EditYFrom->Text(), EditYTo->Text(), fields);
+    if (!fields.Ok()) {
+        ErrorBox(fields.Error());
+        return;
+    }
     DoViewModel(true, false);
 }
 
@@ -196,15 +201,23 @@ void TFormIbis::DumpPinXY() {
     EditPinY->SetText(std::to_string(s.GridMaxRow[d]));
 }
 
-void TFormIbis::GetNewPackageParams() {
+bool TFormIbis::GetNewPackageParams() {
     IbisState& s = Ibis();
     const size_t d = static_cast<size_t>(std::clamp(s.CurrentDie, 1, IbisDies));
-    s.GridMaxColumn[d] = PackageGridSizeOf(EditPinX->Text());
-    s.GridMaxRow[d] = PackageGridSizeOf(EditPinY->Text());
+    FieldReader fields;
+    const int columns = PackageGridSizeOf(EditPinX->Text(), "X", fields);
+    const int rows = PackageGridSizeOf(EditPinY->Text(), "Y", fields);
+    if (!fields.Ok()) {
+        ErrorBox(fields.Error());
+        return false;
+    }
+    s.GridMaxColumn[d] = columns;
+    s.GridMaxRow[d] = rows;
     if (ComboPackage->ItemIndex() >= 0) {
         const int type = PackageTypeOfItem(ComboPackage->Text());
         if (type >= 0) s.PackageType = static_cast<std::uint8_t>(type);
     }
+    return true;
 }
 
 void TFormIbis::DrawPackage() {
@@ -223,8 +236,7 @@ void TFormIbis::DrawPackage() {
 
 void TFormIbis::PageParamsChange() {
     if (PageControlIbis->ActivePage() != TabPackage) return;
-    GetNewPackageParams();
-    DrawPackage();
+    if (GetNewPackageParams()) DrawPackage();
 }
 
 void TFormIbis::ComboDieChange() {
@@ -252,6 +264,10 @@ void TFormIbis::sbColorClick(bool back) {
 }
 
 void TFormIbis::sbDumpClick() {
+    if (StringModel->RowCount() < 2) {
+        ErrorBox("No model to dump: load an IBIS file first.");
+        return;
+    }
     std::vector<std::vector<std::string>> grid;
     for (int r = 0; r < StringModel->RowCount(); ++r) {
         grid.emplace_back();

@@ -295,6 +295,23 @@ void StorePin(Reader& rd, const std::string& pin, const std::string& signal, con
     if (memo.size() <= 3 || std::find(memo.begin() + 3, memo.end(), call) == memo.end()) rd.doc.Memo.push_back(call);
 }
 
+// The words of a pin line, 1-based: an IBIS line separates its words by blanks
+// and tabs only, so a signal such as "a;b" or "DQ(0)" stays one word (the shared
+// tokenizer would end a word at ';' or ')' and shift the model and values).
+std::vector<std::string> PinLineWords(const std::string& line) {
+    std::vector<std::string> w(1);
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t", i), line.size());
+        w.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return w;
+}
+
 int ReadPinSection(Reader& rd, int i) {
     IbisState& s = Ibis();
     IbisDocument& doc = rd.doc;
@@ -312,10 +329,11 @@ int ReadPinSection(Reader& rd, int i) {
     s.GridMaxRow[die] = 1;
     for (; i < rd.end && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
-        const LineWordsView w = Words(rd.Line(i));
-        if (Count(w) < 3) continue;
+        const std::vector<std::string> w = PinLineWords(rd.Line(i));
+        const int words = static_cast<int>(w.size()) - 1;
+        if (words < 3) continue;
         ++r;
-        const bool own = Count(w) >= 6;
+        const bool own = words >= 6;
         doc.PinRows.push_back({w[1], w[2], w[3], own ? w[4] : doc.EditR, own ? w[5] : doc.EditL, own ? w[6] : doc.EditC});
         doc.PinItems.push_back(w[2] + "(" + w[1] + ")");
         for (const char* supply : {"GND", "VSS", "VDD", "VCC", "POWER"})
@@ -647,7 +665,9 @@ bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     ShowStatus("Import ibis file " + path + "...");
     Ibis().FileName = ExtractFileNamePart(path);
     doc.Caption = "IBIS Interface - " + Ibis().FileName;
-    doc.Lines = ReadTextLines(path);
+    // Only the lines the decoder reads are loaded: a huge file costs no more
+    // memory than its first MaxLinesRead lines, each cut to 255 characters.
+    doc.Lines = ReadFirstTextLines(path, MaxLinesRead, 255);
     LoadIbis(doc);
     ShowStatus("Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) + " pins)");
     return true;
@@ -657,7 +677,7 @@ std::string IbisFileProblem(const std::string& path) {
     if (!FileExists(path)) return "The ibis file \"" + path + "\" not found.";
     std::vector<std::string> lines;
     try {
-        lines = ReadTextLines(path);
+        lines = ReadFirstTextLines(path, MaxLinesRead, 255);
     } catch (const InOutError&) {
         return "The ibis file \"" + path + "\" cannot be read.";
     }

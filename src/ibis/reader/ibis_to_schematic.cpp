@@ -58,10 +58,10 @@ void PlacePinRlcChain(std::int32_t x, std::int32_t y, const std::string& name, c
                       const std::string& l, const std::string& c, bool withGround) {
     Wire(x, y, x + 10, y);
     PlaceValued(x + 10, y + 5, skResistor, "R" + name, r);
-    PlaceValued(x + 30, y, skInductor, "L" + name, l);
+    // The inductor's value and name stand under it right of the capacitor's
+    // plates, which hang from its left end; the capacitor's go beside its ground.
+    SetSymbolLabelAt(PlaceValued(x + 30, y, skInductor, "L" + name, l), x + 37, y + 2);
     if (c.empty()) return;
-    // The capacitor's value and name go beside its ground, clear of the
-    // inductor's below the wire.
     SetSymbolLabelAt(PlaceValued(x + 25, y, skCapacitor, "C" + name, c), x + 37, y + 20);
     if (withGround) PlaceLibrarySymbolAt(x + 25, y + 20, skGround);
 }
@@ -76,19 +76,46 @@ void PlaceCapacitorBranch(std::int32_t x, std::int32_t y, const std::string& val
     if (withGround) PlaceLibrarySymbolAt(x + 5, y + 20, skGround);
 }
 
+bool EndsWithEither(const std::string& v, char a, char b) { return !v.empty() && (v.back() == a || v.back() == b); }
+
 bool IsNotAvailable(const std::string& value) { return AsciiUpperCase(TrimBlanks(value)) == "NA"; }
+
+// A value of a pin's circuit as a number text the netlist writes as it stands:
+// blanks trimmed, an inductance's unit H dropped, and a capacitance's unit F
+// when a scale letter comes before it (1.5pF reads 1.5p; 1f stays femto). False
+// when the text is no number; an empty capacitance is one left out.
+bool PinNumberText(const std::string& value, char element, std::string& number) {
+    number = TrimBlanks(value);
+    if (element == 'C' && number.empty()) return true;
+    const std::size_t n = number.size();
+    const bool scaled = n >= 3 && AsciiUpper(number[n - 2]) != AsciiLower(number[n - 2]);
+    if ((element == 'L' && EndsWithEither(number, 'H', 'h')) ||
+        (element == 'C' && scaled && EndsWithEither(number, 'F', 'f')))
+        number.pop_back();
+    return IsNumberText(number);
+}
 
 // The value of a package element of a pin for the netlist: an "NA" of the pin
 // list takes the package's typical value when the file gives one; without one a
 // capacitor is left out (empty) and a series element shorted ("0"). What was
-// done is added to the notes.
+// done is added to the notes. A value that is no number (nor NA) leaves
+// `refusal` naming the pin.
 std::string PinElementValue(const std::string& value, const std::string& typical, const char* element,
-                            const std::string& pin, std::vector<std::string>& notes) {
-    if (!IsNotAvailable(value)) return value;
-    const std::string head = std::string(element) + "_pin of pin " + pin + " is NA in the IBIS file: ";
+                            const std::string& pin, std::vector<std::string>& notes, std::string& refusal) {
+    const std::string name = std::string(element) + "_pin of pin " + pin;
+    std::string number;
+    if (!IsNotAvailable(value)) {
+        if (!PinNumberText(value, element[0], number) && refusal.empty())
+            refusal = name + " is \"" + value + "\", not a number: the pin is not converted.";
+        return number;
+    }
+    const std::string head = name + " is NA in the IBIS file: ";
     if (!TrimBlanks(typical).empty() && !IsNotAvailable(typical)) {
+        if (!PinNumberText(typical, element[0], number) && refusal.empty())
+            refusal = head + "the package's typical value \"" + typical +
+                      "\" is not a number either: the pin is not converted.";
         notes.push_back(head + "the package's typical value " + typical + " is used.");
-        return typical;
+        return number;
     }
     if (element[0] == 'C') {
         notes.push_back(head + "the capacitor is left out.");
@@ -151,8 +178,6 @@ std::int32_t BelowDrawing(bool roundDown) {
     return (roundDown ? y2 / 5 * 5 : y2) + 30;
 }
 
-bool EndsWithEither(const std::string& v, char a, char b) { return !v.empty() && (v.back() == a || v.back() == b); }
-
 }  // namespace
 
 int PlaceLibrarySymbolAt(std::int32_t x, std::int32_t y, std::int32_t kind) {
@@ -184,14 +209,25 @@ PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
     const std::string& model = row[2];
     const std::string titlePart = Str(request.SelectedIndex);
 
-    Text(x0 + 30, y0 - 10, signal + "(" + model + ") - Pin " + pin);
+    // The values first: one that is no number places nothing.
+    std::string refusal;
+    const std::string r = PinElementValue(row[3], request.PackageR, "R", pin, notes, refusal);
+    const std::string l = PinElementValue(row[4], request.PackageL, "L", pin, notes, refusal);
+    const std::string c = PinElementValue(row[5], request.PackageC, "C", pin, notes, refusal);
     const int m = FindIbisModel(model);
     const IbisModel& mod = Ibis().Models[static_cast<size_t>(m)];
+    std::string ccomp;
+    if (IsNotAvailable(mod.CComp)) {
+        notes.push_back("C_comp of model " + model + " is NA in the IBIS file: the capacitor is left out.");
+    } else if (!PinNumberText(mod.CComp, 'C', ccomp) && refusal.empty()) {
+        refusal = "C_comp of model " + model + " of pin " + pin + " is \"" + mod.CComp +
+                  "\", not a number: the pin is not converted.";
+    }
+    if (!refusal.empty()) return {refusal, {}};
+
+    Text(x0 + 30, y0 - 10, signal + "(" + model + ") - Pin " + pin);
     const int connector = PlaceConnector(x0, y0, signal);
     if (connector != 0) Sch().Symbols[connector].SymbolName = ShortText(signal);
-    const std::string r = PinElementValue(row[3], request.PackageR, "R", pin, notes);
-    const std::string l = PinElementValue(row[4], request.PackageL, "L", pin, notes);
-    const std::string c = PinElementValue(row[5], request.PackageC, "C", pin, notes);
     PlacePinRlcChain(x0, y0, signal, r, l, c, true);
     // The buffer devices stand side by side between the C_comp branch and the die
     // node labels, one column each, so that their names, sizes and pin names
@@ -203,11 +239,6 @@ PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
     const std::int32_t xe = devices == 0 ? x0 + 100 : firstColumn + DeviceColumnStep * (devices - 1) + 50;
     Wire(x0 + 60, y0, xe, y0);
     PlaceNodeArrow(xe, y0, signal + "_die");
-    std::string ccomp = mod.CComp;
-    if (IsNotAvailable(ccomp)) {
-        notes.push_back("C_comp of model " + model + " is NA in the IBIS file: the capacitor is left out.");
-        ccomp.clear();
-    }
     PlaceCapacitorBranch(x0 + 50, y0, ccomp, "Ccomp_" + signal, false);
     Wire(x0 + 60, y0 + 20, xe, y0 + 20);
     PlaceNodeArrow(xe, y0 + 20, "vsub");

@@ -3,6 +3,7 @@
 #include "plot/pixel.h"
 #include "schematic/spice_names.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/global_state.h"
 #include "util/globals.h"
@@ -312,9 +313,13 @@ std::string ViewFullVoltage(IbisViewerState& s, const IbisModel& m, double techV
     return "X from -VDD to 2.VDD (" + FixedDot(m.Vref, 4, 2) + "V)";
 }
 
-void SetCurrentRange(IbisViewerState& s, const std::string& from, const std::string& to) {
-    s.Ymin = SpiceRealOr(from, -100, 100, -0.1);
-    s.Ymax = SpiceRealOr(to, -100, 100, 0.1);
+void SetCurrentRange(IbisViewerState& s, const std::string& from, const std::string& to, FieldReader& fields) {
+    const double lo = std::clamp(fields.Number(from, "Y from"), -100.0, 100.0);
+    const double hi = std::clamp(fields.Number(to, "Y to"), -100.0, 100.0);
+    fields.Ordered(lo, hi, "Y from", "Y to");
+    if (!fields.Ok()) return;
+    s.Ymin = lo;
+    s.Ymax = hi;
 }
 
 IbisOverlayFile ReadIbisOverlay(const std::string& path, int option) {

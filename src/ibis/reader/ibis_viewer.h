@@ -57,9 +57,12 @@ bool ZoomOnCurrent(IbisViewerState& s, const IbisModel& m, IbisCurveKind k);
 // "Full": the voltage range -V to 2 V (V the model's supply, else the
 // technology's); returns the range label.
 std::string ViewFullVoltage(IbisViewerState& s, const IbisModel& m, double techVdd, int width);
-// "Draw": the current range from the two edits (ParseSpiceReal, -100..100 A,
-// -0.1 and 0.1 when unreadable).
-void SetCurrentRange(IbisViewerState& s, const std::string& from, const std::string& to);
+class FieldReader;
+
+// "Draw": the current range from the two edits "Y from" and "Y to", each held to
+// -100..100 A. A text that is no number or a range that runs downwards is refused
+// in `fields` and leaves the range as it was.
+void SetCurrentRange(IbisViewerState& s, const std::string& from, const std::string& to, FieldReader& fields);
 
 // The overlay file: five header lines passed over, then (value, sweep) pairs
 // from words 2 and 3 (option 1, a simulator's text output) or words 1 and 2

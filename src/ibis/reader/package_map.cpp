@@ -3,6 +3,7 @@
 #include "plot/pixel.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
+#include "util/field_reader.h"
 #include "util/rounding.h"
 #include "util/line_text.h"
 
@@ -214,8 +215,9 @@ PackageMap DrawPackageMap(const PackageMapRequest& r) {
     return MapDrawer(r, Ibis(), IbisPackagePicture()).Draw();
 }
 
-int PackageGridSizeOf(const std::string& text) {
-    return std::min(IbisGridSize, RoundToInt(SpiceRealOr(text, 1, 5000, 10)));
+int PackageGridSizeOf(const std::string& text, const std::string& caption, FieldReader& fields) {
+    const double v = fields.Positive(text, caption, 1);
+    return std::clamp(RoundToInt(std::min(v, 5000.0)), 1, IbisGridSize);
 }
 
 int PackageTypeOfItem(const std::string& item) {

@@ -32,10 +32,12 @@ struct PackageMap {
 // IbisPackagePicture().
 PackageMap DrawPackageMap(const PackageMapRequest& r);
 
-// A grid size typed in EditPinX or EditPinY: ParseSpiceReal from 1 (10 when
-// unreadable), rounded halves to even, and held to the 256 columns and rows the
-// pin grid has.
-int PackageGridSizeOf(const std::string& text);
+class FieldReader;
+
+// A grid size typed in EditPinX or EditPinY (named `caption`): a number above 0,
+// rounded halves to even, and held to 1 .. the 256 columns and rows the pin grid
+// has; anything else is refused in `fields`.
+int PackageGridSizeOf(const std::string& text, const std::string& caption, FieldReader& fields);
 // The family of a ComboPackage item ("BGA", "PGA", "QFP", "CSP", "SOP", "TSSOP",
 // "DIL", "QFN", "SOIC"); -1 for another text.
 int PackageTypeOfItem(const std::string& item);

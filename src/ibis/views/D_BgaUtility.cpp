@@ -5,6 +5,7 @@
 #include "schematic/tables.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 
 namespace {
 // Runs a file operation, keeping its I/O result in CoreErrorCode; a failure
@@ -84,11 +85,16 @@ void TFormBgaUtility::sbDoItClick() {
 }
 
 void TFormBgaUtility::sbIbisClick() {
+    const std::vector<std::string> pins = BgaIbisPinLines(matrix_);
+    // No ball named, or no map file to name the output after: nothing to write.
+    if (pins.empty() || PathBaseName(OpenXY.FileName).empty()) {
+        plat::ShowMessage("No ball map loaded: press \"Load XY\" first.");
+        return;
+    }
     const std::string name = BgaIbisFileName(OpenXY.FileName);
     // An existing file (an IBIS file of the user's, say) is replaced only when
     // the user agrees.
     if (!plat::ConfirmOverwrite(name)) return;
-    const std::vector<std::string> pins = BgaIbisPinLines(matrix_);
     WithIoResult([&] { WriteTextLinesAtomic(name, pins); });
     plat::StringList& view = RichEditIbis->Lines();
     view.Add("Open \"" + name + "\"");

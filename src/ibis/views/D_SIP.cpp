@@ -2,7 +2,9 @@
 
 #include "package/model/ui/pck_gl.h"
 #include "platform/form_builder.h"
+#include "schematic/messages.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -14,20 +16,6 @@ constexpr int kPanelWidth = 640, kPanelHeight = 646;
 constexpr std::array<SipMaterial, 2> kInitialMaterials = {
     SipMaterial{{0.9f, 0.9f, 0.9f, 0.98f}, {0.7f, 0.7f, 0.7f, 0.98f}, {0, 0, 0.4f, 0.8f}},
     SipMaterial{{0.9f, 0.9f, 1, 0.98f}, {0.7f, 0.7f, 0.8f, 0.98f}, {0, 0.4f, 0, 0.8f}}};
-
-// An edit's whole-number value; anything else is the conversion error.
-int EditInteger(const plat::Edit* e) {
-    const std::string t = TrimBlanks(e->Text());
-    std::size_t used = 0;
-    int v = 0;
-    try {
-        v = std::stoi(t, &used);
-    } catch (const std::exception&) {
-        throw ConversionError(e->Text());
-    }
-    if (used != t.size()) throw ConversionError(e->Text());
-    return v;
-}
 
 void SetRgb(TGLColor& c, const std::array<float, 4>& m) {
     for (int i = 0; i < 3; ++i) c[static_cast<std::size_t>(i)] = m[static_cast<std::size_t>(i)];
@@ -178,17 +166,36 @@ void TFormSIP::updateOptions() {
     }
 }
 
-void TFormSIP::ReadEdits() {
+std::string TFormSIP::ReadEdits() {
+    FieldReader fields;
+    int v[2][4];
+    for (std::size_t k = 0; k < 2; ++k) {
+        const PackageControls& c = Controls[k];
+        const std::string n = "Package " + std::to_string(k + 1) + " ";
+        v[k][0] = fields.Whole(c.EditX->Text(), n + "X center (mm)");
+        v[k][1] = fields.Whole(c.EditY->Text(), n + "Y center (mm)");
+        v[k][2] = fields.Whole(c.EditZ->Text(), n + "Z center (mm)");
+        v[k][3] = fields.Whole(c.EditRot->Text(), n + "Rotation (\u00b0)");
+    }
+    if (!fields.Ok()) return fields.Error();
     for (std::size_t k = 0; k < 2; ++k) {
         PackageState& p = Packages[k];
-        p.CenterX = EditInteger(Controls[k].EditX);
-        p.CenterY = EditInteger(Controls[k].EditY);
-        p.CenterZ = EditInteger(Controls[k].EditZ);
-        p.Rotation = EditInteger(Controls[k].EditRot);
+        p.CenterX = v[k][0], p.CenterY = v[k][1], p.CenterZ = v[k][2], p.Rotation = v[k][3];
     }
+    return {};
+}
+
+bool TFormSIP::ReadEditsOrSay() {
+    const std::string refused = ReadEdits();
+    if (refused.empty()) return true;
+    // The window has no status line: the field is named in a message box.
+    ErrorBox(refused);
+    return false;
 }
 
 PckScene TFormSIP::Scene() {
+    // Drawn from a paint too: a refused text keeps the values drawn last, and
+    // the handlers that draw say which field it is.
     ReadEdits();
     std::array<SipPlacement, 2> placed;
     for (std::size_t k = 0; k < 2; ++k) {
@@ -200,7 +207,7 @@ PckScene TFormSIP::Scene() {
 }
 
 void TFormSIP::DrawSIP() {
-    ReadEdits();
+    if (!ReadEditsOrSay()) return;
     if (PaintBox3d) PaintBox3d->Redraw();
 }
 
@@ -208,10 +215,14 @@ void TFormSIP::ShiftClick(int index, bool y) {
     // Package 1's arrows move it by the step between the edit and the value last drawn.
     if (index == 0) {
         PackageState& p = Packages[0];
-        if (y)
-            p.ShiftY = EditInteger(Controls[0].EditY) - p.CenterY;
-        else
-            p.ShiftX = EditInteger(Controls[0].EditX) - p.CenterX;
+        FieldReader fields;
+        const int at = fields.Whole((y ? Controls[0].EditY : Controls[0].EditX)->Text(),
+                                    y ? "Package 1 Y center (mm)" : "Package 1 X center (mm)");
+        if (!fields.Ok()) {
+            ErrorBox(fields.Error());
+            return;
+        }
+        (y ? p.ShiftY : p.ShiftX) = at - (y ? p.CenterY : p.CenterX);
     }
     DrawSIP();
 }

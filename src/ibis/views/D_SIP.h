@@ -69,5 +69,9 @@ public:
 private:
     void CreateView();
     void ReleaseView();
-    void ReadEdits();
+    // Reads the centre and rotation edits of both packages: all of them, or
+    // none and the refusal of the first text that is no whole number.
+    std::string ReadEdits();
+    // The same, the refusal said in a message box; false then.
+    bool ReadEditsOrSay();
 };

@@ -23,6 +23,21 @@ std::vector<std::string> SplitBallMapLine(const std::string& line) {
     return fields;  // the line ended with a TAB: no field after it
 }
 
+namespace {
+
+// A blank or an ASCII control character: either would split a pin line.
+bool SplitsPinLine(char c) { return c == ' ' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// The field without the blanks and control characters at its ends.
+std::string TrimmedField(const std::string& field) {
+    std::size_t b = 0, e = field.size();
+    while (b < e && SplitsPinLine(field[b])) ++b;
+    while (e > b && SplitsPinLine(field[e - 1])) --e;
+    return field.substr(b, e - b);
+}
+
+}  // namespace
+
 std::string LoadBallMap(BgaMatrix& m, const std::vector<std::string>& lines) {
     const int rows = static_cast<int>(lines.size());
     if (rows > kBgaMatrixMax)
@@ -35,6 +50,16 @@ std::string LoadBallMap(BgaMatrix& m, const std::vector<std::string>& lines) {
         if (fields.back().size() > static_cast<std::size_t>(kBgaMatrixMax))
             return "Too many columns in line " + std::to_string(j + 1) + " of the ball map: " +
                    std::to_string(fields.back().size()) + " (at most " + std::to_string(kBgaMatrixMax) + ")";
+        // A signal is one word of its pin line: blanks around it are dropped, a
+        // blank inside it refuses the map.
+        for (std::size_t k = 0; k < fields.back().size(); ++k) {
+            std::string& f = fields.back()[k];
+            f = TrimmedField(f);
+            if (std::any_of(f.begin(), f.end(), SplitsPinLine))
+                return "Ball " + GridRowLabel(j + 1) + std::to_string(k + 1) + " (line " + std::to_string(j + 1) +
+                       ", field " + std::to_string(k + 1) + ") of the ball map holds a blank: \"" +
+                       NetlistLineText(f) + "\"";
+        }
     }
     for (int j = 1; j <= rows; ++j) {
         const auto& line = fields[static_cast<std::size_t>(j - 1)];

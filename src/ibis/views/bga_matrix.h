@@ -20,10 +20,12 @@ struct BgaMatrix {
 // opens no further field.
 std::vector<std::string> SplitBallMapLine(const std::string& line);
 
-// Writes the map's lines into the matrix: line j is row j, field k column k;
-// an empty field leaves its cell as it was. A map of more than 64 lines or
-// a line of more than 64 fields is refused whole: the matrix stays as it was
-// and the message tells why. Returns the message, empty on success.
+// Writes the map's lines into the matrix: line j is row j, field k column k,
+// without the blanks and control characters at its ends; an empty field leaves
+// its cell as it was. A map of more than 64 lines, a line of more than 64
+// fields or a field holding a blank or a control character (its pin line would
+// get more words) is refused whole: the matrix stays as it was and the message
+// tells why. Returns the message, empty on success.
 std::string LoadBallMap(BgaMatrix& m, const std::vector<std::string>& lines);
 
 // The model name of a signal: "<model>" for at most two characters, else its

@@ -35,6 +35,7 @@ TFormPGPlane::TFormPGPlane() : Form(nullptr, "FormPGPlane") {
     sbImportConfig = b.AddSpeedButton("sbImportConfig", "Import Config", {240, 6, 110, 28}, [this] { sbImportConfigClick(); });
     SpeedButton6 = b.AddSpeedButton("SpeedButton6", "Launch SPICE simu", {360, 6, 130, 28});
     SpeedButton6->SetVisible(false);
+    LabelStatus = b.AddLabel("LabelStatus", "", {500, 12, 576, 18});
 
     BuildGeometryPage();
     BuildLoadingPage();
@@ -106,6 +107,7 @@ void TFormPGPlane::UpdateOptions() {
     EditLoadTouchstone->SetText("");
     OpenSolverPage();
     OpenResultsPage();
+    Status("");
 }
 
 void TFormPGPlane::ClosePGPlane() {
@@ -132,6 +134,16 @@ void TFormPGPlane::sbCloseClick() {
     }
     ClosePGPlane();
     Close();
+}
+
+void TFormPGPlane::Status(const std::string& text) { LabelStatus->SetCaption(text); }
+
+bool TFormPGPlane::HasResult() {
+    if (ModelCreated && ResultAvailable && PGPlaneModel->ResultsValid()) return true;
+    Status(ModelCreated && ResultAvailable
+               ? "The ports or loads changed after the computation: press \"Compute Model\" again."
+               : "No result yet: press \"Compute Model\" on the page \"Solver configuration\" first.");
+    return false;
 }
 
 void TFormPGPlane::Redraw() {

@@ -107,6 +107,7 @@ public:
     plat::TabSheet *TabSheetGeometry, *TabSheetLoading, *TabSheetModelConfig, *TabSheetResults;
     plat::Panel* PanelGeneralButton;
     plat::SpeedButton *sbClose, *sbExportConfig, *sbImportConfig, *SpeedButton6;
+    plat::Label* LabelStatus;  // why a button did not act, under every page
 
     // "Plane and port definition".
     plat::Edit *EditWidth, *EditLength, *EditThick, *EditEpsr, *EditTanLoss, *EditCond;
@@ -202,6 +203,9 @@ private:
     void ApplyLoadPage(int page, int port, int load);
     void ShowSweep(int item, const char* countLabel);
     void ShowComputing(bool on);
+    void Status(const std::string& text);
+    // False, with the reason in the status line, while no valid result is held.
+    bool HasResult();
     void Redraw();
     plat::NotifyEvent UserOnly(plat::NotifyEvent handler);
     bool filling_ = false;

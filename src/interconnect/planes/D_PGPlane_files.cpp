@@ -50,7 +50,7 @@ void TFormPGPlane::sbImportConfigClick() {
 }
 
 void TFormPGPlane::sbSaveTouchstoneClick() {
-    if (!ModelCreated || !ResultAvailable || !PGPlaneModel->ResultsValid()) return;
+    if (!HasResult()) return;
     const bool pgOnly = CheckBoxExportTouchPGOnly->Checked();
     const bool sFormat = RadioGroupExportTouchstoneFormat->ItemIndex() != 1;
     Sparam set(2);
@@ -61,8 +61,9 @@ void TFormPGPlane::sbSaveTouchstoneClick() {
 }
 
 void TFormPGPlane::sbSaveSubSPICEClick() {
+    if (!HasResult()) return;
     const std::string file = plat::ChooseFileToWrite(SaveDialogSPICE, PGSubcircuitFileName);
-    if (file.empty() || !ModelCreated || !ResultAvailable) return;
+    if (file.empty()) return;
     const PGSubcircuitExport r = ExportSPICESubcircuit(*PGPlaneModel, file);
     // An export refused by the model (a board it cannot model, a circuit too
     // large for a symbol) says why.
@@ -70,13 +71,17 @@ void TFormPGPlane::sbSaveSubSPICEClick() {
 }
 
 void TFormPGPlane::sbSaveCurveClick() {
+    if (!GraphCreated || !HasResult()) return;
+    const Graph2D& g = *ResultGraph;
+    const int n = g.ReturnNbCourbesSource(Simu);
+    if (n < 1) {
+        Status("No curve to save: press \"Add Result\" first.");
+        return;
+    }
     const std::string file = plat::ChooseFileToWrite(SaveDialogCurves, [](const std::string& chosen) {
         return StripExtension(chosen) + ".txt";
     });
-    if (file.empty() || !ModelCreated || !GraphCreated || !ResultAvailable) return;
-    const Graph2D& g = *ResultGraph;
-    const int n = g.ReturnNbCourbesSource(Simu);
-    if (n < 1) return;
+    if (file.empty()) return;
     std::vector<PGCurveColumn> curves;
     for (int k = 1; k <= n; ++k) {
         PGCurveColumn c{g.Properties(CurveFamily::Simu, k)->Name, {}};

@@ -315,11 +315,19 @@ void TFormPGPlane::UpdateEditBounds() {
 void TFormPGPlane::sbAddResultClick() {
     // The model forgets its results when a port, a mark or a load changes after
     // the computation: nothing is read from it then.
-    if (!ModelCreated || !GraphCreated || !ResultAvailable || !PGPlaneModel->ResultsValid()) return;
+    if (!GraphCreated || !HasResult()) return;
     PGPlane& m = *PGPlaneModel;
     Graph2D& g = *ResultGraph;
     const int i1 = ComboBoxChoosePort1->ItemIndex(), i2 = ComboBoxChoosePort2->ItemIndex();
-    if (m.GetNbPortObserv() < 1 || i1 < 0 || i2 < 0 || g.ReturnNbCourbesSource(Simu) >= 5) return;
+    if (m.GetNbPortObserv() < 1 || i1 < 0 || i2 < 0) {
+        Status("Choose the two ports of the impedance first.");
+        return;
+    }
+    if (g.ReturnNbCourbesSource(Simu) >= 5) {
+        Status("At most 5 curves are shown: remove one first.");
+        return;
+    }
+    Status("");
     const int p1 = i1 + 1, p2 = i2 + 1;
     g.CreateCourbe(Simu);
     const int n = g.ReturnNbCourbesSource(Simu);

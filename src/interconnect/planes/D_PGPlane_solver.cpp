@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/field_number.h"
 
 #include <chrono>
 
@@ -199,33 +200,61 @@ void TFormPGPlane::ShowComputing(bool on) {
 void TFormPGPlane::sbComputeClick() {
     if (!ModelCreated || Computing) return;
     PGPlane& m = *PGPlaneModel;
-    const std::pair<plat::Edit*, const char*> board[] = {{EditWidth, "Wpcb"}, {EditLength, "Lpcb"},
-                                                         {EditThick, "Tpcb"}, {EditEpsr, "epsr"},
-                                                         {EditTanLoss, "TanD"}, {EditCond, "Cond"}};
-    for (const auto& [edit, key] : board) {
-        const bool mm = edit == EditWidth || edit == EditLength || edit == EditThick;
-        m.SetParamPGPlane(key, ParseEngValue(edit->Text()) * (mm ? 0.001 : 1.0));
+    Status("");
+    const auto refuse = [this](const std::string& why) {
+        RichEditErrorDetail->SetText("");
+        RichEditErrorDetail->Lines().Add(why);
+        LabelSolverStatus->SetCaption("No result !");
+        LabelSolverStatus->setStyleSheet("color: rgb(255, 0, 0)");
+    };
+    // Every field is read before the model changes: a refused one leaves the
+    // model and the results of the last computation as they were.
+    struct BoardField {
+        plat::Edit* edit;
+        const char *caption, *key;
+        double factor;
+        double value = 0;
+    };
+    BoardField fields[] = {{EditWidth, "Width (mm)", "Wpcb", 0.001},    {EditLength, "Length (mm)", "Lpcb", 0.001},
+                           {EditThick, "Thickness (mm)", "Tpcb", 0.001}, {EditEpsr, "epsr", "epsr", 1},
+                           {EditTanLoss, "Loss tangent", "TanD", 1},     {EditCond, "Conductivity (S/m)", "Cond", 1},
+                           {EditOrderX, "Order m (X axis)", "", 1},      {EditOrderY, "Order n", "", 1},
+                           {EditFmin, "Min freq (MHz)", "Fmin", 1e6},    {EditFmax, "Max freq (MHz)", "Fmax", 1e6}};
+    std::string error;
+    for (BoardField& f : fields) {
+        const std::optional<double> v = ReadFieldNumber(f.edit->Text(), f.caption, error);
+        if (!v) return refuse(error);
+        f.value = *v * f.factor;
     }
-    m.SetModelOrderOnOneAxis("X", std::stoi(EditOrderX->Text()));
-    m.SetModelOrderOnOneAxis("Y", std::stoi(EditOrderY->Text()));
-    m.SetParamPGPlane("Fmin", ParseEngValue(EditFmin->Text()) * 1e6);
-    m.SetParamPGPlane("Fmax", ParseEngValue(EditFmax->Text()) * 1e6);
     const int sweep = RadioGroupFreqSweep->ItemIndex();
-    if (sweep == 0) m.SetParamPGPlane("NbF", ParseEngValue(EditFNb->Text()));
-    if (sweep == 1) m.SetParamPGPlane("NbFreqDec", ParseEngValue(EditFNb->Text()));
-    m.SetConsiderPortSize(CheckBoxConsiderPortSize->Checked(), ParseEngValue(EditPortSize->Text()) * 0.001);
+    int count = 0;
+    if (sweep == 0 || sweep == 1) {
+        const double fmin = fields[8].value, fmax = fields[9].value;
+        if (fmin > fmax) return refuse(StartAboveStopMessage("Min freq (MHz)", "Max freq (MHz)"));
+        const std::optional<int> n = ReadFieldCount(EditFNb->Text(), LabelFNb->Caption(), error,
+                                                    sweep == 0 ? PGPlane::NbFreqMax : 1000000000);
+        if (!n) return refuse(error);
+        count = *n;
+    }
+    double portSize = m.PortSize;
+    if (CheckBoxConsiderPortSize->Checked()) {
+        const std::optional<double> v = ReadFieldNumber(EditPortSize->Text(), "Port size (mm)", error);
+        if (!v) return refuse(error);
+        portSize = *v * 0.001;
+    }
+    for (const BoardField& f : fields)
+        if (*f.key) m.SetParamPGPlane(f.key, f.value);
+    m.SetModelOrderOnOneAxis("X", static_cast<int>(fields[6].value));
+    m.SetModelOrderOnOneAxis("Y", static_cast<int>(fields[7].value));
+    if (sweep == 0) m.SetParamPGPlane("NbF", count);
+    if (sweep == 1) m.SetParamPGPlane("NbFreqDec", count);
+    m.SetConsiderPortSize(CheckBoxConsiderPortSize->Checked(), portSize);
     for (int i = 1; i <= m.NbPort; ++i) {
         m.SetPortName(i, StringGridPort->Cells(1, i));
         m.SetPortPos(i, ParseEngValue(StringGridPort->Cells(2, i)) * 0.001,
                      ParseEngValue(StringGridPort->Cells(3, i)) * 0.001);
     }
-    if (m.GetNbPortObserv() < 1) {
-        RichEditErrorDetail->SetText("");
-        RichEditErrorDetail->Lines().Add("There is no active observation port !");
-        LabelSolverStatus->SetCaption("No result !");
-        LabelSolverStatus->setStyleSheet("color: rgb(255, 0, 0)");
-        return;
-    }
+    if (m.GetNbPortObserv() < 1) return refuse("There is no active observation port !");
     ResultAvailable = false;
     bool ok = m.InitPGResponseComputation();
     if (ok) {
@@ -267,11 +296,7 @@ void TFormPGPlane::sbComputeClick() {
     const auto end = Clock::now();
     if (!ok) {
         // A refused input or a cancelled run says why; the earlier outcome is replaced.
-        RichEditErrorDetail->SetText("");
-        RichEditErrorDetail->Lines().Add(m.MessageError);
-        LabelSolverStatus->SetCaption("No result !");
-        LabelSolverStatus->setStyleSheet("color: rgb(255, 0, 0)");
-        return;
+        return refuse(m.MessageError);
     }
     RichEditErrorDetail->SetText("");
     LabelSolverStatus->SetCaption("Finish with success !");

@@ -5,11 +5,13 @@
 #include "schematic/scan_elements.h"
 #include "schematic/spice_names.h"
 #include "simresults/result_readers.h"
+#include "simresults/sample_checks.h"
 #include "spectrum/fft/fft_engine.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/rounding.h"
+#include "util/text_words.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,11 +32,10 @@ bool TitleNames(const std::string& title, const std::string& signal) {
     return t.size() >= ShownTitleWidth && t.size() < s.size() && s.compare(0, t.size(), t) == 0;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
+// Every column, and samples the transform can sum (TransformSampleBound).
 ReadOptions EveryColumn() {
     ReadOptions o = TransientWindowOptions();
-    o.Limits = {MaxScanElements + 1, 1 << 26};
+    o.Limits = {MaxScanElements + 1, 1 << 26, TransformSampleBound};
     return o;
 }
 
@@ -65,6 +66,11 @@ FileOutcome LoadColumns(const SimResult& r, const std::string& file, const std::
             return FileOutcome::Refused;
         }
     }
+    // The resampling steps forward through the times.
+    if (const std::string refusal = TimeColumnRefusal(r.Time, Quoted(file)); !refusal.empty()) {
+        message = refusal + " Load refused.";
+        return FileOutcome::Refused;
+    }
     const std::vector<int> idx = ResampleIndices(r.Time, Scan().SampleStart);
     samples = std::min(samples, static_cast<int>(idx.size()));
     for (int k = 0; k < count; ++k) {
@@ -79,6 +85,9 @@ FileOutcome LoadColumns(const SimResult& r, const std::string& file, const std::
 SimResult ReadGuarded(const std::string& file, bool raw, std::string& message) {
     try {
         return raw ? ReadTranRawSimuFile(file, EveryColumn()) : ReadTranTxtSimuFile(file, EveryColumn());
+    } catch (const SampleValueError& e) {
+        message = std::string(e.what()) + " No dipole current is loaded.";
+        return FailedResult(ResultStatus::NotValid, "");
     } catch (const RudeviError& e) {
         message = Quoted(file) + " holds an unreadable number: " + e.what();
         return FailedResult(ResultStatus::NotValid, "");

@@ -1,5 +1,6 @@
 #include "nearfield/fields/field_compute.h"
 
+#include "util/cpus.h"
 #include "util/eng_number.h"
 #include "util/scalar_math.h"
 
@@ -15,7 +16,7 @@ using cplx = std::complex<double>;
 // Runs fn(j) for j = 0..150 over `threads` workers, each a contiguous block.
 template <class Fn>
 void ForEachColumn(int threads, Fn&& fn) {
-    int t = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    int t = threads > 0 ? threads : UsableCpus();
     t = std::clamp(t, 1, 16);
     if (t == 1) {
         for (int j = 0; j <= ScanGridLast; ++j) fn(j);

@@ -36,7 +36,8 @@ struct FieldSettings {
     int ImageCount = 0;  // 1: ground plane at z = 0
     bool SimulateH = true, SimulateE = false, ChargesLoaded = false;
     double FreqMin = 0, FreqStep = 0;
-    // Worker threads over the grid points of a row; 0 takes the machine's count.
+    // Worker threads over the grid points of a row; 0 takes the processors this
+    // process may run on.
     // Each point sums its elements in the same order, so the maps do not depend
     // on it.
     int Threads = 0;

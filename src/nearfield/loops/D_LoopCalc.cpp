@@ -7,6 +7,7 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -15,9 +16,6 @@
 namespace {
 
 constexpr const char* kSimu = "Simu";
-
-double Mm(const plat::Edit* e) { return ParseEngValue(e->Text()) * 0.001; }
-double Deg(const plat::Edit* e) { return ParseEngValue(e->Text()) * kLoopDegToRad; }
 
 template <class... C>
 void SetVisible(bool visible, C*... controls) {
@@ -168,17 +166,23 @@ void TFormLoopCalc::ShapeChanged(int loop) {
 void TFormLoopCalc::ComboBoxShapeLoop1Change() { ShapeChanged(1); }
 void TFormLoopCalc::ComboBoxShapeLoop2Change() { ShapeChanged(2); }
 
-LoopGeometry TFormLoopCalc::ReadLoop(int loop) const {
+LoopGeometry TFormLoopCalc::ReadLoop(int loop, FieldReader& fields) const {
     const bool one = loop == 1;
+    // Each field is named as the sweep names the parameters: "Loop1 Xc (mm)".
+    const std::string prefix = one ? "Loop1 " : "Loop2 ";
+    const auto read = [&](const std::string& caption, const plat::Edit* edit) {
+        return fields.Number(edit->Text(), prefix + caption);
+    };
     LoopGeometry g;
-    g.Centre = {Mm(one ? EditXcLoop1 : EditXcLoop2), Mm(one ? EditYcLoop1 : EditYcLoop2),
-                Mm(one ? EditZcLoop1 : EditZcLoop2)};
-    g.Theta = Deg(one ? EditThetaLoop1 : EditThetaLoop2);
-    g.Phi = Deg(one ? EditPhiLoop1 : EditPhiLoop2);
+    g.Centre = {read("Xc (mm)", one ? EditXcLoop1 : EditXcLoop2) * 0.001,
+                read("Yc (mm)", one ? EditYcLoop1 : EditYcLoop2) * 0.001,
+                read("Zc (mm)", one ? EditZcLoop1 : EditZcLoop2) * 0.001};
+    g.Theta = read("Theta (\u00b0)", one ? EditThetaLoop1 : EditThetaLoop2) * kLoopDegToRad;
+    g.Phi = read("Phi (\u00b0)", one ? EditPhiLoop1 : EditPhiLoop2) * kLoopDegToRad;
     g.Rectangular = (one ? ComboBoxShapeLoop1 : ComboBoxShapeLoop2)->ItemIndex() == 1;
-    g.W_mm = ParseEngValue((one ? EditWLoop1 : EditWLoop2)->Text());
-    if (g.Rectangular) g.H_mm = ParseEngValue((one ? EditHloop1 : EditHloop2)->Text());
-    g.Dw_mm = ParseEngValue((one ? EditWireDiamLoop1 : EditWireDiamLoop2)->Text());
+    g.W_mm = read((one ? LabelWLoop1 : LabelWLoop2)->Caption(), one ? EditWLoop1 : EditWLoop2);
+    if (g.Rectangular) g.H_mm = read((one ? LabelHLoop1 : LabelHLoop2)->Caption(), one ? EditHloop1 : EditHloop2);
+    g.Dw_mm = read("Wire diam. (mm)", one ? EditWireDiamLoop1 : EditWireDiamLoop2);
     return g;
 }
 
@@ -222,7 +226,12 @@ void TFormLoopCalc::ButtonComputeClick() { LaunchComputeM12GeneralCase(); }
 
 void TFormLoopCalc::LaunchComputeM12GeneralCase() {
     if (running_) return;
-    const LoopGeometry g1 = ReadLoop(1), g2 = ReadLoop(2);
+    FieldReader fields;
+    const LoopGeometry g1 = ReadLoop(1, fields), g2 = ReadLoop(2, fields);
+    if (!fields.Ok()) {
+        StatusBarLoop->SetSimpleText(fields.Error());
+        return;
+    }
     for (int n : {1, 2}) {
         const std::string refusal = LoopGeometryError(n == 1 ? g1 : g2, n);
         if (refusal.empty()) continue;
@@ -261,10 +270,19 @@ void TFormLoopCalc::sbPlotParamAnalysisClick() { LaunchParamAnalysis(); }
 
 void TFormLoopCalc::LaunchParamAnalysis() {
     if (running_ || !graph_) return;
-    const LoopGeometry g1 = ReadLoop(1), g2 = ReadLoop(2);
+    // A field that cannot be read stops the sweep before anything changes: the
+    // plot keeps its curve and "Save" the table it was drawn from.
+    FieldReader fields;
+    const LoopGeometry g1 = ReadLoop(1, fields), g2 = ReadLoop(2, fields);
     const std::string name = ComboBoxParamIn->Text(), output = ComboBoxParamOut->Text();
-    const double min = ParseEngValue(EditParamMin->Text()), max = ParseEngValue(EditParamMax->Text());
-    const int np = LoopSweepCount(EditParamNbPts->Text());
+    const double min = fields.Number(EditParamMin->Text(), "Min. value");
+    const double max = fields.Number(EditParamMax->Text(), "Max. value");
+    fields.Ordered(min, max, "Min. value", "Max. value");
+    const int np = LoopSweepCount(EditParamNbPts->Text(), fields);
+    if (!fields.Ok()) {
+        StatusBarLoop->SetSimpleText(fields.Error());
+        return;
+    }
     LoopSweepResult r;
     if (!RunWithProgress("Sweep:", [&](const LoopProgress& p) {
             r = RunLoopSweep(g1, g2, CheckBoxGnd->Checked(), name, output, min, max, np, p);
@@ -294,7 +312,12 @@ void TFormLoopCalc::UpdataSweepParamAnalysisUnit() {
 }
 
 void TFormLoopCalc::sbSaveParamAnalysisClick() {
-    if (sweep_.Failed || running_) return;
+    if (running_) return;
+    if (sweep_.Failed || sweep_.Np == 0) {
+        StatusBarLoop->SetSimpleText(sweep_.Failed ? "Nothing to save: the last sweep stopped on a loop below the ground plane."
+                                                   : "Nothing to save: press \"Plot\" to sweep first.");
+        return;
+    }
     const std::string file = plat::ChooseFileToWrite(SaveDialogLoop, [](const std::string& chosen) {
         return FileExists(chosen) ? chosen : StripExtension(chosen) + ".txt";
     });

@@ -13,6 +13,7 @@
 #include <string>
 
 class D_Graph2D;
+class FieldReader;
 class Graph2D;
 
 class TFormLoopCalc : public plat::Form {
@@ -59,7 +60,8 @@ public:
     plat::SaveDialog SaveDialogLoop;
 
 private:
-    LoopGeometry ReadLoop(int loop) const;
+    // The page's fields of one loop; a field that cannot be read is refused in `fields`.
+    LoopGeometry ReadLoop(int loop, FieldReader& fields) const;
     void ShapeChanged(int loop);
     // Runs a long computation with its progress in the status bar and the
     // "Cancel" button shown; false when it was cancelled.

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 #include <cmath>
 
@@ -34,15 +35,17 @@ void TFormLoop::ButtonComputeClick() {
 void TFormLoop::ButtonUpdateLClick() { Close(); }
 
 bool TFormLoop::MeshLoopModel() {
-    const double D = ParseEngValue(EditloopDiameter->Text());
-    const double Dw = ParseEngValue(EditWireDiameter->Text());
-    const double n = ParseEngValue(EditMeshLoop->Text());
+    FieldReader fields;
+    const double D = fields.Number(EditloopDiameter->Text(), "Loop Diameter (mm)");
+    const double Dw = fields.Number(EditWireDiameter->Text(), "Wire Diameter (mm)");
     // The segment count: whole segments from 1 to 2000, as the label says;
     // outside, the model refuses it with a message.
-    const int mesh = !(n >= 1) ? 0 : n > kLoopMaxSegments ? kLoopMaxSegments + 1 : static_cast<int>(n);
-    const LoopModelResult r = ComputeLoopModel(D, Dw, mesh, table_);
-    if (!r.Error.empty()) {
-        plat::MessageBox(r.Error, "Error", MB_OK | MB_ICONERROR);
+    const int mesh = fields.Whole(EditMeshLoop->Text(), "Mesh number (max=2000)");
+    LoopModelResult r;
+    if (fields.Ok()) r = ComputeLoopModel(D, Dw, mesh, table_);
+    const std::string& error = fields.Ok() ? r.Error : fields.Error();
+    if (!error.empty()) {
+        plat::MessageBox(error, "Error", MB_OK | MB_ICONERROR);
         return false;
     }
     N_ = r.Segments;

@@ -1,7 +1,9 @@
 #include "nearfield/loops/loop_sweep.h"
 
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -49,10 +51,8 @@ bool IsLoopSweepAngle(const std::string& name) {
            name == "Loop2 Phi (\u00b0)";
 }
 
-int LoopSweepCount(const std::string& text) {
-    const double v = ParseEngValue(text);
-    if (!std::isfinite(v) || v < 1) return 1;
-    return v >= kLoopSweepMaxPoints ? kLoopSweepMaxPoints : static_cast<int>(v);
+int LoopSweepCount(const std::string& text, FieldReader& fields) {
+    return std::min(fields.Count(text, "Nb of pts (<100)"), kLoopSweepMaxPoints);
 }
 
 LoopSweepResult RunLoopSweep(const LoopGeometry& g1, const LoopGeometry& g2, bool ground, const std::string& name,

@@ -18,9 +18,12 @@ inline constexpr int kLoopSweepDefaultParameter = 11;
 int SweptLoopNumber(int index, bool rect1);
 bool IsLoopSweepAngle(const std::string& name);
 
-// The count of points from the text of its field: at most 100, at least 1; a
-// text that is no finite number gives 1.
-int LoopSweepCount(const std::string& text);
+class FieldReader;
+
+// The count of points from the text of its field "Nb of pts (<100)": a whole
+// number of 1 or more, of which at most 100 are swept; anything else is refused
+// in `fields` (and gives 1).
+int LoopSweepCount(const std::string& text, FieldReader& fields);
 
 struct LoopSweepResult {
     int Np = 0;

@@ -5,6 +5,7 @@
 #include "platform/form_builder.h"
 #include "plot/own_canvas_plot.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 TFormNF2D::TFormNF2D() : Form(nullptr, "FormNF2D") {
     SetCaption("2 D display of near field");
@@ -72,8 +73,12 @@ void TFormNF2D::RadioGroupAxisClick() {
 void TFormNF2D::btnAddMeasureClick() {
     const int q = ComboCompute->ItemIndex();
     const std::string coordText = ComboBoxCoord->Text();
-    if (coordText.empty()) return;  // no coordinate chosen: nothing to cut
-    const double c = ParseEngValue(coordText);
+    FieldReader fields;
+    const double c = fields.Number(coordText, LabelCoordSave->Caption());
+    if (!fields.Ok()) {
+        plat::MessageBox(fields.Error(), "Warning", MB_OK | MB_ICONWARNING);
+        return;
+    }
     const CutAxis axis = RadioGroupAxis->ItemIndex() == 1 ? CutAxis::Y : CutAxis::X;
     const ScanMaps* maps = SimulatedMapsAllocated() ? &SimulatedMaps() : nullptr;
     switch (AddCut(cuts_, maps, Scan().ScanStep, axis, q, coordText, c, SelectedFrequency())) {
@@ -108,6 +113,21 @@ void TFormNF2D::SpeedButton1Click() {
 
 void TFormNF2D::BoundKeyDown(int key) {
     if (key != 13) return;
+    // The bounds are read here, not in the drawing: a text that is no number,
+    // or a minimum above its maximum, is refused and the plot keeps its bounds.
+    FieldReader fields;
+    CutBounds b;
+    b.Xmin = fields.Number(EditXmin->Text(), "X min (mm)");
+    b.Xmax = fields.Number(EditXmax->Text(), "X max (mm)");
+    b.Ymin = fields.Number(EditYmin->Text(), "Y min");
+    b.Ymax = fields.Number(EditYmax->Text(), "Y max");
+    fields.Ordered(b.Xmin, b.Xmax, "X min (mm)", "X max (mm)");
+    fields.Ordered(b.Ymin, b.Ymax, "Y min", "Y max");
+    if (!fields.Ok()) {
+        plat::MessageBox(fields.Error(), "Warning", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    manualBounds_ = WidenEqualBounds(b);
     cuts_.ManualBounds = true;
     UpdateGraph();
 }
@@ -118,8 +138,7 @@ void TFormNF2D::UpdateGraph() {
     f.Height = PaintBox2D->height();
     if (!cuts_.Curves.empty()) {
         if (cuts_.ManualBounds) {
-            bounds_ = WidenEqualBounds({ParseEngValue(EditXmin->Text()), ParseEngValue(EditXmax->Text()),
-                                        ParseEngValue(EditYmin->Text()), ParseEngValue(EditYmax->Text())});
+            bounds_ = manualBounds_;
         } else {
             bounds_ = AutoCutBounds(cuts_, Scan().ScanStep);
             EditXmin->SetText(FloatToStrDot(bounds_.Xmin));

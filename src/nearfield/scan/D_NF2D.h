@@ -49,4 +49,5 @@ private:
     std::unique_ptr<plat::CanvasPortAdapter> port_;
     CutState cuts_;
     CutBounds bounds_;
+    CutBounds manualBounds_;  // the bounds last typed and accepted
 };

@@ -15,6 +15,7 @@
 #include "schematic/tables.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/path_names.h"
 
@@ -32,11 +33,6 @@ constexpr const char* DisplayItems[] = {
     "Sy imag. (dBW/m\u00b2)", "Sz imag. (dBW/m\u00b2)", "EM energy density (dBJ/m^3)",
     "time-averaged reactive energy density (W/m^3)"};
 static_assert(std::size(DisplayItems) == DisplayItemLast + 1);
-
-// A SPICE number of a field in millimetres within [lo, hi], def when unreadable.
-double FieldMm(const plat::Edit* e, double lo, double hi, double def) {
-    return SpiceRealOr(e->Text(), lo, hi, def);
-}
 
 }  // namespace
 
@@ -331,23 +327,34 @@ void TFormScan::WriteOutlineFields() {
     writingOutline_ = false;
 }
 
-void TFormScan::ReadOutlineFields() {
-    // A malformed number raises the conversion error and the drawing stops here.
-    const double values[8] = {ParseEngValue(EditPackWidth->Text()), ParseEngValue(EditPackHeight->Text()),
-                              ParseEngValue(EditICWidth->Text()),   ParseEngValue(EditICHeight->Text()),
-                              ParseEngValue(EditPackX->Text()),     ParseEngValue(EditPackY->Text()),
-                              ParseEngValue(EditICX->Text()),       ParseEngValue(EditICY->Text())};
-    double* targets[8] = {&PackageWidth(), &PackageHeight(), &ICWidth(),  &ICHeight(),
-                          &PackageXStart(), &PackageYStart(), &ICXStart(), &ICYStart()};
-    for (int i = 0; i < 8; ++i) *targets[i] = values[i] * 0.001;
-}
-
-void TFormScan::ReadDrawFields() {
+bool TFormScan::ReadDrawFields() {
+    // Every field or none: a text that is no number is named in the status
+    // line and the map keeps its scale and outline.
+    FieldReader fields;
+    const double alt = std::clamp(fields.Number(EditScanAlt->Text(), "Scan alt. (mm)"), -2.0, 1e6);
+    const double step = std::clamp(fields.Number(EditScanStep->Text(), "Scan Step (mm)"), 0.001, 1000.0);
+    const bool outline = checkIC->Checked();
+    const std::pair<plat::Edit*, const char*> edits[8] = {
+        {EditPackWidth, "Pack. width (mm)"}, {EditPackHeight, "Pack. height (mm)"}, {EditICWidth, "IC Width (mm)"},
+        {EditICHeight, "IC height (mm)"},    {EditPackX, "Pack. X start (mm)"},     {EditPackY, "Pack. Y start (mm)"},
+        {EditICX, "IC X start (mm)"},        {EditICY, "IC Y start (mm)"}};
+    double values[8] = {};
+    if (outline)
+        for (int i = 0; i < 8; ++i) values[i] = fields.Number(edits[i].first->Text(), edits[i].second);
+    if (!fields.Ok()) {
+        ShowScanStatus(fields.Error());
+        return false;
+    }
     ScanState& s = Scan();
-    const double alt = FieldMm(EditScanAlt, -2, 1e6, 10);
     s.ScanAltitude = alt * 0.001;
     EditScanAlt->SetText(FixedDot(alt, 4, 2));
-    s.ScanStep = FieldMm(EditScanStep, 0.001, 1000, 1) * 0.001;
+    s.ScanStep = step * 0.001;
+    if (outline) {
+        double* targets[8] = {&PackageWidth(), &PackageHeight(), &ICWidth(),  &ICHeight(),
+                              &PackageXStart(), &PackageYStart(), &ICXStart(), &ICYStart()};
+        for (int i = 0; i < 8; ++i) *targets[i] = values[i] * 0.001;
+    }
+    return true;
 }
 
 void TFormScan::ShowPaletteButtons() {
@@ -360,8 +367,7 @@ void TFormScan::ShowPaletteButtons() {
 
 void TFormScan::DrawScanData() {
     ShowPaletteButtons();
-    ReadDrawFields();
-    if (checkIC->Checked()) ReadOutlineFields();
+    if (!ReadDrawFields()) return;
     PaintScan->Repaint();
 }
 

@@ -201,8 +201,10 @@ private:
     // charging currents, or a raw file; true when the currents were read.
     bool LoadSimuFile();
     void PaintMap();
-    void ReadDrawFields();
-    void ReadOutlineFields();
+    // The scan altitude and step, and the package and die outline when it is
+    // shown; false, with the refused field named in the status line, when a
+    // text is no number (nothing stored then).
+    bool ReadDrawFields();
     void WriteOutlineFields();
     void ApplyDirectiveFields();
     void ShowZoom();

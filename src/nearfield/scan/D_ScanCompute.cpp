@@ -8,6 +8,7 @@
 #include "nearfield/fields/field_compute.h"
 #include "platform/form_builder.h"
 #include "schematic/spice_names.h"
+#include "util/field_reader.h"
 
 namespace {
 
@@ -68,10 +69,18 @@ bool TFormScan::ComputeScan(int, int FreqInd) {
     ScanState& s = Scan();
     sbSimul->SetDown(true);
     if (s.ScanComputed) return true;
+    FieldReader fields;
+    const double scanAlt = std::clamp(fields.Number(EditScanAlt->Text(), "Scan alt. (mm)"), 1e-6, 10000.0);
+    const double dipoleAlt = std::clamp(fields.Number(EditDipoleAlt->Text(), "Dipole Altitude (mm)"), 1e-6, 1000.0);
+    const double epsr = std::clamp(fields.Number(EditEpsr->Text(), "Dielectric epsr"), 1e-6, 10000.0);
+    if (!fields.Ok()) {
+        ShowScanStatus(fields.Error());
+        return false;
+    }
     ClearEnergy(SimulatedPlane);
-    s.ScanAltitude = SpiceRealOr(EditScanAlt->Text(), 1e-6, 10000, 0.001) * 0.001;
-    s.DipoleAltitude = SpiceRealOr(EditDipoleAlt->Text(), 1e-6, 1000, 0.001) * 0.001;
-    s.DielectricEpsr = SpiceRealOr(EditEpsr->Text(), 1e-6, 10000, 1);
+    s.ScanAltitude = scanAlt * 0.001;
+    s.DipoleAltitude = dipoleAlt * 0.001;
+    s.DielectricEpsr = epsr;
     FieldSettings fs;
     fs.ScanStep = s.ScanStep;
     fs.ScanAltitude = s.ScanAltitude;

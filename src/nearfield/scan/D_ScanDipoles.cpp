@@ -16,6 +16,7 @@
 #include "schematic/tables.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/path_names.h"
 
@@ -171,8 +172,17 @@ void TFormScan::DoScanSimu() {
         DrawScanData();
         return;
     }
-    s.FreqMin = ParseEngValue(EditFreqMin->Text()) * 1e6;
-    s.FreqMax = ParseEngValue(EditFreqMax->Text()) * 1e6;
+    FieldReader fields;
+    const double fmin = fields.Number(EditFreqMin->Text(), "Min. freq (MHz)");
+    const double fmax = fields.Number(EditFreqMax->Text(), "Max. freq (MHz)");
+    fields.Ordered(fmin, fmax, "Min. freq (MHz)", "Max. freq (MHz)");
+    if (!fields.Ok()) {
+        ShowScanStatus(fields.Error());
+        plat::ShowMessage(fields.Error());
+        return;
+    }
+    s.FreqMin = fmin * 1e6;
+    s.FreqMax = fmax * 1e6;
     // The count as typed in "Nb Frequency:" or set with its arrows.
     s.FreqCount = std::clamp(UpDownFNb->PositionFromAssociate(), 1, ScanFreqMax);
     s.FreqStep = s.FreqCount > 1 ? (s.FreqMax - s.FreqMin) / (s.FreqCount - 1) : 0;

@@ -19,6 +19,7 @@
 #include "schematic/messages.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/path_names.h"
 
@@ -172,11 +173,20 @@ void TFormScan::sbLoadImageFileClick() {
 }
 
 void TFormScan::sbUpdateImageClick() {
+    FieldReader fields;
+    const double xSize = std::clamp(fields.Positive(EditImageXSize->Text(), "Xsize (mm)"), 1e-9, 1e6);
+    const double ySize = std::clamp(fields.Positive(EditImageYSize->Text(), "Ysize (mm)"), 1e-9, 1e6);
+    const double xOffset = std::clamp(fields.Number(EditImageXOffset->Text(), "Xoffset (mm)"), -1e6, 1e6);
+    const double yOffset = std::clamp(fields.Number(EditImageYOffset->Text(), "Yoffset (mm)"), -1e6, 1e6);
+    if (!fields.Ok()) {
+        ShowScanStatus(fields.Error());
+        return;
+    }
     ScanUnderlay& u = ScanPicture();
-    u.ImageXSize = SpiceRealOr(EditImageXSize->Text(), 1e-9, 1e6, 10) * 0.001;
-    u.ImageYSize = SpiceRealOr(EditImageYSize->Text(), 1e-9, 1e6, 10) * 0.001;
-    u.ImageXOffset = SpiceRealOr(EditImageXOffset->Text(), -1e6, 1e6, 0) * 0.001;
-    u.ImageYOffset = SpiceRealOr(EditImageYOffset->Text(), -1e6, 1e6, 0) * 0.001;
+    u.ImageXSize = xSize * 0.001;
+    u.ImageYSize = ySize * 0.001;
+    u.ImageXOffset = xOffset * 0.001;
+    u.ImageYOffset = yOffset * 0.001;
     UpdateImagePixelSize(u, Scan().ScanStep);
     DrawScanData();
 }
@@ -195,7 +205,12 @@ void TFormScan::sbRotateMeasClick() {
 }
 
 void TFormScan::ShiftMeasuredPlane(int dx, int dy) {
-    const int n = MoveStepOfText(EditMoveStep->Text());
+    FieldReader fields;
+    const int n = MoveStepOfText(EditMoveStep->Text(), fields);
+    if (!fields.Ok()) {
+        ShowScanStatus(fields.Error());
+        return;
+    }
     ShiftPlane(Scan().Planes, Scan().MeasuredPlane, n, dx, dy);
     DrawScanData();
 }
@@ -276,12 +291,18 @@ void TFormScan::sbFarFieldClick() {
         Warn("Choose one of the first 10 frequencies.");
         return;
     }
-    s.DisplayFrequency = ParseEngValue(ComboFreq->Text()) * 1e6;
-    const double d = ParseEngValue(EditFarDistance->Text());
+    FieldReader fields;
+    const double f = fields.Number(ComboFreq->Text(), "Frequency (MHz)");
+    const double d = fields.Number(EditFarDistance->Text(), "Far-field distance");
+    if (!fields.Ok()) {
+        Warn(fields.Error());
+        return;
+    }
     if (!(d > 0)) {
         Warn("The far-field distance must be greater than 0.");
         return;
     }
+    s.DisplayFrequency = f * 1e6;
     // The dipoles carry the current of the selected frequency.
     if (dip.CurrentSampleCount > 0 && static_cast<int>(dip.CurrentSpectrum.size()) != dip.DipoleCount())
         ComputeDipoleSpectra();

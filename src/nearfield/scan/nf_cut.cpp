@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const std::array<std::string, CutQuantityCount>& CutQuantityTexts() {
     static const std::array<std::string, CutQuantityCount> texts = {
@@ -50,9 +51,13 @@ CutAddResult AddCut(CutState& s, const ScanMaps* maps, double stepMetres, CutAxi
              coordText + " mm";
     const ScanMap& map = (*maps)[CutQuantityMap(quantity)];
     const bool db = CutQuantityInDb(quantity);
+    // A magnitude of 0 (outside the computed scan area) has no level in dB:
+    // the point is left without value instead of at AmplitudeToDb's -200 floor,
+    // which would stretch the value axis down to the decade of -1000.
     for (int i = 0; i <= ScanGridLast; ++i) {
         const double v = axis == CutAxis::X ? map.At(i, line, freq) : map.At(line, i, freq);
-        c.Points[i] = {(i * 1000) * stepMetres, db ? AmplitudeToDb(v) : v};
+        const double y = !db ? v : v > 0 ? AmplitudeToDb(v) : std::numeric_limits<double>::quiet_NaN();
+        c.Points[i] = {(i * 1000) * stepMetres, y};
     }
     s.Curves.push_back(std::move(c));
     s.ManualBounds = false;
@@ -62,13 +67,15 @@ CutAddResult AddCut(CutState& s, const ScanMaps* maps, double stepMetres, CutAxi
 CutBounds AutoCutBounds(const CutState& s, double stepMetres) {
     CutBounds b;
     b.Xmax = 150 * stepMetres * 1000;
-    if (s.Curves.empty()) return b;
-    double lo = s.Curves[0].Points[0].y, hi = lo;
+    // The values span the points that have one.
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const CutCurve& c : s.Curves)
-        for (const Point2DType& p : c.Points) {
-            lo = std::min(lo, p.y);
-            hi = std::max(hi, p.y);
-        }
+        for (const Point2DType& p : c.Points)
+            if (std::isfinite(p.y)) {
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+            }
+    if (lo > hi) return b;
     b.Ymin = FloorDecade(lo, lo < 0 ? -1 : 1);
     b.Ymax = CeilDecade(hi, hi < 0 ? -1 : 1);
     return WidenEqualBounds(b);

@@ -53,7 +53,8 @@ CutAddResult AddCut(CutState& s, const ScanMaps* maps, double stepMetres, CutAxi
                     const std::string& coordText, double coordMm, int freq);
 
 // The automatic bounds: abscissa 0..150 x step in mm, values from the decade at
-// or below the minimum to the decade at or above the maximum of all curves.
+// or below the minimum to the decade at or above the maximum of the points of
+// all curves that have a value (a magnitude of 0 cut in dB has none).
 CutBounds AutoCutBounds(const CutState& s, double stepMetres);
 // Equal bounds of an axis are moved apart (by 1, or by a tenth of the value's
 // size when larger) so that no pixel becomes infinite.

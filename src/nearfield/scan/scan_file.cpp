@@ -7,6 +7,7 @@
 #include "util/global_state.h"
 #include "util/rounding.h"
 #include "util/scalar_math.h"
+#include "util/xml_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,13 +73,14 @@ public:
         }
         return true;
     }
-    // An element's text up to the next '<' (consumed), without line breaks.
+    // An element's text up to the next '<' (consumed), without line breaks,
+    // its entities replaced by their characters.
     std::string Text() {
         std::string t;
         int c;
         while ((c = Get()) != EndOfFile && c != '<')
             if (c != '\r' && c != '\n' && t.size() < ScanXmlTextLimit) t.push_back(static_cast<char>(c));
-        return t;
+        return XmlUnescape(t);
     }
     // The next blank-separated token; empty when a '<' (left in place) or the
     // end of the file comes first.

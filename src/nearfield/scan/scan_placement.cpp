@@ -4,6 +4,7 @@
 #include "nearfield/scan/scan_xml_writer.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +25,9 @@ void ShiftPlane(ScanPlanes& p, int plane, int n, int dx, int dy) {
         }
 }
 
-int MoveStepOfText(const std::string& text) {
-    double v = 1;
-    try {
-        v = ParseEngValue(text);
-    } catch (const std::exception&) {
-        return 1;
-    }
-    if (!(v >= 1)) return 1;  // below the range or not a number
-    return static_cast<int>(std::lround(std::min(v, 100.0)));
+int MoveStepOfText(const std::string& text, FieldReader& fields) {
+    const double v = fields.Positive(text, "Step");
+    return std::clamp(static_cast<int>(std::lround(std::min(v, 100.0))), 1, 100);
 }
 
 void AlignPlane(ScanPlanes& p, int plane, double stepMetres, double xStart, double yStart) {

@@ -13,9 +13,11 @@ void RotatePlane(ScanPlanes& p, int plane);
 // The plane shifted by n grid steps in the direction (dx, dy); targets outside
 // the grid are dropped and points no source reaches keep their values.
 void ShiftPlane(ScanPlanes& p, int plane, int n, int dx, int dy);
-// The move step of the arrows from its field: a number in 1..100, rounded; 1
-// when unreadable.
-int MoveStepOfText(const std::string& text);
+class FieldReader;
+
+// The move step of the arrows from its field "Step": a number above 0, rounded
+// and held to 1..100; anything else is refused in `fields`.
+int MoveStepOfText(const std::string& text, FieldReader& fields);
 // The plane moved by the package start (metres) in grid steps, targets clamped
 // to the grid; points no source reaches read -100.
 void AlignPlane(ScanPlanes& p, int plane, double stepMetres, double xStart, double yStart);

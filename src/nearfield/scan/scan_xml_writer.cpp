@@ -6,6 +6,7 @@
 #include "util/file_io.h"
 #include "util/path_names.h"
 #include "util/scalar_math.h"
+#include "util/xml_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -85,26 +86,26 @@ std::string WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteO
     line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     line("<EmissionScan>");
     line("\t<Nfs_ver>1.0</Nfs_ver>");
-    line("\t<Filename>" + NamePart(xmlPath) + "</Filename>");
+    line("\t<Filename>" + XmlEscape(NamePart(xmlPath)) + "</Filename>");
     line("\t<File_ver>1</File_ver>");
-    line("\t<Date>" + date + "</Date>");
+    line("\t<Date>" + XmlEscape(date) + "</Date>");
     line("\t<Source>Dremont</Source>");
     line("\t<Disclaimer></Disclaimer>");
     line("\t<Copyright></Copyright>");
     line("\t<Component>");
     line("\t \t<Notes>Created by Rudevi</Notes>");
     line("    <Documentation></Documentation>");
-    line("\t \t<Name>" + NamePart(NormalizeSeparators(o.SchematicName)) + "</Name>");
+    line("\t \t<Name>" + XmlEscape(NamePart(NormalizeSeparators(o.SchematicName))) + "</Name>");
     line("\t \t<Manufacturer></Manufacturer>");
     line("\t \t<Status></Status>");
     line("\t \t<Image>");
     if (savePicture) savePicture(picture);
-    line("\t \t  <Path>" + NamePart(picture) + "</Path>");
+    line("\t \t  <Path>" + XmlEscape(NamePart(picture)) + "</Path>");
     line("\t \t  <Unit>mm</Unit>");
-    line("\t \t  <Xsize>" + o.ImageXSize + "</Xsize>");
-    line("\t \t  <Ysize>" + o.ImageYSize + "</Ysize>");
-    line("\t \t  <Xoffset>" + o.ImageXOffset + "</Xoffset>");
-    line("\t \t  <Yoffset>" + o.ImageYOffset + "</Yoffset>");
+    line("\t \t  <Xsize>" + XmlEscape(o.ImageXSize) + "</Xsize>");
+    line("\t \t  <Ysize>" + XmlEscape(o.ImageYSize) + "</Ysize>");
+    line("\t \t  <Xoffset>" + XmlEscape(o.ImageXOffset) + "</Xoffset>");
+    line("\t \t  <Yoffset>" + XmlEscape(o.ImageYOffset) + "</Yoffset>");
     line("\t \t  <Zoffset>0</Zoffset>");
     line("\t \t</Image>");
     line("\t</Component>");
@@ -141,7 +142,7 @@ std::string WriteEmissionScanXml(const std::string& xmlPath, const ScanXmlWriteO
     line("    <Unit_y>mm</Unit_y>");
     line("    <Unit_z>mm</Unit_z>");
     line("    <List>");
-    const std::string z = o.AltitudeText.empty() ? FixedDot(s.ScanAltitude * 1000, 4, 2) : o.AltitudeText;
+    const std::string z = o.AltitudeText.empty() ? FixedDot(s.ScanAltitude * 1000, 4, 2) : XmlEscape(o.AltitudeText);
     std::string point;
     for (int ix = 0; ix <= ScanGridLast; ++ix)
         for (int iy = 0; iy <= ScanGridLast; ++iy) {

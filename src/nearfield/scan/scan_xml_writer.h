@@ -3,8 +3,9 @@
 // every grid point and simulated frequency, as magnitude (dB) and phase pairs
 // ("ma") or as real and imaginary parts ("ri"). Grid origin, steps and scan
 // altitude are written in metres, point coordinates in millimetres; every
-// number uses '.' and has at least one digit. The file reads back through
-// ReadEmissionScanFile to the same maps.
+// number uses '.' and has at least one digit. Every text (file, schematic and
+// picture names, the date, the fields' texts) is escaped for XML. The file
+// reads back through ReadEmissionScanFile to the same maps.
 #include <functional>
 #include <string>
 

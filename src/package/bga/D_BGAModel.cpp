@@ -9,10 +9,19 @@
 #include "util/plain_decimal.h"
 
 #include <GL/gl.h>
+#include <cmath>
 
 namespace {
 constexpr int kPanelSize = 500;
 constexpr double kBodyTransparency = 0.3;
+
+// The plane position under the pointer (mm) as "Click at" shows it: to 0.1 um,
+// so that the steps of the pixel grid read as the round numbers they are
+// (-0.08, not -0.0800000000000001), and never as "-0".
+std::string CursorText(double mm) {
+    const double shown = std::round(mm * 1e4) / 1e4;
+    return ValToStr(shown == 0 ? 0.0 : shown);
+}
 
 // A caption with its edit at its right.
 plat::Edit* Field(plat::FormBuilder& b, const std::string& name, const std::string& caption, int x, int y,
@@ -403,8 +412,8 @@ void TFormBGAModel::Panel3DMouseDown(int x, int y) {
 
 void TFormBGAModel::Panel3DMouseMove(plat::ShiftState shift, int x, int y) {
     const PlanePoint p = PixelToPlane(x, y, kPanelSize, kPanelSize, State);
-    EditXcursor->SetText(ValToStr(p.x));
-    EditYcursor->SetText(ValToStr(p.y));
+    EditXcursor->SetText(CursorText(p.x));
+    EditYcursor->SetText(CursorText(p.y));
     if (State.BgaPlaceLead && (shift & plat::ssLeft)) {
         State.BgaMouseX = x;
         State.BgaMouseY = y;

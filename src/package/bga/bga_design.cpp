@@ -99,7 +99,9 @@ void PlaceBalls(const BgaGrid& grid, PackageState& p) {
             pin.nb_tronc = 1;
             LeadSegmentType& s = pin.tronc_tab[1];
             s.typ = Ball;
-            s.P1 = {x.Real() * kMm, y.Real() * kMm, 0};
+            // Standing on the base: its centre (P1, as the file holds it) half a
+            // diameter up, its top at the bottom of layer 1.
+            s.P1 = {x.Real() * kMm, y.Real() * kMm, d / 2};
             s.P2 = {x.Real() * kMm, y.Real() * kMm, d};
             s.long_line = d;
             s.dir = {0, 0, 1};

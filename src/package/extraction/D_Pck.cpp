@@ -4,9 +4,11 @@
 #include "package/extraction/extraction_results.h"
 #include "package/model/ui/pck_gl.h"
 #include "platform/form_builder.h"
+#include "util/field_reader.h"
 #include "util/types.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 // A caption and its edit, one row of a column of fields.
@@ -90,6 +92,7 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     int y = 180;
     for (const auto& f : fields) {
         *f.edit = Field(b, f.name, f.caption, 10, y, f.text, f.label, f.labelName);
+        captions_[*f.edit] = f.caption;
         y += 24;
     }
     UpDownDieNumber = b.Add<plat::UpDown>("UpDownDieNumber", {0, 0, 16, 22});
@@ -151,6 +154,7 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     auto* electrical = b.Add<plat::GroupBox>("GroupElectrical", "Electrical Parameters", {10, 10, 330, 250});
     b.On(electrical);
     EditEpsr = Field(b, "EditEpsr", "epsr package", 8, 22, "4.5");
+    captions_[EditEpsr] = "epsr package";
     CheckBox_computeL = b.AddCheck("CheckBox_computeL", "Extract L matrix", {8, 52, 150, 20});
     CheckBox_computeC = b.AddCheck("CheckBox_computeC", "Extract C matrix", {8, 76, 150, 20});
     CheckBox_ComputeR = b.AddCheck("CheckBox_ComputeR", "Extract R matrix", {8, 100, 150, 20});
@@ -158,6 +162,9 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     EditGndHeight = Field(b, "EditGndHeight", "Ground plane height (mm)", 8, 150, "0");
     EditFreq = Field(b, "EditFreq", "Frequency (MHz)", 8, 178, "100");
     EditCond = Field(b, "EditCond", "Conductivity (MS)", 8, 206, "58");
+    captions_[EditGndHeight] = "Ground plane height (mm)";
+    captions_[EditFreq] = "Frequency (MHz)";
+    captions_[EditCond] = "Conductivity (MS)";
     b.On(TabCompute);
     GaugeCompute = b.Add<plat::Gauge>("GaugeCompute", {10, 266, 330, 18});
     GaugeCompute->SetMinValue(0);
@@ -193,6 +200,29 @@ TFormPck::TFormPck() : Form(nullptr, "FormPck") {
     StatusAdvPack->AddPanel(100);
     BuildResultsView();
     WireModelCommands();
+}
+
+bool TFormPck::NumberFieldsRead(const std::vector<plat::Edit*>& edits) {
+    FieldReader fields;
+    for (plat::Edit* e : edits) {
+        const std::string& caption = captions_[e];
+        // A count of pins is a whole number of 1 or more; the others are sizes.
+        if (e == EditPinNumber)
+            fields.Count(e->Text(), caption);
+        else
+            fields.Number(e->Text(), caption);
+    }
+    if (fields.Ok()) return true;
+    StatusAdvPack->SetSimpleText(fields.Error());
+    return false;
+}
+
+bool TFormPck::DescriptionFieldsRead(bool dimensionsOnly) {
+    std::vector<plat::Edit*> edits = {EditX,          EditY,         EditPckThick,   EditCavityWidth, EditCavityLength,
+                                      EditCavPitch,   Edit_pinwidth, Edit_pinheigth, EditHeightLeadFrame,
+                                      Edit_lgpin_ext, EditPitch,     Editbonddiam,   EditBalldiam,    EditViadiam};
+    if (!dimensionsOnly) edits.insert(edits.end(), {EditPinNumber, EditDieHeight, EditDiewidth, EditDieLength});
+    return NumberFieldsRead(edits);
 }
 
 void TFormPck::UpdateOptions() {

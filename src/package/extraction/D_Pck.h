@@ -13,7 +13,10 @@
 #include "platform/grid.h"
 #include "platform/paintbox.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class TFormPck : public plat::Form {
 public:
@@ -91,6 +94,12 @@ public:
     void Draw();
 
 private:
+    // The number fields a command reads, checked before it runs: a text that is
+    // no number (or a pin count below 1) is named in the status line; false then.
+    bool NumberFieldsRead(const std::vector<plat::Edit*>& edits);
+    // The description's fields: all, or the package dimensions a modification reads.
+    bool DescriptionFieldsRead(bool dimensionsOnly);
+    std::map<const plat::Edit*, std::string> captions_;
     void WireModelCommands();
     PckDescriptionTexts DescriptionTexts() const;
     void RefreshAfterModel();

@@ -55,6 +55,11 @@ void TFormPck::sbComputeClick() {
     s.condMS = EditCond->Text();
     s.groundPlane = CheckBoxGND->Checked();
     s.groundHeight = EditGndHeight->Text();
+    std::vector<plat::Edit*> read;
+    if (s.computeC) read.push_back(EditEpsr);
+    if (s.computeR) read.insert(read.end(), {EditFreq, EditCond});
+    if (s.groundPlane) read.push_back(EditGndHeight);
+    if (!NumberFieldsRead(read)) return;
     // Nothing ticked is said before the results shown are cleared.
     CheckExtractionChoice(s);
     ExtractionState& st = Extraction();
@@ -93,6 +98,13 @@ void TFormPck::sbComputeClick() {
         StatusAdvPack->SetSimpleText(e.what());
         Init_all_graph();
         return;
+    } catch (const ExtractionRefused&) {
+        // The message box says why; the status no longer says a computation runs.
+        restore();
+        st.ResultsAvailable = false;
+        StatusAdvPack->SetSimpleText("Nothing computed");
+        Init_all_graph();
+        throw;
     } catch (...) {
         restore();
         st.ResultsAvailable = false;

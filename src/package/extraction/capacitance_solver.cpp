@@ -2,6 +2,7 @@
 
 #include "package/extraction/exact_integrals.h"
 #include "package/extraction/pair_kernel.h"
+#include "package/extraction/segment_body.h"
 #include "package/extraction/symmetric_solve.h"
 #include "util/eng_number.h"
 #include "util/rounding.h"
@@ -68,25 +69,13 @@ void BoxCell(std::array<std::vector<Rect>, 4>& faces, Vec c, Vec along, double c
     }
 }
 
+Vec V(const VectorType& v) { return {v.x, v.y, v.z}; }
+
 // The section of a segment at a point of its axis.
 struct Section {
     Vec along, a, b;
     double sa = 0, sb = 0;
 };
-
-// The axis frame of a segment: its direction and the two section directions.
-Section Frame(const LeadType& lead, const LeadSegmentType& t) {
-    const Vec z{0, 0, 1};
-    if (t.typ == Ball || t.typ == Via) return {z, {1, 0, 0}, {0, 1, 0}, t.e, t.w};
-    if (t.typ == LeadRect && t.dir.z != 0) {
-        // A vertical piece: turned by the heading of the lead's next segment.
-        const VectorType& d2 = lead.tronc_tab[2].dir;
-        const double u = ATan(d2.y, d2.x);
-        return {z, {-std::sin(u), std::cos(u), 0}, {std::cos(u), std::sin(u), 0}, t.w, t.e};
-    }
-    const double u = ATan(t.dir.y, t.dir.x);
-    return {{std::cos(u), std::sin(u), 0}, {std::sin(u), -std::cos(u), 0}, z, t.w, t.e};
-}
 
 bool Round(ConnexType typ) { return typ == Ball || typ == Via || typ == Bonding; }
 
@@ -100,29 +89,21 @@ void Cap(PanelSink& out, Vec c, const Section& s, int m) {
                      s.sa / m, s.sb / m});
 }
 
-Vec Start(const LeadSegmentType& t) { return {t.P1.x, t.P1.y, t.P1.z}; }
-
-void MeshSegment(PanelSink& out, const LeadType& lead, LeadSegmentType& t, double lambda, int refine) {
-    const int nc = CapacitanceCellCount(t.long_line, lambda);
+void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, double lambda, int refine) {
+    const int nc = CapacitanceCellCount(body.length, lambda);
     t.nb_cell = nc;
     const int cells = nc * refine, strips = 4 * refine;
-    const double L = t.long_line, cl = L / cells;
-    const Section s = Frame(lead, t);
+    const double cl = body.length / cells;
     std::array<std::vector<Rect>, 4> faces;
     for (int v = 1; v <= cells; ++v) {
-        const Vec c = Start(t) + ((v - 0.5) * cl) * s.along;
-        double sa = s.sa, sb = s.sb;
-        if (t.typ == Lead) {
-            sa = t.w - (t.w - t.w_end) * (2 * v - 1) / 2 * cl / L;
-            sb = t.e - (t.e - t.e_end) * (2 * v - 1) / 2 * cl / L;
-        }
-        BoxCell(faces, c, s.along, cl, s.a, sa, s.b, sb, strips);
+        const double f = (v - 0.5) / cells;
+        const Vec c = V(body.start) + ((v - 0.5) * cl) * V(body.along);
+        BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
     }
-    // One unknown for the two sides (faces 0 and 2, alike but for the rare
-    // neighbour on one side), one each for the other two faces; the round kinds
-    // one for the whole surface.
+    // One unknown for each face (the charge gathers on the face that looks at
+    // a neighbour); the round kinds one for the whole surface.
     for (int f : {0, 2, 1, 3}) {
-        if (f == 0 || (f != 2 && !Round(t.typ))) out.NewGroup();
+        if (f == 0 || !Round(t.typ)) out.NewGroup();
         // A cell's strips of the face together.
         for (std::size_t k = 0; k < faces[f].size(); ++k) {
             if (k % static_cast<std::size_t>(strips) == 0) out.NewCluster();
@@ -261,19 +242,16 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
         m.LeadGroup[i] = static_cast<int>(m.GroupFirst.size());
         LeadType& lead = package.Leads[i];
         const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
-        for (int k = 1; k <= segments; ++k) MeshSegment(out, lead, lead.tronc_tab[k], lambda, refine);
-        if (segments > 0) {
-            // The lead's two free ends.
-            const LeadSegmentType& first = lead.tronc_tab[1];
-            const LeadSegmentType& last = lead.tronc_tab[segments];
-            Cap(out, Start(first), Frame(lead, first), 4 * refine);
-            Section end = Frame(lead, last);
-            if (last.typ == Lead) {
-                end.sa = last.w_end;
-                end.sb = last.e_end;
+        const LeadBodies bodies = LeadSegmentBodies(lead);
+        for (int k = 1; k <= segments; ++k) MeshSegment(out, lead.tronc_tab[k], bodies[k], lambda, refine);
+        // The lead's free ends: those that no other segment's end meets.
+        for (int k = 1; k <= segments; ++k)
+            for (int e = 0; e < 2; ++e) {
+                if (!FreeEnd(bodies, segments, k, e)) continue;
+                const SegmentBody& b = bodies[k];
+                const Section end{V(b.along), V(b.a), V(b.b), e == 0 ? b.sa : b.saEnd, e == 0 ? b.sb : b.sbEnd};
+                Cap(out, V(e == 0 ? b.start : b.End()), end, 4 * refine);
             }
-            Cap(out, Start(last) + last.long_line * end.along, end, 4 * refine);
-        }
     }
     m.First[n + 1] = static_cast<int>(m.x.size());
     m.LeadGroup[n + 1] = static_cast<int>(m.GroupFirst.size());
@@ -303,11 +281,17 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
+        // The lead's permittivity: its segments' at their heights above the
+        // ground plane (above the package base without one), weighted by their
+        // lateral surfaces.
+        double weighted = 0, surface = 0;
         for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-            const LeadSegmentType& t = lead.tronc_tab[k];
-            // The lead's permittivity is that of its last segment.
-            eps[i] = EffectivePermittivity(t, epsr, t.P1.z);
+            const SegmentBody body = SegmentFrame(lead, k);
+            const double h = MidHeight(body) + (ground ? groundHeight : 0.0);
+            weighted += body.Lateral() * EffectivePermittivity(lead.tronc_tab[k], epsr, h);
+            surface += body.Lateral();
         }
+        if (surface > 0) eps[i] = weighted / surface;
         if (mesh.Count(i) == 0)
             throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no lateral surface");
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The capacitance between the leads of the current package. Each segment is cut
-// along its length into cells, and each cell's four long faces into four panels
-// each; a lead's two free ends are closed by a cap of 4 x 4 panels. The charge
-// is unknown per face of a segment (per segment for the round kinds) and per
-// cap, uniform over it: the solver sets every lead in turn at 1 V, the others
+// along its length into cells, where its body lies (segment_body.h), and each
+// cell's four long faces into four panels each; a lead's free ends are closed
+// by a cap of 4 x 4 panels. The charge is unknown per face of a segment (per
+// segment for the round kinds) and per cap, uniform over it: the solver sets every lead in turn at 1 V, the others
 // at 0 V, and solves for these charges (Galerkin: the mean potential over each
 // face is the face's lead voltage). The 1/r integrals between two panels are
 // taken at the centres when the panels lie apart, exactly (the closed form of a
@@ -53,10 +53,11 @@ int CapacitanceCellCount(double length, double lambda);
 // panel that many times finer (to show that the result converges).
 CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine = 1);
 
-// The effective permittivity of a segment at height h above the package base
-// (narrow-strip microstrip form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w)
-// + 0.04 (1 - 0.01 w/h)²]. A segment at or below the base lies in the moulding:
-// epsr itself.
+// The effective permittivity of a segment at height h (narrow-strip microstrip
+// form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w) + 0.04 (1 - 0.01 w/h)²];
+// epsr itself for h <= 0. The solver takes h as the height of the segment's
+// middle above the ground plane (above the package base without one), and a
+// lead's permittivity as its segments' weighted by their lateral surfaces.
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double height);
 
 // The centre-point panel sum of two leads (mm³): area_a area_b / r over the

@@ -1,6 +1,8 @@
 #include "package/extraction/extraction.h"
 
 #include "package/extraction/extraction_memory.h"
+#include "package/extraction/geometry_check.h"
+
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -255,6 +257,7 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     if (n < 1 || static_cast<std::size_t>(n) >= package.Leads.size())
         throw ExtractionRefused("No lead in the package model");
     CheckLeadGeometry(package);
+    CheckSolverGeometry(package, settings);
     const std::string fileC = ResultFileName(package.CurrentGeoFile, 'C');
     const std::string fileL = ResultFileName(package.CurrentGeoFile, 'L');
     const std::string fileR = ResultFileName(package.CurrentGeoFile, 'R');

@@ -13,7 +13,9 @@
 #include <vector>
 
 // A computation refused before any work or file: nothing ticked, no lead, a
-// lead of impossible geometry (no length, width or thickness), a geometry file name
+// lead of impossible geometry (no length, width or thickness; for C and L also
+// a lead the ground plane cuts or touches or that lies below it, and two leads
+// that overlap, geometry_check.h), a geometry file name
 // too short for the result names, a solver not present, or a frequency or
 // conductivity that is not positive; and, before the file of its phase, a lead
 // without lateral surface (C) or a segment without section (L).

@@ -2,6 +2,7 @@
 
 #include "package/extraction/exact_integrals.h"
 #include "package/extraction/pair_kernel.h"
+#include "package/extraction/segment_body.h"
 #include "util/eng_number.h"
 #include "util/rounding.h"
 
@@ -13,8 +14,6 @@
 
 namespace {
 constexpr double kCos5 = 0.99619469809174553;  // cos(pi/36)
-constexpr double kSin5 = 0.087155742747658174;  // sin(pi/36)
-constexpr double kTan5 = 0.087488663525924007;  // tan(pi/36)
 
 // The aspect loop: the larger filament size is refined until dW/dT lies
 // strictly between 1/4 and 4.
@@ -63,88 +62,49 @@ struct FilamentSink {
 // Offsets of filament m of n across a size s, and t across e.
 double Offset(int k, double s, int n) { return (2 * k - 1) * s / (2 * n); }
 
-void MeshSegment(FilamentSink& out, const LeadType& lead, LeadSegmentType& t, const FilamentGridType& g, int nc) {
-    const double L = t.long_line, cl = L / nc;
-    const int nW = g.nW, nT = g.nT;
-    const double weight = g.dW * g.dT * cl;
-    switch (t.typ) {
-    case Lead:
-    case LeadRect:
-        if (t.typ == LeadRect && t.dir.z != 0) {
-            // Vertical: the section turned by the direction of the lead's second segment.
-            const double d2x = lead.tronc_tab[2].dir.x, d2y = lead.tronc_tab[2].dir.y;
-            const double w = t.w, e = t.e;
-            const double x0 = t.P1.x - (w / 2) * d2y - (e / 2) * d2x, y0 = t.P1.y - (w / 2) * d2x - (e / 2) * d2y;
-            out.box = {{d2y, d2x, 0}, {d2x, d2y, 0}, cl, g.dW, g.dT};
-            for (int v = 1; v <= nc; ++v) {
-                const double cz = t.P1.z + (v - 0.5) * cl;
-                for (int ti = 1; ti <= nT; ++ti)
-                    for (int m = 1; m <= nW; ++m) {
-                        const double a = Offset(m, w, nW), b = Offset(ti, e, nT);
-                        out.Add(x0 + a * d2y + b * d2x, y0 + a * d2x + b * d2y, cz, t.dir, weight);
-                    }
-            }
-            break;
-        }
-        {
-            const double u = ATan(t.dir.y, t.dir.x), su = std::sin(u), cu = std::cos(u);
-            for (int v = 1; v <= nc; ++v) {
-                double w = t.w, e = t.e, wt = weight;
-                if (t.typ == Lead) {
-                    w = t.w - (t.w - t.w_end) * (2 * v - 1) / 2 * cl / L;
-                    e = t.e - (t.e - t.e_end) * (2 * v - 1) / 2 * cl / L;
-                    wt = w * e * cl / (nW * nT);
-                }
-                out.box = {{su, -cu, 0}, {0, 0, 1}, cl, w / nW, e / nT};
-                const double cx = t.P1.x + cu * (v - 0.5) * cl, cy = t.P1.y + su * (v - 0.5) * cl, cz = t.P1.z;
-                const double x0 = cx - su * w / 2, y0 = cy + cu * w / 2, z0 = cz - e / 2;
-                for (int ti = 1; ti <= nT; ++ti)
-                    for (int m = 1; m <= nW; ++m) {
-                        const double a = Offset(m, w, nW), b = Offset(ti, e, nT);
-                        out.Add(x0 + su * a, y0 - cu * a, z0 + b, t.dir, wt);
-                    }
-            }
-        }
-        break;
-    case Ball:
-    case Via:
-        out.box = {{1, 0, 0}, {0, 1, 0}, cl, g.dW, g.dT};
-        for (int v = 1; v <= nc; ++v) {
-            const double cz = t.P1.z + (v - 0.5) * cl;
-            const double x0 = t.P1.x - t.w / 2, y0 = t.P1.y - t.e / 2;
-            for (int ti = 1; ti <= nT; ++ti)
-                for (int m = 1; m <= nW; ++m)
-                    out.Add(x0 + Offset(m, t.w, nW), y0 + Offset(ti, t.e, nT), cz, t.dir, weight);
-        }
-        break;
-    case Bonding: {
-        const double u = ATan(t.dir.y, t.dir.x), su = std::sin(u), cu = std::cos(u);
-        const double w = t.w, e = t.e;
-        // The wire's section turned by its 5 degree rise.
-        out.box = {{su, -cu, 0}, {-cu * kSin5, -su * kSin5, kCos5}, cl, g.dW, g.dT};
-        for (int v = 1; v <= nc; ++v) {
-            const double s = (v - 0.5) * cl;
-            const double cx = t.P1.x + kCos5 * cu * s, cy = t.P1.y + kCos5 * su * s, cz = t.P1.z + kSin5 * s;
-            const double x0 = cx - su * w / 2 + cu * kSin5 * e / 2, y0 = cy + cu * w / 2 + su * kSin5 * e / 2,
-                         z0 = cz - kCos5 * e / 2;
-            for (int ti = 1; ti <= nT; ++ti)
-                for (int m = 1; m <= nW; ++m) {
-                    const double a = Offset(m, w, nW), b = Offset(ti, e, nT);
-                    out.Add(x0 + su * a + cu * kSin5 * b, y0 - cu * a + su * kSin5 * b, z0 + kCos5 * b, t.dir,
-                            weight);
-                }
-        }
-        // The end cell: a vertical drop of tan 5 deg L at the far end.
-        const double cx = t.P1.x + cu * L, cy = t.P1.y + su * L, cz = t.P1.z + kTan5 * L / 2;
-        const double x0 = cx - w / 2 - e / 2, y0 = cy - w / 2 - e / 2;
-        const VectorType down{0, 0, -1};
-        out.box = {{1, 0, 0}, {0, 1, 0}, kTan5 * L, g.dW, g.dT};
+using vec::Cross;
+using vec::Plus;
+
+// The filaments of `cells` cells along a straight run from `from` along the
+// unit vector u, len long, its section w wide along a and e thick along b
+// (tapering from w0 x e0 to w1 x e1), nW x nT filaments each, their current
+// along sign u.
+struct Run {
+    VectorType from, u, a, b;
+    double len, w0, w1, e0, e1;
+};
+void MeshRun(FilamentSink& out, const Run& r, int nW, int nT, int cells, double sign) {
+    const double cl = r.len / cells;
+    const VectorType current{sign * r.u.x, sign * r.u.y, sign * r.u.z};
+    for (int v = 1; v <= cells; ++v) {
+        const double f = (v - 0.5) / cells;
+        const double w = r.w0 + (r.w1 - r.w0) * f, e = r.e0 + (r.e1 - r.e0) * f;
+        out.box = {r.a, r.b, cl, w / nW, e / nT};
+        const VectorType c = Plus(r.from, (v - 0.5) * cl, r.u);
+        const double weight = w / nW * (e / nT) * cl;
         for (int ti = 1; ti <= nT; ++ti)
-            for (int m = 1; m <= nW; ++m)
-                out.Add(x0 + Offset(m, w, nW), y0 + Offset(ti, e, nT), cz, down, kTan5 * g.dW * g.dT * L);
-        break;
+            for (int m = 1; m <= nW; ++m) {
+                const VectorType p = Plus(Plus(c, Offset(m, w, nW) - w / 2, r.a), Offset(ti, e, nT) - e / 2, r.b);
+                out.Add(p.x, p.y, p.z, current, weight);
+            }
     }
+}
+
+// A segment's filaments, where its body lies (nc cells along it; a bonding
+// wire nc along its rise and `refine` in its drop).
+void MeshSegment(FilamentSink& out, const LeadSegmentType& t, const SegmentBody& s, int sign,
+                 const FilamentGridType& g, int nc, int refine) {
+    if (t.typ != Bonding) {
+        MeshRun(out, {s.start, s.along, s.a, s.b, s.length, s.sa, s.saEnd, s.sb, s.sbEnd}, g.nW, g.nT, nc, sign);
+        return;
     }
+    // The wire's path runs from its lower end: the other way from P1 when P1 is higher.
+    const BondPath p = BondWirePath(t);
+    const double way = t.P1.z > t.P2.z ? -sign : sign;
+    MeshRun(out, {p.start, p.rise, p.wa, Cross(p.wa, p.rise), p.riseLength, t.w, t.w, t.e, t.e}, g.nW, g.nT, nc, way);
+    MeshRun(out, {Plus(p.start, p.riseLength, p.rise), p.drop, p.wa, Cross(p.wa, p.drop), p.dropLength, t.w, t.w, t.e,
+                  t.e},
+            g.nW, g.nT, refine, way);
 }
 
 // Two filaments closer than this many times the larger filament size are
@@ -302,18 +262,24 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
         m.First[i] = static_cast<int>(m.x.size());
         m.LeadSegment[i] = static_cast<int>(m.SegmentFirst.size());
         LeadType& lead = package.Leads[i];
+        const std::array<int, MaxSegmentsPerPin + 1> signs = CurrentSigns(lead);
         for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
             LeadSegmentType& t = lead.tronc_tab[k];
+            const SegmentBody body = SegmentFrame(lead, k);
             if (!(t.section > 0 && t.w > 0 && t.e > 0))
                 throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + "), segment " +
                                         std::to_string(k) + " has no section");
             // A segment of no length carries no current path: it adds nothing.
-            if (!(t.long_line > 0)) {
+            if (!(body.length > 0)) {
                 t.nb_cell = t.nb_mailles_per_cell = 0;
                 continue;
             }
-            FilamentGridType g = FilamentGrid(t);
-            const int nc = InductanceCellCount(t, g, groundPlane);
+            // The grid and the cells over the length of the body (a bonding
+            // wire's chord, whatever its stored length).
+            LeadSegmentType sized = t;
+            sized.long_line = body.length;
+            FilamentGridType g = FilamentGrid(sized);
+            const int nc = InductanceCellCount(sized, g, groundPlane);
             t.nb_mailles_per_cell = g.nW * g.nT;
             t.nb_cell = t.typ == Bonding ? nc + 1 : nc;
             g.nW *= refine;
@@ -323,7 +289,7 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
             m.MinFilamentSize = std::min(m.MinFilamentSize, std::min(g.dW, g.dT));
             FilamentSink out{m, t.section, {}};
             const int first = static_cast<int>(m.x.size());
-            MeshSegment(out, lead, t, g, nc * refine);
+            MeshSegment(out, t, body, signs[k], g, nc * refine, refine);
             m.SegmentFirst.push_back(first);
             for (int k = first; k < static_cast<int>(m.x.size()); k += g.nW * g.nT) m.CellFirst.push_back(k);
         }

@@ -1,8 +1,9 @@
 #pragma once
 // The partial inductance between the leads of the current package. Every
-// segment is cut along its length into cells and the section of each cell into
-// a grid of current filaments, each carrying the share of the lead current its
-// section holds. The partial inductance of two leads is the Neumann sum over all
+// segment is cut along its length into cells, where its body lies (a bonding
+// wire along its arch; segment_body.h), and the section of each cell into a
+// grid of current filaments, each carrying the share of the lead current its
+// section holds, the way the current runs along the lead. The partial inductance of two leads is the Neumann sum over all
 // their filament pairs of (u_a . u_b)/r weighted by the filament volumes over the
 // two segments' sections (less the image's term with a ground plane). Only the
 // filaments used are stored, lead after lead in one array.
@@ -45,7 +46,7 @@ struct InductanceMesh {
 
 // The cell count of a segment: Round(L / b + 1) (a bonding wire's length taken
 // along its 5 degree slope), 2 for 1, at most 199; a bonding wire adds its end
-// cell, which stays within 200.
+// cell (its drop), which stays within 200.
 int InductanceCellCount(const LeadSegmentType& segment, const FilamentGridType& grid, bool groundPlane);
 
 // Meshes every lead; writes nb_cell and nb_mailles_per_cell of each segment.

@@ -94,6 +94,7 @@ TFormBGAModel& TFormPck::BgaEditorWithFields() {
 }
 
 void TFormPck::sbGenerateModelClick() {
+    if (!DescriptionFieldsRead(false)) return;
     PackageState& p = Package();
     const PackageDescription d = ReadPackageDescription(DescriptionTexts());
     // The model changes only once the file to write is known.
@@ -125,6 +126,7 @@ void TFormPck::sbGenerateModelClick() {
 }
 
 void TFormPck::sbModifyGeoModelClick() {
+    if (!DescriptionFieldsRead(true)) return;
     PackageState& p = Package();
     ReadPackageDimensions(DescriptionTexts(), p);
     if (p.Dies.size() < 7) p.Dies.resize(7);

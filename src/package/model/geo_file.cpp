@@ -281,8 +281,8 @@ void WriteBGAGeometry(const PackageState& p, std::string& out) {
                 Line(out, ray);
                 break;
             case Ball:
-                Line(out, "BALL(" + Rnd(100 * t.P1.x) + "," + Rnd(100 * t.P1.y) + "," + Rnd(100 * (t.P1.z + t.P2.z) / 2) +
-                              ")");
+                // The centre, as the reader takes it.
+                Line(out, "BALL(" + Rnd(100 * t.P1.x) + "," + Rnd(100 * t.P1.y) + "," + Rnd(100 * t.P1.z) + ")");
                 Line(out, ray);
                 break;
             case Via:

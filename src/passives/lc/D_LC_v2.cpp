@@ -188,7 +188,8 @@ bool IsPlainNumber(const std::string& text) {
 
 TFormLCv2::TFormLCv2() : Form(nullptr, "FormLCv2") {
     SetCaption("LC resonator and filter");
-    SetPosition(plat::FormPosition::MainFormCenter);
+    // Taller than the main window: placed below its menus rather than centred over them.
+    SetPosition(plat::FormPosition::BelowMainMenu);
     SetClientSize(1100, 720);
 
     plat::FormBuilder b(this);

@@ -13,10 +13,9 @@
 
 TFormPassiveModel::TFormPassiveModel() : Form(nullptr, "FormPassiveModel") {
     SetCaption("Passive component modeling");
-    // Placed at the top of the screen.
-    SetPosition(plat::FormPosition::Designed);
+    // Placed at the top, below the main window's menus.
+    SetPosition(plat::FormPosition::BelowMainMenu);
     SetClientSize(1084, 661);
-    SetTop(0);
     SetFontName("Segoe UI");
 
     plat::FormBuilder b(this);

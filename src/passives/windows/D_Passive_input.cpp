@@ -147,12 +147,17 @@ void TFormPassiveModel::ReadInputData() {
     r.TransmissionTerm = ComboBoxSelectMeas->ItemIndex() == 1 ? 2 : 1;
     const auto number = [](plat::ComboBox* c) { return std::max(c->ItemIndex(), 0) + 1; };
     r.Ports = {number(ComboBoxIn1), number(ComboBoxIn2), number(ComboBoxOut1), number(ComboBoxOut2)};
-    switch (CheckPassiveMeasName(name)) {
-    case PassiveMeasResult::Missing: StatusPassiveModeling->SetPanelText(0, name + " does not exist."); return;
-    case PassiveMeasResult::NotTouchstone:
-        StatusPassiveModeling->SetPanelText(0, name + " is not a Touchstone file.");
+    const auto status = [this](const std::string& text) { StatusPassiveModeling->SetPanelText(0, text); };
+    if (name.empty()) {
+        status("No measurement file chosen: choose a Touchstone file with \"...\" first.");
         return;
-    case PassiveMeasResult::TextTable: return;
+    }
+    switch (CheckPassiveMeasName(name)) {
+    case PassiveMeasResult::Missing: status(name + " does not exist."); return;
+    case PassiveMeasResult::NotTouchstone: status(name + " is not a Touchstone file."); return;
+    case PassiveMeasResult::TextTable:
+        status(name + ": text tables (Zcm, Zdm) are not read; choose a .s4p file.");
+        return;
     default: break;
     }
     // The model is created at the first read that goes as far as the file's data.
@@ -169,12 +174,19 @@ void TFormPassiveModel::ReadInputData() {
                          MB_OKCANCEL | MB_ICONQUESTION);
         return;
     }
+    if (model_->NbFreq < 1) {
+        model_->Meas_loaded = false;
+        status(name + " holds no measured frequency.");
+        return;
+    }
     CheckBoxSmoothMeas->blockSignals(true);
     CheckBoxSmoothMeas->SetChecked(false);
     CheckBoxSmoothMeas->blockSignals(false);
     model_->LissageDone = false;
     TransferMeasDataToGraph();
     sbFitModel->SetEnabled(true);
+    // The read replaces what an earlier failed one said.
+    status(name + " read: " + Str(file.NbFreq) + " frequencies.");
 }
 
 void TFormPassiveModel::TransferMeasDataToGraph() {

@@ -240,8 +240,13 @@ REFields TFormRE::ReadFields() const {
 
 void TFormRE::sbComputeClick() {
     if (!line_) return;
+    const REFields f = ReadFields();
+    if (const std::string refused = REFieldsRefusal(f); !refused.empty()) {
+        RIMessage(refused, "Error");
+        return;
+    }
     resultValid_ = false;
-    const REPoint p = REComputePoint(*line_, ReadFields());
+    const REPoint p = REComputePoint(*line_, f);
     EditZc->SetText(FormatEngValue(p.Zc, 2));
     Edit_eps_eff->SetText(FormatEngValue(p.EpsEff, 2));
     EditF_lambda_4->SetText(FormatEngValue(p.FQuarter * 1e-6, 2));
@@ -251,10 +256,19 @@ void TFormRE::sbComputeClick() {
 
 void TFormRE::LaunchParamAnalysis() {
     if (!line_ || !graph_) return;
+    // A field that cannot be used stops the sweep before anything changes: the
+    // plot keeps its curve and "Save" the table it was drawn from.
+    const REFields f = ReadFields();
+    if (const std::string refused =
+            RESweepRefusal(f, EditParamMin->Text(), EditParamMax->Text(), EditParamNbPts->Text());
+        !refused.empty()) {
+        RIMessage(refused, "Error");
+        return;
+    }
     resultValid_ = false;
     const int kind = ComboBoxParamSweep->ItemIndex();
-    const bool ok = RERunSweep(*line_, ReadFields(), kind < 0 ? 0 : kind, EditParamMin->Text(),
-                               EditParamMax->Text(), EditParamNbPts->Text(), sweep_);
+    const bool ok = RERunSweep(*line_, f, kind < 0 ? 0 : kind, EditParamMin->Text(), EditParamMax->Text(),
+                               EditParamNbPts->Text(), sweep_);
     if (!ok) {
         EditEFieldResult->SetText("");
         LabelErrorParam->SetVisible(true);
@@ -282,7 +296,11 @@ void TFormRE::UpdataSweepParamAnalysisUnit() {
 }
 
 void TFormRE::sbSaveParamAnalysisClick() {
-    if (plotError_ || sweep_.N == 0) return;
+    if (plotError_ || sweep_.N == 0) {
+        RIMessage(plotError_ ? "Nothing to save: the last sweep failed." : "Nothing to save: press \"Plot\" to sweep first.",
+                  "Error");
+        return;
+    }
     const std::string file = plat::ChooseFileToWrite(SaveDialogRE, [](const std::string& name) {
         return FileExists(name) ? name : StripExtension(name) + ".txt";
     });

@@ -4,6 +4,7 @@
 #include "radiated/immunity/ri_setup.h"
 #include "radiated/immunity/ri_state.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 #include <cmath>
 
@@ -15,9 +16,11 @@ struct Inputs {
     double f, r, theta, phi;
 };
 
+// The angles enter the Leone model only; the simple model hides their fields.
 Inputs ReadInputs(const REFields& f) {
-    return {ParseEngValue(f.Freq), ParseEngValue(f.R), ParseEngValue(f.Theta) * DegToRad,
-            ParseEngValue(f.Phi) * DegToRad};
+    const bool leone = f.Model == 1;
+    return {ParseEngValue(f.Freq), ParseEngValue(f.R), leone ? ParseEngValue(f.Theta) * DegToRad : 0,
+            leone ? ParseEngValue(f.Phi) * DegToRad : 0};
 }
 
 // The field of a point at distance 0 (or not a number) is no number: refused,
@@ -45,7 +48,38 @@ double Excitation(const REFields& f) {
     return f.CurrentDb ? DbuAToAmp(i) : i;
 }
 
+// The fields a computation reads, into `r`.
+void ReadREFields(const REFields& f, FieldReader& r) {
+    r.Number(f.W, "Width (w)"), r.Number(f.T, "Thickness (t)"), r.Number(f.H, "Heigth (h)");
+    r.Number(f.L, "Length (L)"), r.Number(f.Epsr, "Dielectic perm");
+    r.Number(f.Freq, "Frequency (Hz)"), r.Number(f.R, "Distance obs. point (m)");
+    if (f.Model == 1) {
+        r.Number(f.Theta, "Theta (\u00b0)"), r.Number(f.Phi, "Phi (\u00b0)");
+        r.Number(f.Voltage, "Excitation (x=-L/2)");
+        ReadOneWireLoadFields(f.LoadValues, r);
+    } else {
+        r.Number(f.Current, f.CurrentDb ? "Current (dBuA)" : "Current (A)");
+    }
+}
+
 }  // namespace
+
+std::string REFieldsRefusal(const REFields& f) {
+    FieldReader r;
+    ReadREFields(f, r);
+    return r.Error();
+}
+
+std::string RESweepRefusal(const REFields& f, const std::string& min, const std::string& max,
+                           const std::string& count) {
+    FieldReader r;
+    ReadREFields(f, r);
+    const double lo = r.Number(min, "Min. value");
+    const double hi = r.Number(max, "Max. value");
+    r.Ordered(lo, hi, "Min. value", "Max. value");
+    REPointCount(count, r);
+    return r.Error();
+}
 
 void REGenerateGeometry(rlcgLine& line, const REFields& f) {
     line.LineType = Microstrip;
@@ -95,7 +129,8 @@ REPoint REComputePoint(rlcgLine& line, const REFields& f) {
 
 bool RERunSweep(rlcgLine& line, const REFields& f, int kind, const std::string& min, const std::string& max,
                 const std::string& count, RESweep& sweep) {
-    REFillPoints(sweep, kind, ParseEngValue(min), ParseEngValue(max), REPointCount(count));
+    FieldReader counted;
+    REFillPoints(sweep, kind, ParseEngValue(min), ParseEngValue(max), REPointCount(count, counted));
     const Inputs in = ReadInputs(f);
     REGenerateGeometry(line, f);
     if (!ExtractAt(line, in.f) || !DistanceAccepted(in)) return false;

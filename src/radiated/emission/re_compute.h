@@ -18,6 +18,14 @@ struct REFields {
     std::string LoadValues[2][6];
 };
 
+// Why the fields one computation reads cannot be used (a text that is no
+// number, the field named); empty when they can.
+std::string REFieldsRefusal(const REFields& f);
+// The same for a sweep, with its bounds and count: also a count below 1 and a
+// minimum above the maximum.
+std::string RESweepRefusal(const REFields& f, const std::string& min, const std::string& max,
+                           const std::string& count);
+
 // The microstrip, its permittivity and the frequency into the line. Rejected
 // fields and values the line refuses are reported; the caller goes on with
 // what the line holds.
@@ -34,6 +42,7 @@ struct REPoint {
 REPoint REComputePoint(rlcgLine& line, const REFields& f);
 
 // The sweep of kind 0 (frequency), 1 (theta) or 2 (phi) from the typed bounds
-// and count; false when the extraction failed (nothing stored as valid).
+// and count (which RESweepRefusal has accepted); false when the extraction
+// failed (nothing stored as valid).
 bool RERunSweep(rlcgLine& line, const REFields& f, int kind, const std::string& min, const std::string& max,
                 const std::string& count, RESweep& sweep);

@@ -3,6 +3,7 @@
 #include "radiated/immunity/ri_result_file.h"
 #include "util/eng_number.h"
 #include "util/fichier.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -57,10 +58,8 @@ double ComputeMicrostripEmission_Leone(const rlcgLine& line, double f, double r,
 std::string CurrentToDbText(const std::string& ampText) { return FormatFixed(EmissionToDb(ParseEngValue(ampText)), 2); }
 std::string CurrentToAmpText(const std::string& dbText) { return FormatEngValue(DbuAToAmp(ParseEngValue(dbText)), 3); }
 
-int REPointCount(const std::string& text) {
-    const double n = ParseEngValue(text);
-    if (!(n >= 1)) return 1;
-    return n >= REMaxPoints ? REMaxPoints : static_cast<int>(n);
+int REPointCount(const std::string& text, FieldReader& fields) {
+    return std::min(fields.Count(text, "Nb of pts (<100)"), REMaxPoints);
 }
 
 void REFillPoints(RESweep& sweep, int kind, double min, double max, int count) {

@@ -32,8 +32,11 @@ struct RESweep {
     int N = 0;
     std::array<double, REMaxPoints + 1> Internal{}, Display{}, Result{};
 };
-// The count typed: read as an integer, limited to 1..REMaxPoints.
-int REPointCount(const std::string& text);
+class FieldReader;
+
+// The count typed in "Nb of pts (<100)": a whole number of 1 or more, of which
+// at most REMaxPoints are swept; anything else is refused in `fields`.
+int REPointCount(const std::string& text, FieldReader& fields);
 // The points of a sweep of kind 0 (frequency, Hz) or 1, 2 (theta, phi: the
 // bounds in degrees, the internal values in radians).
 void REFillPoints(RESweep& sweep, int kind, double min, double max, int count);

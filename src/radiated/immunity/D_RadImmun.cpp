@@ -10,6 +10,7 @@
 #include "plot/ui/frequency_plot_kit.h"
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/ui_port.h"
 
 namespace {
@@ -514,15 +515,27 @@ void TFormRI::UpdateStringGridLoad() {
     }
 }
 
-void TFormRI::UpdateLoadTwoWiresValue() {
+bool TFormRI::UpdateLoadTwoWiresValue() {
     RILoadTable& t = ShownTable();
     const plat::StringGrid& g = *StringGridLoad;
+    // Every cell or none: a cell that is no number is named ("Z12 Cs(pF)") and
+    // the table keeps its values.
+    FieldReader cells;
+    double v[4][6];
+    for (int r = 1; r <= 3; ++r)
+        for (int k = 0; k < 6; ++k) v[r][k] = cells.Number(g.Cells(k + 2, r), g.Cells(0, r) + " " + g.Cells(k + 2, 0));
+    if (!cells.Ok()) {
+        RIMessage(cells.Error(), "Error");
+        StatusRI->SetPanelText(0, cells.Error());
+        return false;
+    }
     for (int r = 1; r <= 3; ++r) {
         const int i = kRowR[r], j = kRowC[r];
         double* fields[6] = {&t.Rs[i][j], &t.Ls[i][j], &t.Cs[i][j], &t.Rp[i][j], &t.Lp[i][j], &t.Cp[i][j]};
         const double scale[6] = {1, 1e-9, 1e-12, 1, 1e-9, 1e-12};
-        for (int k = 0; k < 6; ++k) *fields[k] = ParseEngValue(g.Cells(k + 2, r)) * scale[k];
+        for (int k = 0; k < 6; ++k) *fields[k] = v[r][k] * scale[k];
     }
+    return true;
 }
 
 void TFormRI::StringGridLoadSelectCell(int ACol, int ARow) {
@@ -576,7 +589,7 @@ void TFormRI::sbComputeClick() {
     // A grid value still being typed counts, as if the grid had been left.
     if (TabLoadTwoWire->TabVisible()) {
         StringGridLoad->CommitEdit();
-        UpdateLoadTwoWiresValue();
+        if (!UpdateLoadTwoWiresValue()) return;
     }
     s.CancelE = CheckBoxCancelEcoupl->Checked();
     s.CancelH = CheckBoxCancelHCoupl->Checked();
@@ -599,6 +612,13 @@ void TFormRI::sbComputeClick() {
         }
     } finish{this};
     RIFields fields = ReadFields();
+    // A field that cannot be used stops here: the plot keeps its curves and
+    // "Save Results" the results they show.
+    if (const std::string refused = RIFieldsRefusal(s, fields); !refused.empty()) {
+        RIMessage(refused, "Error");
+        StatusRI->SetPanelText(0, refused);
+        return;
+    }
     // The sweep's table file: a new name is welcome, Fichier asks before
     // overwriting an existing one.
     fields.ChooseResultFile = [this]() { return OpenDialogRI.Execute() ? OpenDialogRI.FileName : std::string(); };

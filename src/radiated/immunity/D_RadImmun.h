@@ -34,7 +34,9 @@ public:
     void sbFreqListClick();
     void UpdateLoadDisplay(int NumLoad);
     void UpdateStringGridLoad();
-    void UpdateLoadTwoWiresValue();
+    // Stores the grid of the two-wire load shown; false, after naming the cell,
+    // when a cell is no number (nothing stored then).
+    bool UpdateLoadTwoWiresValue();
     void StringGridLoadSelectCell(int ACol, int ARow);
     void sbComputeClick();
     void sbCloseClick();

@@ -5,6 +5,7 @@
 #include "radiated/immunity/ri_farfield.h"
 #include "radiated/immunity/ri_sweep.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 namespace {
 
@@ -31,6 +32,74 @@ RIFields DefaultRIFields() {
         for (int k = 0; k < 6; ++k) end[k] = v[k];
     }
     return f;
+}
+
+const char* const kOneWireLoadCaptions[6] = {"Rs (ohms)", "Ls (nH)", "Cs (pF)", "Rp (ohms)", "Lp (nH)", "Cp (pF)"};
+
+void ReadOneWireLoadFields(const std::string values[2][6], FieldReader& fields) {
+    for (int end = 0; end < 2; ++end)
+        for (int k = 0; k < 6; ++k)
+            fields.Number(values[end][k], "Load " + std::to_string(end + 1) + " " + kOneWireLoadCaptions[k]);
+}
+
+std::string RIFieldsRefusal(const RIState& s, const RIFields& f) {
+    FieldReader r;
+    const auto read = [&r](const std::string& text, const std::string& caption) { return r.Number(text, caption); };
+    switch (s.RILineType) {
+        case Microstrip:
+            read(f.Wmicro, "Width (w)"), read(f.Tmicro, "Thickness (t)"), read(f.Hmicro, "Heigth (h)");
+            read(f.LMicro, "Length (L)");
+            break;
+        case Bifilar:
+            read(f.dBif, "Diameter (d)"), read(f.sBif, "Separation (s)"), read(f.Lbif, "Length (L)");
+            break;
+        case WireAboveGnd:
+            read(f.dWire, "Diameter (d)"), read(f.hWire, "Height (h)"), read(f.Lwire, "Length (L)");
+            break;
+        default:
+            read(f.dBifGnd, "Diameter (d)"), read(f.HBifGnd, "Height (h)"), read(f.SBifGnd, "Separation (s)");
+            read(f.LBifGnd, "Length (L)");
+    }
+    read(f.Epsr, "Dielectic perm"), read(f.Tan, "Loss Tangent"), read(f.Cond, "Conductivity (MS/m)");
+    const bool list = s.RIFreqMode == "List";
+    // The minimum frequency sets the line up even when a list gives the plan.
+    const double fmin = read(f.Plan.Fmin, "Min. freq. (MHz)");
+    if (!list) {
+        r.Ordered(fmin, read(f.Plan.Fmax, "Max. freq. (MHz)"), "Min. freq. (MHz)", "Max. freq. (MHz)");
+        r.Count(f.Plan.NbF, "Nb of points");
+    }
+    if (s.RILineType != BifilarGnd) ReadOneWireLoadFields(f.LoadValues, r);
+    // The parametric tab names its angles and default position in one label each.
+    const bool param = s.RIDisturbance >= 4;
+    const auto dipole = [&](const RIFields::Dipole& d, const std::string& moment) {
+        if (!list) read(d.Moment, moment);
+        read(d.Theta, param ? "Theta and Phi" : "Theta"), read(d.Phi, param ? "Theta and Phi" : "Phi");
+        for (const auto& [text, axis] : {std::pair{&d.X, "x"}, {&d.Y, "y"}, {&d.Z, "z"}})
+            read(*text, param ? std::string("Def. pos.(mm) ") + axis : std::string("Position ") + axis + " (mm)");
+    };
+    const auto sweep = [&](const RIFields::Sweep& t, const std::string& what) {
+        read(t.Start, what + " Start"), read(t.Stop, what + " Stop"), read(t.Step, what + " Step");
+    };
+    switch (s.RIDisturbance) {
+        case 0:
+            if (!list) read(f.AmplFF, "E field amplitude");
+            read(f.ZFF, "Wave impedance"), read(f.Azimuth, "Azimuth (0-360\u00b0)");
+            read(f.Incl, "Inclination (0-90\u00b0)"), read(f.Polar, "Polarization angle (0-360\u00b0)");
+            break;
+        case 1: dipole(f.Mag, "Magnetic moment (I.dS)"); break;
+        case 2: dipole(f.Elec, "Electric moment (I.dl)"); break;
+        case 3:
+            if (!list) read(f.AmplFFParam, "E ampl. (V/m)");
+            read(f.ZFFParam, "Z wave (ohms)");
+            sweep(f.AzSweep, "Azimuth (\u00b0)"), sweep(f.InclSweep, "Inclination (\u00b0)");
+            sweep(f.PolarSweep, "Polarization (\u00b0)");
+            break;
+        default:
+            dipole(f.Param, s.RIDisturbance == 5 ? "Electric moment (I.dl)" : "Magnetic moment (I.dS)");
+            sweep(f.XSweepNF, f.SweepNF == 1 ? "y" : f.SweepNF == 2 ? "z" : "x");
+            if (f.SweepNF == 3) sweep(f.YSweepNF, "y");
+    }
+    return r.Error();
 }
 
 bool GenerateGeometry(RIState& s, const RIFields& f, const RIOutput& out) {

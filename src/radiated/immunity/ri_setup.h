@@ -50,6 +50,19 @@ struct RIFields {
 // The texts the window starts with.
 RIFields DefaultRIFields();
 
+class FieldReader;
+
+// The captions of a single-wire end's values, in the order Rs, Ls, Cs, Rp, Lp, Cp.
+extern const char* const kOneWireLoadCaptions[6];
+// Reads both ends' values ("Load 1 Rs (ohms)" ...) as numbers into `fields`.
+void ReadOneWireLoadFields(const std::string values[2][6], FieldReader& fields);
+
+// Why the fields that a computation of the current line type, disturbance and
+// frequency mode reads cannot be used: a text that is no number, a count of
+// frequencies below 1, a minimum frequency above the maximum, each field named;
+// empty when they can.
+std::string RIFieldsRefusal(const RIState& s, const RIFields& f);
+
 // Line type, geometry, materials and the first frequency into RILine. False
 // after a rejected field, a value the line refuses or a minimum frequency not
 // above 0, each reported.

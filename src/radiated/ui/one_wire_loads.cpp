@@ -1,5 +1,7 @@
 #include "radiated/ui/one_wire_loads.h"
 
+#include "radiated/immunity/ri_setup.h"
+
 namespace {
 
 const char* const kLoadItems[] = {"R",           "L",          "C",           "RC series",    "RC parallel",
@@ -12,7 +14,6 @@ constexpr unsigned kLoadFields[13] = {0b000001, 0b000010, 0b000100, 0b000101, 0b
 }  // namespace
 
 void OneWireLoadEditor::Build(plat::FormBuilder& b, int x0, int y0) {
-    const char* captions[6] = {"Rs (ohms)", "Ls (nH)", "Cs (pF)", "Rp (ohms)", "Lp (nH)", "Cp (pF)"};
     const char* names[6] = {"Rs", "Ls", "Cs", "Rp", "Lp", "Cp"};
     for (int end = 0; end < 2; ++end) {
         const int x = x0 + end * 346;
@@ -25,7 +26,7 @@ void OneWireLoadEditor::Build(plat::FormBuilder& b, int x0, int y0) {
         Combo[end] = combo;
         for (int k = 0; k < 6; ++k) {
             const int cx = x + (k / 3) * 170, y = y0 + 32 + (k % 3) * 30;
-            Fields[end][k] = b.AddLabelledEdit(std::string("Label") + names[k] + n, captions[k], cx,
+            Fields[end][k] = b.AddLabelledEdit(std::string("Label") + names[k] + n, kOneWireLoadCaptions[k], cx,
                                                std::string("Edit") + names[k] + n, {cx + 80, y, 76, 24});
         }
     }

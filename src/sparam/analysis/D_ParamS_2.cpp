@@ -21,6 +21,10 @@ constexpr const char* NoSimuData = "No simulation data have been loaded";
 constexpr const char* NoMeasData = "No measurement data have been loaded";
 constexpr const char* AbcdTwoPortOnly = "ABCD valid only for 2 port matrix !";
 constexpr const char* NoParameterSelected = "Select a parameter of the source.";
+// A refresh that finds no source says so rather than "OK".
+constexpr const char* NothingLoadedAtRefresh =
+    "No simulation/measurement data have been loaded: simulate a schematic with S-parameter ports (.spc) or "
+    "choose a Touchstone file (\"...\" of the Meas Data page).";
 
 const char* NoDataMessage(const std::string& family) { return family == "Simu" ? NoSimuData : NoMeasData; }
 
@@ -280,6 +284,8 @@ void TFormParamS2::UpdateOptions() {
     if (busy.empty() && FileExists(EditFileSimuSource2->Text())) readAtRefresh("Simu", 2);
     for (int n = 1; n <= 2; ++n)
         if (FileExists(PanelOf("Meas", n).File->Text())) readAtRefresh("Meas", n);
+    if (busy.empty() && !VerifOneSourceLoaded() && LabelErrorStatus->Caption() == "OK")
+        SetErrorStatus(false, NothingLoadedAtRefresh);
 
     SelectedCurveRow = SelectedCurveCol = 0;
     ComboBoxPosLegend->SetItemIndex(0);

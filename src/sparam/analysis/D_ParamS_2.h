@@ -160,7 +160,9 @@ public:
     bool RefillDerivedCurve(const std::string& family, int k);
     // ---- page "Trends" (D_ParamS_2_trend.cpp)
     void UpdateTrend(int NumTrend);
-    void SetCalculFreq(int NumTrend);
+    // The trend's frequencies from the sweep fields; false, with the reason
+    // shown, when a field is refused (the frequencies are then kept).
+    bool SetCalculFreq(int NumTrend);
     // False with the status set when the line refuses a value.
     bool UpdateLineLoads(int NumTrend);
     void ComputeAndPlotTrendFreqMode(int NumTrend, TypeSParam mySTyp, int myNumParam, TypeFormatSParam mySFormat);

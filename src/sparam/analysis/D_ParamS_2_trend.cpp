@@ -9,6 +9,7 @@
 #include "plot/Graph2D.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_number.h"
 
 #include <QPainter>
 
@@ -115,12 +116,6 @@ constexpr std::array<std::array<bool, 6>, 13> ModelEdits = {{
     {true, true, false, false, false, true},
     {true, true, false, true, false, true},
 }};
-
-// A point count as typed: digits only.
-int ParsePointCount(const std::string& text) {
-    if (!IsAllDigits(text) || text.size() > 9) throw ConversionError(text);
-    return std::stoi(text);
-}
 
 }  // namespace
 
@@ -237,25 +232,39 @@ void TFormParamS2::UpdateTrend(int NumTrend) {
     const TypeSParam type = GetTypeToGiveToTrend(NumTrend);
     const TypeFormatSParam format = GetFormatToGiveToTrend(NumTrend);
     const int param = ComboBoxParamTrend1->ItemIndex() + 1;
-    SetCalculFreq(NumTrend);
+    if (!SetCalculFreq(NumTrend)) return;
     if (!UpdateLineLoads(NumTrend)) return;
     if (graph_->ModeDisplay == "Freq") ComputeAndPlotTrendFreqMode(NumTrend, type, param, format);
     else ComputeAndPlotTrendSmithMode(NumTrend);
 }
 
-void TFormParamS2::SetCalculFreq(int NumTrend) {
+bool TFormParamS2::SetCalculFreq(int NumTrend) {
+    TrendSweep sweep;
+    if (NumTrend == 1) {
+        // The sweep's fields are read first: a refused one keeps the trend drawn.
+        std::string error;
+        const std::optional<double> fmin = ReadFieldNumber(EditFminTrend1->Text(), "Fmin (MHz)", error);
+        const std::optional<double> fmax = fmin ? ReadFieldNumber(EditFmaxTrend1->Text(), "Fmax (MHz)", error)
+                                                : std::nullopt;
+        const std::optional<int> points = fmax ? ReadFieldCount(EditNbFTrend1->Text(), "Nb Pts", error) : std::nullopt;
+        if (fmax && *fmin > *fmax) error = StartAboveStopMessage("Fmin (MHz)", "Fmax (MHz)");
+        if (!points || *fmin > *fmax) {
+            SetErrorStatus(true, error);
+            return false;
+        }
+        sweep.FminHz = *fmin * 1e6;
+        sweep.FmaxHz = *fmax * 1e6;
+        sweep.Points = *points;
+    }
     NbFreqTrend = 0;
     FreqTrend.clear();
-    if (NumTrend != 1) return;
-    TrendSweep sweep;
+    if (NumTrend != 1) return true;
     sweep.Logarithmic = RadioGroupFreqSweepTrend1->ItemIndex() != 0;
-    sweep.FminHz = ParseEngValue(EditFminTrend1->Text()) * 1e6;
-    sweep.FmaxHz = ParseEngValue(EditFmaxTrend1->Text()) * 1e6;
-    sweep.Points = ParsePointCount(EditNbFTrend1->Text());
     bool limited = false;
     FreqTrend = TrendFrequencies(sweep, limited);
     if (limited) SetErrorStatus(true, TrendPointLimitMessage);
     NbFreqTrend = static_cast<int>(FreqTrend.size());
+    return true;
 }
 
 bool TFormParamS2::UpdateLineLoads(int NumTrend) {
@@ -348,7 +357,7 @@ void TFormParamS2::ComputeTrendSmithMode(int NumTrend) {
 
 void TFormParamS2::RecomputeTrendsForDisplay() {
     for (int j = 1; j <= graph_->ReturnNbCourbesSource("TrendSimu"); ++j) {
-        SetCalculFreq(j);
+        if (!SetCalculFreq(j)) continue;
         if (graph_->ModeDisplay == "Freq")
             ComputeTrendFreqMode(j, GetTypeToGiveToTrend(j), ComboBoxParamTrend1->ItemIndex() + 1,
                                  GetFormatToGiveToTrend(j));

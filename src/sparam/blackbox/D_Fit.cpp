@@ -5,6 +5,7 @@
 #include "sparam/touchstone/touchstone.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
+#include "util/field_number.h"
 #include "util/file_io.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int MaxShownCurves = 4;
+constexpr const char* NoFitMeasurement = "No measurement loaded: choose a .s1p or .s2p file with \"...\" first.";
 
 std::vector<std::string> ValueTexts(bool withErrors) {
     std::vector<std::string> v(std::begin(SParamValueOptions), std::end(SParamValueOptions));
@@ -268,6 +270,10 @@ void TFormFit::sbDataMeasClick() {
 }
 
 void TFormFit::ButtonAddMeasClick() {
+    if (meas_.ParamCount() == 0) {
+        Status(NoFitMeasurement);
+        return;
+    }
     const int k = ComboBoxChooseParam->ItemIndex() + 1;
     if (k < 1) return;
     if (k <= meas_.ParamCount()) {
@@ -281,6 +287,10 @@ void TFormFit::ButtonAddMeasClick() {
 }
 
 void TFormFit::SpeedButtonAddFitClick() {
+    if (meas_.ParamCount() == 0) {
+        Status(NoFitMeasurement);
+        return;
+    }
     const int k = ComboBoxChooseParamFit->ItemIndex() + 1;
     if (k < 1) return;
     if (k <= meas_.ParamCount()) {
@@ -336,12 +346,28 @@ void TFormFit::ShowErrors(int k) {
 }
 
 void TFormFit::ButtonComputePolyClick() {
-    if (meas_.ParamCount() == 0) return;
+    if (meas_.ParamCount() == 0) {
+        Status(NoFitMeasurement);
+        return;
+    }
     OrderSearchSettings s;
     s.MinOrder = UpDownOrderMin->Position();
     s.MaxOrder = UpDownOrderMax->Position();
-    s.MagTarget = ParseEngValue(EditErrorMagTarget->Text());
-    s.PhaseTarget = ParseEngValue(EditErrorPhaseTarget->Text());
+    // The fields are read before anything changes: a refused one keeps the fit shown.
+    std::string error;
+    const std::optional<double> mag = ReadFieldNumber(EditErrorMagTarget->Text(), "Mag. error target (%)", error);
+    const std::optional<double> phase =
+        mag ? ReadFieldNumber(EditErrorPhaseTarget->Text(), "Phase error target (\xC2\xB0)", error) : std::nullopt;
+    if (!phase) {
+        Status(error);
+        return;
+    }
+    if (s.MinOrder > s.MaxOrder) {
+        Status(StartAboveStopMessage("Min. order", "Max. order"));
+        return;
+    }
+    s.MagTarget = *mag;
+    s.PhaseTarget = *phase;
     zFit_ = meas_.Z;
     fits_ = SearchOrders(meas_, precActive_ ? prec_ : meas_.Z, s, zFit_);
     sFit_ = ConvertBlackBox(zFit_, meas_.Ports, 'S', meas_.Reference);
@@ -359,7 +385,10 @@ void TFormFit::ComboBoxChooseParamFitChange() {
 }
 
 void TFormFit::sbSaveSubClick() {
-    if (!fitDone_) return;
+    if (!fitDone_) {
+        Status("No fitted model to save: press \"Poly Fit\" first.");
+        return;
+    }
     SaveDialog.Filter = "Symbol .sym|*.sym";
     if (!SaveDialog.Execute()) return;
     const std::string path = SaveDialog.FileName;

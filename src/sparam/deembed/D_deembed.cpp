@@ -2,13 +2,25 @@
 
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/field_number.h"
 #include "util/file_io.h"
+
+namespace {
+
+constexpr const char* NoDeembedMeasurement =
+    "No measurement loaded: choose a file with \"...\" and press \"Load raw meas.\" first.";
+
+}  // namespace
 
 TFormDeembed::TFormDeembed() : Form(nullptr, "FormDeembed") {
     SetCaption("Deembedding");
     SetPosition(plat::FormPosition::MainFormCenter);
     SetClientSize(1000, 620);
 
+    StatusBarDeembed = new plat::StatusBar(this, "StatusBarDeembed");
+    StatusBarDeembed->SetAlign(plat::Align::Bottom);
+    StatusBarDeembed->SetHeight(22);
+    StatusBarDeembed->SetSimplePanel(true);
     auto* left = new plat::Panel(this, "PanelDeembed");
     left->SetWidth(300);
     left->SetAlign(plat::Align::Left);
@@ -108,6 +120,7 @@ void TFormDeembed::UpdateOptions() {
     RadioGroupConversion->SetItemIndex(1);
     CheckBoxXlog->SetChecked(false);
     CheckBoxYlog->SetChecked(false);
+    Status("");
     PaintBoxDeembed->Invalidate();
 }
 
@@ -136,28 +149,66 @@ void TFormDeembed::SpeedButtonFileClick() {
     EditFileName->SetText(DeembedMeasFile);
 }
 
+bool TFormDeembed::MeasurementLoaded() {
+    if (data_.MeasLoaded && data_.PointCount > 0) return true;
+    Status(data_.MeasLoaded ? "The measurement loaded holds no point." : NoDeembedMeasurement);
+    return false;
+}
+
 void TFormDeembed::sbLoadClick() {
-    if (!FileExists(DeembedMeasFile)) return;
+    if (DeembedMeasFile.empty()) {
+        Status("No measurement file chosen: choose one with \"...\" first.");
+        return;
+    }
+    if (!FileExists(DeembedMeasFile)) {
+        Status(DeembedMeasFile + " does not exist.");
+        return;
+    }
+    Status("");
     LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOf(DeembedMeasFile, OpenDialogS11in.FilterIndex));
+    Status(data_.PointCount > 0 ? DeembedMeasFile + " loaded: " + Str(data_.PointCount) + " points."
+                                : DeembedMeasFile + " holds no measured point.");
 }
 
 void TFormDeembed::ButtonTDClick() {
-    EditTd->SetText(DelayText(MatchedLineDelayNs(ParseEngValue(EditEpsr->Text()), ParseEngValue(EditLength->Text()))));
+    std::string error;
+    const std::optional<double> epsr = ReadFieldNumber(EditEpsr->Text(), "Epsr", error);
+    const std::optional<double> length = epsr ? ReadFieldNumber(EditLength->Text(), "Length (m)", error) : std::nullopt;
+    if (!length) {
+        Status(error);
+        return;
+    }
+    Status("");
+    EditTd->SetText(DelayText(MatchedLineDelayNs(*epsr, *length)));
 }
 
 void TFormDeembed::ButtonDeembClick() {
-    if (!data_.MeasLoaded) return;
+    if (!MeasurementLoaded()) return;
+    // The delay keeps its '.' reading; an empty, "nan" or "inf" text is refused
+    // before it reaches the curves.
+    std::string error;
+    if (!ReadFieldNumber(EditTd->Text(), "Delay (ns)", error)) {
+        Status(error);
+        return;
+    }
     DeembedMatchedLine(data_, ReadDelayNs(EditTd->Text()) * 1e-9);
+    Status("");
 }
 
 void TFormDeembed::SpeedButtonFileMatrixClick() {
-    if (!data_.MeasLoaded || !OpenDialogMAtrix.Execute()) return;
+    if (!MeasurementLoaded() || !OpenDialogMAtrix.Execute()) return;
     EditFileMatrix->SetText(OpenDialogMAtrix.FileName);
     if (!FileExists(OpenDialogMAtrix.FileName)) return;
     DeembedThroughFixtureFile(data_, OpenDialogMAtrix.FileName);
 }
 
 void TFormDeembed::sbSaveClick() {
+    // Only a de-embedded curve is saved: the arrays hold nothing else to write.
+    if (!MeasurementLoaded()) return;
+    if (data_.CurveCount < 2) {
+        Status("Nothing de-embedded yet: press \"Deembedding\" or choose a fixture first.");
+        return;
+    }
     if (!SaveDialog.Execute()) return;
     const std::string chosen = SaveDialog.FileName;
     if (FileExists(chosen) &&
@@ -166,7 +217,9 @@ void TFormDeembed::sbSaveClick() {
         return;
     const int index = SaveDialog.FilterIndex;
     const DeembedSaveType type = index >= 1 && index <= 3 ? static_cast<DeembedSaveType>(index) : DeembedSaveType::Z;
-    WriteTextFileAtomic(DeembedSaveName(chosen, type), DeembedFileText(data_, type, EditTd->Text()));
+    const std::string name = DeembedSaveName(chosen, type);
+    WriteTextFileAtomic(name, DeembedFileText(data_, type, EditTd->Text()));
+    Status("De-embedded result saved in " + name + ".");
 }
 
 void TFormDeembed::RadioGroupConversionClick() {

@@ -63,12 +63,16 @@ public:
     plat::CheckBox* CheckBoxYlog;
     plat::SpeedButton* sbClose;
     plat::PaintBox* PaintBoxDeembed;
+    plat::StatusBar* StatusBarDeembed;  // why a command did not act
     plat::OpenDialog OpenDialogS11in;
     plat::SaveDialog SaveDialog;
     plat::OpenDialog OpenDialogMAtrix;
 
 private:
     bool ZParams() const { return RadioGroupConversion->ItemIndex() == 1; }
+    void Status(const std::string& text) { StatusBarDeembed->SetSimpleText(text); }
+    // False, with the reason in the status line, while no measurement is loaded.
+    bool MeasurementLoaded();
     // Redraws after a command, also one that stopped with an error.
     template <class F>
     void Command(F f);

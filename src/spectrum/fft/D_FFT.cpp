@@ -620,5 +620,6 @@ void ConnectImpedanceButton() {
             if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) OpenImpedanceWindow(*fft);
         };
         ConnectSpiceToFFT(*spice);
+        spice->EnableResultButtons();
     }
 }

@@ -3,6 +3,7 @@
 #include "schematic/spice_names.h"
 #include "simresults/ac_file.h"
 #include "simresults/result_readers.h"
+#include "simresults/sample_checks.h"
 #include "util/complex_math.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
@@ -16,10 +17,11 @@ bool IsPlaceholder(const std::string& fileName) {
     return !FileExists(fileName) || ExtractFileNamePart(fileName) == "example.txt";
 }
 
-// The transient print table with the two signals the window keeps.
+// The transient print table with the two signals the window keeps, their
+// samples within what the transform can sum.
 SimResult ReadTransient(const std::string& fileName) {
     ReadOptions o = TransientWindowOptions();
-    o.Limits = {2, 1 << 30};
+    o.Limits = {2, 1 << 30, TransformSampleBound};
     return ReadTranTxtSimuFile(fileName, o);
 }
 
@@ -106,6 +108,7 @@ FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request) {
     }
     out.found = true;
     SimResult table;  // the transient table of the time modes
+    std::string refusal;  // why its time column cannot be resampled
     if (d.displayMode == modeFFT || d.displayMode == modeVofT) {
         double t0 = 0;
         if (d.displayMode == modeFFT) {
@@ -115,7 +118,8 @@ FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request) {
             t0 = ok ? skip * 1e-9 : 0;
         }
         table = ReadTransient(request.fileName);
-        Resample(d, table, signals, t0);
+        if (table.Read()) refusal = TimeColumnRefusal(table.Time, "\"" + request.fileName + "\"");
+        if (refusal.empty()) Resample(d, table, signals, t0);
     } else if (d.displayMode == modeZ || d.displayMode == modedBmAC) {
         ReadAc(d, request.fileName, out);
     }
@@ -125,7 +129,9 @@ FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request) {
         FillHammingTable(d);
     }
     const int count = d.displayMode == modeVofT ? d.pointsTempNumber : d.pointNumber;
-    out.status = WithCutNote(table, "Stored " + std::to_string(count) + " points from \"" + request.fileName + "\"");
+    out.status = !refusal.empty() ? refusal + " No point is stored."
+                                  : WithCutNote(table, "Stored " + std::to_string(count) + " points from \"" +
+                                                           request.fileName + "\"");
     out.envelopName = "Simu. " + filePart;
     return out;
 }

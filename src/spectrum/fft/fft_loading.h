@@ -69,5 +69,6 @@ struct FftLoadOutcome {
 // the Z mode stores the magnitude of the first printed signal per bin; the AC
 // power mode stores the first (and second) printed power in dBm. The FFT mode
 // then chooses the size for the count read. d.lastSampleTime is the time after
-// the last stored sample.
+// the last stored sample. A transient table whose time column cannot be
+// resampled (TimeColumnRefusal) stores no point; the status says why.
 FftLoadOutcome LoadDataFromFile(FftData& d, const FftLoadRequest& request);

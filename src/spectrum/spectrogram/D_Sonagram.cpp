@@ -174,16 +174,19 @@ void TFormSonagram::ComputeSonagram(int k) {
     resampled_.clear();
     WriteFftSize();
     bool cut = false;
+    std::string refusal;
     if (SonagramLoaded) {
         if (k < 1 || k > signals_.NbSignals()) throw RangeError();
         Resampled r = ResampleSignal(signals_.Time, signals_.Signals[k - 1].Values, SonagramRate);
         resampled_ = std::move(r.Values);
         cut = r.Cut;
+        refusal = std::move(r.Refusal);
     }
     ::ComputeSonagram(matrix_, resampled_, FftSize(), ComboWindow->ItemIndex(), [](int p, int count) {
         Ui().ShowStatus(0, "Compute FFT n\u00b0 " + Str(p) + "/" + Str(count));
     });
     if (cut) StatusBarSonagram->SetSimpleText(SonagramCutNote);
+    if (!refusal.empty()) StatusBarSonagram->SetSimpleText(refusal + " No spectrogram is computed.");
     mapStale_ = true;
 }
 
@@ -297,6 +300,16 @@ void TFormSonagram::PaintColorSpectrumMouseDown(int x, int y) {
 }
 
 void TFormSonagram::sbPlaySoundClick() {
+    // The sound is the FFT window's signal: without one there is nothing to
+    // write, and no empty file is left behind.
+    std::vector<std::int16_t> samples;
+    UpdateScaleSonagram();
+    if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT"))
+        samples = SonagramSoundSamples(fft->Data().points, fft->Data().pointNumber, SoundAmplitude);
+    if (samples.empty()) {
+        StatusBarSonagram->SetSimpleText("No signal in the FFT window: no sound written. Transform a signal there first.");
+        return;
+    }
     const std::string name = SonagramWavName(Sch().CurrentFileName);
     WavWriter writer;
     InitWavWriter(writer);
@@ -304,20 +317,12 @@ void TFormSonagram::sbPlaySoundClick() {
         Ui().ShowStatus(0, "Cannot write \"" + name + "\"");
         return;
     }
-    int count = 0;
-    std::vector<std::int16_t> samples;
-    UpdateScaleSonagram();
-    if (auto* fft = plat::Registry().Get<TFormFFT>("FormFFT")) {
-        const FftData& d = fft->Data();
-        count = d.pointNumber;
-        samples = SonagramSoundSamples(d.points, count, SoundAmplitude);
-    }
     const bool written = WriteWavSamples(writer, samples);
     if (!CloseWavWriter(writer) || !written) {
         Ui().ShowStatus(0, "Cannot write \"" + name + "\"");
         return;
     }
-    Ui().ShowStatus(0, "WAV sound stored in \"" + name + "\", " + Str(count) + " samples");
+    Ui().ShowStatus(0, "WAV sound stored in \"" + name + "\", " + Str(static_cast<int>(samples.size())) + " samples");
     plat::PlaySoundAsync(name);
 }
 

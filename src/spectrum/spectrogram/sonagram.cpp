@@ -1,6 +1,8 @@
 #include "spectrum/spectrogram/sonagram.h"
 
+#include "plot/axis_scale.h"
 #include "plot/color_scale.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/fft.h"
@@ -8,6 +10,7 @@
 #include "util/text_words.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -67,7 +70,9 @@ std::vector<double> SonagramHamming(int N) {
 Resampled ResampleSignal(const std::vector<double>& time, const std::vector<double>& values, double rate) {
     Resampled r;
     const std::size_t count = std::min(time.size(), values.size());
-    if (count == 0) return r;
+    // The interpolation steps forward between neighbours of rising times.
+    r.Refusal = TimeColumnRefusal(std::span(time).first(count), "The signal");
+    if (!r.Refusal.empty()) return r;
     const double dt = 1.0 / rate;
     r.Values.reserve(std::min<std::size_t>(SonagramPointLimit, count * 4 + 16));
     r.Values.push_back(values[0]);
@@ -81,7 +86,10 @@ Resampled ResampleSignal(const std::vector<double>& time, const std::vector<doub
             break;
         }
         const double span = time[i] - time[i - 1];
-        r.Values.push_back(values[i - 1] * (time[i] - t) / span + values[i] * (t - time[i - 1]) / span);
+        // Two points printed at one time (the first two, when the signal starts
+        // after the first grid time) have no slope between them.
+        r.Values.push_back(span > 0 ? values[i - 1] * (time[i] - t) / span + values[i] * (t - time[i - 1]) / span
+                                    : values[i]);
     }
     return r;
 }
@@ -215,17 +223,28 @@ void DrawSonagramFrame(CanvasPort& c, int W, int H, int sliceCount, const Sonagr
     const double w = static_cast<double>(f.x1 - f.x0) / std::max(sliceCount, 1);
     c.SetPenColor(plat::clGray);
     c.SetFontColor(plat::clBlack);
-    // Each tenth slice carries its start time in ns, unless too close to the
-    // last time written.
-    const double sliceNs = RoundToInt(v.N * 0.5L) / SonagramRate * 1e9;
-    int lastLabel = -1000;
     for (int i = 0; i < sliceCount; ++i) {
         const int xa = RoundToInt(f.x0 + i * w);
         c.MoveTo(xa, f.y1 + (i % 10 == 0 ? 10 : 5));
         c.LineTo(xa, f.y1);
-        if (i % 10 != 0 || xa - lastLabel < 45) continue;
-        c.TextOut(xa - 8, f.y1 + 11, FixedDot(i * sliceNs, 1, 1));
-        lastLabel = xa;
+    }
+    // The time in ns at a round step over the time the slices cover, each label
+    // centred on its place; one that would run into the label before it or into
+    // the axis title is left out.
+    const double spanNs = std::max(sliceCount, 1) * RoundToInt(v.N * 0.5L) / SonagramRate * 1e9;
+    const double timeStep = LinearGridStep(0, spanNs);
+    const int decimals = timeStep >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(timeStep) - 1e-9));
+    const int titleLeft = f.x1 - 60;
+    int lastRight = std::numeric_limits<int>::min() / 2;
+    for (int k = 0;; ++k) {
+        const double t = LinearGridValue(0, k, timeStep);
+        if (t > spanNs * (1 + 1e-9)) break;
+        const std::string text = FixedDot(t, 1, decimals);
+        const int width = c.TextWidth(text);
+        const int left = RoundToInt(f.x0 + t / spanNs * (f.x1 - f.x0)) - width / 2;
+        if (left < lastRight + 6 || left + width > titleLeft - 6) continue;
+        c.TextOut(left, f.y1 + 11, text);
+        lastRight = left + width;
     }
     const double perHz = (f.y1 - f.y0) / std::max(v.FreqMax, 1e8);
     const double step = v.FreqMax <= 1e9 ? 1e8 : 5e8;

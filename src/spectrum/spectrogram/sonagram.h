@@ -32,9 +32,11 @@ std::vector<double> SonagramHamming(int N);
 // record 1 is the first point as read, record r >= 2 the linear interpolation at
 // (r - 1) dt, up to the last grid time not beyond the last point. At most
 // SonagramPointLimit records; `cut` tells that the signal went beyond them.
+// Times that TimeColumnRefusal refuses give no record and the refusal's text.
 struct Resampled {
     std::vector<double> Values;
     bool Cut = false;
+    std::string Refusal;
 };
 Resampled ResampleSignal(const std::vector<double>& time, const std::vector<double>& values, double rate);
 

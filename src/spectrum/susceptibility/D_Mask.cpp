@@ -78,13 +78,17 @@ void TFormMask::sbDataRefClick() {
     if (!FileExists(name)) return;
     MaskCurveCount = 0;
     mask_ = {};
-    MaskRefLoaded = ReadMaskReference(name, ref_);
+    MaskRefLoaded = false;
+    const bool listing = ReadMaskReference(name, ref_);
+    const std::string refusal = listing ? MaskReferenceRefusal(ref_) : std::string();
+    MaskRefLoaded = listing && refusal.empty();
     if (MaskRefLoaded) {
         MaskCurveCount = 1;
         StatusBarMask->SetSimpleText(name + " read.");
     } else {
         ref_.clear();
-        StatusBarMask->SetSimpleText("No transient simulation result file (.txt) found!");
+        StatusBarMask->SetSimpleText(listing ? refusal + " No mask can be built around it."
+                                             : "No transient simulation result file (.txt) found!");
     }
     PaintBoxMask->Repaint();
 }

@@ -14,7 +14,11 @@
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <initializer_list>
@@ -35,7 +39,8 @@ void HideFftWindow() {
 TFormRFI::TFormRFI() : Form(nullptr, "FormRFI") {
     SetCaption("Susceptibility analysis");
     SetBorderStyle(plat::BorderStyle::Dialog);
-    SetClientSize(190, 696);
+    // Two columns: wide enough for the whole title, low enough to stay on screen.
+    SetClientSize(380, 470);
 
     plat::FormBuilder b(this);
     PageControlAnalysis = new plat::PageControl(this, "PageControlAnalysis");
@@ -125,7 +130,7 @@ TFormRFI::TFormRFI() : Form(nullptr, "FormRFI") {
     EditPowerLimit = b.AddEdit("EditPowerLimit", {104, 442, 42, 22}, "40");
     sbOk = b.AddSpeedButton("sbOk", "OK", {150, 442, 38, 22}, [this] { sbOkClick(); });
 
-    auto* criterion = b.Add<plat::GroupBox>("GroupBoxCriterion", "Failure Criterion", {2, 468, 186, 126});
+    auto* criterion = b.Add<plat::GroupBox>("GroupBoxCriterion", "Failure Criterion", {192, 2, 186, 126});
     b.On(criterion);
     b.AddLabel({}, "Mask Type:", {6, 18});
     const struct {
@@ -161,7 +166,7 @@ TFormRFI::TFormRFI() : Form(nullptr, "FormRFI") {
     EditAfterTime = b.AddEdit("EditAfterTime", {100, 98, 60, 22});
 
     b.On(this);
-    auto* info = b.Add<plat::GroupBox>("GroupBoxFailInfo", "Fail information", {2, 596, 186, 98});
+    auto* info = b.Add<plat::GroupBox>("GroupBoxFailInfo", "Fail information", {192, 132, 186, 98});
     b.On(info);
     LabelFreq = b.AddLabel("LabelFreq", "(frequency)", {6, 16});
     sbAddPower = b.AddSpeedButton("sbAddPower", "Add Forward Power", {78, 13, 104, 20}, [this] { sbAddPowerClick(); });
@@ -209,8 +214,25 @@ RfiExtractionInputs TFormRFI::ExtractionInputs() const {
     return in;
 }
 
+void TFormRFI::PlaceBesideFftWindow() {
+    // Right of the FFT window, whose plot and its y axis it would otherwise
+    // cover; held inside the screen (at its right edge when there is no room).
+    int left = 20;
+    int frameWidth = frameGeometry().width();
+    if (const plat::Form* fft = plat::Registry().Existing("FormFFT")) {
+        left = fft->frameGeometry().right() + 1;
+        // Not shown yet, this window has no frame: the FFT window's tells its borders.
+        if (!isVisible()) frameWidth = width() + fft->frameGeometry().width() - fft->width();
+    }
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        left = std::max(area.left(), std::min(left, area.right() + 1 - frameWidth));
+    }
+    SetLeft(left);
+}
+
 void TFormRFI::UpdateOptions() {
-    SetLeft(20);
+    PlaceBesideFftWindow();
     LabelTime->SetCaption("(time)");
     LabelPower->SetCaption("(forward power not found)");
     LabelVrfi->SetCaption("(voltage)");

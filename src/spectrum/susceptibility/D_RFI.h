@@ -118,6 +118,7 @@ public:
     plat::OpenDialog OpenDialogPattern;
 
 private:
+    void PlaceBesideFftWindow();
     // Follows a started sweep to its end: the result files written so far in
     // the status line, "Cancel" in the place of "Get Power", and at the end the
     // judgement of the run.

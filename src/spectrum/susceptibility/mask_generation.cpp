@@ -1,5 +1,6 @@
 #include "spectrum/susceptibility/mask_generation.h"
 
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/file_io.h"
@@ -44,19 +45,27 @@ bool ReadMaskReference(const std::string& path, std::vector<MaskPoint>& referenc
     if (index == std::string::npos) throw RangeError();
     const std::size_t t = header.find('t', index + 5);
     if (t == std::string::npos || header.compare(t, 4, "time") != 0) throw RangeError();
-    reference.clear();
-    for (k += 3; k < lines.size() && reference.size() < static_cast<std::size_t>(MaxMaskReferencePoints); ++k) {
+    // Read aside: a refused line leaves the reference held before.
+    std::vector<MaskPoint> read;
+    for (k += 3; k < lines.size() && read.size() < static_cast<std::size_t>(MaxMaskReferencePoints); ++k) {
         const std::string_view line = lines[k];
         std::size_t at = line.find_first_of(Separators);
         if (at == std::string_view::npos) throw RangeError();
         SkipSeparators(line, at);
         MaskPoint p;
-        p.Time = ParseEngValue(Field(line, at));
+        p.Time = ReadSampleValue(Field(line, at), path, k + 1);
         SkipSeparators(line, at);
-        p.Voltage = ParseEngValue(Field(line, at));
-        reference.push_back(p);
+        p.Voltage = ReadSampleValue(Field(line, at), path, k + 1);
+        read.push_back(p);
     }
+    reference = std::move(read);
     return true;
+}
+
+std::string MaskReferenceRefusal(const std::vector<MaskPoint>& reference) {
+    std::vector<double> times(reference.size());
+    std::transform(reference.begin(), reference.end(), times.begin(), [](const MaskPoint& p) { return p.Time; });
+    return TimeColumnRefusal(times, "The reference signal");
 }
 
 int FindRefTimeIndex(const std::vector<MaskPoint>& reference, double t) {
@@ -66,7 +75,8 @@ int FindRefTimeIndex(const std::vector<MaskPoint>& reference, double t) {
 }
 
 bool BuildMask(const std::vector<MaskPoint>& ref, double skip, double marginT, double marginV, MaskCurves& mask) {
-    if (ref.empty() || !(ref.back().Time > skip)) return false;
+    // The searches below need times that never fall.
+    if (!MaskReferenceRefusal(ref).empty() || !(ref.back().Time > skip)) return false;
     const int n = static_cast<int>(ref.size());
     const int b = FindRefTimeIndex(ref, skip);
     mask.Lower.assign(ref.begin(), ref.end());

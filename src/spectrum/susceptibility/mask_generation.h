@@ -22,8 +22,13 @@ struct MaskPoint {
 // lines 1 and 2 begin with two blanks, line 3 with '-', line 4 with "Index" and
 // line 5 with '-'. Throws RangeError for a header without "time" after "Index"
 // and for a data line that ends inside its index or time field;
-// ConversionError for a malformed number.
+// ConversionError for a malformed number; SampleValueError for a time or
+// voltage that is not finite. A throw leaves `reference` as it was.
 bool ReadMaskReference(const std::string& path, std::vector<MaskPoint>& reference);
+
+// Why a mask cannot be built around this reference, or empty: it needs at
+// least two points whose times never fall, the last after the first.
+std::string MaskReferenceRefusal(const std::vector<MaskPoint>& reference);
 
 // The first point (from 1) whose time is not below t; the count + 1 when none.
 // The reference times rise, so the point is found by bisection.
@@ -33,7 +38,8 @@ struct MaskCurves {
     std::vector<MaskPoint> Lower, Upper;
 };
 // Builds the mask; skip and marginT in seconds, marginV in volts. False (curves
-// untouched) when the reference is empty or its last time does not exceed skip.
+// untouched) when MaskReferenceRefusal refuses the reference or its last time
+// does not exceed skip.
 bool BuildMask(const std::vector<MaskPoint>& reference, double skip, double marginT, double marginV,
                MaskCurves& mask);
 

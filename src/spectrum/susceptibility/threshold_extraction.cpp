@@ -1,6 +1,7 @@
 #include "spectrum/susceptibility/threshold_extraction.h"
 
 #include "schematic/tables.h"
+#include "simresults/sample_checks.h"
 #include "spice/netlist/netlist_options.h"
 #include "spice/netlist/netlist_writer.h"
 #include "spice/run/spice_globals.h"
@@ -22,8 +23,9 @@ std::string LimitedField(const std::string& line, std::size_t from, std::size_t 
     return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
-// The numbers of a data line of a listing, blank- or tab-separated.
-std::vector<double> LineNumbers(const std::string& line) {
+// The numbers of a data line of a listing (line `lineNumber` of `file`),
+// blank- or tab-separated; a word for a value that is not finite is refused.
+std::vector<double> LineNumbers(const std::string& line, const std::string& file, std::size_t lineNumber) {
     std::vector<double> values;
     std::size_t at = 0;
     while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
@@ -31,6 +33,7 @@ std::vector<double> LineNumbers(const std::string& line) {
         double v = 0;
         const char* first = line.data() + at;
         const char* last = line.data() + end;
+        RefuseNonFiniteWord(std::string_view(first, end - at), file, lineNumber);
         const auto [ptr, ec] = std::from_chars(first, last, v);
         if (ec != std::errc() || ptr != last) throw ConversionError(line.substr(at, end - at));
         values.push_back(v);
@@ -40,10 +43,19 @@ std::vector<double> LineNumbers(const std::string& line) {
 }
 
 // The data lines of a result listing: everything after its 5 header lines.
+// The scans step forward through its times (the second number of a line):
+// a listing whose time column TimeColumnRefusal refuses throws RudeviError
+// with its text.
 std::vector<std::vector<double>> DataRows(const std::string& resultFile) {
     const std::vector<std::string> lines = ReadTextLines(resultFile);
     std::vector<std::vector<double>> rows;
-    for (std::size_t k = 5; k < lines.size(); ++k) rows.push_back(LineNumbers(lines[k]));
+    std::vector<double> times;
+    for (std::size_t k = 5; k < lines.size(); ++k) {
+        rows.push_back(LineNumbers(lines[k], resultFile, k + 1));
+        if (rows.back().size() > 1) times.push_back(rows.back()[1]);
+    }
+    if (const std::string refusal = TimeColumnRefusal(times, "\"" + resultFile + "\""); !refusal.empty())
+        throw RudeviError(refusal + " No immunity threshold is extracted from it.");
     return rows;
 }
 
@@ -168,7 +180,6 @@ FailureScan ScanForFailure(const std::string& resultFile) {
     const SusceptibilityState& st = Susceptibility();
     const std::vector<std::vector<double>> rows = DataRows(resultFile);
     FailureScan scan;
-    if (rows.empty()) return scan;
     double t = 0, v = 0;
     std::size_t pos = 0;  // the line read last; the first data line is never tested
     while (st.RfiAfterTime > t && pos + 1 < rows.size()) {

@@ -44,10 +44,13 @@ struct FailureScan {
 };
 // Scans a transient listing (5 header lines, then index, time, watched voltage
 // ...) from the sample after the one whose time first reaches RfiAfterTime,
-// against the state's criterion. Throws ConversionError for a malformed number.
+// against the state's criterion. Throws ConversionError for a malformed number,
+// SampleValueError for a value that is not finite ("nan", "inf"), and
+// RudeviError when the listing holds fewer than two points or its times fall.
 FailureScan ScanForFailure(const std::string& resultFile);
 
-// Forward and reflected power (W) averaged over [tFail - T/2, tFail + T/2].
+// Forward and reflected power (W) averaged over [tFail - T/2, tFail + T/2];
+// the listing is refused as by ScanForFailure.
 struct PowerAtFailure {
     double Forward = 0, Reflected = 0;
 };

@@ -1,5 +1,6 @@
 #include "spice/netlist/netlist_active.h"
 
+#include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_elements.h"
@@ -237,7 +238,7 @@ void WriteSwitch(NetlistRun& run, int index, const PlacedSymbol& s) {
         run.Element(index, "S" + s.SymbolName, nodes + " " + NetlistRun::Prop(s, 5));
         return;
     }
-    const std::string model = "modelSw" + s.SymbolName;
+    const std::string model = NetlistName("modelSw" + s.SymbolName);
     run.Element(index, "S" + s.SymbolName, nodes + " " + model);
     std::string line = ".MODEL " + model + " SW ";
     if (!NetlistRun::Prop(s, 3).empty()) line += "RON=" + run.Fmt(s, 3);

@@ -98,13 +98,6 @@ std::string ControlAnalysis(NetlistRun& run, const std::string& analysis, const 
     return fallback;
 }
 
-// A probe's vector name: its instance name made SPICE-safe.
-std::string VectorName(const PlacedSymbol& s) {
-    std::string name = s.SymbolName;
-    MakeSpiceName(name);
-    return name;
-}
-
 void WriteScriptEnd(NetlistRun& run) {
     run.Line(ShortRule);
     run.Line("echo Simulation completed");
@@ -427,7 +420,7 @@ void WriteProbeLetLines(NetlistRun& run) {
     run.Line("*");
     const SchematicState& st = Sch();
     for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) {
-        const std::string name = VectorName(s);
+        const std::string name = NetlistName(s.SymbolName);
         if (s.Kind == skVoltageProbe && s.Props[2] != "0")
             run.Line("LET " + name + "=V(" + NetlistRun::Node(s, 1) + ")");
         else if ((s.Kind == skDiffVoltageProbe || s.Kind == skCommonModeVoltageProbe ||

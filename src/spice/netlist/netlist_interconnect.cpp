@@ -1,5 +1,6 @@
 #include "spice/netlist/netlist_interconnect.h"
 
+#include "schematic/scan_elements.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_elements.h"
@@ -21,13 +22,14 @@ void ForEachOfKind(SymbolKindType kind, F&& f) {
         if (s.Kind == kind) f(i, s);
 }
 
-// Near-field scan wanted (property 13 "1"): the line's current goes into the lists.
-void AddScanCurrents(NetlistRun& run, const PlacedSymbol& s) {
+// Near-field scan wanted (property 13 "1"): the line's current goes into the
+// lists, under the names its element lines take.
+void AddScanCurrents(NetlistRun& run, int index, const PlacedSymbol& s) {
     if (NetlistRun::Prop(s, 13) != "1") return;
-    const std::string& name = s.SymbolName;
+    const ScanElement e{index, true, s.SymbolName};
     run.ScanCurrentsWanted = true;
-    run.PrintList += "I(L_" + name + ") ";
-    run.ScanCurrentList += "I(Vout_" + name + ")-I(Vin_" + name + ") ";
+    run.PrintList += ScanCurrentSignal(e) + " ";
+    run.ScanCurrentList += ScanChargeSignal(e) + " ";
 }
 
 void WriteSensors(NetlistRun& run, int index, const PlacedSymbol& s, int w, int v) {
@@ -54,7 +56,7 @@ void WriteInterconnect(NetlistRun& run, int index, const PlacedSymbol& s) {
         half = "{" + p3 + "/2}";
     run.Element(index, "C1_" + name, " " + Str(w) + " 0 " + half);
     run.Element(index, "C2_" + name, " " + Str(v) + " 0 " + half);
-    AddScanCurrents(run, s);
+    AddScanCurrents(run, index, s);
 }
 
 void WriteLossyInterconnect(NetlistRun& run, int index, const PlacedSymbol& s) {
@@ -71,7 +73,7 @@ void WriteLossyInterconnect(NetlistRun& run, int index, const PlacedSymbol& s) {
     run.Element(index, "L_" + name, " " + Str(r) + " " + Str(v) + " " + UnitValue(run, s, 2, "n"));
     run.NextFreeNode =
         WriteSPICEDebyeModel(run, name, w, v, 0, run.NextFreeNode, value(17), value(3), value(16));
-    AddScanCurrents(run, s);
+    AddScanCurrents(run, index, s);
 }
 
 bool TitleSeenBefore(int index, const std::string& title) {
@@ -122,7 +124,9 @@ void WriteSubcircuitInstance(NetlistRun& run, int index, const PlacedSymbol& s) 
     run.Next(NetlistFamily::Subcircuit);
     std::string rest = " ";
     for (int p = 1; p <= s.PinCount; ++p) rest += NetlistRun::Node(s, p) + " ";
-    run.Element(index, s.SymbolName, rest + s.Title);
+    // An instance name that is no sub-circuit call (X) gets the letter, as the
+    // other element names do.
+    run.Element(index, NetlistRun::Named('X', s.SymbolName), rest + s.Title);
 }
 
 void WriteInterconnectSection(NetlistRun& run) {

@@ -5,7 +5,6 @@
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_elements.h"
 #include "spice/netlist/netlist_writer.h"
-#include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/rounding.h"
 
@@ -23,14 +22,10 @@ bool TriggersHeader(SymbolKindType kind) {
     }
 }
 
-// An element named by the rule for `letter`, counted in its family.
+// An element named by the rule for `letter`, counted in its family. The scan
+// prints name an inductor's current by the same rule (InductorElementName).
 std::string CountedName(NetlistRun& run, NetlistFamily family, char letter, const std::string& name) {
-    const int k = run.Next(family);
-    if (name.empty() || AsciiUpper(name[0]) != letter) return std::string(1, letter) + Str(k);
-    // The control script names an inductor's current by the same safe name.
-    std::string safe = name;
-    MakeSpiceName(safe);
-    return safe;
+    return CountedElementName(letter, name, run.Next(family));
 }
 
 void WriteWithModel(NetlistRun& run, int index, const PlacedSymbol& s, NetlistFamily family, NetlistFamily withModel,
@@ -61,8 +56,9 @@ void WritePassive(NetlistRun& run, int index, const PlacedSymbol& s) {
         break;
     case skMutual: {
         const std::string &p1 = s.Props[1], &p2 = s.Props[2];
+        // The two inductors under the names their element lines take.
         if (s.SymbolName.rfind('K', 0) == 0 && p1.rfind('L', 0) == 0 && p2.rfind('L', 0) == 0)
-            run.Element(index, s.SymbolName, " " + p1 + " " + p2 + " " + run.Fmt(s, 3));
+            run.Element(index, s.SymbolName, " " + NetlistName(p1) + " " + NetlistName(p2) + " " + run.Fmt(s, 3));
         break;
     }
     case skTLine:

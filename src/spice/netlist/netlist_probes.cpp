@@ -1,5 +1,6 @@
 #include "spice/netlist/netlist_probes.h"
 
+#include "schematic/scan_elements.h"
 #include "schematic/spice_names.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-// A name the element lines and the control script share: made SPICE-safe as a
-// whole, so a prefix keeps a name that begins with a digit as it is.
-std::string SafeName(std::string name) {
-    MakeSpiceName(name);
-    return name;
-}
-// The same for a part that follows a prefix: a leading digit stays.
-std::string SafeNamePart(const std::string& part) { return SafeName("x" + part).substr(1); }
+// A name part that follows a prefix in the names the element lines and the
+// control script share: a leading digit stays.
+std::string NetlistNamePart(const std::string& part) { return NetlistName("x" + part).substr(1); }
 
 // ngspice knows no IR()/II(): the real and imaginary parts of a branch current
 // are taken from i().
@@ -38,9 +34,9 @@ bool AcAnalysis(const NetlistRun& run) {
 void WriteCoupler(NetlistRun& run, int index, const PlacedSymbol& s) {
     const int k = run.Next(NetlistFamily::CouplerRfi);
     const std::string r = Str(run.NewNode());
-    const std::string v = SafeName("V" + s.SymbolName + "_" + Str(k));
+    const std::string v = NetlistName("V" + s.SymbolName + "_" + Str(k));
     run.Element(index, v, " " + NetlistRun::Node(s, 1) + " " + r + " DC 0");
-    run.Element(index, SafeName("T" + s.SymbolName + "_" + Str(k)),
+    run.Element(index, "T" + s.SymbolName + "_" + Str(k),
                 " " + r + " 0 " + NetlistRun::Node(s, 2) + " 0 " + " Z0=" + run.Fmt(s, 1) + " TD=" +
                     UnitValue(run, s, 2, "NS"));
     const std::string n = NetlistRun::Node(s, 1);
@@ -100,7 +96,7 @@ void WriteRfiSource(NetlistRun& run, int index, const PlacedSymbol& s) {
 void WriteSParamPort(NetlistRun& run, int index, const PlacedSymbol& s) {
     const bool enabled = NetlistRun::Prop(s, 3) == "1";
     // The port number names sources, control commands and result files.
-    const std::string port = SafeNamePart(NetlistRun::Prop(s, 4));
+    const std::string port = NetlistNamePart(NetlistRun::Prop(s, 4));
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
     if (enabled) {
         CheckCapacity(run.Tables.SPorts.size(), MaxSPorts, "S-parameter ports", s);
@@ -170,7 +166,7 @@ void WriteDigitalScope(NetlistRun& run, int index, const PlacedSymbol& s) {
 }
 
 void WriteCurrentPairProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
-    const std::string name = SafeNamePart(s.SymbolName);
+    const std::string name = NetlistNamePart(s.SymbolName);
     const bool common = s.Kind == skCommonModeCurrentProbe;
     const std::string x = std::string(common ? "N_ICM_" : "N_IDM_") + name;
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
@@ -199,7 +195,7 @@ void AddTwoNodeEntry(std::vector<TwoNodeProbeEntry>& table, const PlacedSymbol& 
 // The print entry of a differential or common-mode probe, by its display mode.
 void AddProbePrintEntry(NetlistRun& run, const PlacedSymbol& s) {
     const std::string mode = NetlistRun::Prop(s, 1);
-    const std::string name = SafeName(s.SymbolName);
+    const std::string name = NetlistName(s.SymbolName);
     if (mode == "1") run.PrintList += " " + name + " ";
     if (mode == "2") run.PrintList += " " + DbExpression(run, name) + " ";
 }
@@ -210,7 +206,7 @@ void WriteDiffVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
     const std::string k = Str(++run.Scan.DiffProbeCount);
     if (run.SpiceDialect()) {
-        run.Element(index, "Ediff" + k, " n" + SafeName(s.SymbolName) + " 0 " + n1 + " " + n2 + " " + run.Fmt(s, 3));
+        run.Element(index, "Ediff" + k, " n" + NetlistName(s.SymbolName) + " 0 " + n1 + " " + n2 + " " + run.Fmt(s, 3));
         AddProbePrintEntry(run, s);
         ++run.ProbeSignalCount;
         return;
@@ -227,7 +223,7 @@ void WriteCMVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string k = Str(++run.Scan.CMVoltageProbeCount);
     if (run.SpiceDialect()) {
         run.Element(index, "Bcm" + k,
-                    " n" + SafeName(s.SymbolName) + " 0 V=" + NetlistRun::Prop(s, 3) + "/2*(V(" + n1 + ")+V(" + n2 + "))");
+                    " n" + NetlistName(s.SymbolName) + " 0 V=" + NetlistRun::Prop(s, 3) + "/2*(V(" + n1 + ")+V(" + n2 + "))");
         AddProbePrintEntry(run, s);
         ++run.ProbeSignalCount;
         return;
@@ -252,7 +248,7 @@ void WriteRatioProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
                         NetlistRun::Node(s, 2) + "))");
 }
 
-void AddScanCurrent(NetlistRun& run, const PlacedSymbol& s) {
+void AddScanCurrent(NetlistRun& run, int index, const PlacedSymbol& s) {
     if (NetlistRun::Prop(s, 2) != "scan") return;
     const NetlistPreScan& p = run.Scan;
     if (p.VoltageProbePresent || p.CurrentProbePresent || p.CMVoltageProbePresent || p.DiffProbePresent ||
@@ -261,13 +257,14 @@ void AddScanCurrent(NetlistRun& run, const PlacedSymbol& s) {
     if (run.SpiceDialect() && (p.CMCurrentProbePresent || p.DMCurrentProbePresent)) return;
     if (run.PrintItemCount >= MaxScanPrintItems) return;
     ++run.PrintItemCount;
-    const std::string name = SafeName(s.SymbolName);
-    run.PrintList += "I(" + name + ") ";
-    run.ScanCurrentList += "I(" + name + ")-I(" + name + ") ";
+    // The inductor's current under the name its element line takes.
+    const ScanElement e{index, false, s.SymbolName};
+    run.PrintList += ScanCurrentSignal(e) + " ";
+    run.ScanCurrentList += ScanChargeSignal(e) + " ";
 }
 
 void WriteVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
-    const std::string name = SafeName(s.SymbolName);
+    const std::string name = NetlistName(s.SymbolName);
     const std::string mode = NetlistRun::Prop(s, 1);
     const std::string n1 = NetlistRun::Node(s, 1);
     if (run.SpiceDialect()) {
@@ -334,12 +331,12 @@ void WriteMeasurementElement(NetlistRun& run, int index, const PlacedSymbol& s) 
         run.Scan.EyeDiagramCount = static_cast<int>(t.EyeDiagrams.size());
         break;
     case skCurrentProbe:
-        run.Element(index, SafeName("VCurr" + s.SymbolName),
+        run.Element(index, "VCurr" + s.SymbolName,
                     " " + NetlistRun::Node(s, 1) + " " + NetlistRun::Node(s, 2) + " DC 0 AC 0");
         if (NetlistRun::Prop(s, 2) != "1") break;
         CheckCapacity(t.CurrentProbes.size(), MaxProbesPerKind, "current probes", s);
         run.Scan.CurrentProbePresent = true;
-        t.CurrentProbes.push_back({SafeName("VCurr" + s.SymbolName), NetlistRun::Prop(s, 1)});
+        t.CurrentProbes.push_back({NetlistName("VCurr" + s.SymbolName), NetlistRun::Prop(s, 1)});
         run.Scan.CurrentProbeCount = static_cast<int>(t.CurrentProbes.size());
         break;
     case skDiffVoltageProbe:
@@ -367,7 +364,7 @@ void WriteProbeElement(NetlistRun& run, int index) {
         break;
     case skCommonModeCurrentProbe:
     case skDiffModeCurrentProbe: WriteCurrentPairProbe(run, index, s); break;
-    case skInductor: AddScanCurrent(run, s); break;
+    case skInductor: AddScanCurrent(run, index, s); break;
     case skNodeArrow:
         run.Tables.ArrowNode = NetlistRun::NodeNumber(s, 1);
         NameProbedNode(run, s);

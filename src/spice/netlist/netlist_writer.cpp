@@ -266,8 +266,9 @@ SweepRequest RequestedSweep() {
 }
 
 void NetlistRun::Element(int symbol, const std::string& name, const std::string& rest) {
-    Line(name + rest);
-    Names.push_back({name, symbol});
+    const std::string element = NetlistName(name);
+    Line(element + rest);
+    Names.push_back({element, symbol});
 }
 
 namespace {

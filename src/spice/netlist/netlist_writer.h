@@ -155,7 +155,9 @@ public:
 
     // Output: every line goes through NetlistLineText.
     void Line(const std::string& text) { Lines.push_back(NetlistLineText(text)); }
-    // An element line: name + rest; the name is kept for the duplicate check.
+    // An element line: the name through NetlistName, then rest; the name is kept
+    // for the duplicate check. A print or a node that names the element takes
+    // NetlistName of the same text.
     void Element(int symbol, const std::string& name, const std::string& rest);
     // Copies lines of an outside file through the safe-form filter; source names
     // the file in the warnings. The files its ".include" and ".lib" lines name
@@ -181,7 +183,7 @@ public:
     std::string Ns(const PlacedSymbol& s, int k) const;           // Pk + "n" for a number text
     std::string Mhz(const PlacedSymbol& s, int k) const;          // Pk + "E6" for a number text
     // An element name: name when its first letter (upper-cased) is `letter`,
-    // otherwise the letter followed by name.
+    // otherwise the letter followed by name (Element makes it a netlist name).
     static std::string Named(char letter, const std::string& name);
 
     std::vector<std::string> Lines;

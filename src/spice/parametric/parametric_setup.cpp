@@ -1,9 +1,12 @@
 #include "spice/parametric/parametric_setup.h"
 
+#include "schematic/spice_names.h"
+#include "schematic/symbol_kinds.h"
 #include "schematic/tables.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_number.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -30,7 +33,7 @@ const std::vector<NameTableEntry>& NameTable() {
     static const std::vector<NameTableEntry> table = {
         {"L", {"inductance", "ic"}},
         {"C", {"capacitance", "ic", "w", "l", "cj", "cjsw", "defw", "tc1", "tc2", "vc1", "vc2", "narrow"}},
-        {"R", {"resistance", "temp", "w", "l", "rsh", "narrow", "tc1", "tc2", "defw", "temp"}},
+        {"R", {"resistance", "temp", "w", "l", "rsh", "narrow", "tc1", "tc2", "defw"}},
         {TemperatureEntry, {"temperature"}},
         {"T", {"z0", "f", "td", "nl", "v1", "v2", "i1", "i2"}},
         {"V", {"ac", "dc", "acmag", "acphase", "sffm", "distof1", "distof2"}},
@@ -148,8 +151,10 @@ void BuildComponentList() {
     const SchematicState& sch = Sch();
     for (int i = 1; i <= std::min<int>(sch.SymbolCount, 1000); ++i) {
         const PlacedSymbol* s = sch.Symbols.Get(i);
-        if (!s || s->SymbolName.empty()) continue;
-        const std::string& name = s->SymbolName;
+        // Ground and supply symbols ("vss1", "vdd1") name nodes, not elements.
+        if (!s || s->SymbolName.empty() || s->Kind == skGround || s->Kind == skSupply) continue;
+        // The element as the netlist names it: the sweep's alter commands name it so.
+        const std::string name = NetlistName(s->SymbolName);
         const auto P = [s](int k) { return s->Props[k]; };
         switch (AsciiUpper(name[0])) {
             case 'R': case 'L': case 'C': case 'T': case 'E': case 'F': case 'G': case 'H':
@@ -244,7 +249,7 @@ std::string SweepFieldLabel(const std::string& sweepType) {
 namespace {
 
 // The three numbers of a row, or the message naming the row and the first field
-// that is no number.
+// refused (empty, no number, not finite), or the start above the stop.
 struct RowNumbers {
     double Start = 0, Stop = 0, Sweep = 0;
     std::string Fault;
@@ -252,20 +257,27 @@ struct RowNumbers {
 
 RowNumbers ReadRowNumbers(const SweepRowInput& r) {
     RowNumbers n;
+    const std::string row = "Parameter " + std::to_string(r.Row) + ": ";
     const struct {
         const std::string& text;
         std::string label;
         double& value;
     } fields[] = {{r.Start, "Start", n.Start}, {r.Stop, "Stop", n.Stop}, {r.Sweep, SweepFieldLabel(r.SweepType), n.Sweep}};
+    // "Parameter 2: the field ..." like the row's other messages.
+    const auto fault = [&row](std::string message) {
+        message[0] = AsciiLower(message[0]);
+        return row + message;
+    };
     for (const auto& f : fields) {
-        try {
-            f.value = ParseEngValue(f.text);
-        } catch (const ConversionError& e) {
-            n.Fault = "Parameter " + std::to_string(r.Row) + ": the field \"" + f.label + "\" holds \"" + f.text +
-                      "\", which is not a number (" + e.what() + ").";
-            break;
+        std::string error;
+        const std::optional<double> v = ReadFieldNumber(f.text, f.label, error);
+        if (!v) {
+            n.Fault = fault(error);
+            return n;
         }
+        f.value = *v;
     }
+    if (n.Start > n.Stop) n.Fault = fault(StartAboveStopMessage("Start", "Stop"));
     return n;
 }
 
@@ -293,9 +305,10 @@ std::string FillSweepRecords(const std::vector<SweepRowInput>& rows) {
         p.compo_name = p.model_name = p.IsAModel ? AfterDash(entry) : entry;
         p.param_name = r.ParamName;
         p.sweep_type = r.SweepType;
-        p.start = ParseEngValue(r.Start);
-        p.stop = ParseEngValue(r.Stop);
-        p.sweep = ParseEngValue(r.Sweep);
+        const RowNumbers n = ReadRowNumbers(r);
+        p.start = n.Start;
+        p.stop = n.Stop;
+        p.sweep = n.Sweep;
         ComputeSweepValues(p);
         if (entry.size() > 5 && StartsWith(entry, "VECTO")) {
             p.IsAVector = true;

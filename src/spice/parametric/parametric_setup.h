@@ -47,9 +47,9 @@ struct SweepRowInput {
 // or "Points/dec".
 std::string SweepFieldLabel(const std::string& sweepType);
 
-// Checks every row first: no selection throws RangeError; a field that is no
-// number, or a row that cannot be swept, gives its message naming the row (and
-// the field, followed by the reader's own text) and nothing is filled.
+// Checks every row first: no selection throws RangeError; a field that is
+// empty, no number or not finite, a start above its stop, or a row that cannot
+// be swept gives its message naming the row (and the field) and nothing is filled.
 // Otherwise fills records 1..n of ParamSweep() (values, source vectors,
 // VectorSweeps) and returns "".
 std::string FillSweepRecords(const std::vector<SweepRowInput>& rows);

@@ -24,8 +24,6 @@ std::string Lower(std::string s) {
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // A line of a file without its carriage return and form feeds (ngspice begins
 // each printed block with a form feed).
 std::string Clean(std::string line) {

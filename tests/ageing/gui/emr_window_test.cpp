@@ -5,13 +5,16 @@
 // file stopping the import.
 #include "ageing/D_EMR.h"
 
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 #include "util/eng_number.h"
+#include "util/file_io.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -135,6 +138,56 @@ TEST_F(EmrWindow, ImportExtractAnalyseAndReport) {
     EXPECT_EQ(form.EditMoy->Text(), "n/a");
     testkit::Click(form.ButtonComputeError);
     EXPECT_EQ(form.EditProbaError->Text(), "n/a");
+}
+
+// A field the extraction or the error estimation cannot use is named in the
+// status line and nothing is computed; saves without data say why and write
+// nothing, and a merge whose output name is cancelled writes no file.
+TEST_F(EmrWindow, UnusableFieldsAndEmptySavesAreRefused) {
+    for (int n = 1; n <= 2; ++n) dir.Write("m" + std::to_string(n) + ".txt", Spectrum("h\n", n, ";"));
+    TFormEMR form;
+    form.UpdateOptions();
+    form.Show();
+    form.ComboBoxMeasType->UserSelect(0);
+    ui.dialogs.AnswerFile(dir.Path() + "/m1.txt");
+    testkit::Click(form.SpeedButtonNameBefore);
+    testkit::Click(form.ButtonImportFiles);
+    ASSERT_EQ(form.Sets().SampleCount(), 2);
+
+    // A button without its selection says so.
+    form.ListBoxAllSamples->SetItemIndex(-1);
+    form.ButtonAddCurveClick();
+    EXPECT_EQ(form.StatusBarEMR->SimpleText(), "Select a sample in the list first.");
+    EXPECT_EQ(form.MeasCurveCount(), 0);
+
+    const std::size_t asked = ui.dialogs.shown.size();
+    form.ButtonSaveEnvelopClick();
+    EXPECT_NE(form.StatusBarEMR->SimpleText().find("Nothing to save"), std::string::npos);
+    // The tolerance's label names its unit, which the window may change.
+    const std::string tolerance = form.LabelFreqTol->Caption();
+    ExpectRefusedByName({{form.EditNbHarmo, "0", "N First harmonics"},
+                         {form.EditNbHarmo, "abc", "N First harmonics"},
+                         {form.EditFreqFund, "nan", "Fundamental Frequency (MHz)"},
+                         {form.EditFreqFund, "0", "Fundamental Frequency (MHz)"},
+                         {form.EditFreqTol, "", tolerance.c_str()},
+                         {form.EditThreshold, "inf", "Emission level threshold"}},
+                        [&] { testkit::Click(form.ButtonExtractMax); },
+                        [&] { return form.StatusBarEMR->SimpleText(); },
+                        [&] { EXPECT_FALSE(form.Extraction().Done); });
+    testkit::ReplaceText(form.EditMargin, "abc");
+    form.ButtonComputeErrorClick();
+    EXPECT_NE(form.StatusBarEMR->SimpleText().find("\"Margin (dB)\""), std::string::npos);
+    EXPECT_EQ(ui.dialogs.shown.size(), asked);
+
+    // Merging: both files chosen, the output name cancelled.
+    ui.dialogs.AnswerFile(dir.Path() + "/m1.txt");
+    ui.dialogs.AnswerFile(dir.Path() + "/m2.txt");
+    testkit::Click(form.ButtonImportFileMerge);
+    ui.dialogs.CancelFile();
+    const auto before = std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
+    testkit::Click(form.ButtonMergeFile);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), before);
+    EXPECT_FALSE(FileExists("1.txt"));
 }
 
 TEST_F(EmrWindow, ShortSeriesFileStopsTheImportNamingIt) {

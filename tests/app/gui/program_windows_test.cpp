@@ -231,6 +231,19 @@ TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenu
     }
 }
 
+// The netlist window's result buttons read enabled as soon as the window
+// exists, before it is first shown ("Time window" read disabled until then).
+TEST_F(ProgramWindowsTest, NetlistResultButtonsAreEnabledBeforeTheFirstShowing) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    auto* spice = plat::Registry().Get<TFormSpice>("FormSpice");
+    ASSERT_NE(spice, nullptr);
+    ASSERT_FALSE(spice->Visible());
+    for (plat::SpeedButton* b :
+         {spice->sbfft, spice->sbScan, spice->sbDbm, spice->sbTime, spice->sbImpedance, spice->sbSParam})
+        EXPECT_TRUE(b->Enabled()) << b->Caption();
+}
+
 // Every window of the program carries a caption of its own, not its internal name.
 TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
     InitProgramUnits();

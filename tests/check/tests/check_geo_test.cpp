@@ -21,7 +21,7 @@ const char* const kGeo =
     "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(SOP)\r\nNBPIN(2)\r\nPCKINFO(500,500,100)\r\n"
     "DIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\nDIELENGTH(1000)\r\nDIEHEIGHT(300)\r\n"
     "PIN(1)\r\nLEADRECT(0,0,0,100,0,0)\r\nLARG(10)\r\nEPAI(10)\r\n"
-    "PIN(2)\r\nLEADRECT(0,0,0,0,200,0)\r\nLARG(10)\r\nEPAI(10)\r\nEND OF GEOMETRY\r\n";
+    "PIN(2)\r\nLEADRECT(0,20,0,0,220,0)\r\nLARG(10)\r\nEPAI(10)\r\nEND OF GEOMETRY\r\n";
 
 TEST_F(CheckGeo, WritesTheResistanceFileAndPrintsMinTypMax) {
     const std::string geo = Write("two.geo", kGeo);
@@ -59,16 +59,21 @@ TEST_F(CheckGeo, DefaultsAndBadInput) {
 // its diagonal (pF, nH), the same three numbers as line 5 of the file.
 TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
     const std::string geo = Write("two.geo", kGeo);
+    // free: compared with the plane that follows (in air for C: the moulding's
+    // permittivity falls as the leads lie higher over a plane).
     const struct {
         std::vector<std::string> args;
         const char *tag, *ext, *units;
+        bool free;
     } cases[] = {
-        {{"geo", "c", geo}, "C", "C", "pF"},
-        {{"geo", "c", geo, "4.5", "0.5"}, "C", "C", "pF"},
-        {{"geo", "l", geo}, "L", "L", "nH"},
-        {{"geo", "l", geo, "0.2"}, "L", "L", "nH"},
+        {{"geo", "c", geo}, "C", "C", "pF", false},
+        {{"geo", "c", geo, "1"}, "C", "C", "pF", true},
+        {{"geo", "c", geo, "1", "0.5"}, "C", "C", "pF", false},
+        {{"geo", "l", geo}, "L", "L", "nH", true},
+        {{"geo", "l", geo, "0.2"}, "L", "L", "nH", false},
     };
-    double first[2] = {0, 0};
+    double free = 0;
+    bool compare = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.size());
         const auto run = check_test::RunCheck(c.args);
@@ -87,10 +92,12 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
         std::snprintf(line5, sizeof line5, "\n%.3f\t%.3f\t%.3f\n", v[0], v[1], v[2]);
         EXPECT_NE(file.find(line5), std::string::npos) << file;
         // A ground plane raises the capacitance and lowers the inductance.
-        const int k = c.tag[0] == 'C' ? 0 : 1;
-        if (c.args.size() == 3) first[k] = v[2];
-        else if (k == 0) EXPECT_GT(v[2], first[0]);
-        else EXPECT_LT(v[2], first[1]);
+        if (compare) {
+            if (c.tag[0] == 'C') EXPECT_GT(v[2], free);
+            else EXPECT_LT(v[2], free);
+        }
+        compare = c.free;
+        free = v[2];
     }
     EXPECT_NE(check_test::RunCheck({"geo", "l", geo, "0.2", "1"}).code, 0);
     EXPECT_NE(check_test::RunCheck({"geo", "c", Folder() + "/none.geo"}).code, 0);
@@ -156,6 +163,16 @@ TEST_F(CheckGeo, ImpossibleGeometryIsRefusedAndWritesNothing) {
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
         for (const char* ext : {"C", "L", "R"}) EXPECT_FALSE(std::filesystem::exists(Folder() + "/bad." + ext)) << ext;
     }
+    // The generated leads' feet stand on the package base: a ground plane at
+    // height 0 touches them (it said "two leads take the same place").
+    ASSERT_EQ(check_test::RunCheck({"geo", "generate", "qfp", "64", Folder() + "/q.geo"}).code, 0);
+    const auto touching = check_test::RunCheck({"geo", "c", Folder() + "/q.geo", "4.5", "0"});
+    EXPECT_EQ(touching.code, 1);
+    EXPECT_NE(touching.err.find("Lead 1 (1) touches the ground plane 0 mm below the package base: give a "
+                                "\"Ground plane height (mm)\" above 0, for example 0.1"),
+              std::string::npos)
+        << touching.err;
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/q.C"));
     // More pins than the package tables hold: refused before any file.
     const auto run = check_test::RunCheck({"geo", "generate", "sop", "100000", Folder() + "/big.geo"});
     EXPECT_EQ(run.code, 1);

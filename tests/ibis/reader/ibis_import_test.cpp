@@ -30,6 +30,21 @@ protected:
     }
 };
 
+// The decoder reads the first 50000 lines; the import holds no more of the file
+// than those (a file of many megabytes costs no more than they do).
+TEST_F(IbisImport, OnlyTheLinesReadAreHeld) {
+    RecordingUserPort port;
+    UserPort* previous = SetUi(&port);
+    std::string text = "[Pin]\n1 A io\n[Model] io\n";
+    for (int i = 0; i < 60000; ++i) text += "| " + std::string(300, 'c') + "\n";
+    IbisDocument doc;
+    const bool read = ImportIbisCommand(Write("long.ibs", text), doc);
+    SetUi(previous);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(doc.Lines.size(), 50000u);
+    for (const std::string& line : doc.Lines) ASSERT_LE(line.size(), 255u);
+}
+
 TEST_F(IbisImport, AFileIsReadAndNamedInTheCaption) {
     RecordingUserPort port;
     UserPort* previous = SetUi(&port);

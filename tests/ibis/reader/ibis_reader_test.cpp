@@ -306,6 +306,16 @@ TEST(IbisReaderMends, BlankCommentAndFixtureLinesAddNoCurvePoint) {
     EXPECT_DOUBLE_EQ(c.PointAt(2).Sweep, 1e-9);
 }
 
+TEST(IbisReaderMends, PinLineWordsAreSeparatedByBlanksAndTabsOnly) {
+    const IbisDocument doc =
+        Load({"[Pin]", "1 a;b io 1m 1n 1p", "2\tDQ(0)\tio", "3 x)y io;z 2m\t2n 2p", "[Model] io"});
+    ASSERT_EQ(doc.PinRows.size(), 3u);
+    EXPECT_EQ(doc.PinRows[0], (IbisPinRow{"1", "a;b", "io", "1m", "1n", "1p"}));
+    EXPECT_EQ(doc.PinRows[1][1], "DQ(0)");
+    EXPECT_EQ(doc.PinRows[1][2], "io");
+    EXPECT_EQ(doc.PinRows[2], (IbisPinRow{"3", "x)y", "io;z", "2m", "2n", "2p"}));
+}
+
 TEST(IbisReaderMends, AVoltageWithItsUnitReadsAsTheNumber) {
     const std::pair<const char*, double> cases[] = {{"5V", 5.0}, {"3.3V", 3.3}, {"2.5v", 2.5}, {"1.8", 1.8}};
     for (const auto& [word, volts] : cases) {

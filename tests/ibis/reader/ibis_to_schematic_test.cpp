@@ -155,23 +155,39 @@ TEST_F(IbisToSchematic, APinGoesBelowTheDrawingAndAnUnloadedModelGetsNoDevices) 
 // A value the file gives as NA never reaches the circuit: a pin's R, L or C
 // takes the package's typical value, without one the capacitor is left out
 // and a series element shorted, an NA C_comp leaves its capacitor out; the
-// notice says what was done.
-TEST_F(IbisToSchematic, NaValuesTakeTheTypicalValueOrLeaveTheElementOut) {
+// notice says what was done. A unit after a number is dropped. A value that is
+// neither a number nor NA would reach the netlist as an undefined parameter:
+// the pin is refused, naming it, and nothing is placed.
+TEST_F(IbisToSchematic, PinValuesNaUnitsAndValuesThatAreNoNumber) {
     const struct {
         IbisPinRow row;
         std::string ccomp, packageR, packageL, packageC;
         std::string r, l, c, ccompPlaced;  // empty: no such capacitor
         std::vector<std::string> notice;
+        std::string refused;  // empty: placed
     } cases[] = {
-        {{"12", "DQ3", "io33", "0.2", "3n", "0.5p"}, "3p", "1m", "2n", "1p", "0.2", "3n", "0.5p", "3p", {}},
+        {{"12", "DQ3", "io33", "0.2", "3n", "0.5p"}, "3p", "1m", "2n", "1p", "0.2", "3n", "0.5p", "3p", {}, ""},
         {{"12", "DQ3", "io33", "0.2", "NA", "NA"}, "3p", "1m", "2n", "1p", "0.2", "2n", "1p", "3p",
          {"L_pin of pin 12 is NA in the IBIS file: the package's typical value 2n is used.",
-          "C_pin of pin 12 is NA in the IBIS file: the package's typical value 1p is used."}},
+          "C_pin of pin 12 is NA in the IBIS file: the package's typical value 1p is used."}, ""},
         {{"12", "DQ3", "io33", "na", "NA", "NA"}, "NA", "NA", "", "NA", "0", "0", "", "",
          {"R_pin of pin 12 is NA in the IBIS file: the resistor is shorted (value 0).",
           "L_pin of pin 12 is NA in the IBIS file: the inductor is shorted (value 0).",
           "C_pin of pin 12 is NA in the IBIS file: the capacitor is left out.",
-          "C_comp of model io33 is NA in the IBIS file: the capacitor is left out."}},
+          "C_comp of model io33 is NA in the IBIS file: the capacitor is left out."}, ""},
+        {{"12", "DQ3", "io33", "0.2", "1.5nH", "0.5pF"}, "2.0pF", "1m", "2n", "1p", "0.2", "1.5n", "0.5p", "2.0p", {}, ""},
+        {{"12", "DQ3", "io33", " 1m", "2nh", "1f"}, "1fF", "1m", "2n", "1p", "1m", "2n", "1f", "1f", {}, ""},
+        {{"12", "DQ3", "io33", "io", "1n", "1p"}, "3p", "1m", "2n", "1p", "", "", "", "", {},
+         "R_pin of pin 12 is \"io\", not a number: the pin is not converted."},
+        {{"12", "DQ3", "io33", "0.2", "1n;x", "1p"}, "3p", "1m", "2n", "1p", "", "", "", "", {},
+         "L_pin of pin 12 is \"1n;x\", not a number: the pin is not converted."},
+        {{"12", "DQ3", "io33", "0.2", "1n", "{c}"}, "3p", "1m", "2n", "1p", "", "", "", "", {},
+         "C_pin of pin 12 is \"{c}\", not a number: the pin is not converted."},
+        {{"12", "DQ3", "io33", "0.2", "NA", "1p"}, "3p", "1m", "Lpkg", "1p", "", "", "", "", {},
+         "L_pin of pin 12 is NA in the IBIS file: the package's typical value \"Lpkg\" is not a number either: the pin "
+         "is not converted."},
+        {{"12", "DQ3", "io33", "0.2", "1n", "1p"}, "cc", "1m", "2n", "1p", "", "", "", "", {},
+         "C_comp of model io33 of pin 12 is \"cc\", not a number: the pin is not converted."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row[3] + " " + c.row[4] + " " + c.row[5] + " " + c.ccomp);
@@ -184,7 +200,11 @@ TEST_F(IbisToSchematic, NaValuesTakeTheTypicalValueOrLeaveTheElementOut) {
         r.PackageL = c.packageL;
         r.PackageC = c.packageC;
         const PinToRlcResult result = ConvertPinToRlc(r);
-        EXPECT_EQ(result.Refused, "");
+        EXPECT_EQ(result.Refused, c.refused);
+        if (!c.refused.empty()) {
+            EXPECT_EQ(Sch().SymbolCount + Sch().WireCount + Sch().TextCount, 0);
+            continue;
+        }
         std::string notice;
         for (const std::string& n : c.notice) notice += (notice.empty() ? "" : "\n") + n;
         EXPECT_EQ(result.Notice, notice);
@@ -193,11 +213,29 @@ TEST_F(IbisToSchematic, NaValuesTakeTheTypicalValueOrLeaveTheElementOut) {
         const int capacitors = !c.c.empty() + !c.ccompPlaced.empty();
         EXPECT_EQ(CountKind(skCapacitor), capacitors);
         EXPECT_EQ(CountKind(skGround), c.c.empty() ? 0 : 1);
-        if (!c.c.empty()) EXPECT_EQ(Value("CDQ3"), c.c);
-        if (!c.ccompPlaced.empty()) EXPECT_EQ(Value("CCcomp_DQ3"), c.ccompPlaced);
+        if (!c.c.empty()) {
+            EXPECT_EQ(Value("CDQ3"), c.c);
+        }
+        if (!c.ccompPlaced.empty()) {
+            EXPECT_EQ(Value("CCcomp_DQ3"), c.ccompPlaced);
+        }
         for (int i = 1; i <= Sch().SymbolCount; ++i)
             for (int p = 1; p <= 2; ++p) EXPECT_NE(AsciiUpperCase(Sch().Symbols[i].Props[p]), "NA");
     }
+    // A signal name holding ';' stays one word of its pin line: the values are
+    // those of the line.
+    IbisDocument doc;
+    ResetIbisData(doc);
+    doc.Lines = {"[Pin]", "1 a;b io 1m 1n 1p", "[Model] io"};
+    LoadIbis(doc);
+    ASSERT_EQ(doc.PinRows.size(), 1u);
+    InitSchematicUnit();
+    PinToRlcRequest r = Pin(false, false);
+    r.Row = doc.PinRows[0];
+    EXPECT_EQ(ConvertPinToRlc(r).Refused, "");
+    EXPECT_EQ(Value("Ra;b"), "1m");
+    EXPECT_EQ(Value("La;b"), "1n");
+    EXPECT_EQ(Value("Ca;b"), "1p");
 }
 
 TEST_F(IbisToSchematic, NothingSelectedIsRefusedWithAMessage) {

@@ -5,6 +5,7 @@
 
 #include "common/test_folder.h"
 #include "plot/pixel.h"
+#include "util/field_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -148,9 +149,19 @@ TEST(IbisViewer, OnCurrentAndFullVoltageViews) {
     EXPECT_EQ(ViewFullVoltage(s, m, 1.5, 560), "X from -VDD to 2.VDD (0.00V)");
     EXPECT_DOUBLE_EQ(s.Xmax, 3.0);
 
-    SetCurrentRange(s, "-20m", "x");
+    FieldReader good;
+    SetCurrentRange(s, "-20m", "1k", good);
+    EXPECT_TRUE(good.Ok());
     EXPECT_DOUBLE_EQ(s.Ymin, -0.02);
-    EXPECT_DOUBLE_EQ(s.Ymax, 0.1);
+    EXPECT_DOUBLE_EQ(s.Ymax, 100);
+    // An unreadable bound or a downward range is refused and changes nothing.
+    for (const auto& [from, to] : {std::pair{"-20m", "x"}, {"nan", "1"}, {"", "1"}, {"2", "1"}}) {
+        FieldReader fields;
+        SetCurrentRange(s, from, to, fields);
+        EXPECT_FALSE(fields.Ok()) << from << " " << to;
+        EXPECT_DOUBLE_EQ(s.Ymin, -0.02);
+        EXPECT_DOUBLE_EQ(s.Ymax, 100);
+    }
 }
 
 // The x of a red vertical line across the plot, if any.

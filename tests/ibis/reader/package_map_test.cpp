@@ -5,6 +5,7 @@
 #include "ibis/reader/package_map.h"
 
 #include "plot/pixel.h"
+#include "util/field_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,17 @@ TEST(PackageMap, FamiliesAndPinColours) {
 }
 
 TEST(PackageMap, TypedGridSizesStayInsideThePinGrid) {
-    // 5000 is accepted by the edit but would run past the 256 columns and rows.
+    // 5000 is accepted by the edit but would run past the 256 columns and rows;
+    // 0, a negative size and texts that are no number are refused by name.
     const std::pair<const char*, int> cases[] = {{"12", 12}, {"2.5", 2}, {"3.5", 4}, {"5000", 256}, {"257", 256},
-                                                 {"0", 1},   {"abc", 10}};
-    for (const auto& [text, size] : cases) EXPECT_EQ(PackageGridSizeOf(text), size) << text;
+                                                 {"0", 0},   {"-4", 0},  {"abc", 0}, {"nan", 0},    {"", 0}};
+    for (const auto& [text, size] : cases) {
+        FieldReader fields;
+        const int n = PackageGridSizeOf(text, "X", fields);
+        EXPECT_EQ(fields.Ok(), size != 0) << text;
+        if (size != 0) EXPECT_EQ(n, size) << text;
+        if (size == 0) EXPECT_NE(fields.Error().find("\"X\""), std::string::npos) << text;
+    }
     EXPECT_EQ(PackageTypeOfItem("TSSOP"), pfTssop);
     EXPECT_EQ(PackageTypeOfItem("tssop"), -1);
 }

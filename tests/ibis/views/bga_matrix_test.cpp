@@ -50,11 +50,28 @@ TEST(BallMap, PinLinesGoColumnByColumn) {
     const std::vector<std::string> want = {"A1 a1 <model>", "B1 b1 <model>", "A2 a2 <model>",
                                            "B2 b2 <model>", "A3 a3 <model>", "B3 b3 <model>"};
     EXPECT_EQ(BgaIbisPinLines(m), want);
-    // A signal holding control characters (a map line breaks only at LF or CR)
-    // gives one pin line.
-    BgaMatrix odd;
-    ASSERT_EQ(LoadBallMap(odd, {"a\v[Model] x\f1"}), "");
-    EXPECT_EQ(BgaIbisPinLines(odd), std::vector<std::string>{"A1 a [Model] x 1 a [_model"});
+}
+
+// A signal is one word of its pin line: blanks and control characters around a
+// field are dropped, one inside it refuses the map (it stays as it was).
+TEST(BallMap, AFieldHoldingABlankIsRefused) {
+    const struct {
+        std::vector<std::string> lines;
+        std::string refusal;
+    } cases[] = {
+        {{"VDD\tx 1 2 3"}, "Ball A2 (line 1, field 2) of the ball map holds a blank: \"x 1 2 3\""},
+        {{"a", "b\tc\td\v[Model] x"}, "Ball B3 (line 2, field 3) of the ball map holds a blank: \"d [Model] x\""},
+        {{"VDD\tDQ\r0"}, "Ball A2 (line 1, field 2) of the ball map holds a blank: \"DQ 0\""},
+    };
+    for (const auto& c : cases) {
+        BgaMatrix m;
+        ASSERT_EQ(LoadBallMap(m, {"keep"}), "");
+        EXPECT_EQ(LoadBallMap(m, c.lines), c.refusal);
+        EXPECT_EQ(BgaIbisPinLines(m), std::vector<std::string>{"A1 keep kee_model"});
+    }
+    BgaMatrix m;
+    ASSERT_EQ(LoadBallMap(m, {" VDD \t \t\fGND"}), "");
+    EXPECT_EQ(BgaIbisPinLines(m), (std::vector<std::string>{"A1 VDD VDD_model", "A3 GND GND_model"}));
 }
 
 // A map of n lines, each holding one signal in column 1.
@@ -118,6 +135,25 @@ TEST(BallMap, PinLinesLoadIntoTheIbisReaderAtTheirGridPlaces) {
     EXPECT_EQ(s.PinGrid.Find(3, 3, 1)->SignalName, "DQ15");
     EXPECT_EQ(s.GridMaxColumn[1], 3);
     EXPECT_EQ(s.GridMaxRow[1], 3);
+}
+
+// Written and read back: every ball keeps its signal, its model and the
+// package's R, L and C, whatever the fields held around their names.
+TEST(BallMap, PinLinesReadBackWithTheirSignalsModelsAndValues) {
+    BgaMatrix m;
+    ASSERT_EQ(LoadBallMap(m, {"VDD\t DQ0 \tNC", "\tGND\t", "DQ15\v\tx;y\tA(1)"}), "");
+    const std::vector<std::string> pins = BgaIbisPinLines(m);
+    IbisDocument doc;
+    doc.Lines = {"[Component] BGA9", "[Package]", "R_pkg 0.1 0.1 0.1", "L_pkg 1n 1n 1n", "C_pkg 1p 1p 1p",
+                 "[Pin] signal_name model_name"};
+    doc.Lines.insert(doc.Lines.end(), pins.begin(), pins.end());
+    LoadIbis(doc);
+    const std::vector<IbisPinRow> want = {
+        {"A1", "VDD", "VDD_model", "0.1", "1n", "1p"},  {"C1", "DQ15", "DQ1_model", "0.1", "1n", "1p"},
+        {"A2", "DQ0", "DQ0_model", "0.1", "1n", "1p"},  {"B2", "GND", "GND_model", "0.1", "1n", "1p"},
+        {"C2", "x;y", "x;y_model", "0.1", "1n", "1p"},  {"A3", "NC", "<model>", "0.1", "1n", "1p"},
+        {"C3", "A(1)", "A(1_model", "0.1", "1n", "1p"}};
+    EXPECT_EQ(doc.PinRows, want);
 }
 
 }  // namespace

@@ -284,6 +284,69 @@ TEST(DipoleFiles, RawResult) {
     }
 }
 
+// Samples a print or raw file cannot hand to the transform: ngspice's text of a
+// value it could not compute, a number beyond a double (1e999, read as
+// infinite), the largest double (1.797693e+308, which the transform's sums and
+// squares overflow on), and times that fall. Each refuses the load, naming the
+// line; nothing is loaded, so no spectrum becomes NaN. Samples of 1e100, the
+// largest magnitude taken, give finite spectra.
+TEST(DipoleFiles, SamplesTheTransformCannotTakeAreRefusedNamingTheLine) {
+    TestFolder folder("dipoles");
+    Inductors(1);
+    const std::string result = folder.Path() + "/run.txt";
+    const std::string printFile = folder.Path() + "/run_I.txt";
+    const Waves w = Ramp(1, 0, 1e-9, 40e-9);
+    const std::string good = PrintTable(CurrentSignals(), w.time, w.columns);
+    // Row 12 (line 18) holds dipole 1's value 12 and the time 12 ns.
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string value = "\t1.200000000e+01\t";
+    std::string raw = RawFile({"I(L1)"}, 41);
+    raw.replace(raw.find("\t\t12\n"), 5, "\t\t1e999\n");  // point 12's value, line 38
+    const struct {
+        const char* name;
+        std::string text;
+        bool rawFile;
+        std::string message;
+    } cases[] = {
+        {"a number beyond a double", with(value, "\t1e999\t"), false,
+         "Line 18 of \"" + printFile + "\" holds \"1e999\", beyond the largest number a double holds"},
+        {"the largest double", with(value, "\t1.797693e+308\t"), false,
+         "Line 18 of \"" + printFile + "\" holds \"1.797693e+308\", a magnitude above 1E100"},
+        {"ngspice's failed value", with(value, "\t-nan\t"), false,
+         "Line 18 of \"" + printFile + "\" holds \"-nan\", the simulator's text for a value it could not compute"},
+        {"falling times", with("\t1.200000000e-08\t", "\t1.000000000e-09\t"), false,
+         "\"" + printFile + "\": the time of point 13 (1E-9 s) comes before that of point 12 (1.1E-8 s)"},
+        {"a raw file", raw, true, "Line 38 of \"" + folder.Path() + "/run.raw\" holds \"1e999\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DipoleLoad load = c.rawFile ? LoadCurrentsFromFileRaw(folder.Write("run.raw", c.text))
+                                          : (folder.Write("run_I.txt", c.text), LoadCurrentsFromFileTxt(result));
+        EXPECT_FALSE(load.Ok);
+        EXPECT_FALSE(Scan().CurrentsLoaded);
+        EXPECT_EQ(load.Message.rfind(c.message, 0), 0u) << load.Message;
+        EXPECT_EQ(load.Status, load.Message);
+    }
+
+    // Samples of the bound, alternating in sign: every line stays finite.
+    Waves bound = w;
+    for (std::size_t i = 0; i < bound.columns[0].size(); ++i) bound.columns[0][i] = i % 2 ? -1e100 : 1e100;
+    folder.Write("run_I.txt", PrintTable(CurrentSignals(), bound.time, bound.columns));
+    Scan().SampleStart = 0;
+    ASSERT_TRUE(LoadCurrentsFromFileTxt(result).Ok);
+    Scan().FreqMin = 1e9;
+    Scan().FreqStep = 1e9;
+    Scan().FreqCount = 5;
+    ASSERT_EQ(ComputeDipoleSpectra(), "");
+    for (int r = 1; r <= 5; ++r) EXPECT_TRUE(std::isfinite(Dipoles().CurrentSpectrum[0][r].Amplitude)) << r;
+    EXPECT_TRUE(std::isfinite(Dipoles().Table[0].currentAmplitude));
+}
+
 TEST(DipoleSpectra, FrequenciesTheSamplesCannotResolveRefused) {
     const struct {
         double fmin, step;

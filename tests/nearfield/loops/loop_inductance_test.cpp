@@ -1,5 +1,6 @@
 #include "nearfield/loops/loop_inductance.h"
 #include "nearfield/loops/loop_sweep.h"
+#include "util/field_reader.h"
 
 #include "util/eng_number.h"
 
@@ -236,11 +237,17 @@ TEST(LoopSweep, ParameterLists) {
     EXPECT_EQ(SweptLoopNumber(7, true), 1);
     EXPECT_TRUE(IsLoopSweepAngle("Loop2 Theta (\u00b0)"));
     EXPECT_FALSE(IsLoopSweepAngle("Loop2 Zc (mm)"));
+    // The count: at most 100 are swept; 0, negative and unreadable counts are refused.
     struct Count {
         const char* text;
-        int n;
-    } counts[] = {{"11", 11}, {"1", 1}, {"0", 1}, {"-3", 1}, {"250", 100}, {"100", 100}, {"1e999", 1}};
-    for (const Count& c : counts) EXPECT_EQ(LoopSweepCount(c.text), c.n) << c.text;
+        int n;  // 0: refused
+    } counts[] = {{"11", 11}, {"1", 1}, {"0", 0}, {"-3", 0}, {"250", 100}, {"100", 100}, {"1e999", 0}, {"2.5", 0}};
+    for (const Count& c : counts) {
+        FieldReader fields;
+        const int n = LoopSweepCount(c.text, fields);
+        EXPECT_EQ(fields.Ok(), c.n != 0) << c.text;
+        if (c.n != 0) EXPECT_EQ(n, c.n) << c.text;
+    }
 }
 
 TEST(LoopSweep, DefaultSweepAndItsTable) {

@@ -67,6 +67,19 @@ TEST_F(CutFixture, SeventeenthCutAndMaplessQuantitiesRefused) {
     EXPECT_EQ(s.Curves.size(), 16u);
 }
 
+// Outside the computed scan area the maps hold 0: those points have no level,
+// and the value axis spans the levels the cut has instead of running down to
+// the -1000 dB decade of AmplitudeToDb's -200 floor.
+TEST_F(CutFixture, PointsWithoutFieldLeaveTheValueAxisAlone) {
+    for (int i = 100; i <= ScanGridLast; ++i) (*maps)[HzMap].At(i, 5, 2) = 0;
+    ASSERT_EQ(AddCut(s, maps.get(), 0.001, CutAxis::X, 3, "5", 5, 2), CutAddResult::Added);
+    EXPECT_TRUE(std::isnan(s.Curves[0].Points[120].y));
+    EXPECT_NEAR(s.Curves[0].Points[7].y, 20 * std::log10(1e-3 * 5008), 1e-9);
+    const CutBounds b = AutoCutBounds(s, 0.001);
+    EXPECT_DOUBLE_EQ(b.Ymin, 10);
+    EXPECT_DOUBLE_EQ(b.Ymax, 100);
+}
+
 TEST_F(CutFixture, AutomaticBoundsAreDecadesAndEqualBoundsAreWidened) {
     AddCut(s, maps.get(), 0.001, CutAxis::X, 3, "5", 5, 2);  // about 14 .. 15.2 dB
     CutBounds b = AutoCutBounds(s, 0.001);

@@ -400,6 +400,27 @@ TEST(ScanXmlWrite, BothFormatsReadBackToTheSameMaps) {
     }
 }
 
+// Names holding markup characters are escaped, and the reader takes the
+// picture's name back as it was.
+TEST(ScanXmlWrite, NamesWithMarkupAreEscapedAndReadBack) {
+    TestFolder dir("scanwrite", false);
+    FillMaps();
+    ScanState& s = Scan();
+    s.FreqMin = 10e6, s.FreqMax = 210e6, s.FreqCount = 3, s.FreqStep = 100e6;
+    ScanXmlWriteOptions o;
+    o.SchematicName = "/some/where/a<b>&c.sch";
+    const std::string xml = JoinPath(dir.Path(), "s&t.xml");
+    std::string picture;
+    ASSERT_EQ(WriteEmissionScanXml(xml, o, [&](const std::string& p) { picture = p; }), "");
+    EXPECT_EQ(picture, JoinPath(dir.Path(), "a<b>&c.bmp"));
+    const std::string text = TestFolder::Read(xml);
+    EXPECT_THAT(text, HasSubstr("<Filename>s&amp;t.xml</Filename>"));
+    EXPECT_THAT(text, HasSubstr("<Name>a&lt;b&gt;&amp;c.sch</Name>"));
+    EXPECT_THAT(text, HasSubstr("<Path>a&lt;b&gt;&amp;c.bmp</Path>"));
+    ASSERT_EQ(ReadEmissionScanFile(xml).Error, "");
+    EXPECT_EQ(ScanFiles().ImageFile, picture);
+}
+
 // A plan frequency whose maps were never computed: the writer refuses and the
 // previous file stays.
 TEST(ScanXmlWrite, MapsNeverComputedAreRefused) {

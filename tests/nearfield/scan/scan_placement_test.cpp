@@ -2,6 +2,8 @@
 // start) and the text export along X, Y and of the measured maxima.
 #include "nearfield/scan/scan_placement.h"
 
+#include "util/field_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,8 +59,14 @@ TEST(ScanPlacement, ShiftsAtTheEdgesAndMoveStepField) {
     struct Step {
         const char* text;
         int n;
-    } steps[] = {{"0", 1}, {"abc", 1}, {"200", 100}, {"2.6", 3}, {"", 1}, {"-4", 1}};
-    for (const Step& s : steps) EXPECT_EQ(MoveStepOfText(s.text), s.n) << s.text;
+        // 0: refused
+    } steps[] = {{"0", 0}, {"abc", 0}, {"200", 100}, {"2.6", 3}, {"", 0}, {"-4", 0}, {"0.3", 1}};
+    for (const Step& s : steps) {
+        FieldReader fields;
+        const int n = MoveStepOfText(s.text, fields);
+        EXPECT_EQ(fields.Ok(), s.n != 0) << s.text;
+        if (s.n != 0) EXPECT_EQ(n, s.n) << s.text;
+    }
 }
 
 TEST(ScanPlacement, AlignOnThePackageStart) {

@@ -106,6 +106,7 @@ TEST(BgaBalls, BallsStandOnTheBaseCentredOnThePackageAndLeadsGrow) {
     EXPECT_EQ(first.typ, Ball);
     EXPECT_DOUBLE_EQ(first.P1.x, 3.6);  // 500 - (1000 - 9 * 80) div 2
     EXPECT_DOUBLE_EQ(first.P1.y, 3.6);
+    EXPECT_DOUBLE_EQ(first.P1.z, 0.05);  // its centre, the top at the bottom of layer 1
     EXPECT_DOUBLE_EQ(first.P2.z, 0.1);
     EXPECT_DOUBLE_EQ(first.w, 0.1);
     EXPECT_DOUBLE_EQ(first.section_lat, 2 * 0.1 * 0.2);
@@ -267,9 +268,17 @@ TEST(BgaEditor, TrackViaTrackJoinsTheBondingWire) {
         EXPECT_EQ(back.Leads[1].tronc_tab[static_cast<std::size_t>(k)].typ, kinds[k - 1]) << k;
         const LeadSegmentType &read = back.Leads[1].tronc_tab[static_cast<std::size_t>(k)],
                         &made = pin.tronc_tab[static_cast<std::size_t>(k)];
+        // Nothing moves: every point where it was (a ball's centre too), to
+        // the file's hundredth of a millimetre.
         EXPECT_NEAR(read.P1.x, made.P1.x, 0.005) << k;
         EXPECT_NEAR(read.P1.y, made.P1.y, 0.005) << k;
-        if (k > 1) EXPECT_NEAR(read.P2.y, made.P2.y, 0.005) << k;
+        EXPECT_NEAR(read.P1.z, made.P1.z, 0.005) << k;
+        if (k > 1) {
+            EXPECT_NEAR(read.P2.x, made.P2.x, 0.005) << k;
+            EXPECT_NEAR(read.P2.y, made.P2.y, 0.005) << k;
+            EXPECT_NEAR(read.P2.z, made.P2.z, 0.005) << k;
+        }
+        EXPECT_NEAR(read.w, made.w, 0.002) << k;
     }
 }
 
@@ -389,6 +398,7 @@ TEST(BgaEditor, ABallClickKeepsItsCentreHeight) {
     const PackageState back = ReadBack(d.p, "bga_design_ball.geo");
     EXPECT_EQ(back.LeadCount, 5);
     EXPECT_EQ(back.Leads[1].nb_tronc, 2);
+    EXPECT_NEAR(back.Leads[1].tronc_tab[2].P1.z, 0.05, 0.005);  // the centre, where it was
 }
 
 TEST(PckDescription, FieldsToIntegers) {

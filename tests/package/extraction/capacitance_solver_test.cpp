@@ -116,7 +116,7 @@ TEST(CapacitanceSolver, SegmentAtHeightZeroExtracts) {
 }
 
 // Two leads on top of each other make the potential matrix singular: the
-// computation says so and writes no capacitance file.
+// solver says so; the computation refuses them before and writes no file.
 TEST(CapacitanceSolver, ZeroPivotIsReportedAndWritesNoFile) {
     TestFolder dir("cap");
     PackageState& p = Package();
@@ -125,7 +125,8 @@ TEST(CapacitanceSolver, ZeroPivotIsReportedAndWritesNoFile) {
     for (int i = 1; i <= 2; ++i) AddBar(p, i, {0, 0, 0.7}, {2, 0, 0.7}, 0.2, 0.1);
     ExtractionSettings s;
     s.computeC = true;
-    EXPECT_THROW(ComputePackageParasitics(s, {}, p), SingularPotentialMatrix);
+    EXPECT_THROW(Capacitance(p, 4.5), SingularPotentialMatrix);
+    EXPECT_THROW(ComputePackageParasitics(s, {}, p), ExtractionRefused);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/twin.C"));
     EXPECT_FALSE(Extraction().ResultsAvailable);
 

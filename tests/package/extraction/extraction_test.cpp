@@ -28,8 +28,8 @@ std::string SmallGeo() {
     return CrLf({"Package Model Description", "DATE 14/12/2026 09:00:00", "", "PCKTYPE(QFP)", "NBPIN(3)",
                  "PCKINFO(1000,1000,140)", "DIENB(1)", "DIECENTER(0,0,0)", "DIEWIDTH(3000)", "DIELENGTH(3000)",
                  "DIEHEIGHT(700)", "PIN(1)", "LEADRECT(0,0,70,200,0,70)", "LARG(20)", "EPAI(10)",
-                 "LEAD(200,0,70,500,0,70)", "LARG(40)", "EPAI(30)", "PIN(2)", "BOND(0,0,70,300,400,70)", "RAY(15)",
-                 "BALL(300,400,0)", "RAY(150)", "VIA(300,400,0,300,400,-60)", "RAY(100)", "PIN(3)", "BALL(0,0,0)",
+                 "LEAD(200,0,70,500,0,70)", "LARG(40)", "EPAI(30)", "PIN(2)", "BOND(0,100,70,300,500,70)", "RAY(15)",
+                 "BALL(300,500,0)", "RAY(150)", "VIA(300,500,0,300,500,-60)", "RAY(100)", "PIN(3)", "BALL(0,0,0)",
                  "RAY(150)", "VIA(0,0,0,0,0,-60)", "RAY(100)", "END OF GEOMETRY"});
 }
 

@@ -116,7 +116,9 @@ TEST(LargeExtraction, TenThousandLeadsAreRefusedBeforeAnySolver) {
 // 1000-lead package sat four minutes at the last percent).
 TEST(LargeExtraction, FactorisationMovesTheGaugeByItsWork) {
     PackageState p;
-    Leads(p, 30, 1);  // 30 leads of 3 + 1 + 3 + 2 unknowns: 270, factorised in blocks of 64 rows
+    // 30 leads of 5 + 4 + 2 unknowns (a face of a bar each, the foot's and the
+    // wire's free ends, the wire's surface): 330, factorised in blocks of 64 rows.
+    Leads(p, 30, 1);
     std::vector<std::pair<int, int>> calls;
     TDynamicMatrix c(31, std::vector<double>(31, 0.0));
     SolveCapacitance(CapacitanceInput{p, 4.5, ExtractionSettings{}}, c,
@@ -130,7 +132,7 @@ TEST(LargeExtraction, FactorisationMovesTheGaugeByItsWork) {
         if (k > first) EXPECT_GE(calls[k].first, calls[k - 1].first);
         if (k < first + 5) factor.push_back(calls[k].first);  // the rows 0, 64, 128, 192, 256
     }
-    const double all = 270.0 * 270 * 270 / 3 + 30 * 2.0 * 270 * 270;
+    const double all = 330.0 * 330 * 330 / 3 + 30 * 2.0 * 330 * 330;
     const std::vector<int> expected{0, static_cast<int>(1000 * 64.0 * 64 * 64 / 3 / all),
                                     static_cast<int>(1000 * 128.0 * 128 * 128 / 3 / all),
                                     static_cast<int>(1000 * 192.0 * 192 * 192 / 3 / all),

@@ -2,6 +2,7 @@
 // switches, the sweep's points and its table file.
 #include "radiated/emission/re_emission.h"
 #include "../ri_fixture.h"
+#include "util/field_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,8 +58,15 @@ TEST(REUnits, CurrentSwitchesBetweenAmpereAndDbuA) {
 }
 
 TEST(RESweepPoints, CountsAreKeptBetweenOneAndAHundred) {
-    const std::pair<const char*, int> counts[] = {{"0", 1}, {"-4", 1}, {"31", 31}, {"250", 100}, {"100", 100}};
-    for (const auto& [text, n] : counts) EXPECT_EQ(REPointCount(text), n) << text;
+    // 0, negative and unreadable counts are refused (0 below); above 100, 100 are swept.
+    const std::pair<const char*, int> counts[] = {{"0", 0},    {"-4", 0},    {"31", 31}, {"250", 100},
+                                                  {"100", 100}, {"nan", 0}, {"", 0}};
+    for (const auto& [text, n] : counts) {
+        FieldReader fields;
+        const int got = REPointCount(text, fields);
+        EXPECT_EQ(fields.Ok(), n != 0) << text;
+        if (n != 0) EXPECT_EQ(got, n) << text;
+    }
     RESweep sw;
     REFillPoints(sw, 0, 100e6, 1e9, 31);
     EXPECT_EQ(sw.N, 31);

@@ -6,10 +6,13 @@
 #include "common/test_folder.h"
 
 #include "simresults/result_readers.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 #include "util/text_words.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +138,43 @@ TEST_F(NgspiceTables, MoreThanThirtyVectorsComeInBlocksOfColumns) {
     ASSERT_EQ(five.NbSignals(), 5);
     EXPECT_EQ(five.NbPt(), points);
     EXPECT_EQ(five.Signals[4].Values, r.Signals[4].Values);
+}
+
+// What ngspice prints where it could not compute a value. A division by zero
+// in a B-source is none: ngspice gives 1e+32 for 1/0 there and goes on (a NaN
+// in a B-source stops the transient, and the print file stays empty). Vectors
+// of its control language that overflow, take the logarithm of 0 or subtract
+// infinities are printed as "inf", "-inf" and "nan" ("-nan" with its sign):
+// the reader refuses each, naming the first line that holds one.
+TEST_F(NgspiceTables, ValuesNgspiceCouldNotComputeAreRefusedNamingTheLine) {
+    const std::string log = Run("V1 1 0 PWL(0 1 5n 0 10n 1)\nR1 1 0 1k\nB1 2 0 V=1/V(1)\nR2 2 0 1k\n.tran 1n 10n\n",
+                                "set nobreak\nset width=512\nprint v(1) v(2) > division.txt\n"
+                                "let big = (v(1)+1)*1e308*1e308\nlet lg = log10(v(1)-v(1))\nlet nn = big - big\n"
+                                "print v(1) big > inf.txt\nprint v(1) lg > minusinf.txt\nprint v(1) nn > nan.txt\n");
+    const SimResult division = ReadTranTxtSimuFile(File("division.txt"));
+    ASSERT_TRUE(division.Read()) << division.Message << "\n" << log;
+    const std::vector<double>& v2 = division.Signals[1].Values;
+    EXPECT_EQ(*std::max_element(v2.begin(), v2.end()), 1e32);
+
+    for (const char* name : {"inf.txt", "minusinf.txt", "nan.txt"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = SplitTextLines(TestFolder::Read(File(name)));
+        ASSERT_GT(lines.size(), 6u) << log;
+        const std::string word = NthWord(lines[5], 4);  // the first row's value
+        EXPECT_TRUE(IsNonFiniteWord(word)) << word;
+        try {
+            ReadTranTxtSimuFile(File(name));
+            ADD_FAILURE() << "read";
+        } catch (const SampleValueError& e) {
+            EXPECT_EQ(e.Line(), 6u);
+            EXPECT_NE(std::string(e.what()).find("holds \"" + word + "\", the simulator's text for a value it could not "
+                                                 "compute"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(NthWord(SplitTextLines(TestFolder::Read(File("inf.txt")))[5], 4), "inf");
+    EXPECT_EQ(NthWord(SplitTextLines(TestFolder::Read(File("minusinf.txt")))[5], 4), "-inf");
 }
 
 }  // namespace

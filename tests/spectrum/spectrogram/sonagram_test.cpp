@@ -149,21 +149,38 @@ TEST(Sonagram, LogScaleOfEqualCellsDrawsLevelZero) {
     EXPECT_NEAR(SonagramCellLevel(0.5, s, v), 0, 1e-9);
 }
 
-// The time axis carries the start time of every tenth slice (ns), below its
-// long tick, and its title apart from them.
-TEST(Sonagram, TimeAxisIsLabelledEveryTenthSlice) {
-    RecordingCanvas c;
-    SonagramView v;
-    v.N = 512;  // 256 samples of 0.1 ns: 25.6 ns a slice
-    DrawSonagramFrame(c, 800, 400, 35, v, plat::clSilver);
-    std::vector<std::string> times;
-    for (const CanvasCall& k : c.Calls)
-        if (k.Op == "TextOut" && k.Y1 == 400 - 40 + 11) times.push_back(k.Text);
-    EXPECT_EQ(times, (std::vector<std::string>{"0.0", "256.0", "512.0", "768.0"}));
-    const auto title = std::find_if(c.Calls.begin(), c.Calls.end(),
-                                    [](const CanvasCall& k) { return k.Op == "TextOut" && k.Text == "Time(ns)"; });
-    ASSERT_NE(title, c.Calls.end());
-    EXPECT_GT(title->Y1, 400 - 40 + 11);
+// The time axis carries round times in ns over the time the slices cover,
+// whatever their number (two slices of 8192 points once showed "0.0" alone),
+// and its title apart from them.
+TEST(Sonagram, TimeAxisIsLabelledAtRoundTimes) {
+    const struct {
+        int slices, N;
+        std::vector<std::string> times;
+    } cases[] = {
+        {35, 512, {"0", "100", "200", "300", "400", "500", "600", "700", "800"}},  // 896 ns
+        {2, 8192, {"0", "100", "200", "300", "400", "500", "600", "700"}},         // 819.2 ns
+        {1, 512, {"0", "5", "10", "15", "20"}},                                    // 25.6 ns
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.slices);
+        RecordingCanvas c;
+        SonagramView v;
+        v.N = k.N;
+        DrawSonagramFrame(c, 800, 400, k.slices, v, plat::clSilver);
+        std::vector<std::string> times;
+        int lastRight = 0;
+        for (const CanvasCall& t : c.Calls)
+            if (t.Op == "TextOut" && t.Y1 == 400 - 40 + 11) {
+                times.push_back(t.Text);
+                EXPECT_GT(t.X1, lastRight);  // apart from the label before
+                lastRight = t.X1 + c.TextWidth(t.Text);
+            }
+        EXPECT_EQ(times, k.times);
+        const auto title = std::find_if(c.Calls.begin(), c.Calls.end(),
+                                        [](const CanvasCall& t) { return t.Op == "TextOut" && t.Text == "Time(ns)"; });
+        ASSERT_NE(title, c.Calls.end());
+        EXPECT_GT(title->X1, lastRight);
+    }
 }
 
 TEST(Sonagram, ClickReadsTheBinOfSpacingRateOverN) {

@@ -1,6 +1,7 @@
 #include "spectrum/susceptibility/mask_generation.h"
 
 #include "common/test_folder.h"
+#include "simresults/sample_checks.h"
 #include "util/errors.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,41 @@ TEST(MaskGeneration, ReferenceIsTheFirstSignalOfATransientListing) {
                  RangeError);
     EXPECT_THROW(ReadMaskReference(dir.Write("short.txt", head + "0 0 0\n\n"), ref), RangeError);
     EXPECT_THROW(ReadMaskReference(dir.Write("word.txt", head + "0 0 x\n"), ref), ConversionError);
+}
+
+// A reference whose times fall (the first row after the others) or that holds
+// a single point: no mask is built around it, whatever the skip; equal
+// neighbouring times, as ngspice prints steps finer than its digits, are taken.
+TEST(MaskGeneration, ReferenceWhoseTimesDoNotRiseIsRefused) {
+    TestFolder dir("mask_times");
+    const std::string head = "  title\n  Transient Analysis\n------\nIndex   time            v(2)\n------\n";
+    const struct {
+        const char* name;
+        std::string rows;
+        std::string refusal;
+    } cases[] = {
+        {"falling", "0\t5e-9\t0\t\n1\t1e-9\t1\t\n2\t1.1e-9\t2\t\n3\t1.2e-9\t3\t\n",
+         "The reference signal: the time of point 2 (1E-9 s) comes before that of point 1 (5E-9 s); the times must "
+         "rise."},
+        {"one point", "0\t1e-9\t1\t\n", "The reference signal holds 1 time point: at least two are needed."},
+        {"a time printed twice", "0\t0\t0\t\n1\t1e-9\t1\t\n2\t1e-9\t2\t\n3\t2e-9\t1\t\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MaskPoint> ref;
+        ASSERT_TRUE(ReadMaskReference(dir.Write("ref.txt", head + c.rows), ref));
+        EXPECT_EQ(MaskReferenceRefusal(ref), c.refusal);
+        for (const double skip : {0.0, 1.15e-9}) {
+            MaskCurves mask;
+            EXPECT_EQ(BuildMask(ref, skip, 1e-9, 0.1, mask), c.refusal.empty());
+            EXPECT_EQ(mask.Lower.empty(), !c.refusal.empty());
+        }
+    }
+    // A sample that is not finite refuses the file and leaves the reference read before.
+    std::vector<MaskPoint> ref = {{0, 1}, {1e-9, 2}};
+    EXPECT_THROW(ReadMaskReference(dir.Write("inf.txt", head + "0\t0\t0\t\n1\t1e-9\t1e999\t\n"), ref),
+                 SampleValueError);
+    EXPECT_EQ(ref.size(), 2u);
 }
 
 }  // namespace

@@ -68,19 +68,32 @@ TEST_F(ParametricWindow, RowThatCannotBeSweptIsRefusedByName) {
     EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
 }
 
-// "abc" in a sweep field: the box names the row and the field, and nothing runs.
-TEST_F(ParametricWindow, FieldThatIsNoNumberIsRefusedByRowAndField) {
-    TFormParam form;
-    form.UpdateOptions();
-    SetRow(form, 2, "R1", "resistance", 0, "1k", "2k", "abc");
-    Click(form.sbSPICE);
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0].rfind("Parameter 2: the field \"Step\" holds \"abc\", which is not a number (", 0), 0u)
-        << ui.Messages()[0];
-    EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
-    EXPECT_FALSE(Spice().ParamSweepRequested);
-    EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.par")));
-    EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
+// An empty Start (once swept as 0 and reported as a success), "abc" in a sweep
+// field and a Start above its Stop: the box and the window's progress line
+// name the row and the field, and nothing runs.
+TEST_F(ParametricWindow, RefusedFieldIsNamedByRowAndFieldAndNothingRuns) {
+    const struct {
+        const char *start, *stop, *sweep, *why;
+    } cases[] = {
+        {"", "2k", "100", "Parameter 2: the field \"Start\" is empty: give it a number."},
+        {"1k", "2k", "abc", "Parameter 2: the field \"Step\" needs a number: \"abc\" is not one."},
+        {"800", "100", "100", "Parameter 2: the field \"Start\" is above the field \"Stop\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TFormParam form;
+        form.UpdateOptions();
+        form.Show();
+        SetRow(form, 2, "R1", "resistance", 0, c.start, c.stop, c.sweep);
+        Click(form.sbSPICE);
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_EQ(ui.Messages().back(), c.why);
+        EXPECT_EQ(ui.dialogs.shown.back().caption, "Error");
+        EXPECT_EQ(form.LabelProgress->Caption(), c.why);
+        EXPECT_FALSE(Spice().ParamSweepRequested);
+        EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.par")));
+        EXPECT_FALSE(FileExists(JoinPath(Dir(), "amp.cir")));
+    }
 }
 
 // No row enabled: nothing runs, and the window says so rather than counting

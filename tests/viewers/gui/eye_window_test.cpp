@@ -98,6 +98,38 @@ TEST_F(EyeWindowTest, SecondProbeReportedAndMissingSignalRefused) {
     EXPECT_FALSE(w.EyePresent());
 }
 
+// A file chosen with "..." that holds no result leaves the signal list, the
+// samples, the eye and the file field together as they were, and says so.
+TEST_F(EyeWindowTest, ChosenFileThatIsNoResultKeepsTheEyeAndItsSignal) {
+    const std::string txt = folder.Write("eye.txt", ToggleListing());
+    w.UpdateOptionsWithProbes(txt, {{"4", "5", "0"}});
+    testkit::Click(w.sbGenerateEye);
+    ASSERT_TRUE(w.EyePresent());
+    const std::string kept = " The signal of " + txt + " and its eye are kept.";
+    const struct {
+        std::string file, status;
+    } cases[] = {
+        {folder.Write("notes.txt", "Bench notes\nnothing simulated\n"),
+         folder.Path() + "/notes.txt is not a valid .txt file or does not contain results of eye diagram analysis." +
+             kept},
+        {folder.Path() + "/gone.txt", folder.Path() + "/gone.txt not found." + kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.dialogs.AnswerFile(c.file);
+        testkit::Click(w.sbDataSimu);
+        EXPECT_EQ(w.StatusEyeDiag->SimpleText(), c.status);
+        EXPECT_EQ(w.EditDataSimu->Text(), txt);
+        ASSERT_EQ(w.ComboBoxChooseSignal->Items().Count(), 1);
+        EXPECT_EQ(w.ComboBoxChooseSignal->Text(), "V(4)");
+        EXPECT_EQ(w.Samples().Count(), 101);
+        EXPECT_TRUE(w.EyePresent());
+    }
+    testkit::GrabToPng(&w, "eye_window_kept_after_bad_file");
+    testkit::Click(w.sbGenerateEye);
+    EXPECT_EQ(w.Fold().Points.size(), 140u);
+}
+
 TEST_F(EyeWindowTest, AxisEditsLadderShiftAndZooms) {
     w.UpdateOptionsWithProbes(folder.Write("eye.txt", ToggleListing()), {{"4", "5", "0"}});
     testkit::Click(w.sbGenerateEye);

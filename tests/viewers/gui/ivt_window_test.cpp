@@ -47,18 +47,36 @@ TEST_F(IVtWindowTest, StartStopWindowsAndTitles) {
     const struct {
         const char *start, *stop;
         std::vector<double> times;
-    } cases[] = {{"0.5", "3.5", {1e-9, 2e-9, 3e-9}}, {"1.5", "2.5", {2e-9}}, {"3", "1", {0, 1e-9, 2e-9, 3e-9, 4e-9}}};
+    } cases[] = {{"0.5", "3.5", {1e-9, 2e-9, 3e-9}}, {"0", "4", {0, 1e-9, 2e-9, 3e-9, 4e-9}}};
     for (const auto& c : cases) {
         w.EditSkipMin->SetText(c.start);
         w.EditSkipMax->SetText(c.stop);
         w.AddSimuData();
         EXPECT_EQ(Plotted(), c.times) << c.start << " " << c.stop;
     }
-    EXPECT_EQ(w.EditSkipMin->Text(), "0");
-    EXPECT_EQ(w.EditSkipMax->Text(), "4");
+    EXPECT_EQ(w.StatusBarIVt->SimpleText(), "5 of 5 points plotted.");
     // The I-V curve pairs the second signal with the first.
     EXPECT_EQ(w.GraphIVt().ReturnPointSource("Simu", 1, 3).x, 4.0);
     EXPECT_EQ(w.GraphIVt().ReturnPointSource("Simu", 1, 3).y, 2e-3);
+}
+
+// A Start after the Stop, as typed, is refused with the reason: the fields
+// keep what the user typed and the plots the curves they had.
+TEST_F(IVtWindowTest, StartAfterStopIsRefusedAndTheCurvesStay) {
+    w.EditSkipMin->SetText("1.5");
+    w.EditSkipMax->SetText("2.5");
+    w.AddSimuData();
+    ASSERT_EQ(Plotted(), std::vector<double>{2e-9});
+    testkit::ReplaceText(w.EditSkipMin, "800");
+    testkit::ReplaceText(w.EditSkipMax, "100");
+    testkit::Click(testkit::GetControl<plat::SpeedButton>(&w, "sbPlot_IVt"));
+    EXPECT_EQ(w.StatusBarIVt->SimpleText(),
+              "The field \"Start (ns)\" is above the field \"Stop (ns)\". The plots are left as they were.");
+    EXPECT_EQ(Plotted(), std::vector<double>{2e-9});
+    EXPECT_EQ(w.GraphIt().ReturnNbPtCourbesSource("Simu", 1), 1);
+    EXPECT_EQ(w.EditSkipMin->Text(), "800");
+    EXPECT_EQ(w.EditSkipMax->Text(), "100");
+    testkit::GrabToPng(&w, "ivt_window_start_after_stop");
 }
 
 TEST_F(IVtWindowTest, CancelledOpenKeepsTheData) {

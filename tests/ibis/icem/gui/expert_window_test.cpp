@@ -3,6 +3,7 @@
 // "Generate Model" with each measurement set-up, the placed model pictured in the
 // main window.
 #include "../../../mainwindow/gui/startup_fixture.h"
+#include "common/refused_fields.h"
 
 #include "ibis/icem/D_Expert.h"
 #include "ibis/D_Windows.h"
@@ -110,6 +111,28 @@ TEST_F(ExpertFromMainWindow, ToolsMenuShowsTheComputedModelAndEachSetupIsPlaced)
         frame.FormPaint();
         EXPECT_FALSE(testkit::GrabToPng(&frame, pictures[setup]).empty());
     }
+}
+
+// A field that is no number, or no supply pair, is refused by name: the
+// computed fields keep their texts and "Generate Model" places nothing.
+TEST_F(ExpertFromMainWindow, FieldsThatAreNoNumbersAreRefusedByName) {
+    w.UpdateOptions();
+    w.UpdateIcemModel();
+    ASSERT_EQ(w.EditImax->Text(), "0.200");
+    const auto unchanged = [&] {
+        EXPECT_EQ(w.EditImax->Text(), "0.200");
+        EXPECT_EQ(Sch().SymbolCount, 0);
+    };
+    ExpectRefusedInABox(ui,
+                        {{w.EditGates, "abc", "Gates (K)"},
+                         {w.EditGates, "", "Gates (K)"},
+                         {w.EditSupplyPairs, "0", "Supply pairs"},
+                         {w.EditSurface, "nan", "IC size (mm2)"},
+                         {w.EditGateActivity, "inf", "Gate activity (%)"}},
+                        [&] { testkit::Click(w.sbUpdateIcem); }, unchanged);
+    // "Generate Model" also reads the supply and the frequency.
+    ExpectRefusedInABox(ui, {{w.EditVdd, "x", "Core voltage (V)"}, {w.EditFreq, "MHz", "Freq (MHz)"}},
+                        [&] { testkit::Click(w.sbOk); }, unchanged);
 }
 
 // The model "Generate Model" places, exported by File > Export: well-formed

@@ -185,6 +185,17 @@ TEST_F(XmlExportTest, MarkupOfAHandBuiltModelReadsBackAndSavesUnderEachFilter) {
     }
 }
 
+// An empty schematic has no model: "Generate XML" says so and asks for no file.
+TEST_F(XmlExportTest, EmptySchematicIsNotSaved) {
+    ASSERT_EQ(Sch().SymbolCount, 0);
+    TFormXml w;
+    w.UpdateOptions();
+    testkit::Click(w.sbXML);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("no element"), std::string::npos);
+    EXPECT_EQ(ui.dialogs.shown.size(), 1u);  // the message only: no save dialog
+}
+
 TEST_F(XmlExportTest, ExportOfTheFileMenuOpensTheWindow) {
     RegisterIbisWindows();
     const plat::Command* c = plat::Commands().Find("mnuExport");

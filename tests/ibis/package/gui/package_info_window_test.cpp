@@ -9,10 +9,12 @@
 #include "ibis/reader/ibis_tables.h"
 #include "ibis/package/package_rlc.h"
 #include "util/eng_number.h"
+#include "util/file_io.h"
 #include "mainwindow/schematic_to_symbol.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "spice/run/spice_globals.h"
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -66,10 +69,54 @@ TEST_F(PackageInfoWindowTest, RefreshShowsTheGeometryInMillimetres) {
     EXPECT_TRUE(plat::WantedVisible(w.MemoDebug));
     EXPECT_FALSE(plat::WantedVisible(w.sbDoIt));
 
-    // An unreadable field stores 5 mm when the tab is read back.
-    testkit::ReplaceText(w.EditPackCavity, "x");
-    w.UpdateParameters();
-    EXPECT_DOUBLE_EQ(Ibis().PackageCavity, 0.005);
+    // A field that is no number is refused by name when the tab is read back,
+    // and no value changes.
+    testkit::ReplaceText(w.EditPackWidth, "7");  // a good field is not stored either
+    ExpectRefusedInABox(ui,
+                        {{w.EditPackCavity, "x", "Package cavity (pack_cavity)"},
+                         {w.EditIcWidth, "nan", "IC width (ic_width)"},
+                         {w.EditPackBall, "", "Package ball radius (pack_ball)"}},
+                        [&] { EXPECT_FALSE(w.UpdateParameters()); },
+                        [&] {
+                            EXPECT_DOUBLE_EQ(Ibis().PackageCavity, 0.003);
+                            EXPECT_DOUBLE_EQ(Ibis().PackageWidth, 0.006);
+                        });
+}
+
+// Without a package name (a schematic without ".ibis" line opened after the
+// IBIS file forgets it) or without a file name in "Save to", the exports say why
+// and write nothing.
+TEST_F(PackageInfoWindowTest, ExportsWithoutAPackageOrFileNameAreRefused) {
+    const std::string netlist = Spice().NetlistName;
+    for (const char* stray : {".cir", ".TXT"}) std::remove(stray);
+    const struct {
+        const char* packageFile;
+        const char* saveTo;  // nullptr: as the refresh sets it
+        const char* reason;
+    } cases[] = {{"", nullptr, "has no name"}, {"q16.ibs", "", "\"Save to\""}, {"q16.ibs", ".CIR", "\"Save to\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Ibis().FileName = c.packageFile;
+        w.UpdateOptions();
+        if (c.saveTo) testkit::ReplaceText(w.EditName, c.saveTo);
+        const std::size_t before = ui.Messages().size();
+        testkit::Click(w.sbGenerateSpice);
+        ASSERT_EQ(ui.Messages().size(), before + 1);
+        EXPECT_NE(ui.Messages().back().find(c.reason), std::string::npos) << ui.Messages().back();
+        EXPECT_TRUE(w.MemoSpice->Lines().ToVector().empty());
+        EXPECT_EQ(Spice().NetlistName, netlist);
+        EXPECT_FALSE(FileExists(".cir"));
+        if (*c.packageFile == 0) {
+            testkit::Click(w.sbIbis);
+            EXPECT_EQ(ui.Messages().size(), before + 2);
+            EXPECT_TRUE(w.MemoIbis->Lines().ToVector().empty());
+        } else {
+            testkit::Click(w.sbDump);
+            ASSERT_EQ(ui.Messages().size(), before + 2);
+            EXPECT_NE(ui.Messages().back().find("\"Save to\""), std::string::npos);
+            EXPECT_FALSE(FileExists(".TXT"));
+        }
+    }
 }
 
 TEST_F(PackageInfoWindowTest, RepeatedRunsAppendTheSameTextAndCoupling) {

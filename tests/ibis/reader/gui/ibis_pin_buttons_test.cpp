@@ -52,9 +52,10 @@ TEST_F(IbisPinButtons, PinAndSupplyArePlacedAndAnEmptySelectionIsRefused) {
     EXPECT_EQ(Sch().Texts[1].Text, "DQ0(DQ) - Pin B2");
     EXPECT_EQ(CountKind(skDiode), 0);
     EXPECT_EQ(CountKind(skIO), 1);
+    // The file's 1.05nH without its unit: a number the netlist writes as it stands.
     bool package = false;
     for (int i = 1; i <= Sch().SymbolCount; ++i)
-        package |= Sch().Symbols[i].SymbolName == "LDQ0" && Sch().Symbols[i].Props[1] == "1.05nH";
+        package |= Sch().Symbols[i].SymbolName == "LDQ0" && Sch().Symbols[i].Props[1] == "1.05n";
     EXPECT_TRUE(package);
 
     // The supply entry of the VSS pin gathers the pins of model GND.

@@ -34,6 +34,13 @@ TEST_F(BgaUtilityWindowTest, LoadedMapBecomesPinLinesInTheViewAndTheFile) {
     EXPECT_EQ(w.StringXY->Cells(0, 20), "Y");
     EXPECT_EQ(w.StringXY->Cells(0, 21), "AA");
     EXPECT_EQ(w.StringXY->Cells(0, 64), "CD");
+    // Before any map: said, and no ".ibs" file of no name written.
+    testkit::Click(w.sbIbis);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("Load XY"), std::string::npos);
+    EXPECT_FALSE(FileExists(".ibs"));
+    EXPECT_TRUE(w.RichEditIbis->Lines().Empty());
+    ui.dialogs.shown.clear();
 
     const std::string map = folder.Write("pkg.XY", "VDD\t\tGND\t\nDQ0\tDQ1\n");
     ui.dialogs.AnswerFile(map);

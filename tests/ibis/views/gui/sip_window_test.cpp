@@ -123,6 +123,28 @@ TEST_F(SipWindowTest, ShiftFollowsTheArrowStepOfPackageOne) {
     EXPECT_EQ(w.Packages[0].CenterX, 5);
 }
 
+// A centre or rotation that is no whole number is refused by name when the
+// view is drawn again; every package keeps the place it was drawn at.
+TEST_F(SipWindowTest, EditsThatAreNoWholeNumbersAreRefusedByName) {
+    w.Controls[1].EditZ->SetText("4");
+    w.DrawSIP();
+    ASSERT_EQ(w.Packages[1].CenterZ, 4);
+    for (const char* text : {"", "abc", "2.5", "nan"}) {
+        SCOPED_TRACE(text);
+        w.Controls[1].EditZ->SetText(text);
+        w.Controls[0].EditX->SetText("3");
+        const std::size_t before = ui.Messages().size();
+        w.DrawSIP();
+        ASSERT_EQ(ui.Messages().size(), before + 1);
+        EXPECT_NE(ui.Messages().back().find("\"Package 2 Z center (mm)\""), std::string::npos) << ui.Messages().back();
+        EXPECT_EQ(w.Packages[1].CenterZ, 4);
+        EXPECT_EQ(w.Packages[0].CenterX, 0);
+        // The paint draws what was drawn last, without a message.
+        w.Scene();
+        EXPECT_EQ(ui.Messages().size(), before + 1);
+    }
+}
+
 TEST_F(SipWindowTest, CaracPinsColoursPowerAndGroundLeads) {
     const std::string sym = ExportSymbol(folder, "ibis_v5_1.ibs");
     Load(0, sym);

@@ -314,6 +314,41 @@ TEST_F(PGPlaneWindow, ComputeShowsThePlaneAndCanBeCancelled) {
     EXPECT_EQ(Items(w.ComboBoxChoosePort1), std::vector<std::string>{"P1"});
 }
 
+// A field of the computation that is empty, no number, a count of 0 or a
+// frequency range upside down is refused before the model changes: the
+// results of the last computation stay and can still be plotted.
+TEST_F(PGPlaneWindow, RefusedFieldKeepsTheLastResults) {
+    Compute();
+    ASSERT_TRUE(w.ResultAvailable);
+    const int frequencies = w.PGPlaneModel->GetFreqNb();
+    const struct {
+        plat::Edit* edit;
+        const char *text, *why;
+    } cases[] = {
+        {w.EditFNb, "0", "The field \"Nb Freq/Dec\" needs a whole number from 1 to 1000000000: \"0\" is not one."},
+        {w.EditFNb, "", "The field \"Nb Freq/Dec\" is empty: give it a number."},
+        {w.EditFmin, "nan", "The field \"Min freq (MHz)\" needs a number: \"nan\" is not one."},
+        {w.EditFmin, "5000", "The field \"Min freq (MHz)\" is above the field \"Max freq (MHz)\"."},
+        {w.EditWidth, "wide", "The field \"Width (mm)\" needs a number: \"wide\" is not one."},
+        {w.EditOrderX, "", "The field \"Order m (X axis)\" is empty: give it a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string before = c.edit->Text();
+        c.edit->SetText(c.text);
+        Compute();
+        EXPECT_EQ(w.RichEditErrorDetail->Text(), c.why);
+        EXPECT_EQ(w.LabelSolverStatus->Caption(), "No result !");
+        EXPECT_TRUE(w.ResultAvailable);
+        EXPECT_TRUE(w.PGPlaneModel->ResultsValid());
+        EXPECT_EQ(w.PGPlaneModel->GetFreqNb(), frequencies);
+        c.edit->SetText(before);
+    }
+    AddResult(0, 0);
+    EXPECT_EQ(w.ResultGraph->ReturnNbCourbesSource("Simu"), 1);
+    EXPECT_EQ(w.ResultGraph->ReturnNbPtCourbesSource("Simu", 1), frequencies);
+}
+
 TEST_F(PGPlaneWindow, ResultCurvesTargetAndExtraction) {
     testkit::Click(w.sbAddResult);  // before a computation: nothing
     EXPECT_EQ(w.ResultGraph->ReturnNbCourbesSource("Simu"), 0);
@@ -351,9 +386,12 @@ TEST_F(PGPlaneWindow, ResultCurvesTargetAndExtraction) {
     w.PopupMenuPortObserv->Find("SelYes")->Click();
     AddResult(0, 0);
     EXPECT_EQ(g.ReturnNbCourbesSource("Simu"), 0);
+    EXPECT_EQ(w.LabelStatus->Caption(), "The ports or loads changed after the computation: press \"Compute Model\" again.");
+    EXPECT_FALSE(testkit::GrabToPng(&w, "pg_plane_status_line").empty());
     Compute();
     AddResult(0, 0);
     EXPECT_EQ(g.ReturnNbCourbesSource("Simu"), 1);
+    EXPECT_EQ(w.LabelStatus->Caption(), "");
 
     // The template: a constant 0.05 ohm from 10 MHz to 1 GHz, shown by "Ztarget";
     // a text that is no number changes nothing.

@@ -3,6 +3,7 @@
 // model window (its fields, the mesh number's bounds, a value that does not
 // depend on the mesh); sizes that give no loop refused by name.
 #include "common/test_folder.h"
+#include "common/refused_fields.h"
 #include "testkit/testkit.h"
 
 #include "nearfield/loops/D_LoopCalc.h"
@@ -102,6 +103,40 @@ TEST_F(LoopCalcWindowTest, SweepIsPlottedSavedAndRefusedBelowGround) {
     EXPECT_EQ(ui.dialogs.fileAnswers.size(), asked + 1);  // the dialog never opened
 }
 
+// A field the sweep cannot use is refused in the status line, naming it; the
+// plot keeps its curve and "Save" the table it was drawn from.
+TEST_F(LoopCalcWindowTest, SweepRefusesUnusableFieldsAndKeepsItsCurve) {
+    // Nothing swept yet: "Save" says so and asks for no file.
+    const std::size_t asked = ui.dialogs.shown.size();
+    testkit::Click(w.sbSaveParamAnalysis);
+    EXPECT_EQ(ui.dialogs.shown.size(), asked);
+    EXPECT_NE(w.StatusBarLoop->SimpleText().find("Plot"), std::string::npos);
+
+    testkit::Click(w.sbPlotParamAnalysis);
+    ASSERT_EQ(w.Sweep().Np, 11);
+    ExpectRefusedByName(
+        {{w.EditParamNbPts, "0", "Nb of pts (<100)"},
+         {w.EditParamNbPts, "-3", "Nb of pts (<100)"},
+         {w.EditParamNbPts, "", "Nb of pts (<100)"},
+         {w.EditParamMax, "nan", "Max. value"},
+         {w.EditParamMin, "inf", "Min. value"},
+         {w.EditParamMin, "20", "Min. value"},  // above the maximum
+         {w.EditZcLoop2, "abc", "Loop2 Zc (mm)"},
+         {w.EditWireDiamLoop1, "", "Loop1 Wire diam. (mm)"}},
+        [&] { testkit::Click(w.sbPlotParamAnalysis); }, [&] { return w.StatusBarLoop->SimpleText(); },
+        [&] {
+            EXPECT_EQ(w.Sweep().Np, 11);
+            EXPECT_EQ(w.Graph()->ReturnNbPtCourbesSource("Simu", 1), 11);
+        });
+    // "Compute" refuses the same way and keeps its results.
+    testkit::Click(w.ButtonCompute);
+    const std::string l11 = w.EditL11->Text();
+    testkit::ReplaceText(w.EditThetaLoop1, "nan");
+    testkit::Click(w.ButtonCompute);
+    EXPECT_NE(w.StatusBarLoop->SimpleText().find("\"Loop1 Theta (\u00b0)\""), std::string::npos);
+    EXPECT_EQ(w.EditL11->Text(), l11);
+}
+
 TEST_F(LoopCalcWindowTest, RecordsAndPlotAreBackAfterEitherClose) {
     testkit::Click(w.ButtonClose);
     EXPECT_FALSE(w.LoopsAllocated());
@@ -156,6 +191,13 @@ TEST(LoopModelWindow, DefaultsMeshBoundsAndRefusal) {
         EXPECT_EQ(ui.Messages().back(), c.message);
         EXPECT_EQ(w.EditInd->Text(), kept);
         EXPECT_EQ(w.LabelMeshLength->Caption(), "Mesh length (mm) =");
+    }
+    // Texts that are no numbers are refused naming their field.
+    for (const char* text : {"", "nan", "abc"}) {
+        testkit::ReplaceText(w.EditloopDiameter, text);
+        ui.dialogs.AnswerMessage(IDOK);
+        testkit::Click(w.ButtonCompute);
+        EXPECT_NE(ui.Messages().back().find("\"Loop Diameter (mm)\""), std::string::npos) << text;
     }
     testkit::Click(w.ButtonUpdateL);
     EXPECT_FALSE(w.Visible());

@@ -1,6 +1,7 @@
 // The scan window's placement buttons, "Save" as text, "2D Graph" with the cut
 // window and its curves, and "FF Compute" with its table file, over maps and
 // dipoles the test fills itself.
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -94,6 +95,40 @@ TEST_F(PlacementWindowTest, CutWindowDrawsSeveralCurvesWithTheirLegend) {
     EXPECT_TRUE(cut.Cuts().Curves.empty());
 }
 
+// Outside the computed scan area the maps hold 0: the cut's value axis spans
+// the levels the cut has instead of running down to -1000 dB. Bounds or a
+// coordinate typed as no number are refused by name; the plot keeps its own.
+TEST_F(PlacementWindowTest, CutAxisSpansTheLevelsAndRefusesUnusableTexts) {
+    ScanMaps& m = SimulatedMaps();
+    for (int i = 100; i <= ScanGridLast; ++i)
+        for (int j = 0; j <= ScanGridLast; ++j) m.Maps[0].At(i, j, 1) = 0;
+    w.ListCoordinates->SetItemIndex(80);
+    w.Button2DClick();
+    cut.ComboCompute->SetItemIndex(0);
+    cut.btnAddMeasureClick();
+    ASSERT_EQ(cut.Cuts().Curves.size(), 1u);
+    EXPECT_DOUBLE_EQ(cut.Bounds().Ymin, -100);
+    EXPECT_DOUBLE_EQ(cut.Bounds().Ymax, -10);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&cut, "nf_cut_window_partial_scan").empty());
+
+    ExpectRefusedInABox(ui,
+                        {{cut.EditYmin, "abc", "Y min"},
+                         {cut.EditXmax, "", "X max (mm)"},
+                         {cut.EditYmax, "-200", "Y min"}},  // below its minimum
+                        [&] { cut.BoundKeyDown(13); },
+                        [&] {
+                            EXPECT_DOUBLE_EQ(cut.Bounds().Ymin, -100);
+                            EXPECT_DOUBLE_EQ(cut.Bounds().Xmax, 150);
+                        });
+    cut.ComboBoxCoord->SetText("abc");
+    const std::size_t before = ui.Messages().size();
+    cut.btnAddMeasureClick();
+    ASSERT_EQ(ui.Messages().size(), before + 1);
+    EXPECT_NE(ui.Messages().back().find("\"At Coordinate of axis Y (mm)\""), std::string::npos) << ui.Messages().back();
+    EXPECT_EQ(cut.Cuts().Curves.size(), 1u);
+}
+
 TEST_F(PlacementWindowTest, SaveWritesTheTextExportAndRefusesUncomputedMaps) {
     w.ListCoordinates->SetItemIndex(12);
     w.RadioGroupAxis->SetItemIndex(1);
@@ -144,6 +179,12 @@ TEST_F(PlacementWindowTest, PlacementButtonsMoveTheMeasuredPlane) {
     EXPECT_EQ(p.At(133, 10, m), -5);
     w.sbUpClick();
     EXPECT_EQ(p.At(133, 7, m), -5);
+    // A step of 0 moves nothing and is named in the status line.
+    w.EditMoveStep->SetText("0");
+    w.sbUpClick();
+    EXPECT_EQ(p.At(133, 7, m), -5);
+    ASSERT_FALSE(ui.status.empty());
+    EXPECT_NE(ui.status.back().second.find("\"Step\""), std::string::npos) << ui.status.back().second;
 }
 
 TEST_F(PlacementWindowTest, FarFieldTableIsWrittenWholeAfterTheQuestion) {

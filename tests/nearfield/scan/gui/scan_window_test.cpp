@@ -2,6 +2,7 @@
 // simulator, the schematic's `.scan` items, the package outline, the coordinate
 // list), the store kept over openings, the frequency box, the display buttons,
 // the pointer read-out, and a synthetic plane drawn in each palette.
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -117,6 +118,17 @@ TEST_F(ScanWindowTest, OutlineFieldsReadAndWriteThePackageRecord) {
     testkit::ReplaceText(w.EditPackHeight, "7.5");
     EXPECT_DOUBLE_EQ(Ibis().PackageHeight, 0.0075);
     EXPECT_DOUBLE_EQ(Ibis().PackageWidth, 0.01);
+
+    // A field that is no number is named in the status line; nothing is stored.
+    const double step = Scan().ScanStep;
+    ExpectRefusedByName({{w.EditPackWidth, "abc", "Pack. width (mm)"},
+                         {w.EditScanStep, "nan", "Scan Step (mm)"},
+                         {w.EditScanAlt, "", "Scan alt. (mm)"}},
+                        [&] { w.sbDrawClick(); }, [&] { return LastStatus(); },
+                        [&] {
+                            EXPECT_DOUBLE_EQ(Ibis().PackageWidth, 0.01);
+                            EXPECT_DOUBLE_EQ(Scan().ScanStep, step);
+                        });
 }
 
 // Opening the window with the outline shown leaves the package record as it

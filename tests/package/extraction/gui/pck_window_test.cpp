@@ -1,6 +1,7 @@
 // The advanced packaging extraction window: its start state, the package-type
 // switch, a resistance computation through "Compute", its menu item, and the
 // three tabs grabbed as pictures.
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
@@ -8,6 +9,7 @@
 #include "package/D_Windows.h"
 #include "package/extraction/extraction.h"
 #include "package/model/geo_file.h"
+#include "package/model/lead_generators.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
 #include "util/file_io.h"
@@ -103,6 +105,44 @@ TEST_F(PckWindowTest, ComputeFillsTheResistanceRowAndTheTabsArePictured) {
     EXPECT_FALSE(plat::WantedVisible(w.GaugeCompute));
     EXPECT_TRUE(FileExists(dir.Path() + "/pkg.R"));
     testkit::GrabToPng(&w, "pck_compute");
+
+    // A field the command reads that is no number is named in the status line;
+    // the results shown stay and "Generate Geo Model" asks for no file.
+    const std::size_t asked = ui.dialogs.shown.size();
+    const auto unchanged = [&] {
+        EXPECT_EQ(w.StringGridMinTypMax->Cells(3, 1), "0.200");
+        EXPECT_EQ(ui.dialogs.shown.size(), asked);
+    };
+    const auto status = [&] { return w.StatusAdvPack->SimpleText(); };
+    ExpectRefusedByName({{w.EditFreq, "nan", "Frequency (MHz)"}, {w.EditCond, "", "Conductivity (MS)"}},
+                        [&] { w.sbCompute->Click(); }, status, unchanged);
+    ExpectRefusedByName({{w.EditPinNumber, "0", "Pin count"}, {w.EditPitch, "abc", "Pitch (mm)"}},
+                        [&] { w.sbGenerateModel->Click(); }, status, unchanged);
+}
+
+// A generated model's feet stand on the package base: "Compute" with the
+// ground plane at the field's default height says which lead touches the plane
+// and what height to type, and writes nothing.
+TEST_F(PckWindowTest, AGroundPlaneTouchingTheLeadsIsRefusedSayingWhatHeightToGive) {
+    TestFolder dir("pckwin");
+    GeneratePackageFile(PackageDescription{}, dir.Path() + "/qfp.geo", Package());
+    w.UpdateOptions();
+    w.Show();
+    w.TabCompute->SetTabVisible(true);
+    testkit::SelectTab(w.PageControlPck, 2);
+    w.CheckBox_computeC->SetChecked(true);
+    w.CheckBoxGND->SetChecked(true);
+    EXPECT_EQ(w.EditGndHeight->Text(), "0");
+    testkit::Click(w.sbCompute);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0],
+              "Lead 1 (1) touches the ground plane 0 mm below the package base: give a \"Ground plane height (mm)\" "
+              "above 0, for example 0.1 (the depth of the plane below the package base); nothing computed");
+    EXPECT_FALSE(FileExists(dir.Path() + "/qfp.C"));
+    EXPECT_EQ(w.StatusAdvPack->SimpleText(), "Nothing computed");
+    EXPECT_FALSE(plat::WantedVisible(w.GaugeCompute));
+    EXPECT_TRUE(w.sbCompute->Enabled());
+    testkit::GrabToPng(&w, "pck_ground_refused");
 }
 
 TEST_F(PckWindowTest, MenuItemRefreshesAndShowsTheWindowModally) {

@@ -4,6 +4,7 @@
 #include "package/extraction/capacitance_solver.h"
 #include "package/extraction/extraction.h"
 #include "package/extraction/inductance_solver.h"
+#include "cross_section_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -322,3 +323,266 @@ TEST(PackageClosedForms, SkinResistance) {
     }
 }
 }  // namespace
+
+namespace {
+// A bar for the Neumann integral: from a to b, its section w wide along the
+// unit vector wa and e thick along ta.
+struct BarBody {
+    VectorType a, b, wa, ta;
+    double w, e;
+};
+
+// The mutual partial inductance (H) of two bars apart: the Neumann integral
+// (mu0 / 4 pi) of (u1 . u2) / r over both volumes divided by both sections,
+// by Gauss-Legendre points along (16 pieces of 8) and across (3 x 3) each bar.
+double NeumannMutual(const BarBody& p, const BarBody& q) {
+    static const double node8[] = {-0.4801449282487681, -0.3983332387068134, -0.2627662049581645,
+                                   -0.0916622264202300, 0.0916622264202300,  0.2627662049581645,
+                                   0.3983332387068134,  0.4801449282487681};
+    static const double weight8[] = {0.0506142681451881, 0.1111905172266872, 0.1568533229389436, 0.1813418916891810,
+                                     0.1813418916891810, 0.1568533229389436, 0.1111905172266872, 0.0506142681451881};
+    static const double node3[] = {-0.3872983346207417, 0, 0.3872983346207417};
+    static const double weight3[] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
+    struct Point {
+        double x, y, z, w;
+    };
+    const auto points = [&](const BarBody& bar, VectorType& u) {
+        const double dx = bar.b.x - bar.a.x, dy = bar.b.y - bar.a.y, dz = bar.b.z - bar.a.z;
+        const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+        u = {dx / l, dy / l, dz / l};
+        std::vector<Point> out;
+        const int pieces = 16;
+        for (int k = 0; k < pieces; ++k)
+            for (int i = 0; i < 8; ++i) {
+                const double s = (k + 0.5 + node8[i]) / pieces;
+                for (int m = 0; m < 3; ++m)
+                    for (int n = 0; n < 3; ++n) {
+                        const double cw = node3[m] * bar.w, ce = node3[n] * bar.e;
+                        out.push_back({bar.a.x + s * dx + cw * bar.wa.x + ce * bar.ta.x,
+                                       bar.a.y + s * dy + cw * bar.wa.y + ce * bar.ta.y,
+                                       bar.a.z + s * dz + cw * bar.wa.z + ce * bar.ta.z,
+                                       l / pieces * weight8[i] * weight3[m] * weight3[n]});
+                    }
+            }
+        return out;
+    };
+    VectorType u, v;
+    const std::vector<Point> P = points(p, u), Q = points(q, v);
+    double sum = 0;
+    for (const Point& a : P)
+        for (const Point& b : Q)
+            sum += a.w * b.w / std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    return 1e-7 * 1e-3 * (u.x * v.x + u.y * v.y + u.z * v.z) * sum;
+}
+
+// The capacitance (F) of a thin straight wire of radius r from A to B (mm) over
+// the ground plane z = 0: n uniform line charges along its axis with their
+// opposite images, the potential on the wire's surface set to 1 V at the middle
+// of each (the reduced kernel).
+double ThinWireC(VectorType A, VectorType B, double r, int n = 200) {
+    const double dx = (B.x - A.x) / n, dy = (B.y - A.y) / n, dz = (B.z - A.z) / n;
+    const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // The integral of 1/d over the piece from s to s + (dx, dy, dz) seen from p,
+    // rho added to the distance from its line (0 for the image).
+    const auto line = [&](VectorType s, bool image, VectorType p, double rho) {
+        const double ux = dx / len, uy = dy / len, uz = (image ? -dz : dz) / len;
+        const double qx = p.x - s.x, qy = p.y - s.y, qz = p.z - s.z;
+        const double x = qx * ux + qy * uy + qz * uz;
+        const double d2 = std::max(0.0, qx * qx + qy * qy + qz * qz - x * x) + rho * rho;
+        const double d = std::sqrt(d2);
+        return std::asinh((len - x) / d) + std::asinh(x / d);
+    };
+    std::vector<double> P(static_cast<std::size_t>(n) * n);
+    for (int i = 0; i < n; ++i) {
+        const VectorType p{A.x + (i + 0.5) * dx, A.y + (i + 0.5) * dy, A.z + (i + 0.5) * dz};
+        for (int j = 0; j < n; ++j) {
+            const VectorType s{A.x + j * dx, A.y + j * dy, A.z + j * dz}, si{s.x, s.y, -s.z};
+            P[static_cast<std::size_t>(i) * n + j] = line(s, false, p, r) - line(si, true, p, 0);
+        }
+    }
+    // The charges by Gaussian elimination (P is well conditioned and diagonally dominant).
+    std::vector<double> q(static_cast<std::size_t>(n), 1.0);
+    for (int k = 0; k < n; ++k)
+        for (int i = k + 1; i < n; ++i) {
+            const double m = P[i * n + k] / P[k * n + k];
+            for (int j = k; j < n; ++j) P[i * n + j] -= m * P[k * n + j];
+            q[i] -= m * q[k];
+        }
+    double total = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        double s = q[i];
+        for (int j = i + 1; j < n; ++j) s -= P[i * n + j] * q[j];
+        q[i] = s / P[i * n + i];
+        total += q[i] * len;
+    }
+    return 4 * pi * kEps0 * 1e-3 * total;
+}
+
+// One element (F, or H) of the C or L matrix of a model.
+struct Extracted {
+    bool capacitance;
+    double epsr = 1;
+    bool ground = false;
+    std::string groundHeight = "0";
+    int i = 1, j = 1;
+};
+double Element(const Extracted& x, const std::function<void(PackageState&)>& build, int refine = 1) {
+    PackageState p;
+    ResetLeads(p, 0);
+    build(p);
+    ExtractionSettings s = Ground(x.ground);
+    s.groundHeight = x.groundHeight;
+    TDynamicMatrix m = Square(p.LeadCount);
+    if (x.capacitance) {
+        SolveCapacitanceRefined(CapacitanceInput{p, x.epsr, s}, m, {}, refine);
+    } else {
+        SolveInductanceRefined(p, s, m, {}, refine);
+        m[x.i][x.j] *= 1e-7 * 1e-3;  // kernel sums in mm to henries
+    }
+    return m[x.i][x.j];
+}
+
+// Leads of `count` leads for a build.
+void Leads(PackageState& p, int count) { ResetLeads(p, count); }
+
+// Strips of width w and thickness t, `count` of them at a pitch across y, their
+// bottoms `bottom` over the ground plane, l long.
+void StripRow(PackageState& p, int count, double w, double t, double pitch, double bottom, double l) {
+    Leads(p, count);
+    for (int k = 1; k <= count; ++k) AddBar(p, k, {0, (k - 1) * pitch, bottom + t / 2}, {l, (k - 1) * pitch, bottom + t / 2}, w, t);
+}
+std::vector<cross_section::Conductor> RowSection(int count, double w, double t, double pitch, double bottom) {
+    std::vector<cross_section::Conductor> c;
+    for (int k = 0; k < count; ++k) c.push_back({k * pitch - w / 2, bottom, w, t});
+    return c;
+}
+}  // namespace
+
+// The 2-D reference against Hammerstad and Jensen's microstrip (a strip of no
+// thickness, W/h from 0.5 to 10), which it must match closely to serve as one.
+TEST(PackageClosedForms, CrossSectionReference) {
+    for (double u : {0.5, 1.0, 2.0, 10.0}) {
+        const double c = cross_section::CapacitancePerLength({{0, 0.1, u * 0.1, 0}}, 200)[0][0];
+        const double f = 6 + (2 * pi - 6) * std::exp(-std::pow(30.666 / u, 0.7528));
+        const double z0 = 60 * std::log(f / u + std::sqrt(1 + 4 / (u * u)));
+        std::printf("2-D strip W/h %g: %.5g pF/m, Hammerstad-Jensen %.5g pF/m, ratio %.5f\n", u, c * 1e12,
+                    1e12 / (kLight * z0), c * kLight * z0);
+        EXPECT_NEAR(c * kLight * z0, 1, 0.002) << u;
+    }
+}
+
+// Leads in any direction, close neighbours and the dielectric: every row
+// extracts one element of C or L and compares it with an independent reference
+// (Ruehli, the Neumann integral, a 2-D method of moments of the cross-section,
+// a thin-wire method of moments) or with the same geometry written another way.
+// Rows "per length" take the difference of a 20 mm and a 10 mm model, which the
+// ends leave out, against the 2-D cross-section.
+TEST(PackageClosedForms, LeadsInAnyDirection) {
+    using Build = std::function<void(PackageState&)>;
+    using BuildLength = std::function<void(PackageState&, double)>;
+    struct Row {
+        std::string what;
+        Extracted x;
+        BuildLength build;   // the model (of length l for rows per length)
+        bool perLength;
+        std::function<double()> reference;
+        double tolerance;    // of the ratio
+        int printRefine = 0; // a finer mesh shown beside (0: none)
+    };
+    const auto fixed = [](Build b) { return [b](PackageState& p, double) { b(p); }; };
+    const auto value = [](const Extracted& x, const Build& b) { return [x, b] { return Element(x, b); }; };
+    const Extracted C{true}, Cg{true, 1, true}, L{false}, Lg{false, 1, true};
+    Extracted M = L;
+    M.j = 2;
+    Extracted C12 = Cg, C13 = Cg;
+    C12.j = 2;
+    C13.j = 3;
+
+    const Build vertical = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {0, 0, 1}, {0, 0, 3}, 0.2, 0.2); };
+    const Build downward = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {0, 0, 3}, {0, 0, 1}, 0.2, 0.2); };
+    const Build alongThenDown = [](PackageState& p) {
+        Leads(p, 1);
+        AddBar(p, 1, {0, 0, 2}, {3, 0, 2}, 0.2, 0.1);
+        AddBar(p, 1, {3, 0, 2}, {3, 0, 0.5}, 0.2, 0.1);
+    };
+    const Build upThenAlong = [](PackageState& p) {
+        Leads(p, 1);
+        AddBar(p, 1, {3, 0, 0.5}, {3, 0, 2}, 0.2, 0.1);
+        AddBar(p, 1, {3, 0, 2}, {0, 0, 2}, 0.2, 0.1);
+    };
+    const double s2 = std::sqrt(0.5);
+    const Build slopedPair = [](PackageState& p) {
+        Leads(p, 2);
+        AddBar(p, 1, {0, 0, 1}, {3, 0, 1}, 0.2, 0.1);
+        AddBar(p, 2, {0, 0.5, 1}, {2, 0.5, 3}, 0.2, 0.1);
+    };
+    const BarBody flatBody{{0, 0, 1}, {3, 0, 1}, {0, 1, 0}, {0, 0, 1}, 0.2, 0.1};
+    const BarBody slopedBody{{0, 0.5, 1}, {2, 0.5, 3}, {0, 1, 0}, {-s2, 0, s2}, 0.2, 0.1};
+    // Two strips 0.2 x 0.02 mm, 0.2 mm over ground, 0.1 mm apart; a row of five
+    // 0.2 x 0.1 mm leads at a 0.5 mm pitch, 0.25 mm over ground.
+    const BuildLength pair = [](PackageState& p, double l) { StripRow(p, 2, 0.2, 0.02, 0.3, 0.2, l); };
+    const BuildLength row = [](PackageState& p, double l) { StripRow(p, 5, 0.2, 0.1, 0.5, 0.25, l); };
+    const auto pairRef = cross_section::CapacitancePerLength(RowSection(2, 0.2, 0.02, 0.3, 0.2));
+    const auto rowRef = cross_section::CapacitancePerLength(RowSection(5, 0.2, 0.1, 0.5, 0.25));
+    // A 24 um bond wire 1.41 mm long, level and with one end 1 mm lower; a
+    // 25 um wire from 0.7 mm down to 0.1 mm over 2 mm, written either way.
+    const double d24 = 0.024, d25 = 0.025;
+    const Build level = [=](PackageState& p) { Leads(p, 1), AddBond(p, 1, {0, 0, 1}, {std::sqrt(2.0), 0, 1}, d24); };
+    const Build tilted = [=](PackageState& p) { Leads(p, 1), AddBond(p, 1, {0, 0, 2}, {1, 0, 1}, d24); };
+    const VectorType die{0, 0, 0.7}, lead{2, 0, 0.1};
+    const Build dieToLead = [=](PackageState& p) { Leads(p, 1), AddBond(p, 1, die, lead, d25); };
+    const Build leadToDie = [=](PackageState& p) { Leads(p, 1), AddBond(p, 1, lead, die, d25); };
+    const double chord = std::hypot(2.0, 0.6);
+    const Build levelChord = [=](PackageState& p) { Leads(p, 1), AddBond(p, 1, {0, 0, 1}, {chord, 0, 1}, d25); };
+    const double straightBond = ThinWireC(die, lead, 0.59 * d25);
+    // A via 1 mm long of 0.3 mm; a ball of 0.3 mm centred 0.25 mm over ground and
+    // the solver's cube for it, a square bar placed at the same centre.
+    const Build viaDown = [](PackageState& p) { Leads(p, 1), AddRound(p, 1, Via, {0, 0, 1.1}, {0, 0, 0.1}, 0.3); };
+    const Build viaUp = [](PackageState& p) { Leads(p, 1), AddRound(p, 1, Via, {0, 0, 0.1}, {0, 0, 1.1}, 0.3); };
+    const Build ball = [](PackageState& p) { Leads(p, 1), AddRound(p, 1, Ball, {0, 0, 0.25}, {0, 0, 0.25}, 0.3); };
+    const Build cube = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {-0.15, 0, 0.25}, {0.15, 0, 0.25}, 0.3, 0.3); };
+    // A strip 0.7 mm over ground in the moulding, the package base moved 0.5 mm.
+    Extracted onBase{true, 4.5, true, "0"}, baseUp{true, 4.5, true, "0.5"};
+    const Build onBaseStrip = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {0, 0, 0.7}, {3, 0, 0.7}, 0.2, 0.1); };
+    const Build baseUpStrip = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {0, 0, 0.2}, {3, 0, 0.2}, 0.2, 0.1); };
+
+    const Row rows[] = {
+        {"L vertical bar 2 mm (Ruehli)", L, fixed(vertical), false, [] { return RuehliSelf(2, 0.2, 0.2); }, 0.05, 2},
+        {"C bar written downwards, over ground", Cg, fixed(downward), false, value(Cg, vertical), 0.005},
+        {"L bar written downwards, over ground", Lg, fixed(downward), false, value(Lg, vertical), 0.005},
+        {"L lead along then down (Ruehli sum)", L, fixed(alongThenDown), false,
+         [] { return RuehliSelf(3, 0.2, 0.1) + RuehliSelf(1.5, 0.2, 0.1); }, 0.05},
+        {"L lead up then along (Ruehli sum)", L, fixed(upThenAlong), false,
+         [] { return RuehliSelf(3, 0.2, 0.1) + RuehliSelf(1.5, 0.2, 0.1); }, 0.05},
+        {"L lead along then down / up then along", L, fixed(alongThenDown), false, value(L, upThenAlong), 0.005},
+        {"L12 45-degree bar beside a flat bar (Neumann)", M, fixed(slopedPair), false,
+         [=] { return NeumannMutual(flatBody, slopedBody); }, 0.05},
+        {"C12 pair 0.1 mm apart (2-D), per length", C12, pair, true, [=] { return pairRef[0][1]; }, 0.05, 2},
+        {"C11 pair 0.1 mm apart (2-D), per length", Cg, pair, true, [=] { return pairRef[0][0]; }, 0.05},
+        {"C12 row at 0.5 mm pitch (2-D), per length", C12, row, true, [=] { return rowRef[0][1]; }, 0.05},
+        {"C13 row at 0.5 mm pitch (2-D), per length", C13, row, true, [=] { return rowRef[0][2]; }, 0.10},
+        {"C strip 0.7 mm over ground, base moved", baseUp, fixed(baseUpStrip), false, value(onBase, onBaseStrip), 1e-4},
+        {"L bond one end 1 mm lower / level", L, fixed(tilted), false, value(L, level), 0.005},
+        {"C bond die to lead (thin wire)", Cg, fixed(dieToLead), false, [=] { return straightBond; }, 0.05},
+        {"C bond lead to die (thin wire)", Cg, fixed(leadToDie), false, [=] { return straightBond; }, 0.05},
+        {"L bond die to lead / level", L, fixed(dieToLead), false, value(L, levelChord), 0.005},
+        {"L bond lead to die / level", L, fixed(leadToDie), false, value(L, levelChord), 0.005},
+        {"C via written downwards / upwards", Cg, fixed(viaDown), false, value(Cg, viaUp), 0.005},
+        {"C ball over ground / cube at its centre", Cg, fixed(ball), false, value(Cg, cube), 0.02},
+    };
+    std::printf("%-48s %12s %12s %12s %8s\n", "geometry", "refine 1", "finer", "reference", "ratio");
+    for (const Row& r : rows) {
+        const auto extract = [&](int refine) {
+            if (!r.perLength) return Element(r.x, [&](PackageState& p) { r.build(p, 0); }, refine);
+            const double l20 = Element(r.x, [&](PackageState& p) { r.build(p, 20); }, refine);
+            const double l10 = Element(r.x, [&](PackageState& p) { r.build(p, 10); }, refine);
+            return (l20 - l10) / 10e-3;  // per metre
+        };
+        const double got = extract(1), ref = r.reference();
+        const double finer = r.printRefine > 0 ? extract(r.printRefine) : std::nan("");
+        const double scale = r.x.capacitance ? 1e12 : 1e9;  // pF (pF/m), nH
+        std::printf("%-48s %12.4f %12.4f %12.4f %8.4f\n", r.what.c_str(), got * scale, finer * scale, ref * scale,
+                    got / ref);
+        EXPECT_NEAR(got / ref, 1, r.tolerance) << r.what;
+    }
+}

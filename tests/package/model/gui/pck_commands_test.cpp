@@ -124,10 +124,13 @@ TEST_F(PckCommandsTest, CancellingTheSaveDialogLeavesTheModelAsItWas) {
     EXPECT_EQ(p.Leads[1].nb_tronc, 4);
     EXPECT_EQ(Status(), status);
     EXPECT_FALSE(FileExists(Path("qfp208.geo")));
-    // A pin count that is not a whole number is reported and changes nothing either.
+    // A pin count that is not a whole number is named in the status line and
+    // changes nothing either; no file is asked for.
     testkit::ReplaceText(w.EditPinNumber, "20.5");
+    const std::size_t asked = ui.dialogs.shown.size();
     testkit::Click(w.sbGenerateModel);
-    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(Status().find("\"Pin count\""), std::string::npos) << Status();
+    EXPECT_EQ(ui.dialogs.shown.size(), asked);
     EXPECT_EQ(p.PackageType, "DIL");
 }
 
@@ -217,6 +220,25 @@ TEST_F(PckCommandsTest, EditorClosedWithoutSavingWritesThePackageLinesOnly) {
     EXPECT_NE(text.find("END OF GEOMETRY"), std::string::npos);
     EXPECT_FALSE(editor.Timer1->Enabled());
     EXPECT_EQ(editor.PaintBox3d, nullptr);
+}
+
+// "Click at" shows the plane position under the pointer as the round number the
+// pixel grid gives (-0.08), without the noise of its computation
+// (-0.0800000000000001), and never "-0".
+TEST_F(PckCommandsTest, EditorClickAtShowsRoundPositions) {
+    TFormBGAModel& editor = w.BgaEditor();
+    Package().PinCount = 64;
+    Package().DieCount = 1;
+    Package().Dies.resize(7);
+    editor.UpdateOptions();
+    for (int x = 0; x < 500; ++x) {
+        editor.Panel3DMouseMove({}, x, x);
+        for (const std::string t : {editor.EditXcursor->Text(), editor.EditYcursor->Text()}) {
+            const std::size_t dot = t.find('.');
+            EXPECT_TRUE(dot == std::string::npos || t.size() - dot <= 5) << x << ": " << t;
+            EXPECT_NE(t, "-0") << x;
+        }
+    }
 }
 
 TEST_F(PckCommandsTest, EditorTablesAndTheirBounds) {

@@ -6,7 +6,10 @@
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
 
+#include "passives/lc/D_LC_v2.h"
 #include "passives/windows/D_Passive.h"
+#include "platform/application.h"
+#include "platform/menus.h"
 #include "passives/D_Windows.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
@@ -14,6 +17,8 @@
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
+
+#include <QMenuBar>
 
 #include <cmath>
 #include <complex>
@@ -60,8 +65,10 @@ TEST_F(PassiveWindowTest, RefreshReadAndModelPage) {
     EXPECT_EQ(w.StatusPassiveModeling->PanelText(0), s3 + " is not a Touchstone file.");
     EXPECT_EQ(w.Model(), nullptr);
 
-    Read(ResistorFile(11));
+    const std::string r1k = ResistorFile(11);
+    Read(r1k);
     ASSERT_NE(w.Model(), nullptr);
+    EXPECT_EQ(w.StatusPassiveModeling->PanelText(0), r1k + " read: 11 frequencies.");  // no longer the refusal
     EXPECT_TRUE(w.sbFitModel->Enabled());
     EXPECT_EQ(w.EditNbFreq->Text(), "11");
     EXPECT_EQ(w.EditHeader->Text(), "# Hz S RI R 50");
@@ -85,6 +92,33 @@ TEST_F(PassiveWindowTest, RefreshReadAndModelPage) {
     EXPECT_DOUBLE_EQ(w.Model()->C0, 100e-9);
     testkit::PressKey(w.Fields["EditCeramicC0"], plat::VK_RETURN);
     EXPECT_DOUBLE_EQ(w.Model()->C0, 47e-9);
+}
+
+// Both passive windows are taller than the main window: they open with their
+// top just below its menu bar, never over it.
+TEST(PassiveWindowsPlace, BelowTheMainWindowsMenus) {
+    plat::Form* main = plat::App()->MainForm();
+    if (!main) {
+        main = new plat::Form(nullptr, "FormMainStandIn");
+        plat::App()->AdoptForm(main);
+    }
+    if (!main->MenuBar()) (new plat::MainMenu(main, "MainMenuStandIn"))->Add("File");
+    main->SetBounds(40, 30, 640, 480);
+    main->Show();
+    testkit::Pump();
+    const int menuBottom = main->mapToGlobal(QPoint(0, main->MenuBar()->height())).y();
+    ASSERT_GT(menuBottom, main->frameGeometry().top());
+    TFormPassiveModel passive;
+    TFormLCv2 lc;
+    for (plat::Form* f : std::initializer_list<plat::Form*>{&passive, &lc}) {
+        SCOPED_TRACE(f->Caption());
+        f->Show();
+        testkit::Pump();
+        EXPECT_EQ(f->frameGeometry().top(), menuBottom);
+        EXPECT_EQ(f->frameGeometry().left(), main->frameGeometry().left());
+        f->Hide();
+    }
+    main->Hide();
 }
 
 // The fields show three decimals in their unit; the model recomputed after a

@@ -10,6 +10,7 @@
 #include "util/ui_port.h"
 
 #include "testkit/testkit.h"
+#include "common/refused_fields.h"
 
 #include <cmath>
 #include <cstdio>
@@ -164,6 +165,31 @@ TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlatAndAZeroFrequencyFails) {
     const std::vector<std::string> expected = {"Min. frequency must be > 0 !",
                                                "Erroneous geometric or electrical parameter !"};
     EXPECT_EQ(ui.Messages(), expected);
+}
+
+// A field the sweep cannot use is refused naming it (letters read as scale
+// suffixes included): the plot keeps its curve, and "Save" the table drawn.
+TEST_F(REWindow, SweepRefusesUnusableFieldsAndKeepsItsCurve) {
+    testkit::Click(form.sbSaveParamAnalysis);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages().back().find("Plot"), std::string::npos);
+    testkit::Click(form.sbPlotParamAnalysis);
+    ASSERT_EQ(form.Sweep().N, 31);
+    ExpectRefusedInABox(
+        ui,
+        {{form.EditParamMax, "nan", "Max. value"},
+         {form.EditParamMin, "", "Min. value"},
+         {form.EditParamMin, "2G", "Min. value"},  // above the maximum
+         {form.EditParamNbPts, "0", "Nb of pts (<100)"},
+         {form.EditParamNbPts, "-2", "Nb of pts (<100)"},
+         {form.EditFreq, "inf", "Frequency (Hz)"},
+         {form.EditLMicro, "abc", "Length (L)"}},
+        [&] { testkit::Click(form.sbPlotParamAnalysis); },
+        [&] {
+            EXPECT_EQ(form.Sweep().N, 31);
+            EXPECT_EQ(form.Graph()->ReturnNbPtCourbesSource("Simu", 1), 31);
+            EXPECT_FALSE(form.LabelErrorParam->isVisibleTo(&form));
+        });
 }
 
 // An observation point at distance 0 has no field: each model refuses it,

@@ -6,6 +6,7 @@
 #include "platform/window_registry.h"
 #include "plot/Graph2D.h"
 
+#include "common/refused_fields.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -123,6 +124,35 @@ TEST_F(RIWindow, TwoWireRunPlotsFourNamedCurves) {
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The inclination must range between 0° and 90° !"});
     EXPECT_EQ(form.StatusRI->PanelText(0), "Erroneous far-field parameter !");
     EXPECT_FALSE(RadImmun().RIResultValid);
+}
+
+// A field that is no number, a count of 0 or a plan that runs downwards is
+// refused naming the field: the curves and the results they show stay.
+TEST_F(RIWindow, FieldsThatCannotBeUsedAreRefusedByNameAndTheCurvesStay) {
+    testkit::Click(form.sbCompute);
+    ASSERT_TRUE(RadImmun().RIResultValid);
+    ASSERT_EQ(form.Graph()->ReturnNbPtCourbesSource("Simu", 1), 30);
+    ExpectRefusedInABox(
+        ui,
+        {{form.EditNbF, "0", "Nb of points"},
+         {form.EditNbF, "", "Nb of points"},
+         {form.EditFmax, "nan", "Max. freq. (MHz)"},
+         {form.EditFmin, "2000", "Min. freq. (MHz)"},  // above the maximum
+         {form.EditAzimuth, "abc", "Azimuth (0-360°)"},
+         {form.EditRs1, "", "Load 1 Rs (ohms)"},
+         {form.EditWmicro, "inf", "Width (w)"}},
+        [&] { testkit::Click(form.sbCompute); },
+        [&] {
+            EXPECT_TRUE(RadImmun().RIResultValid);
+            EXPECT_EQ(form.Graph()->ReturnNbPtCourbesSource("Simu", 1), 30);
+        });
+    // A cell of the two-wire load grid is named by its row and column.
+    testkit::SelectTab(form.PageWire, 3);
+    form.StringGridLoad->SetCells(4, 3, "x");
+    const std::size_t before = ui.Messages().size();
+    testkit::Click(form.sbCompute);
+    ASSERT_EQ(ui.Messages().size(), before + 1);
+    EXPECT_NE(ui.Messages().back().find("\"Z12 Cs(pF)\""), std::string::npos) << ui.Messages().back();
 }
 
 TEST_F(RIWindow, PopupTypeChangesTheShownEndAndCloseReleasesOnce) {

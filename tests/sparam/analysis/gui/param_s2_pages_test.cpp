@@ -136,6 +136,26 @@ TEST_F(ParamS2Pages, TrendModels) {
     EXPECT_EQ(form.LabelErrorStatus->Caption(), "Error");
     EXPECT_NE(Status().find("The number of frequency for is limited to 4000 points."), std::string::npos);
     Enter(form.EditNbFTrend1, "50");
+    ASSERT_EQ(Points("TrendSimu", 1), 50);
+
+    // A refused sweep field is named and the trend drawn stays.
+    const struct {
+        plat::Edit* edit;
+        const char *text, *why;
+    } refused[] = {
+        {form.EditNbFTrend1, "0", "The field \"Nb Pts\" needs a whole number from 1 to 1000000000: \"0\" is not one."},
+        {form.EditNbFTrend1, "", "The field \"Nb Pts\" is empty: give it a number."},
+        {form.EditFminTrend1, "nan", "The field \"Fmin (MHz)\" needs a number: \"nan\" is not one."},
+        {form.EditFminTrend1, "2000", "The field \"Fmin (MHz)\" is above the field \"Fmax (MHz)\"."},
+    };
+    for (const auto& r : refused) {
+        const std::string before = r.edit->Text();
+        Enter(r.edit, r.text);
+        EXPECT_EQ(form.LabelErrorStatus->Caption(), "Error");
+        EXPECT_EQ(Status(), r.why);
+        EXPECT_EQ(Points("TrendSimu", 1), 50);
+        r.edit->SetText(before);
+    }
 
     // A lossy matched line of 10 dB/m given by its delay: S21 is -10 dB at
     // every frequency (the attenuation over 1 m).

@@ -68,7 +68,9 @@ protected:
 
 TEST_F(ParamS2Window, RefreshWithoutDataAndRefusedRequests) {
     EXPECT_EQ(form.Caption(), "S Parameter Analysis");
-    EXPECT_EQ(form.LabelErrorStatus->Caption(), "OK");
+    // Nothing to read is said so, not reported as "OK".
+    EXPECT_EQ(Status(), "|No simulation/measurement data have been loaded: simulate a schematic with S-parameter "
+                        "ports (.spc) or choose a Touchstone file (\"...\" of the Meas Data page).");
     EXPECT_FALSE(form.VerifOneSourceLoaded());
     EXPECT_TRUE(form.ComboBoxSelectParamSimu1->Items().Empty());
     EXPECT_EQ(form.StringGridDisplay->RowCount(), 2);
@@ -281,7 +283,8 @@ TEST_F(ParamS2Window, MenuItemRefreshesAndShowsTheWindowModally) {
     form.Hide();
     bool modalAndFresh = false;
     QTimer::singleShot(0, &form, [&] {
-        modalAndFresh = form.InModal() && !form.SourceLoaded("Meas", 1) && form.LabelErrorStatus->Caption() == "OK";
+        modalAndFresh = form.InModal() && !form.SourceLoaded("Meas", 1) &&
+                        form.RichEditErrorMessage->Text().rfind("No simulation/measurement data", 0) == 0;
         testkit::Click(form.sbClose);
     });
     plat::Registry().Open("FormParamS2");

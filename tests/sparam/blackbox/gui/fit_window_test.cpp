@@ -79,6 +79,29 @@ TEST_F(FitWindow, LoadsFitsAndSavesAOnePort) {
     EXPECT_EQ(form.EditOrderFound->Text(), "2");
     EXPECT_EQ(form.StatusBarFit->SimpleText().rfind("S11 - Order found = 2: error on magnitude = ", 0), 0u)
         << form.StatusBarFit->SimpleText();
+    // A refused target or order range fits nothing: the fit found stays.
+    const struct {
+        const char *mag, *phase;
+        int minOrder, maxOrder;
+        const char* why;
+    } refused[] = {
+        {"", "0.5", 1, 10, "The field \"Mag. error target (%)\" is empty: give it a number."},
+        {"nan", "0.5", 1, 10, "The field \"Mag. error target (%)\" needs a number: \"nan\" is not one."},
+        {"0.5", "x", 1, 10, "The field \"Phase error target (\xC2\xB0)\" needs a number: \"x\" is not one."},
+        {"0.5", "0.5", 5, 3, "The field \"Min. order\" is above the field \"Max. order\"."},
+    };
+    for (const auto& r : refused) {
+        testkit::ReplaceText(form.EditErrorMagTarget, r.mag);
+        testkit::ReplaceText(form.EditErrorPhaseTarget, r.phase);
+        form.UpDownOrderMin->SetPosition(r.minOrder);
+        form.UpDownOrderMax->SetPosition(r.maxOrder);
+        testkit::Click(form.ButtonComputePoly);
+        EXPECT_EQ(form.StatusBarFit->SimpleText(), r.why);
+        EXPECT_TRUE(form.FitDone());
+        EXPECT_EQ(form.EditOrderFound->Text(), "2");
+    }
+    form.UpDownOrderMin->SetPosition(1);
+    form.UpDownOrderMax->SetPosition(10);
     form.ComboBoxChooseValueFit->SetItemIndex(6);
     testkit::Click(form.SpeedButtonAddFit);
     form.ComboBoxChooseValueFit->SetItemIndex(0);

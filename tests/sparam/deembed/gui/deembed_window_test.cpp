@@ -86,6 +86,28 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
         EXPECT_NEAR(form.Data().DeembZ11[i].Re, 25, 1e-6) << f;
         EXPECT_NEAR(form.Data().DeembZ11[i].Im, 2 * Pi * f * 5e-9, 1e-6) << f;
     }
+    // A refused field changes neither the delay nor the de-embedded curve.
+    const std::vector<DeembedPoint> deembedded = form.Data().DeembS11;
+    const struct {
+        plat::Edit* edit;
+        plat::Button* button;
+        const char *text, *why;
+    } refused[] = {
+        {form.EditTd, form.ButtonDeembed, "", "The field \"Delay (ns)\" is empty: give it a number."},
+        {form.EditTd, form.ButtonDeembed, "nan", "The field \"Delay (ns)\" needs a number: \"nan\" is not one."},
+        {form.EditEpsr, form.ButtonTD, "", "The field \"Epsr\" is empty: give it a number."},
+        {form.EditLength, form.ButtonTD, "inf", "The field \"Length (m)\" needs a number: \"inf\" is not one."},
+    };
+    for (const auto& r : refused) {
+        const std::string before = r.edit->Text();
+        testkit::ReplaceText(r.edit, r.text);
+        testkit::Click(r.button);
+        EXPECT_EQ(form.StatusBarDeembed->SimpleText(), r.why);
+        if (r.edit != form.EditTd) EXPECT_EQ(form.EditTd->Text(), "2.5");
+        testkit::ReplaceText(r.edit, before);
+    }
+    EXPECT_EQ(form.Data().DeembS11[30].Re, deembedded[30].Re);
+    EXPECT_TRUE(ui.Messages().empty());
 
     // An invalid pair (F max below F min) falls back to the automatic bounds;
     // a valid one holds until the conversion changes.
@@ -169,10 +191,11 @@ TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
     EXPECT_EQ(form.Data().PointCount, 2);
     EXPECT_EQ(form.Data().CurveCount, 0);
     EXPECT_FALSE(form.Data().MeasLoaded);
-    // A file that is gone: nothing happens and nothing is reported.
+    // A file that is gone: nothing is read and the status line says so.
     form.DeembedMeasFile = dir.Path() + "/gone.s1p";
     testkit::Click(form.sbLoad);
     EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), dir.Path() + "/gone.s1p does not exist.");
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_empty").empty());
 }

@@ -10,6 +10,7 @@
 #include "schematic/tables.h"
 #include "platform/window_registry.h"
 #include "spectrum/emission/D_Fourier.h"
+#include "spectrum/fft/D_FFT.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
@@ -115,14 +116,30 @@ TEST_F(SonagramWindowTest, MissingResultAndSoundThroughThePlatform) {
     EXPECT_EQ(w.Matrix().SliceCount, 1);
     EXPECT_FALSE(w.Matrix().Allocated());
 
+    // The sound is the FFT window's signal: while it holds none, nothing is
+    // written or played and the window says why.
+    TFormFFT fft;
+    plat::Registry().Set("FormFFT", &fft);
+    struct Forget {
+        ~Forget() { plat::Registry().Set("FormFFT", nullptr); }
+    } forget;
+    const std::string wav = JoinPath(folder.Path(), "chirp.WAV");
     const std::string before = CurrentDir();
     ASSERT_TRUE(ChangeCurrentDir(folder.Path()));
     testkit::Click(w.sbPlaySound);
+    EXPECT_EQ(w.StatusBarSonagram->SimpleText(),
+              "No signal in the FFT window: no sound written. Transform a signal there first.");
+    EXPECT_FALSE(FileExists(wav));
+    EXPECT_TRUE(sound.played.empty());
+
+    fft.Data().pointNumber = 3;
+    fft.Data().points[0] = 100, fft.Data().points[1] = -100, fft.Data().points[2] = 0.3;
+    testkit::Click(w.sbPlaySound);
     ChangeCurrentDir(before);
     ASSERT_EQ(sound.played, (std::vector<std::string>{"chirp.WAV"}));
-    EXPECT_EQ(TestFolder::Read(JoinPath(folder.Path(), "chirp.WAV")).size(), 44u);
+    EXPECT_EQ(TestFolder::Read(wav).size(), 44u + 3 * 2);
     ASSERT_FALSE(ui.status.empty());
-    EXPECT_EQ(ui.status.back().second, "WAV sound stored in \"chirp.WAV\", 0 samples");
+    EXPECT_EQ(ui.status.back().second, "WAV sound stored in \"chirp.WAV\", 3 samples");
 }
 
 TEST_F(SonagramWindowTest, TransientWindowSpecgramClosesItAndOpens) {

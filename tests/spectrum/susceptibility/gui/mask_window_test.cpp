@@ -133,4 +133,32 @@ TEST_F(MaskWindow, FlatReferenceRaisesNoBoxWhilePainting) {
     EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_flat").empty());
 }
 
+// The reference of four rows whose first time comes after the others: with a
+// skip of 0 ns "Build Mask" once searched its times as if they rose and read
+// past its end. The load now says why the reference is refused.
+TEST_F(MaskWindow, ReferenceWhoseTimesFallIsRefusedOnLoading) {
+    TFormMask form;
+    form.resize(984, 662);
+    form.UpdateOptions();
+    form.Show();
+    testkit::ReplaceText(form.EditSkip, "0");
+    ui.dialogs.AnswerFile(dir.Write("falling.txt", Listing({{5e-9, 0}, {1e-9, 1}, {1.1e-9, 2}, {1.2e-9, 3}})));
+    testkit::Click(form.sbDataRef);
+    EXPECT_FALSE(form.MaskRefLoaded);
+    EXPECT_EQ(form.StatusBarMask->SimpleText(),
+              "The reference signal: the time of point 2 (1E-9 s) comes before that of point 1 (5E-9 s); the times "
+              "must rise. No mask can be built around it.");
+    testkit::Click(form.sbMask);
+    EXPECT_EQ(form.MaskCurveCount, 0);
+    EXPECT_TRUE(form.Mask().Upper.empty());
+    EXPECT_EQ(form.StatusBarMask->SimpleText(),
+              "No reference signal is loaded: choose its file with \"...\" first, then build the mask.");
+    EXPECT_TRUE(ui.Messages().empty());
+    // The same file again, for the picture of the refusal.
+    ui.dialogs.AnswerFile(dir.Path() + "/falling.txt");
+    testkit::Click(form.sbDataRef);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_falling_times").empty());
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 // sweep result file: no control file then, and the status line says why.
 #include "spectrum/susceptibility/D_RFI.h"
 
+#include "platform/window_registry.h"
+#include "spectrum/fft/D_FFT.h"
+
 #include "spectrum/rfi_bench.h"
 #include "common/test_folder.h"
 #include "testkit/testkit.h"
@@ -15,6 +18,9 @@
 #include "util/file_io.h"
 #include "util/globals.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +86,42 @@ TEST_F(RfiWindow, RefreshReadsTheSchematicAndItsControlFile) {
     testkit::Click(form.sbVoltageDown2);
     EXPECT_EQ(form.EditVrfi2->Text(), "0.75");
     EXPECT_FALSE(testkit::GrabToPng(&form, "rfi_window_refreshed").empty());
+}
+
+// The window's whole title fits beside the title bar's buttons, its controls
+// lie apart inside it, and it opens beside the FFT window rather than over the
+// y axis of its plot, inside the screen.
+TEST_F(RfiWindow, WholeTitleAndTheFftPlotsAxisLeftFree) {
+    TFormFFT fft;
+    plat::Registry().Set("FormFFT", &fft);
+    struct Forget {
+        ~Forget() { plat::Registry().Set("FormFFT", nullptr); }
+    } forget;
+    fft.move(0, 0);
+    fft.Show();
+    TFormRFI form;
+    form.UpdateOptions();
+    form.Show();
+    testkit::Pump();
+
+    QFont title = QApplication::font();
+    title.setBold(true);
+    EXPECT_GE(form.width(), QFontMetrics(title).horizontalAdvance(QString::fromStdString(form.Caption())) + 120);
+    std::vector<QRect> placed;
+    for (QWidget* c : form.ClientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisible()) continue;
+        EXPECT_TRUE(form.ClientArea()->rect().contains(c->geometry())) << c->objectName().toStdString();
+        for (const QRect& other : placed)
+            EXPECT_FALSE(other.intersects(c->geometry())) << c->objectName().toStdString();
+        placed.push_back(c->geometry());
+    }
+    const QRect axis(fft.PaintFFT->mapToGlobal(QPoint(0, 0)), QSize(100, fft.PaintFFT->height()));
+    EXPECT_FALSE(form.frameGeometry().intersects(axis));
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
+        << form.frameGeometry().height() << " in " << form.screen()->availableGeometry().width() << "x"
+        << form.screen()->availableGeometry().height();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "rfi_window_two_columns").empty());
 }
 
 TEST_F(RfiWindow, NoControlFileWithoutSweepResultFilesOfThisRun) {

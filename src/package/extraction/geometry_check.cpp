@@ -1,0 +1,158 @@
+#include "package/extraction/geometry_check.h"
+
+#include "package/extraction/segment_body.h"
+#include "util/eng_number.h"
+#include "util/plain_decimal.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+// Distances below this (mm) count as touching.
+constexpr double kTouch = 1e-9;
+
+using namespace vec;
+
+// The body of a segment as a convex solid: the corners of its two end
+// sections (a tapered piece narrows between them), the normals of its six
+// faces and the directions of its edges.
+struct Hull {
+    std::array<VectorType, 8> v;
+    std::array<VectorType, 6> normal;
+    std::array<VectorType, 6> edge;  // across the width, through the thickness, and the four along
+    double lo[3], hi[3];             // its extent along x, y and z
+};
+
+Hull MakeHull(const SegmentBody& s) {
+    Hull h;
+    const VectorType end = s.End();
+    const double sign[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        h.v[k] = Plus(Plus(s.start, sign[k][0] * s.sa / 2, s.a), sign[k][1] * s.sb / 2, s.b);
+        h.v[k + 4] = Plus(Plus(end, sign[k][0] * s.saEnd / 2, s.a), sign[k][1] * s.sbEnd / 2, s.b);
+    }
+    h.edge[0] = s.a;
+    h.edge[1] = s.b;
+    for (int k = 0; k < 4; ++k) h.edge[2 + k] = Minus(h.v[k + 4], h.v[k]);
+    h.normal[0] = s.along;  // the end sections (parallel)
+    h.normal[1] = s.along;
+    // A long face holds corners k and k+1 of both sections.
+    for (int k = 0; k < 4; ++k) h.normal[2 + k] = Cross(Minus(h.v[(k + 1) % 4], h.v[k]), h.edge[2 + k]);
+    for (int d = 0; d < 3; ++d) h.lo[d] = 1e300, h.hi[d] = -1e300;
+    for (const VectorType& p : h.v) {
+        const double c[3] = {p.x, p.y, p.z};
+        for (int d = 0; d < 3; ++d) h.lo[d] = std::min(h.lo[d], c[d]), h.hi[d] = std::max(h.hi[d], c[d]);
+    }
+    return h;
+}
+
+bool ExtentsApart(const Hull& a, const Hull& b) {
+    for (int d = 0; d < 3; ++d)
+        if (a.hi[d] < b.lo[d] - kTouch || b.hi[d] < a.lo[d] - kTouch) return true;
+    return false;
+}
+
+// Whether two solids overlap or touch: no separating axis among their face
+// normals and the cross products of their edges.
+bool Meet(const Hull& A, const Hull& B) {
+    if (ExtentsApart(A, B)) return false;
+    std::vector<VectorType> axes(A.normal.begin(), A.normal.end());
+    axes.insert(axes.end(), B.normal.begin(), B.normal.end());
+    for (const VectorType& p : A.edge)
+        for (const VectorType& q : B.edge) axes.push_back(Cross(p, q));
+    for (const VectorType& axis : axes) {
+        const double n = Norm(axis);
+        if (!(n > 1e-12)) continue;
+        const VectorType u = Scale(1 / n, axis);
+        double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+        for (const VectorType& p : A.v) a0 = std::min(a0, Dot(p, u)), a1 = std::max(a1, Dot(p, u));
+        for (const VectorType& p : B.v) b0 = std::min(b0, Dot(p, u)), b1 = std::max(b1, Dot(p, u));
+        if (a1 < b0 - kTouch || b1 < a0 - kTouch) return false;
+    }
+    return true;
+}
+
+std::string Millimetres(double v) { return ValToStr(std::round(v * 1000) / 1000 + 0.0); }
+std::string Named(int i, const LeadType& lead) { return "Lead " + std::to_string(i) + " (" + lead.name + ")"; }
+
+int Segments(const LeadType& lead) { return std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); }
+}  // namespace
+
+void CheckGroundPlane(const PackageState& package, double groundHeight) {
+    const double plane = -groundHeight;
+    // The lowest and highest points of each lead, and of all of them.
+    std::vector<double> lowest(static_cast<std::size_t>(package.LeadCount) + 1, 1e300),
+        highest(static_cast<std::size_t>(package.LeadCount) + 1, -1e300);
+    double bottom = 1e300;
+    for (int i = 1; i <= package.LeadCount; ++i) {
+        const LeadType& lead = package.Leads[i];
+        for (int k = 1; k <= Segments(lead); ++k) {
+            const Hull h = MakeHull(SegmentFrame(lead, k));
+            lowest[i] = std::min(lowest[i], h.lo[2]);
+            highest[i] = std::max(highest[i], h.hi[2]);
+        }
+        bottom = std::min(bottom, lowest[i]);
+    }
+    const std::string where = "the ground plane " + Millimetres(std::fabs(groundHeight)) + " mm " +
+                              (groundHeight < 0 ? "above" : "below") + " the package base";
+    // The height to type: the plane below every lead (a tenth of a millimetre below the lowest).
+    const std::string advice = "give a \"Ground plane height (mm)\" above " + Millimetres(-bottom) + ", for example " +
+                               Millimetres(std::ceil((-bottom + 0.1) * 100 - 1e-9) / 100) +
+                               " (the depth of the plane below the package base); nothing computed";
+    for (int i = 1; i <= package.LeadCount; ++i) {
+        const LeadType& lead = package.Leads[i];
+        if (Segments(lead) < 1) continue;
+        std::string what;
+        if (highest[i] < plane - kTouch) {
+            what = " lies below " + where;
+        } else if (lowest[i] < plane - kTouch) {
+            what = " is cut by " + where;
+        } else if (lowest[i] <= plane + kTouch) {
+            what = " touches " + where;
+        } else {
+            continue;
+        }
+        throw ExtractionRefused(Named(i, lead) + what + ": " + advice);
+    }
+}
+
+void CheckLeadsApart(const PackageState& package) {
+    const int n = package.LeadCount;
+    // Every segment's boxes, and each lead's extent.
+    struct Piece {
+        int segment;
+        Hull hull;
+    };
+    std::vector<std::vector<Piece>> pieces(static_cast<std::size_t>(n) + 1);
+    std::vector<Hull> extent(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        const LeadType& lead = package.Leads[i];
+        Hull& e = extent[i];
+        for (int d = 0; d < 3; ++d) e.lo[d] = 1e300, e.hi[d] = -1e300;
+        for (int k = 1; k <= Segments(lead); ++k) {
+            pieces[i].push_back({k, MakeHull(SegmentFrame(lead, k))});
+            const Hull& h = pieces[i].back().hull;
+            for (int d = 0; d < 3; ++d) e.lo[d] = std::min(e.lo[d], h.lo[d]), e.hi[d] = std::max(e.hi[d], h.hi[d]);
+        }
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+            if (ExtentsApart(extent[i], extent[j])) continue;
+            for (const Piece& p : pieces[i])
+                for (const Piece& q : pieces[j])
+                    if (Meet(p.hull, q.hull))
+                        throw ExtractionRefused(Named(i, package.Leads[i]) + " and " +
+                                                Named(j, package.Leads[j]).replace(0, 1, "l") + " touch or overlap (segment " +
+                                                std::to_string(p.segment) + " of the one, segment " +
+                                                std::to_string(q.segment) +
+                                                " of the other): they would be one conductor; move them apart; nothing computed");
+        }
+}
+
+void CheckSolverGeometry(const PackageState& package, const ExtractionSettings& settings) {
+    if (!settings.computeC && !settings.computeL) return;
+    CheckLeadsApart(package);
+    if (settings.groundPlane) CheckGroundPlane(package, ParseEngValue(settings.groundHeight));
+}

@@ -1,0 +1,75 @@
+#include "util/field_reader.h"
+
+#include "util/eng_number.h"
+#include "util/field_number.h"
+#include "util/text_words.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::string_view WithoutBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A field is named by its label, without the colon that ends many labels.
+std::string_view Named(std::string_view caption) {
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.remove_suffix(1);
+    return caption;
+}
+
+}  // namespace
+
+double FieldReader::Number(std::string_view text, std::string_view caption, double fallback) {
+    std::string error;
+    const std::optional<double> value = ReadFieldNumber(WithoutBlanks(text), Named(caption), error);
+    if (value) return *value;
+    Refuse(error);
+    return fallback;
+}
+
+double FieldReader::Positive(std::string_view text, std::string_view caption, double fallback) {
+    if (!Ok()) return fallback;
+    const double v = Number(text, caption, fallback);
+    if (!Ok()) return fallback;
+    if (v > 0) return v;
+    Refuse("The field " + Quoted(Named(caption)) + " needs a number above 0: " + Quoted(WithoutBlanks(text)) +
+           " is not one.");
+    return fallback;
+}
+
+int FieldReader::Whole(std::string_view text, std::string_view caption, int fallback) {
+    if (!Ok()) return fallback;
+    const double v = Number(text, caption, fallback);
+    if (!Ok()) return fallback;
+    if (v == std::floor(v) && std::fabs(v) <= 2147483647.0) return static_cast<int>(v);
+    Refuse("The field " + Quoted(Named(caption)) + " needs a whole number: " + Quoted(WithoutBlanks(text)) + " is not one.");
+    return fallback;
+}
+
+int FieldReader::Count(std::string_view text, std::string_view caption, int most, int fallback) {
+    if (!Ok()) return fallback;
+    std::string error;
+    const std::optional<int> value = ReadFieldCount(WithoutBlanks(text), Named(caption), error, most);
+    if (value) return *value;
+    // Without a bound of its own a count is said to need 1 or more, not a
+    // number up to the largest the reader takes.
+    if (most == kNoCountLimit && ReadFieldNumber(WithoutBlanks(text), Named(caption), error))
+        error = "The field " + Quoted(Named(caption)) + " needs a whole number of 1 or more: " +
+                Quoted(WithoutBlanks(text)) + " is not one.";
+    Refuse(error);
+    return fallback;
+}
+
+void FieldReader::Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption) {
+    if (!Ok() || !(start > stop)) return;
+    Refuse("The field " + Quoted(Named(startCaption)) + " (" + FloatToStrDot(start) + ") lies above the field " +
+           Quoted(Named(stopCaption)) + " (" + FloatToStrDot(stop) + "): the start of a range must not lie above its stop.");
+}
+
+void FieldReader::Refuse(const std::string& message) {
+    if (error_.empty()) error_ = message;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The number fields one command reads, taken in turn. Each text is read with
+// ReadFieldNumber once the blanks around it are gone (the windows write their
+// fixed-point texts padded to a width); the first refusal is kept and the later
+// fields give their fallback, so the command reads everything it needs and then
+// stops once, showing that one message. A field is named by its label's text,
+// without a closing colon.
+#include <string>
+#include <string_view>
+
+class FieldReader {
+public:
+    // Any finite number.
+    double Number(std::string_view text, std::string_view caption, double fallback = 0);
+    // A number above 0: a size, a distance, a frequency, an amplitude.
+    double Positive(std::string_view text, std::string_view caption, double fallback = 1);
+    // A whole number of any sign.
+    int Whole(std::string_view text, std::string_view caption, int fallback = 0);
+    // A whole number from 1 to `most`: a count of points, segments or pairs.
+    static constexpr int kNoCountLimit = 1000000000;
+    int Count(std::string_view text, std::string_view caption, int most = kNoCountLimit, int fallback = 1);
+    // A range whose start must not lie above its stop (both already read).
+    void Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption);
+    // A refusal of the caller's own, kept when it is the first.
+    void Refuse(const std::string& message);
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::string error_;
+};

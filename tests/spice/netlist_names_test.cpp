@@ -1,0 +1,134 @@
+// Instance names through every route into a netlist: an element name is a
+// SPICE name whatever the instance name holds, a hostile name leaves every line
+// with the words the same schematic with a plain name gives, and every current,
+// node and vector the control script prints names what the element lines
+// define.
+#include "hostile_names.h"
+
+#include "schematic/scan_elements.h"
+#include "schematic/spice_names.h"
+#include "util/ascii.h"
+#include "util/text_words.h"
+
+#include <regex>
+#include <set>
+
+namespace {
+
+using NetlistNames = NetlistNamesTest;
+
+struct Deck {
+    NetlistResult Result;
+    std::vector<std::string> Elements;  // element lines (not comments, commands or the script)
+    std::vector<std::string> Script;    // the control block's lines
+};
+
+Deck Split(const NetlistResult& r) {
+    Deck d{r, {}, {}};
+    bool script = false;
+    for (const std::string& l : SplitTextLines(r.Text)) {
+        if (l == ".control") script = true;
+        if (script) d.Script.push_back(l);
+        else if (!l.empty() && l[0] != '*' && l[0] != '.' && l[0] != ' ') d.Elements.push_back(l);
+        if (l == ".endc") script = false;
+    }
+    return d;
+}
+
+TEST(NetlistNameText, WordCharactersOnlyAndTheRuleOfTheLetter) {
+    const std::pair<std::string, std::string> names[] = {
+        {"R3", "R3"},      {"a b", "a_b"},   {"a;b(c),d", "abcd"}, {"x=1+y", "xe1py"}, {"1net", "n1net"},
+        {"a\nb", "a_b"},   {"a$b*c", "a_b_c"}, {"a-b.c:d#e", "a_b_c_d_e"}, {"b\xC3\xA9t\xC3\xBC", "bet__"},
+        {"", "null"}};
+    for (const auto& [name, want] : names) EXPECT_EQ(NetlistName(name), want) << name;
+    EXPECT_EQ(CountedElementName('L', "Lx y", 4), "Lx_y");
+    EXPECT_EQ(CountedElementName('L', "lout", 4), "lout");
+    EXPECT_EQ(CountedElementName('L', "plainL", 4), "L4");
+    EXPECT_EQ(CountedElementName('L', "", 2), "L2");
+}
+
+TEST_F(NetlistNames, HostileNamesKeepEveryLineAndNameWhatTheyPrint) {
+    const std::regex element("[A-Za-z][A-Za-z0-9_]*");
+    const std::regex current("[Ii]\\(([^()]*)\\)");
+    const std::regex voltage("[Vv]\\(([^()]*)\\)");
+    const std::regex let("LET ([^=]*)=");
+    for (const char* simulator : {"Ngspice", "LTSPICE"}) {
+        SCOPED_TRACE(simulator);
+        const auto write = [&](const std::string& h) {
+            PlaceEveryNameRoute(h);
+            SimSettings().SimulatorName = simulator;
+            Sch().CurrentFileName = JoinPath(Dir(), "run.sch");
+            return Split(Write(std::string(simulator) == "Ngspice" ? NetlistDialect::Spice : NetlistDialect::LTspice));
+        };
+        const Deck plain = write("q");
+        ASSERT_TRUE(plain.Result.Written) << plain.Result.Refusal;
+        const std::vector<std::string> plainLines = SplitTextLines(plain.Result.Text);
+        for (const std::string& h : HostileNameParts()) {
+            SCOPED_TRACE(NetlistLineText(h));
+            const Deck d = write(h);
+            ASSERT_TRUE(d.Result.Written) << d.Result.Refusal;
+            EXPECT_EQ(d.Result.DuplicateName, "");
+            for (const std::string& w : d.Result.Warnings) EXPECT_EQ(w.find("left out"), std::string::npos) << w;
+            // Line by line the words of the plain deck; a comment may hold more.
+            const std::vector<std::string> lines = SplitTextLines(d.Result.Text);
+            ASSERT_EQ(lines.size(), plainLines.size()) << d.Result.Text;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (plainLines[i].rfind("*", 0) != 0 && plainLines[i].rfind("echo", 0) != 0) {
+                    EXPECT_EQ(WordCount(lines[i]), WordCount(plainLines[i])) << lines[i] << "\n" << plainLines[i];
+                }
+            // Element names and the nodes they define.
+            std::set<std::string> names, words;
+            for (const std::string& l : d.Elements) {
+                EXPECT_TRUE(std::regex_match(FirstWord(l), element)) << l;
+                names.insert(AsciiLowerCase(FirstWord(l)));
+                for (int k = 2, n = WordCount(l); k <= n; ++k) words.insert(AsciiLowerCase(NthWord(l, k)));
+            }
+            // What the script prints: currents of elements, voltages of nodes, vectors it defines.
+            std::set<std::string> vectors;
+            for (const std::string& l : d.Script) {
+                std::smatch m;
+                if (std::regex_search(l, m, let)) vectors.insert(AsciiLowerCase(m[1].str()));
+                for (auto it = std::sregex_iterator(l.begin(), l.end(), current); it != std::sregex_iterator(); ++it)
+                    EXPECT_TRUE(names.count(AsciiLowerCase((*it)[1].str()))) << (*it)[1].str() << " in " << l;
+                for (auto it = std::sregex_iterator(l.begin(), l.end(), voltage); it != std::sregex_iterator(); ++it)
+                    EXPECT_TRUE(words.count(AsciiLowerCase((*it)[1].str()))) << (*it)[1].str() << " in " << l;
+                if (l.rfind("print ", 0) != 0) continue;
+                for (int k = 2, n = WordCount(l); k <= n && NthWord(l, k)[0] != '>'; ++k) {
+                    const std::string signal = NthWord(l, k);
+                    if (std::regex_match(signal, element)) {
+                        EXPECT_TRUE(vectors.count(AsciiLowerCase(signal))) << signal;
+                    }
+                }
+            }
+            if (std::string(simulator) == "Ngspice") {
+                // The voltage probes' vectors, and the currents of the three scan elements twice.
+                EXPECT_EQ(vectors.size(), 3u);
+                EXPECT_NE(d.Result.Text.find("I(L1)-I(L1)"), std::string::npos) << d.Result.Text;
+            }
+        }
+    }
+}
+
+// An inductor not named with its letter is written and printed as L and its
+// number among the inductors; one named with it, under its own name made safe.
+TEST_F(NetlistNames, ScanInductorsArePrintedUnderTheirElementNames) {
+    PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
+              {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+              {skInductor, "Lfilter", {2, 3}, {{1, "1n"}}},
+              {skInductor, "plainL", {3, 0}, {{1, "1n"}, {2, "scan"}}},
+              {skInductor, "L out", {3, 0}, {{1, "1n"}, {2, "scan"}}}});
+    Sch().NodeCount = 3;
+    Sch().CurrentFileName = JoinPath(Dir(), "run.sch");
+    const NetlistResult r = Write(NetlistDialect::Spice);
+    ASSERT_TRUE(r.Written) << r.Refusal;
+    const std::vector<std::string> lines = SplitTextLines(r.Text);
+    for (const char* line : {"L2 3 0 1n", "L_out 3 0 1n"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.Text;
+    EXPECT_EQ(r.PrintList, "I(L2) I(L_out) ");
+    EXPECT_EQ(r.ScanCurrentList, "I(L2)-I(L2) I(L_out)-I(L_out) ");
+    std::vector<std::string> signals;
+    for (const ScanElement& e : ScanElementList()) signals.push_back(ScanCurrentSignal(e));
+    EXPECT_EQ(signals, (std::vector<std::string>{"I(L2)", "I(L_out)"}));
+}
+
+}  // namespace
