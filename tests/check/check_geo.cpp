@@ -12,6 +12,7 @@
 #include "check.h"
 
 #include "package/extraction/extraction.h"
+#include "package/extraction/geometry_check.h"
 #include "package/model/geo_file.h"
 #include "package/model/lead_generators.h"
 
@@ -101,6 +102,8 @@ int GeoGenerate(const CheckArgs& args) {
     if (ec != std::errc() || end != args[1].data() + args[1].size() || d.PinCount < 0)
         return CheckUsageError("not a pin count: " + args[1]);
     std::cout << GeneratePackageFile(d, args[2], Package()) << "\n";
+    if (const std::string warning = TouchingLeadsWarning(Package()); !warning.empty())
+        std::cerr << "rudevi-check: warning: " << warning << "\n";
     return 0;
 }
 

@@ -118,7 +118,7 @@ void CheckGroundPlane(const PackageState& package, double groundHeight) {
     }
 }
 
-void CheckLeadsApart(const PackageState& package) {
+std::optional<LeadsMeeting> FirstLeadsMeeting(const PackageState& package) {
     const int n = package.LeadCount;
     // Every segment's boxes, and each lead's extent.
     struct Piece {
@@ -142,13 +142,45 @@ void CheckLeadsApart(const PackageState& package) {
             if (ExtentsApart(extent[i], extent[j])) continue;
             for (const Piece& p : pieces[i])
                 for (const Piece& q : pieces[j])
-                    if (Meet(p.hull, q.hull))
-                        throw ExtractionRefused(Named(i, package.Leads[i]) + " and " +
-                                                Named(j, package.Leads[j]).replace(0, 1, "l") + " touch or overlap (segment " +
-                                                std::to_string(p.segment) + " of the one, segment " +
-                                                std::to_string(q.segment) +
-                                                " of the other): they would be one conductor; move them apart; nothing computed");
+                    if (Meet(p.hull, q.hull)) return LeadsMeeting{i, p.segment, j, q.segment};
         }
+    return std::nullopt;
+}
+
+void CheckLeadsApart(const PackageState& package) {
+    const std::optional<LeadsMeeting> m = FirstLeadsMeeting(package);
+    if (!m) return;
+    throw ExtractionRefused(Named(m->lead, package.Leads[m->lead]) + " and " +
+                            Named(m->otherLead, package.Leads[m->otherLead]).replace(0, 1, "l") +
+                            " touch or overlap (segment " + std::to_string(m->segment) + " of the one, segment " +
+                            std::to_string(m->otherSegment) +
+                            " of the other): they would be one conductor; move them apart; nothing computed");
+}
+
+namespace {
+// What the generators make of a pin's four segments.
+std::string PieceName(const LeadType& lead, int segment) {
+    if (segment < 1 || segment >= static_cast<int>(lead.tronc_tab.size())) return "segment " + std::to_string(segment);
+    switch (lead.tronc_tab[static_cast<std::size_t>(segment)].typ) {
+        case Bonding: return "bonding wire";
+        case Via: return "via";
+        case Ball: return "ball";
+        default: break;
+    }
+    static const char* const names[] = {"", "foot", "outer lead", "inner lead"};
+    return segment <= 3 ? names[segment] : "segment " + std::to_string(segment);
+}
+}  // namespace
+
+std::string TouchingLeadsWarning(const PackageState& package) {
+    const std::optional<LeadsMeeting> m = FirstLeadsMeeting(package);
+    if (!m) return {};
+    const LeadType &one = package.Leads[static_cast<std::size_t>(m->lead)],
+                   &other = package.Leads[static_cast<std::size_t>(m->otherLead)];
+    return "Pins " + one.name + " and " + other.name + " touch (the " + PieceName(one, m->segment) + " of the one, the " +
+           PieceName(other, m->otherSegment) +
+           " of the other): R can be computed, C and L will refuse this model. Change the package, cavity or die "
+           "sizes, the pitch or the number of pins so that the leads stand apart.";
 }
 
 void CheckSolverGeometry(const PackageState& package, const ExtractionSettings& settings) {

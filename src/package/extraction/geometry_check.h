@@ -5,13 +5,28 @@
 // whose bodies overlap, cross or touch (they would be one conductor).
 #include "package/extraction/extraction.h"
 
+#include <optional>
+
 // The ground plane lies `groundHeight` mm below the package base (z = -groundHeight).
 // Refuses (ExtractionRefused) a lead that reaches down to the plane or lies
 // below it; the message says what height to type.
 void CheckGroundPlane(const PackageState& package, double groundHeight);
 
+// The first two leads (in lead order) whose segments' bodies overlap or touch,
+// and which segment of each: none when every lead stands apart.
+struct LeadsMeeting {
+    int lead = 0, segment = 0;            // the one
+    int otherLead = 0, otherSegment = 0;  // the other
+};
+std::optional<LeadsMeeting> FirstLeadsMeeting(const PackageState& package);
+
 // Refuses (ExtractionRefused) two leads whose segments' bodies overlap or touch.
 void CheckLeadsApart(const PackageState& package);
+
+// For a model just generated: empty when its leads stand apart, else a warning
+// naming the first two pins that touch and which of their pieces, saying that
+// R can be computed but C and L cannot and which fields give the leads room.
+std::string TouchingLeadsWarning(const PackageState& package);
 
 // Both checks as the settings ask for them: the leads apart when C or L is
 // ticked, the ground plane when it is chosen too.

@@ -7,6 +7,7 @@
 #include "package/bga/bga_design.h"
 #include "package/extraction/extraction.h"
 #include "package/extraction/extraction_results.h"
+#include "package/extraction/geometry_check.h"
 #include "package/model/geo_file.h"
 #include "package/model/lead_generators.h"
 #include "package/model/pck_commands.h"
@@ -104,6 +105,10 @@ void TFormPck::sbGenerateModelClick() {
         GeneratePackageFile(d, path, p);
         RefreshAfterModel();
         StatusAdvPack->SetSimpleText(GeneratedStatusText(p));
+        // The model is kept as the layout gives it (R needs no room between
+        // leads); the user learns now that C and L will refuse it.
+        if (const std::string warning = TouchingLeadsWarning(p); !warning.empty())
+            plat::MessageBox(warning, "Warning", MB_OK | MB_ICONWARNING);
         return;
     }
     // The package lines now; the dies and pins come from the editor.

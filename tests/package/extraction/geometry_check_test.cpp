@@ -83,6 +83,20 @@ TEST(SolverGeometry, RefusedBeforeAnyFileNamingTheLead) {
 // The generated packages whose leads lie apart (the QFP of the window's
 // defaults, a QFP 208 on a 28 mm body, small DIL and SOP packages) pass, above
 // a plane just below the base; so do leads a micrometre apart.
+// A package generated from the window's description with these sizes (1/100 mm;
+// 0 keeps the description's own cavity and die).
+PackageState Generated(const char* type, int pins, int body, int cavity = 0, int die = 0) {
+    PackageState p;
+    PackageDescription d;
+    d.PackageType = type;
+    d.PinCount = pins;
+    d.PackageWidth = d.PackageLength = body;
+    if (cavity) d.CavityWidth = d.CavityLength = cavity;
+    if (die) d.DieWidth = d.DieLength = die;
+    GeneratePackageModel(d, "d", p);
+    return p;
+}
+
 TEST(SolverGeometry, GeneratedPackagesAndNearMissesPass) {
     ExtractionSettings s;
     s.computeC = true;
@@ -94,22 +108,40 @@ TEST(SolverGeometry, GeneratedPackagesAndNearMissesPass) {
     } cases[] = {{"QFP", 64, 1000, 300, 50}, {"QFP", 208, 2800, 1000, 500}, {"DIL", 8, 1000, 300, 50},
                  {"SOP", 8, 1000, 300, 50}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.pins));
-        PackageState p;
-        PackageDescription d;
-        d.PackageType = c.type;
-        d.PinCount = c.pins;
-        d.PackageWidth = d.PackageLength = c.body;
-        d.CavityWidth = d.CavityLength = c.cavity;
-        d.DieWidth = d.DieLength = c.die;
-        GeneratePackageModel(d, "d", p);
-        EXPECT_NO_THROW(CheckSolverGeometry(p, s));
+        EXPECT_NO_THROW(CheckSolverGeometry(Generated(c.type, c.pins, c.body, c.cavity, c.die), s))
+            << c.type << " " << c.pins;
     }
     PackageState p;
     ResetLeads(p, 2);
     AddBar(p, 1, {0, 0, 0.5}, {3, 0, 0.5}, 0.2, 0.1);
     AddBar(p, 2, {0, 0.201, 0.5}, {3, 0.201, 0.5}, 0.2, 0.1);
     EXPECT_NO_THROW(CheckSolverGeometry(p, s));
+}
+
+// A generated model whose leads touch is kept (R needs no room) with a warning
+// naming the first two pins and their pieces; one whose leads stand apart gets none.
+TEST(SolverGeometry, GeneratedModelsWarnWhenTheirLeadsTouch) {
+    const struct {
+        const char* type;
+        int pins, body;  // 1/100 mm
+        const char* warning;
+    } cases[] = {
+        {"QFP", 64, 1000, ""},
+        {"DIL", 8, 1000, ""},
+        {"DIL", 16, 1000, "Pins 1 and 2 touch (the inner lead of the one, the inner lead of the other)"},
+        {"QFP", 100, 1000, "Pins 1 and 2 touch (the bonding wire of the one, the bonding wire of the other)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.pins));
+        const PackageState p = Generated(c.type, c.pins, c.body);
+        const std::string warning = TouchingLeadsWarning(p);
+        EXPECT_EQ(warning.substr(0, std::string(c.warning).size()), c.warning);
+        EXPECT_EQ(warning.empty(), *c.warning == 0);
+        if (!warning.empty()) {
+            EXPECT_NE(warning.find("C and L will refuse this model"), std::string::npos);
+            EXPECT_THROW(CheckLeadsApart(p), ExtractionRefused);
+        }
+    }
 }
 
 }  // namespace

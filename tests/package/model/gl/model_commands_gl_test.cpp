@@ -118,7 +118,9 @@ TEST_F(ModelCommandsGL, DefaultQfpGeneratedViewedExtractedAndItsCurvesSaved) {
     Generate(0, "16", "dil16.geo");
     EXPECT_EQ(Results().CurveCount, 0);
     EXPECT_EQ(w.ComboBoxpin->Items().Count(), 0);
-    EXPECT_TRUE(ui.Messages().empty());
+    // Only the warning that the 16-pin layout's first inner leads touch.
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Pins 1 and 2 touch", 0), 0u) << ui.Messages()[0];
 }
 
 TEST_F(ModelCommandsGL, DilAndSopGeneratedAndImportedBack) {
@@ -134,7 +136,9 @@ TEST_F(ModelCommandsGL, DilAndSopGeneratedAndImportedBack) {
     EXPECT_EQ(Package().LeadCount, 8);
     const QImage sop = ViewerFrame("pck_commands_sop8_imported");
     EXPECT_FALSE(sop.isNull());
-    EXPECT_TRUE(ui.Messages().empty());
+    // Only the DIL's warning that its first inner leads touch: the SOP 8 stands apart.
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Pins 1 and 2 touch", 0), 0u) << ui.Messages()[0];
 }
 
 // The pixel of the editor's view over a plane position (the view at rest).

@@ -81,6 +81,14 @@ TEST_F(PckCommandsTest, GenerateTheDefaultQfpThenImportWhatTheUserChose) {
     ui.dialogs.AnswerFile(Path("dil16.geo"));
     testkit::Click(w.sbGenerateModel);
     EXPECT_EQ(Package().LeadCount, 16);
+    // Its layout lets the first two inner leads touch: the model is kept, and
+    // the user is told at once that C and L will refuse it.
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Pins 1 and 2 touch (the inner lead of the one, the inner lead of the other): "
+                                     "R can be computed, C and L will refuse this model.",
+                                     0),
+              0u)
+        << ui.Messages()[0];
     // Importing with no file chosen yet, or a path typed into the field, does nothing.
     w.EditGeoFile->SetText(Path("qfp64.geo"));
     const std::string before = Status();
@@ -98,7 +106,7 @@ TEST_F(PckCommandsTest, GenerateTheDefaultQfpThenImportWhatTheUserChose) {
     ui.dialogs.CancelFile();
     testkit::Click(w.SpeedButtonGeoFile);
     EXPECT_EQ(Package().SelectedGeoFile, Path("qfp64.geo"));
-    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
 TEST_F(PckCommandsTest, CancellingTheSaveDialogLeavesTheModelAsItWas) {
