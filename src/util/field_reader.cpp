@@ -15,13 +15,15 @@ std::string_view WithoutBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::string_view Named(std::string_view caption) { return FieldReader::Name(caption); }
+
+}  // namespace
+
 // A field is named by its label, without the colon that ends many labels.
-std::string_view Named(std::string_view caption) {
+std::string_view FieldReader::Name(std::string_view caption) {
     while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.remove_suffix(1);
     return caption;
 }
-
-}  // namespace
 
 double FieldReader::Number(std::string_view text, std::string_view caption, double fallback) {
     std::string error;

@@ -24,6 +24,9 @@ public:
     // A refusal of the caller's own, kept when it is the first.
     void Refuse(const std::string& message);
 
+    // A field's name in a message: its label's text without a closing colon.
+    static std::string_view Name(std::string_view caption);
+
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
 

@@ -235,7 +235,8 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
         plat::Label* label = b.AddLabel(e.label, e.caption, {e.x, e.y});
         if (e.labelSlot) *e.labelSlot = label;
         *e.edit = b.AddEdit(e.name, {e.x, e.y + 18, 150, 24});
-        BindAxisBoundEdit(*e.edit, *graph_, e.xAxis, e.min ? "Min" : "Max", [this] { PaintBoxAC->Invalidate(); });
+        BindAxisBoundEdit(*e.edit, *graph_, e.xAxis, e.min ? "Min" : "Max", e.caption, [this] { PaintBoxAC->Invalidate(); },
+                          [this](const std::string& why) { StatusAC->SetPanelText(0, why); });
     }
 
     // The axis sizes: "+" steps the axis maximum up, "-" down.

@@ -117,6 +117,7 @@ void TFormDDP::BuildParameterTab() {
     sbMem1 = b.AddSpeedButton("sbMem1", "Memo 1", {4, 514, 70, 24});
     sbMem2 = b.AddSpeedButton("sbMem2", "Memo 2", {78, 514, 70, 24});
     sbClear = b.AddSpeedButton("sbClear", "Remove", {152, 514, 70, 24});
+    for (plat::SpeedButton* memo : {sbMem1, sbMem2, sbClear}) SayNoMemoCurves(memo);
 
     b.AddLabel("Label8", "Parameters:", {6, 546});
     b.AddLabel("Label6", "'0' level (V)", {6, 568});
@@ -202,10 +203,11 @@ void TFormDDP::BuildDisplayTab() {
     CheckMeasure = b.AddCheck("CheckMeasure", "Measurement curves", {8, 46, 170, 22});
     CheckMemo1 = b.AddCheck("CheckMemo1", "Memo curve 1", {8, 70, 170, 22});
     CheckMemo2 = b.AddCheck("CheckMemo2", "Memo curve 2", {8, 94, 170, 22});
-    b.AddSpeedButton("sbSimuToMemo1", "Simu > Memo 1", {184, 20, 140, 22});
-    b.AddSpeedButton("sbSimuToMemo2", "Simu > Memo 2", {184, 44, 140, 22});
-    b.AddSpeedButton("sbMeasureToMemo1", "Meas > Memo 1", {184, 68, 140, 22});
-    b.AddSpeedButton("sbMeasureToMemo2", "Meas > Memo 2", {184, 92, 140, 22});
+    for (plat::SpeedButton* memo : {b.AddSpeedButton("sbSimuToMemo1", "Simu > Memo 1", {184, 20, 140, 22}),
+                                    b.AddSpeedButton("sbSimuToMemo2", "Simu > Memo 2", {184, 44, 140, 22}),
+                                    b.AddSpeedButton("sbMeasureToMemo1", "Meas > Memo 1", {184, 68, 140, 22}),
+                                    b.AddSpeedButton("sbMeasureToMemo2", "Meas > Memo 2", {184, 92, 140, 22})})
+        SayNoMemoCurves(memo);
 
     b.On(TabDisplay);
     plat::GroupBox* avg = b.Add<plat::GroupBox>("GroupBoxAvg", "Averaging filter", {4, 434, 336, 56});
@@ -240,9 +242,9 @@ void TFormDDP::BuildPlotControls() {
     OwnCanvasControls::Setup s;
     s.Box = PaintBoxDDP;
     s.X = {EditXmin, EditXmax, sbTimeLarge, sbTimeSmall, sbShiftLeft, sbShiftRight, &model_.ScaleStepX,
-           "Invalid time."};
+           "Invalid time.", "From (s)", "To (s)"};
     s.Y = {EditYmin, EditYmax, sbVoltLarge, sbVoltSmall, sbShiftDown, sbShiftUp, &model_.ScaleStepY,
-           "Invalid amplitude."};
+           "Invalid amplitude.", "Min (V)", "Max (V)"};
     s.Zoom = {sbzoomin, sbzoomout, sbZoomCustom};
     s.Frame = [this] { return Frame(); };
     s.SetFrame = [this](const OwnCanvasFrame& f) { SetFrame(f); };
@@ -269,6 +271,14 @@ void OpenTransientWindow(const std::string& resultFile) {
     if (!w) return;
     w->UpdateOptions(resultFile);
     w->ShowModal();
+}
+
+// The memo buttons keep their places, but the window has no memo curves: a
+// press says so instead of doing nothing.
+void TFormDDP::SayNoMemoCurves(plat::SpeedButton* button) {
+    button->OnClick = [this, button] {
+        ShowStatus({Quoted(button->Caption()) + ": this window keeps no memo curves.", ""});
+    };
 }
 
 void TFormDDP::ShowStatus(const DDPStatus& s) {
@@ -558,15 +568,16 @@ void TFormDDP::SpeedButtonClearClick() {
 }
 
 void TFormDDP::sbSaveClick() {
-    if (!SaveDialogDDP.Execute()) return;
-    const std::string chosen = SaveDialogDDP.FileName;
-    const bool overwrite = !FileExists(chosen) || plat::MessageBox("This file already exist. Will you overwrite it?",
-                                                                   "Warning", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    // Said before any file is asked for: there is nothing to write.
     if (model_.DisplayedRows() == 0) {
-        plat::MessageBox("No curves are displayed. Nothing to save !", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
+        ShowStatus({"No curves are displayed. Nothing to save !", ""});
         return;
     }
-    if (!overwrite) return;
+    if (!SaveDialogDDP.Execute()) return;
+    const std::string chosen = SaveDialogDDP.FileName;
+    if (FileExists(chosen) && plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
+                                               MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
     WriteTextFileAtomic(StripExtension(chosen) + ".txt",
                         DisplayedCurvesText(model_, EditDataSimu->Text(), EditDataMeas->Text()));
 }

@@ -136,6 +136,7 @@ private:
     void ResetLists();
     void ShowRows();
     void ShowStatus(const DDPStatus& s);
+    void SayNoMemoCurves(plat::SpeedButton* button);
     void AddCurve(DDPSourceKind k, int numNode);
     void RemoveCurves(DDPSourceKind k);
     void LoadSource(DDPSourceKind k, const SimResult& r, const std::string& fileName);

@@ -127,8 +127,10 @@ TFormEyeDiag::TFormEyeDiag() : Form(nullptr, "FormEyeDiag") {
     // The plot's edits, buttons and mouse on the frame and ladder steps held here.
     OwnCanvasControls::Setup s;
     s.Box = PaintBoxEyeDiag;
-    s.X = {EditXmin, EditXmax, sbTimeLarge, sbTimeSmall, sbShiftLeft, sbShiftRight, &scaleStepX_, "Invalid time."};
-    s.Y = {EditYmin, EditYmax, sbVoltLarge, sbVoltSmall, sbShiftDown, sbShiftUp, &scaleStepY_, "Invalid amplitude."};
+    s.X = {EditXmin, EditXmax, sbTimeLarge, sbTimeSmall, sbShiftLeft, sbShiftRight, &scaleStepX_, "Invalid time.",
+           "From (s)", "To (s)"};
+    s.Y = {EditYmin, EditYmax, sbVoltLarge, sbVoltSmall, sbShiftDown, sbShiftUp, &scaleStepY_,
+           "Invalid amplitude.", "Min (V)", "Max (V)"};
     s.Zoom = {sbzoomin, sbzoomout, sbZoomCustom};
     s.Frame = [this] { return frame_; };
     s.SetFrame = [this](const OwnCanvasFrame& f) { frame_ = f; };
@@ -315,7 +317,11 @@ void TFormEyeDiag::UpdateGraph() {
 }
 
 void TFormEyeDiag::sbSaveSimuClick() {
-    if (!eyePresent_ || !SaveDialogEyeDiag.Execute()) return;
+    if (!eyePresent_) {
+        SetStatus("No eye diagram to save: choose a signal and press \"Eye\" first.");
+        return;
+    }
+    if (!SaveDialogEyeDiag.Execute()) return;
     const std::string name = FoldedEyeFileName(SaveDialogEyeDiag.FileName);
     if (FileExists(name) &&
         plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",

@@ -77,7 +77,9 @@ TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
     for (plat::Edit* e : {EditSkipMin, EditSkipMax}) e->SetColor(0x80FF80);
     auto* plot = b.AddSpeedButton("sbPlot_IVt", "Plot IVt", {506, 20, 80, 28}, [this] { AddSimuData(); });
     plot->setToolTip("Plot IV(t)");
-    b.AddSpeedButton("sbSaveIVt", "Save IVt", {592, 20, 80, 28});
+    // Kept in its place with nothing behind it: a press says so.
+    b.AddSpeedButton("sbSaveIVt", "Save IVt", {592, 20, 80, 28},
+                     [this] { Status("\"Save IVt\": the I-V(t) curves are not saved to a file."); });
     b.AddSpeedButton("sbClose", "Close", {700, 20, 80, 28}, [this] { Close(); });
 
     const struct {

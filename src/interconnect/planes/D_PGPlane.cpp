@@ -8,6 +8,7 @@
 #include "plot/Graph2D.h"
 #include "plot/ui/D_Graph2D.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 plat::NotifyEvent TFormPGPlane::UserOnly(plat::NotifyEvent handler) {
     // Writing a control's state (a check box, a radio group) runs its click
@@ -137,6 +138,17 @@ void TFormPGPlane::sbCloseClick() {
 }
 
 void TFormPGPlane::Status(const std::string& text) { LabelStatus->SetCaption(text); }
+
+std::optional<double> TFormPGPlane::EnteredValue(plat::Edit* edit, double factor) {
+    // Every field's label is named after it: "Label" and the name less its "Edit".
+    const std::string name = edit->objectName().toStdString();
+    const plat::Label* label = findChild<plat::Label*>(QString::fromStdString("Label" + name.substr(4)));
+    FieldReader read;
+    const double v = read.Number(edit->Text(), label ? label->Caption() : name);
+    if (read.Ok()) return v * factor;
+    Status(read.Error() + " Nothing changed.");
+    return std::nullopt;
+}
 
 bool TFormPGPlane::HasResult() {
     if (ModelCreated && ResultAvailable && PGPlaneModel->ResultsValid()) return true;

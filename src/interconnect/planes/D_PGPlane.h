@@ -18,6 +18,7 @@
 #include "plot/plot_types.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Graph2D;
@@ -197,7 +198,12 @@ private:
     void AddPortAt(double x_mm, double y_mm);
     void RefreshPorts();  // port table, load table, board
     void FillLoadSelector(int count, int selected);
-    void ReadRLCEdits(double& R, double& L, double& C) const;
+    // The RLC load page's values; false, with the status line naming the field,
+    // for a text that is no number.
+    bool ReadRLCEdits(double& R, double& L, double& C);
+    // The value of a field confirmed with Enter, times factor; nothing, with the
+    // status line naming the field by its label, for a text that is no number.
+    std::optional<double> EnteredValue(plat::Edit* edit, double factor = 1);
     int ShownLoadPage() const;
     // Load `load` of `port` as the load page shows it: 0 RLC, 1 S parameter, 2 none.
     void ApplyLoadPage(int page, int port, int load);

@@ -7,6 +7,7 @@
 #include "interconnect/planes/pg_plane_board_view.h"
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 using namespace pg_plane_window;
 
@@ -31,7 +32,9 @@ void TFormPGPlane::BuildGeometryPage() {
         const bool redraw = edit == EditWidth || edit == EditLength;
         edit->OnKeyDown = [this, edit = edit, key = key, mm, redraw](int& k, plat::ShiftState) {
             if (!Enter(k) || !ModelCreated) return;
-            PGPlaneModel->SetParamPGPlane(key, ParseEngValue(edit->Text()) * (mm ? 0.001 : 1.0));
+            const std::optional<double> v = EnteredValue(edit, mm ? 0.001 : 1.0);
+            if (!v) return;
+            PGPlaneModel->SetParamPGPlane(key, *v);
             if (redraw) UpdatePaintBoxShowGeo();
         };
     }
@@ -186,7 +189,14 @@ void TFormPGPlane::StringGridPortEnter() {
     if (SelectedGridColumn != 2 && SelectedGridColumn != 3) return;
     const bool xColumn = SelectedGridColumn == 2;
     Point2DType p = m.GetPortPos(r);
-    (xColumn ? p.x : p.y) = ParseEngValue(text) * 0.001;
+    FieldReader read;
+    const double v = read.Number(text, StringGridPort->Cells(SelectedGridColumn, 0) + " of port " + m.GetPortName(r));
+    if (!read.Ok()) {
+        Status(read.Error() + " The port stays where it was.");
+        StringGridPort->SetCells(SelectedGridColumn, r, FloatToStrDot((xColumn ? p.x : p.y) * 1000));
+        return;
+    }
+    (xColumn ? p.x : p.y) = v * 0.001;
     if (m.IsPortPosOnBoard(p.x, p.y)) {
         m.SetPortPos(r, p.x, p.y);
         UpdatePaintBoxShowGeo();
@@ -240,8 +250,11 @@ void TFormPGPlane::sbRemoveAllPortClick() {
 
 void TFormPGPlane::sbPlacePortRandomClick() {
     if (!ModelCreated || PGPlaneModel->NbPort < 1) return;
-    const Point2DType lo{ParseEngValue(EditXminRangeRand->Text()) * 0.001, ParseEngValue(EditYminRangeRand->Text()) * 0.001};
-    const Point2DType hi{ParseEngValue(EditXmaxRangeRand->Text()) * 0.001, ParseEngValue(EditYmaxRangeRand->Text()) * 0.001};
+    std::optional<double> range[4];
+    plat::Edit* const edits[] = {EditXminRangeRand, EditYminRangeRand, EditXmaxRangeRand, EditYmaxRangeRand};
+    for (int i = 0; i < 4; ++i)
+        if (!(range[i] = EnteredValue(edits[i], 0.001))) return;
+    const Point2DType lo{*range[0], *range[1]}, hi{*range[2], *range[3]};
     if (RadioGroupPortRandomPlace->ItemIndex() == 1) PGPlaneModel->PlaceRandomlyAllPorts(lo, hi);
     else PGPlaneModel->PlaceRandomlyOnePort(SelectedPortRow, lo, hi);
     UpdateStringGridPort();

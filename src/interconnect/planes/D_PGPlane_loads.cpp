@@ -124,10 +124,13 @@ void TFormPGPlane::UpdatePageControlLoad(int PortNb, int LoadNb) {
     }
 }
 
-void TFormPGPlane::ReadRLCEdits(double& R, double& L, double& C) const {
-    R = ParseEngValue(EditRs1->Text());
-    L = ParseEngValue(EditLs1->Text()) * 1e-9;
-    C = ParseEngValue(EditCs1->Text()) * 1e-9;
+bool TFormPGPlane::ReadRLCEdits(double& R, double& L, double& C) {
+    const std::optional<double> r = EnteredValue(EditRs1);
+    const std::optional<double> l = r ? EnteredValue(EditLs1, 1e-9) : std::nullopt;
+    const std::optional<double> c = l ? EnteredValue(EditCs1, 1e-9) : std::nullopt;
+    if (!c) return false;
+    R = *r, L = *l, C = *c;
+    return true;
 }
 
 int TFormPGPlane::ShownLoadPage() const {
@@ -148,8 +151,7 @@ void TFormPGPlane::ApplyLoadPage(int page, int port, int load) {
     PGPlane& m = *PGPlaneModel;
     if (page == 0) {
         double R, L, C;
-        ReadRLCEdits(R, L, C);
-        m.SetRLCLoad(port, load, R, L, C);
+        if (ReadRLCEdits(R, L, C)) m.SetRLCLoad(port, load, R, L, C);
     } else if (page == 1) {
         m.SetTouchstoneLoad(port, load, EditLoadTouchstone->Text());
     } else {

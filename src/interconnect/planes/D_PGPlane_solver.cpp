@@ -8,6 +8,7 @@
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
 #include "util/field_number.h"
+#include "util/field_reader.h"
 
 #include <chrono>
 
@@ -45,16 +46,22 @@ void TFormPGPlane::BuildSolverPage() {
     EditFNb = b.AddEdit("EditFNb", {134, 80, 90, 22});
     LabelMaxFreq = b.AddLabel("LabelMaxFreq", "", {4, 106, 220, 18});
     EditFmin->OnKeyDown = [this](int& k, plat::ShiftState) {
-        if (Enter(k) && ModelCreated) PGPlaneModel->SetParamPGPlane("Fmin", ParseEngValue(EditFmin->Text()) * 1e6);
+        if (!Enter(k) || !ModelCreated) return;
+        if (const std::optional<double> v = EnteredValue(EditFmin, 1e6)) PGPlaneModel->SetParamPGPlane("Fmin", *v);
     };
     EditFmax->OnKeyDown = [this](int& k, plat::ShiftState) {
-        if (Enter(k) && ModelCreated) PGPlaneModel->SetParamPGPlane("Fmax", ParseEngValue(EditFmax->Text()) * 1e6);
+        if (!Enter(k) || !ModelCreated) return;
+        if (const std::optional<double> v = EnteredValue(EditFmax, 1e6)) PGPlaneModel->SetParamPGPlane("Fmax", *v);
     };
     EditFNb->OnKeyDown = [this](int& k, plat::ShiftState) {
         if (!Enter(k) || !ModelCreated) return;
         const int item = RadioGroupFreqSweep->ItemIndex();
-        if (item == 0) PGPlaneModel->SetParamPGPlane("NbF", ParseEngValue(EditFNb->Text()));
-        if (item == 1) PGPlaneModel->SetParamPGPlane("NbFreqDec", ParseEngValue(EditFNb->Text()));
+        if (item != 0 && item != 1) return;
+        FieldReader read;
+        const int n = read.Count(EditFNb->Text(), LabelFNb->Caption(),
+                                 item == 0 ? PGPlane::NbFreqMax : FieldReader::kNoCountLimit);
+        if (!read.Ok()) return Status(read.Error() + " Nothing changed.");
+        PGPlaneModel->SetParamPGPlane(item == 0 ? "NbF" : "NbFreqDec", n);
     };
 
     b.On(TabSheetModelConfig);
@@ -69,8 +76,9 @@ void TFormPGPlane::BuildSolverPage() {
     CheckBox3->SetVisible(false);
     CheckBoxIgnorePortLoads->OnClick = UserOnly([this] { IgnoreLoads = CheckBoxIgnorePortLoads->Checked(); });
     const auto portSize = [this] {
-        if (ModelCreated)
-            PGPlaneModel->SetConsiderPortSize(CheckBoxConsiderPortSize->Checked(), ParseEngValue(EditPortSize->Text()) * 0.001);
+        if (!ModelCreated) return;
+        if (const std::optional<double> v = EnteredValue(EditPortSize, 0.001))
+            PGPlaneModel->SetConsiderPortSize(CheckBoxConsiderPortSize->Checked(), *v);
     };
     CheckBoxConsiderPortSize->OnClick = UserOnly(portSize);
     EditPortSize->OnKeyDown = [portSize](int& k, plat::ShiftState) {
@@ -105,13 +113,17 @@ void TFormPGPlane::BuildSolverPage() {
     LabelFt0 = b.AddLabel("LabelFt0", "ft0 (MHz)", {8, 146, 90, 18});
     EditFT0 = b.AddEdit("EditFT0", {98, 142, 90, 22});
     EditZt0->OnKeyDown = [this](int& k, plat::ShiftState) {
-        if (!Enter(k) || !IsNumberText(EditZt0->Text())) return;
-        TargetZt0 = ParseEngValue(EditZt0->Text());
+        if (!Enter(k)) return;
+        const std::optional<double> v = EnteredValue(EditZt0);
+        if (!v) return;
+        TargetZt0 = *v;
         ComputeZtarget();
     };
     EditFT0->OnKeyDown = [this](int& k, plat::ShiftState) {
-        if (!Enter(k) || !IsNumberText(EditFT0->Text())) return;
-        TargetFt0 = ParseEngValue(EditFT0->Text()) * 1e6;
+        if (!Enter(k)) return;
+        const std::optional<double> v = EnteredValue(EditFT0, 1e6);
+        if (!v) return;
+        TargetFt0 = *v;
         ComputeZtarget();
     };
     RadioGroupZt->OnClick = UserOnly([this] {
@@ -242,6 +254,15 @@ void TFormPGPlane::sbComputeClick() {
         if (!v) return refuse(error);
         portSize = *v * 0.001;
     }
+    FieldReader cells;
+    std::vector<Point2DType> at;
+    for (int i = 1; i <= m.NbPort; ++i) {
+        const std::string port = " of port " + StringGridPort->Cells(1, i);
+        const double x = cells.Number(StringGridPort->Cells(2, i), StringGridPort->Cells(2, 0) + port);
+        const double y = cells.Number(StringGridPort->Cells(3, i), StringGridPort->Cells(3, 0) + port);
+        at.push_back({x * 0.001, y * 0.001});
+    }
+    if (!cells.Ok()) return refuse(cells.Error());
     for (const BoardField& f : fields)
         if (*f.key) m.SetParamPGPlane(f.key, f.value);
     m.SetModelOrderOnOneAxis("X", static_cast<int>(fields[6].value));
@@ -251,8 +272,7 @@ void TFormPGPlane::sbComputeClick() {
     m.SetConsiderPortSize(CheckBoxConsiderPortSize->Checked(), portSize);
     for (int i = 1; i <= m.NbPort; ++i) {
         m.SetPortName(i, StringGridPort->Cells(1, i));
-        m.SetPortPos(i, ParseEngValue(StringGridPort->Cells(2, i)) * 0.001,
-                     ParseEngValue(StringGridPort->Cells(3, i)) * 0.001);
+        m.SetPortPos(i, at[static_cast<std::size_t>(i - 1)].x, at[static_cast<std::size_t>(i - 1)].y);
     }
     if (m.GetNbPortObserv() < 1) return refuse("There is no active observation port !");
     ResultAvailable = false;

@@ -10,6 +10,7 @@
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -545,10 +546,11 @@ bool TFormLCv2::SetParametersLC() {
     };
     std::string fault;
     for (const auto& f : fields) {
-        const std::optional<double> v = ReadValue(f.text);
-        if (!v)
-            fault = std::string("\"") + f.caption + "\": \"" + f.text + "\" is not a number.";
-        else if (!f.set(*v))
+        FieldReader read;
+        const double v = read.Number(f.text, f.caption);
+        if (!read.Ok())
+            fault = read.Error();
+        else if (!f.set(v))
             fault = std::string("\"") + f.caption + "\": " + lc_.MessageError;
         if (!fault.empty()) break;
     }
@@ -556,14 +558,6 @@ bool TFormLCv2::SetParametersLC() {
     lc_.SetFiltreType(static_cast<TypeFiltreLC>(std::max(ComboBoxLCfilter->ItemIndex(), 0)));
     ShowFault(fault);
     return fault.empty();
-}
-
-std::optional<double> TFormLCv2::ReadValue(const std::string& text) {
-    try {
-        return ParseEngValue(text);
-    } catch (const RudeviError&) {
-        return std::nullopt;
-    }
 }
 
 void TFormLCv2::ShowFault(const std::string& fault, bool reactancesOnly) {
@@ -590,15 +584,16 @@ void TFormLCv2::ShowFault(const std::string& fault, bool reactancesOnly) {
 }
 
 void TFormLCv2::UpdateResoFreq_ZL_ZC() {
-    const std::optional<double> f = ReadValue(EditFreq->Text());
-    if (!f) {
+    FieldReader read;
+    const double f = read.Positive(EditFreq->Text(), "at :");
+    if (!read.Ok()) {
         // Only the two reactances are taken at this frequency.
-        ShowFault("\"at :\": \"" + EditFreq->Text() + "\" is not a number.", true);
+        ShowFault(read.Error(), true);
         return;
     }
     EditLC->SetText(FormatEngValue(lc_.ComputeResonantFreqLC(), 3));
-    LabelZofL->SetCaption("Z(L) is " + FormatEngValue(lc_.ComputeZ_Induc(*f), 2) + " ohm");
-    LabelZofC->SetCaption("Z(C) is " + FormatEngValue(lc_.ComputeZ_Capa(*f), 2) + " ohm");
+    LabelZofL->SetCaption("Z(L) is " + FormatEngValue(lc_.ComputeZ_Induc(f), 2) + " ohm");
+    LabelZofC->SetCaption("Z(C) is " + FormatEngValue(lc_.ComputeZ_Capa(f), 2) + " ohm");
     EditZ0->SetText(FormatEngValue(LCCharacteristicImpedance(lc_), 3));
     const LCCutOff cut = ComputeLCCutOff(lc_);
     EditF3dB->SetText(FormatEngValue(cut.F3dB, 3));
@@ -715,8 +710,16 @@ void TFormLCv2::AxisClick(const char* mode, const char* axis) {
 
 void TFormLCv2::XBoundEntered() {
     if (!plot_) return;
-    const double lo = ParseEngValue(EditXstart->Text()), hi = ParseEngValue(EditXstop->Text());
-    if (!lc_.SetFminFmax(lo, hi)) return;
+    FieldReader read;
+    const double lo = read.Positive(EditXstart->Text(), "Freq min (Hz)");
+    const double hi = read.Positive(EditXstop->Text(), "Freq max (Hz)");
+    read.Ordered(lo, hi, "Freq min (Hz)", "Freq max (Hz)");
+    if (read.Ok() && !lc_.SetFminFmax(lo, hi)) read.Refuse(lc_.MessageError);
+    if (!read.Ok()) {
+        // The sweep and the plot stay as they were.
+        StatusBarLC->SetSimpleText(read.Error() + " The plot is kept.");
+        return;
+    }
     autoX_ = false;  // the user's range stays
     if (SetParametersLC()) ComputeAndPlot();
     // Both bounds follow the edits, so the sweep always spans the range shown.
@@ -726,9 +729,16 @@ void TFormLCv2::XBoundEntered() {
 
 void TFormLCv2::YBoundEntered(plat::Edit* edit, bool isMin) {
     if (!plot_) return;
-    const double v = ParseEngValue(edit->Text());
-    if (!plot_->Y_axis_Lin && v <= 0) {
-        edit->SetText(isMin ? (dB_ ? "-20" : "0.1") : (dB_ ? "40" : "100"));
+    const char* caption = isMin ? "Ampl min" : "Ampl max";
+    FieldReader read;
+    // A logarithmic axis takes no bound of 0 or below.
+    const double v = plot_->Y_axis_Lin ? read.Number(edit->Text(), caption) : read.Positive(edit->Text(), caption);
+    const double other = plot_->ReturnAxisBound("Y", isMin ? "Max" : "Min");
+    if (isMin) read.Ordered(v, other, "Ampl min", "Ampl max");
+    else read.Ordered(other, v, "Ampl min", "Ampl max");
+    if (!read.Ok()) {
+        edit->SetText(FloatToStrDot(plot_->ReturnAxisBound("Y", isMin ? "Min" : "Max")));
+        StatusBarLC->SetSimpleText(read.Error() + " The plot is kept.");
         return;
     }
     plot_->ChangeAxisBound("Y", isMin ? "Min" : "Max", v);

@@ -95,7 +95,6 @@ private:
     void UpdateTitles();
     void Redraw();
     // The value of a field's text, nothing when it is no number.
-    static std::optional<double> ReadValue(const std::string& text);
     // Clears the derived values and curves (the two reactances only, for a fault
     // of their frequency) and names the wrong field; an empty fault takes the
     // note of an earlier fault away.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class FieldReader;
 class Graph2D;
 class D_Graph2D;
 
@@ -150,7 +151,9 @@ private:
     void ZoomClick(plat::SpeedButton* button, const char* action);
     // A value of a field or grid cell: the exact value a fit wrote there while
     // the text still reads as it was written, otherwise the text's value.
-    double ReadValue(const std::string& key, const std::string& text, double factor) const;
+    // A text that is no number is refused by `read`, naming the field by its caption.
+    double ReadValue(FieldReader& read, const std::string& key, const std::string& text, const std::string& caption,
+                     double factor) const;
     // Writes a model value into a field or cell (3 decimals in its unit) and
     // remembers the exact value behind that text.
     std::string ShowValue(const std::string& key, double value, double factor);
@@ -168,4 +171,5 @@ private:
     // The exact model values behind the texts written from the model: field
     // name or "grid:col:row" -> (text, value in SI units).
     std::map<std::string, std::pair<std::string, double>> shown_;
+    bool fieldRefused_ = false;  // the status line holds a field's refusal
 };

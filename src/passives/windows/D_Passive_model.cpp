@@ -7,8 +7,10 @@
 #include "platform/form_builder.h"
 #include "plot/Graph2D.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace passive_window;
 
@@ -307,10 +309,11 @@ void TFormPassiveModel::UpdateOngletModele() {
     }
 }
 
-double TFormPassiveModel::ReadValue(const std::string& key, const std::string& text, double factor) const {
+double TFormPassiveModel::ReadValue(FieldReader& read, const std::string& key, const std::string& text,
+                                     const std::string& caption, double factor) const {
     const auto it = shown_.find(key);
     if (it != shown_.end() && it->second.first == text) return it->second.second;
-    return ParseEngValue(text) * factor;
+    return read.Number(text, caption) * factor;
 }
 
 std::string TFormPassiveModel::ShowValue(const std::string& key, double value, double factor) {
@@ -344,55 +347,74 @@ bool TFormPassiveModel::ComputeZmodel() {
     Passive& p = *model_;
     const int sheet = std::max(ComboBoxSelectComponent->ItemIndex(), 0);
     p.CompoType = SheetKinds[sheet];
+    // Every field and cell is read before the model takes any of them, so a
+    // text that is no number leaves the model, and the curves drawn from it,
+    // as they were.
+    FieldReader read;
+    std::vector<std::function<void()>> writes;
     if (sheet != FilmSheet) {
         const int mi = std::max(ModelLists[static_cast<std::size_t>(sheet)]->ItemIndex(), 0);
-        p.ModelCompoType = ModelListDefs[sheet].models[static_cast<std::size_t>(mi)];
+        const M model = ModelListDefs[sheet].models[static_cast<std::size_t>(mi)];
+        writes.push_back([&p, model] { p.ModelCompoType = model; });
         for (const FieldDef& d : FieldDefs) {
             if (d.at.sheet != sheet) continue;
-            p.*d.field = ReadValue(d.name, Fields[d.name]->Text(), d.factor);
-            p.*d.flag = ForceBoxes[d.name]->Checked();
+            const double v = ReadValue(read, d.name, Fields[d.name]->Text(), d.caption, d.factor);
+            const bool forced = ForceBoxes[d.name]->Checked();
+            writes.push_back([&p, &d, v, forced] {
+                p.*d.field = v;
+                p.*d.flag = forced;
+            });
         }
         for (const GridDef& g : GridDefs) {
-            if (g.at.sheet != sheet || g.model != p.ModelCompoType) continue;
+            if (g.at.sheet != sheet || g.model != model) continue;
             plat::StringGrid* grid = Grids[g.name];
             const int count = Counters[g.name]->Position();
             const std::string key = g.name;
-            const auto cell = [&](int col, int row, double factor) {
-                return ReadValue(key + ":" + Str(col) + ":" + Str(row), grid->Cells(col, row), factor);
+            // A cell is named by its row's caption and its cell number.
+            const auto set = [&](const std::string& param, int col, int row, double factor) {
+                const std::string caption = std::string(g.rows[static_cast<std::size_t>(row - 1)]) + " of cell " +
+                                            Str(col);
+                const double v = ReadValue(read, key + ":" + Str(col) + ":" + Str(row), grid->Cells(col, row),
+                                           caption, factor);
+                writes.push_back([&p, param, v] { p.SetParamModel(param, v); });
             };
             switch (g.kind) {
             case GridKind::Secondary:
-                if (g.at.side == 2) {
-                    p.NbCellSecondDM = count;
-                } else {
-                    p.NbCellSecond = count;
-                }
+                writes.push_back([&p, side = g.at.side, count] { (side == 2 ? p.NbCellSecondDM : p.NbCellSecond) = count; });
                 for (int n = 1; n <= count; ++n)
                     for (std::size_t r = 0; r < g.params.size(); ++r)
-                        p.SetParamModel(g.params[r] + Str(n), cell(n, static_cast<int>(r) + 1, g.factors[r]));
+                        set(g.params[r] + Str(n), n, static_cast<int>(r) + 1, g.factors[r]);
                 break;
             case GridKind::Esr:
-                p.NbESR_RC_Cells = count;
+                writes.push_back([&p, count] { p.NbESR_RC_Cells = count; });
                 for (int n = 1; n <= count; ++n)
                     for (std::size_t r = 0; r < g.params.size(); ++r)
-                        p.SetParamModel(g.params[r] + Str(n), cell(n, static_cast<int>(r) + 1, g.factors[r]));
+                        set(g.params[r] + Str(n), n, static_cast<int>(r) + 1, g.factors[r]);
                 break;
             case GridKind::Dispersion: {
-                p.NbFerrite_RL_Cells = count;
+                writes.push_back([&p, count] { p.NbFerrite_RL_Cells = count; });
                 for (int n = 1; n <= count; ++n) {
-                    p.SetParamModel("Ferrite_RL_R" + Str(n), cell(n, 1, 1));
-                    p.SetParamModel("Ferrite_RL_L" + Str(n), cell(n, 2, 1e-6));
+                    set("Ferrite_RL_R" + Str(n), n, 1, 1);
+                    set("Ferrite_RL_L" + Str(n), n, 2, 1e-6);
                 }
                 for (int k = 1; k <= std::min(p.NbFerrite_RC_L_Cells, PassiveMaxCells); ++k) {
-                    p.SetParamModel("Ferrite_RCL_R" + Str(k), cell(count + k, 1, 1));
-                    p.SetParamModel("Ferrite_RCL_L" + Str(k), cell(count + k, 2, 1e-6));
-                    p.SetParamModel("Ferrite_RCL_C" + Str(k), cell(count + k, 3, 1e-12));
+                    set("Ferrite_RCL_R" + Str(k), count + k, 1, 1);
+                    set("Ferrite_RCL_L" + Str(k), count + k, 2, 1e-6);
+                    set("Ferrite_RCL_C" + Str(k), count + k, 3, 1e-12);
                 }
                 break;
             }
             }
         }
     }
+    if (!read.Ok()) {
+        StatusPassiveModeling->SetPanelText(0, read.Error() + " The model is not computed.");
+        fieldRefused_ = true;
+        return false;
+    }
+    if (fieldRefused_) StatusPassiveModeling->SetPanelText(0, "");
+    fieldRefused_ = false;
+    for (const auto& write : writes) write();
     return p.LaunchCalculModele(1, p.NbFreq);
 }
 

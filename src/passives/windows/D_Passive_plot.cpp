@@ -7,6 +7,7 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/scalar_math.h"
 
 #include <functional>
@@ -232,15 +233,20 @@ void TFormPassiveModel::UpdateEditBounds() {
 void TFormPassiveModel::BoundEntered(plat::Edit* edit, bool xAxis, bool isMin) {
     if (!plot_) return;
     Graph2D& g = *plot_;
-    const double v = ParseEngValue(edit->Text());
-    plat::Edit* other = xAxis ? (isMin ? EditXstop : EditXstart) : (isMin ? EditYStop : EditYStart);
-    const double o = ParseEngValue(other->Text());
-    const bool logAxis = xAxis ? !g.X_axis_Lin : !g.Y_axis_Lin;
     const std::string what = xAxis ? (isMin ? "Freq min" : "Freq max") : (isMin ? "Z min" : "Z max");
+    FieldReader read;
+    const double v = read.Number(edit->Text(), what);
+    plat::Edit* other = xAxis ? (isMin ? EditXstop : EditXstart) : (isMin ? EditYStop : EditYStart);
+    const double o = read.Ok() ? read.Number(other->Text(), xAxis ? (isMin ? "Freq max" : "Freq min")
+                                                                  : (isMin ? "Z max" : "Z min"))
+                               : 0;
+    const bool logAxis = xAxis ? !g.X_axis_Lin : !g.Y_axis_Lin;
     const std::string pair = xAxis ? "Freq min cannot be equal or larger than Freq max !"
                                    : "Z min cannot be equal or larger than Z max !";
     std::string refusal;
-    if (logAxis && v <= 0)
+    if (!read.Ok())
+        refusal = read.Error();
+    else if (logAxis && v <= 0)
         refusal = "Log Scale Problem ! " + what + " cannot be negative or equal to 0 !";
     else if (isMin ? v >= o : v <= o)
         refusal = "Scale Problem ! " + pair;

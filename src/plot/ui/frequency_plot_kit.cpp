@@ -3,6 +3,8 @@
 #include "platform/controls.h"
 #include "platform/paintbox.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
+#include "util/text_words.h"
 
 #include <utility>
 
@@ -125,14 +127,25 @@ void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::
     yMax->SetText(FormatFixed(g.ReturnAxisBound("Y", "Max"), 3));
 }
 
-void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::function<void()> changed) {
-    edit->OnKeyDown = [edit, &g, xAxis, which, changed = std::move(changed)](int& key, plat::ShiftState) {
+void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
+                       std::function<void()> changed, std::function<void(const std::string&)> refused) {
+    edit->OnKeyDown = [edit, &g, xAxis, which, caption = std::move(caption), changed = std::move(changed),
+                       refused = std::move(refused)](int& key, plat::ShiftState) {
         if (key != 13) return;
         const char* axis = xAxis ? "X" : "Y";
-        g.ChangeAxisBound(axis, which, ParseEngValue(edit->Text()));
+        const bool isMin = std::string_view(which) == "Min";
+        FieldReader read;
+        const double v = read.Number(edit->Text(), caption);
+        const double other = g.ReturnAxisBound(axis, isMin ? "Max" : "Min");
+        if (read.Ok() && !(isMin ? v < other : v > other))
+            read.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a number " +
+                        (isMin ? "below the axis's maximum (" : "above the axis's minimum (") + FloatToStrDot(other) +
+                        "): " + Quoted(edit->Text()) + " is not one.");
+        if (read.Ok()) g.ChangeAxisBound(axis, which, v);
+        else if (refused) refused(read.Error());
         const double now = g.ReturnAxisBound(axis, which);
         edit->SetText(xAxis ? FormatEngValue(now, 2) : FloatToStrDot(now));
-        if (changed) changed();
+        if (read.Ok() && changed) changed();
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 namespace plat {
 class Edit;
@@ -52,8 +53,11 @@ void SetDisplayPointCursor(Graph2D& g);
 void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::Edit* yMin, plat::Edit* yMax);
 
 // Enter in a bound edit sets that bound ("Min" or "Max" of X or Y) and shows
-// the bound in force; then changed runs.
-void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::function<void()> changed);
+// the bound in force; then changed runs. A text that is no number, or a minimum
+// not below the maximum (or the reverse), changes nothing: refused gets the
+// message naming the field by its caption, and the edit shows the bound in force.
+void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
+                       std::function<void()> changed, std::function<void(const std::string&)> refused);
 
 // A zoom button: down starts the plot's zoom action, up stops any.
 void BindZoomButton(plat::SpeedButton* button, Graph2D& g, const char* operation);

@@ -3,6 +3,7 @@
 #include "platform/canvas_port_adapter.h"
 #include "plot/ui/own_canvas_marks.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 OwnCanvasStatus OwnCanvasStatusPanels(plat::StatusBar* bar, int titlePanel, int detailPanel) {
     return {[=](const std::string& title, const std::string& detail) {
@@ -68,12 +69,14 @@ void OwnCanvasControls::AxisEditKeyDown(plat::Edit* edit, int key) {
     const Axis& a = AxisOf(x);
     OwnCanvasFrame f = s_.Frame();
     double& bound = edit == a.Min ? (x ? f.Xmin : f.Ymin) : (x ? f.Xmax : f.Ymax);
-    if (!(ParseEngValue(a.Max->Text()) > ParseEngValue(a.Min->Text()))) {
+    FieldReader read;
+    const double lo = read.Number(a.Min->Text(), a.MinCaption), hi = read.Number(a.Max->Text(), a.MaxCaption);
+    if (!read.Ok() || !(hi > lo)) {
         edit->SetText(FloatToStrDot(bound));
-        s_.Status.ShowDetail(a.Invalid);
+        s_.Status.ShowDetail(read.Ok() ? a.Invalid : read.Error());
         return;
     }
-    bound = ParseEngValue(edit->Text());
+    bound = edit == a.Min ? lo : hi;
     s_.SetFrame(f);
     if (s_.BoundTyped) s_.BoundTyped(x);
     else s_.UserWindow(x, !x);

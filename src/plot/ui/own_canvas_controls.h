@@ -36,6 +36,8 @@ public:
         int* ScaleStep = nullptr;                              // the ladder's step counter (OwnCanvasLadder)
         // The status detail when a typed bound leaves the upper one not above the lower.
         std::string Invalid;
+        // The captions of the bound edits, naming a bound that is no number.
+        std::string MinCaption, MaxCaption;
     };
     struct ZoomButtons {
         plat::SpeedButton *In = nullptr, *Out = nullptr, *Custom = nullptr;
@@ -80,8 +82,9 @@ public:
     void ShowWindow();
 
     // A key in a bound edit: it stops a zoom; Enter applies the edit's bound
-    // unless the upper bound of its axis would not stay above the lower one,
-    // then the edit shows the bound again and the status says why.
+    // unless a bound of its axis is no number or the upper one would not stay
+    // above the lower one, then the edit shows the bound again and the status
+    // says why.
     void AxisEditKeyDown(plat::Edit* edit, int key);
     // A step of the scale ladder of an axis; the shift of an axis by fifths.
     void Scale(bool xAxis, bool grow);

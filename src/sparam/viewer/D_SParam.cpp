@@ -475,7 +475,11 @@ void TFormParamS::WriteTouchstoneOf(bool simulated) {
     const SParamSets sets = simulated ? SimuSets() : MeasSets();
     const SParamSet& set = *sets.Of(conversion);
     const int n = set.Ports();
-    if (n == 0) return;  // nothing loaded in this form (mixed mode of a 3-port)
+    if (n == 0) {  // nothing loaded in this form (or the mixed mode of a 3-port)
+        StatusParamS->SetSimpleText(std::string(simulated ? "No simulated" : "No measured") +
+                                    " S parameters in this form: nothing to save.");
+        return;
+    }
     SaveDialogTouchstone.Filter = "Touchstone .s" + Str(n) + "p|*.s" + Str(n) + "p";
     std::string chosen;
     if (!ChooseSaveFile(SaveDialogTouchstone, chosen)) return;
@@ -511,6 +515,10 @@ void TFormParamS::WriteImmunity(int item) {
 void TFormParamS::sbSaveMeasureClick() { WriteTouchstoneOf(false); }
 
 void TFormParamS::sbSaveScreenClick() {
+    if (SimuCurves.empty() && MeasCurves.empty()) {
+        StatusParamS->SetSimpleText("No curve is displayed: nothing to save.");
+        return;
+    }
     std::string name;
     if (!ChooseSaveFile(SaveScreen, name)) return;
     std::string text = "!!\n";

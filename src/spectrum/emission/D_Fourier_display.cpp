@@ -10,6 +10,7 @@
 #include "util/eng_number.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace emission_window;
 
@@ -106,8 +107,9 @@ void TFormFourier::BuildDisplayTab() {
             LabelYStart = minLabel;
             LabelYStop = maxLabel;
         }
-        for (auto [edit, which] : {std::pair{minEdit, "Min"}, std::pair{maxEdit, "Max"}})
-            BindAxisBoundEdit(edit, *graph_, a.x, which, [this] { PaintBoxFourier->Invalidate(); });
+        for (auto [edit, which, label] : {std::tuple{minEdit, "Min", minLabel}, std::tuple{maxEdit, "Max", maxLabel}})
+            BindAxisBoundEdit(edit, *graph_, a.x, which, label->Caption(), [this] { PaintBoxFourier->Invalidate(); },
+                              [this](const std::string& why) { StatusFourier->SetPanelText(0, why); });
     }
     sbdB = b.AddSpeedButton("sbdB", "dB", {200, 20, 46, 24}, [this] { sbdBClick(); });
     sbdB->SetGroupIndex(4);

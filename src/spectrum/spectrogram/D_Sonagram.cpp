@@ -107,8 +107,13 @@ TFormSonagram::TFormSonagram() : Form(nullptr, "FormSonagram"), map_(std::make_u
     for (plat::SpeedButton* s : {sbLinZ, sbLogZ}) s->SetGroupIndex(1);
     sbLinZ->SetDown(true);
     sbPlaySound = b.AddSpeedButton("sbPlaySound", "Play Sound", {8, 434, 184, 26}, [this] { sbPlaySoundClick(); });
-    b.AddSpeedButton("sbAddMeas", "Add Meas.", {8, 466, 90, 26})->SetHint("Add measurement (.tran)");
-    b.AddSpeedButton("sbSave", "Save", {102, 466, 90, 26});
+    // Two buttons kept in their places with nothing behind them: a press says so.
+    const std::pair<plat::SpeedButton*, const char*> inert[] = {
+        {b.AddSpeedButton("sbAddMeas", "Add Meas.", {8, 466, 90, 26}), "the spectrogram reads no measurement."},
+        {b.AddSpeedButton("sbSave", "Save", {102, 466, 90, 26}), "the spectrogram is not saved to a file."}};
+    inert[0].first->SetHint("Add measurement (.tran)");
+    for (const auto& [button, why] : inert)
+        button->OnClick = [this, button, why] { StatusBarSonagram->SetSimpleText(Quoted(button->Caption()) + ": " + why); };
     sbFFT = b.AddSpeedButton("sbFFT", "FFT", {8, 498, 58, 26}, [this] { sbFFTClick(); });
     sbVofT = b.AddSpeedButton("sbVofT", "V(t)", {70, 498, 58, 26}, [this] { sbVofTClick(); });
     sbClose = b.AddSpeedButton("sbClose", "Close", {132, 498, 60, 26}, [this] { sbCloseClick(); });

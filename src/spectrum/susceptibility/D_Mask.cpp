@@ -2,7 +2,7 @@
 
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
-#include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 
 #include <cmath>
@@ -105,19 +105,14 @@ void TFormMask::sbMaskClick() {
         refuse("No reference signal is loaded: choose its file with \"...\" first, then build the mask.");
         return;
     }
-    double values[3] = {};
-    const std::pair<plat::Edit*, const char*> fields[] = {
-        {EditMargV, "Voltage margin (mV)"}, {EditMargT, "Time margin (ns)"}, {EditSkip, "Skip (ns)"}};
-    for (int k = 0; k < 3; ++k) {
-        try {
-            values[k] = std::fabs(ParseEngValue(fields[k].first->Text()));
-        } catch (const RudeviError&) {
-            refuse(std::string("\"") + fields[k].second + "\": \"" + fields[k].first->Text() +
-                   "\" is not a number: no mask is built.");
-            return;
-        }
+    FieldReader fields;
+    const double marginV = std::fabs(fields.Number(EditMargV->Text(), "Voltage margin (mV)")) * 0.001;
+    const double marginT = std::fabs(fields.Number(EditMargT->Text(), "Time margin (ns)")) * 1e-9;
+    const double skip = std::fabs(fields.Number(EditSkip->Text(), "Skip (ns)")) * 1e-9;
+    if (!fields.Ok()) {
+        refuse(fields.Error() + " No mask is built.");
+        return;
     }
-    const double marginV = values[0] * 0.001, marginT = values[1] * 1e-9, skip = values[2] * 1e-9;
     if (!BuildMask(ref_, skip, marginT, marginV, mask_)) {
         refuse("The skip of " + EditSkip->Text() + " ns reaches past the end of the reference signal (" +
                FormatEngValue(ref_.back().Time * 1e9, 3) + " ns): no mask is built.");
@@ -134,7 +129,11 @@ void TFormMask::SpeedButtonClearClick() {
 }
 
 void TFormMask::sbSaveMaskClick() {
-    if (MaskCurveCount != 3 || !SaveDialogMask.Execute()) return;
+    if (MaskCurveCount != 3) {
+        StatusBarMask->SetSimpleText("No mask to save: build it with \"Build Mask\" first.");
+        return;
+    }
+    if (!SaveDialogMask.Execute()) return;
     const std::string name = SaveDialogMask.FileName;
     if (FileExists(name) && plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
                                              MB_OKCANCEL | MB_ICONQUESTION) != IDOK)

@@ -11,7 +11,12 @@
 #include "sparam/analysis/D_ParamS_2.h"
 #include "sparam/blackbox/D_Fit.h"
 #include "sparam/deembed/D_deembed.h"
+#include "sparam/viewer/D_SParam.h"
 #include "spectrum/spectrogram/D_Sonagram.h"
+#include "spectrum/susceptibility/D_Mask.h"
+#include "viewers/D_DDP.h"
+#include "viewers/D_EyeDiag.h"
+#include "viewers/D_IVt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,9 +44,25 @@ std::function<std::unique_ptr<plat::Form>()> Opened() {
     };
 }
 
+// The result viewers open on the schematic's result file, which is not there.
+template <class W>
+std::function<std::unique_ptr<plat::Form>()> OpenedOnNoFile() {
+    return [] {
+        auto w = std::make_unique<W>();
+        w->UpdateOptions("");
+        w->Show();
+        return w;
+    };
+}
+
 template <class W>
 std::function<void(plat::Form&)> Press(plat::SpeedButton* W::*button) {
     return [button](plat::Form& f) { testkit::Click(static_cast<W&>(f).*button); };
+}
+
+// A button the window holds by name only.
+std::function<void(plat::Form&)> PressNamed(const char* name) {
+    return [name](plat::Form& f) { testkit::Click(testkit::GetControl<plat::SpeedButton>(&f, name)); };
 }
 
 template <class W>
@@ -63,10 +84,45 @@ TEST_F(IdleCommands, ButtonWithNothingToActOnSaysWhyAndWritesNothing) {
     const auto fitStatus = [](plat::Form& f) { return As<TFormFit>(f).StatusBarFit->SimpleText(); };
     const auto deembedStatus = [](plat::Form& f) { return As<TFormDeembed>(f).StatusBarDeembed->SimpleText(); };
     const auto planeStatus = [](plat::Form& f) { return As<TFormPGPlane>(f).LabelStatus->Caption(); };
+    const auto transientStatus = [](plat::Form& f) { return As<TFormDDP>(f).StatusBarDDP->PanelText(0); };
+    const auto spectrogramStatus = [](plat::Form& f) { return As<TFormSonagram>(f).StatusBarSonagram->SimpleText(); };
+    const auto sparamStatus = [](plat::Form& f) { return As<TFormParamS>(f).StatusParamS->SimpleText(); };
     const IdleCase cases[] = {
-        {"spectrogram Play Sound", Opened<TFormSonagram>(), Press(&TFormSonagram::sbPlaySound),
-         [](plat::Form& f) { return As<TFormSonagram>(f).StatusBarSonagram->SimpleText(); },
+        {"spectrogram Play Sound", Opened<TFormSonagram>(), Press(&TFormSonagram::sbPlaySound), spectrogramStatus,
          "No signal in the FFT window: no sound written."},
+        // Buttons kept in their places with nothing behind them.
+        {"spectrogram Add Meas.", Opened<TFormSonagram>(), PressNamed("sbAddMeas"), spectrogramStatus,
+         "\"Add Meas.\": the spectrogram reads no measurement."},
+        {"spectrogram Save", Opened<TFormSonagram>(), PressNamed("sbSave"), spectrogramStatus,
+         "\"Save\": the spectrogram is not saved to a file."},
+        {"transient Memo 1", OpenedOnNoFile<TFormDDP>(), Press(&TFormDDP::sbMem1), transientStatus,
+         "\"Memo 1\": this window keeps no memo curves."},
+        {"transient Memo 2", OpenedOnNoFile<TFormDDP>(), Press(&TFormDDP::sbMem2), transientStatus,
+         "\"Memo 2\": this window keeps no memo curves."},
+        {"transient Remove", OpenedOnNoFile<TFormDDP>(), Press(&TFormDDP::sbClear), transientStatus,
+         "\"Remove\": this window keeps no memo curves."},
+        {"transient Simu > Memo 1", OpenedOnNoFile<TFormDDP>(), PressNamed("sbSimuToMemo1"), transientStatus,
+         "\"Simu > Memo 1\": this window keeps no memo curves."},
+        {"transient Meas > Memo 2", OpenedOnNoFile<TFormDDP>(), PressNamed("sbMeasureToMemo2"), transientStatus,
+         "\"Meas > Memo 2\": this window keeps no memo curves."},
+        {"I-V(t) Save IVt", OpenedOnNoFile<TFormIVt>(), PressNamed("sbSaveIVt"),
+         [](plat::Form& f) { return As<TFormIVt>(f).StatusBarIVt->SimpleText(); },
+         "\"Save IVt\": the I-V(t) curves are not saved to a file."},
+        // Saves with nothing to save.
+        {"transient Save graph", OpenedOnNoFile<TFormDDP>(), Press(&TFormDDP::sbSave), transientStatus,
+         "No curves are displayed. Nothing to save !"},
+        {"eye diagram Save", OpenedOnNoFile<TFormEyeDiag>(), Press(&TFormEyeDiag::sbSave),
+         [](plat::Form& f) { return As<TFormEyeDiag>(f).StatusEyeDiag->SimpleText(); },
+         "No eye diagram to save: choose a signal and press \"Eye\" first."},
+        {"mask Save Mask", Opened<TFormMask>(), Press(&TFormMask::sbSaveMask),
+         [](plat::Form& f) { return As<TFormMask>(f).StatusBarMask->SimpleText(); },
+         "No mask to save: build it with \"Build Mask\" first."},
+        {"S parameters Save Simu", Opened<TFormParamS>(), Press(&TFormParamS::SpeedButton2), sparamStatus,
+         "No simulated S parameters in this form: nothing to save."},
+        {"S parameters Save Meas", Opened<TFormParamS>(), Press(&TFormParamS::sbSaveMeasure), sparamStatus,
+         "No measured S parameters in this form: nothing to save."},
+        {"S parameters Save all curves", Opened<TFormParamS>(), Press(&TFormParamS::sbSaveScreen), sparamStatus,
+         "No curve is displayed: nothing to save."},
         {"black box Poly Fit", Opened<TFormFit>(),
          [](plat::Form& f) { testkit::Click(As<TFormFit>(f).ButtonComputePoly); }, fitStatus,
          "No measurement loaded"},

@@ -47,8 +47,8 @@ struct Host {
 
         OwnCanvasControls::Setup s;
         s.Box = box;
-        s.X = {xmin, xmax, xGrow, xShrink, left, right, &stepX, "Bad X."};
-        s.Y = {ymin, ymax, yGrow, yShrink, down, up, &stepY, "Bad Y."};
+        s.X = {xmin, xmax, xGrow, xShrink, left, right, &stepX, "Bad X.", "X min", "X max"};
+        s.Y = {ymin, ymax, yGrow, yShrink, down, up, &stepY, "Bad Y.", "Y min", "Y max"};
         s.Zoom = {in, out, custom};
         s.Frame = [this] { return frame; };
         s.SetFrame = [this](const OwnCanvasFrame& f) { frame = f; };
@@ -103,6 +103,30 @@ TEST_F(OwnCanvasControlsTest, TypedBoundsApplyOnlyWhenTheUpperStaysAboveTheLower
     EXPECT_EQ(h.frame.Ymin, 0);
     EXPECT_EQ(typed.size(), 1u);
     EXPECT_TRUE(h.windows.empty());
+
+    // A bound that is no number, in either edit of the axis, is refused by name.
+    h.xmin->SetText("-5");
+    const struct {
+        plat::Edit* edit;
+        const char* text;
+        const char* status;
+    } notNumbers[] = {
+        {h.xmax, "nan", "The field \"X max\" needs a number: \"nan\" is not one."},
+        {h.xmax, "", "The field \"X max\" is empty: give it a number."},
+        {h.xmax, "abc", "The field \"X max\" needs a number: \"abc\" is not one."},
+        {h.xmin, "inf", "The field \"X min\" needs a number: \"inf\" is not one."},
+    };
+    for (const auto& c : notNumbers) {
+        SCOPED_TRACE(c.text);
+        c.edit->SetText(c.text);
+        testkit::PressKey(c.edit, plat::VK_RETURN);
+        EXPECT_EQ(h.bar->PanelText(1), c.status);
+        EXPECT_EQ(h.frame.Xmin, 0);
+        EXPECT_EQ(h.frame.Xmax, 4);
+        EXPECT_EQ(c.edit->Text(), c.edit == h.xmax ? "4" : "0");
+        h.xmin->SetText("-5");
+    }
+    EXPECT_EQ(typed.size(), 1u);
 
     // The panels: the title stays while the first corner waits for the second.
     testkit::Click(h.custom);

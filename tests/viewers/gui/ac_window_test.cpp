@@ -214,6 +214,33 @@ TEST_F(ACWindowTest, PlotDefaultsScaleZoomCursorPopupAndClose) {
             << c.name;
     }
 
+    // A typed bound that is no number, or that would not keep the minimum below
+    // the maximum, is refused by name in the status line; the axes stay.
+    const double x0 = g.ReturnAxisBound("X", "Min"), x1 = g.ReturnAxisBound("X", "Max");
+    const double y0 = g.ReturnAxisBound("Y", "Min"), y1 = g.ReturnAxisBound("Y", "Max");
+    const struct {
+        plat::Edit* edit;
+        std::string text, status;
+    } refused[] = {
+        {w.EditXstart, "nan", "The field \"Freq min (Hz)\" needs a number: \"nan\" is not one."},
+        {w.EditXstop, "", "The field \"Freq max (Hz)\" is empty: give it a number."},
+        {w.EditYStop, "1 V", "The field \"Ampl max (V)\" needs a number: \"1 V\" is not one."},
+        {w.EditYStart, "1e6", "The field \"Ampl min (V)\" needs a number below the axis's maximum (" +
+                                  FloatToStrDot(y1) + "): \"1e6\" is not one."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        c.edit->SetText(c.text);
+        testkit::PressKey(c.edit, plat::VK_RETURN);
+        EXPECT_EQ(w.StatusAC->PanelText(0), c.status);
+        EXPECT_EQ(g.ReturnAxisBound("X", "Min"), x0);
+        EXPECT_EQ(g.ReturnAxisBound("X", "Max"), x1);
+        EXPECT_EQ(g.ReturnAxisBound("Y", "Min"), y0);
+        EXPECT_EQ(g.ReturnAxisBound("Y", "Max"), y1);
+        EXPECT_NE(c.edit->Text(), c.text);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+
     // The zoom buttons: one down at a time, its action running; up again stops it.
     const struct {
         plat::SpeedButton* b;

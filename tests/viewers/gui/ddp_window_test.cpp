@@ -298,11 +298,11 @@ TEST_F(DDPWindowTest, LadderZoomsEditsAndMeasurements) {
 TEST_F(DDPWindowTest, SaveWritesTheDisplayedTablesAndAsksBeforeOverwriting) {
     const std::string txt = folder.Write("sq.txt", TwoSquares());
     w.UpdateOptions(txt);
-    // Nothing displayed: nothing saved.
+    // Nothing displayed: the status line says so before any file is asked for.
     const std::string chosen = folder.Path() + "/curves.dat";
-    ui.dialogs.AnswerFile(chosen);
     testkit::Click(w.sbSave);
-    EXPECT_EQ(ui.Messages().back(), "No curves are displayed. Nothing to save !");
+    EXPECT_EQ(w.StatusBarDDP->PanelText(0), "No curves are displayed. Nothing to save !");
+    EXPECT_TRUE(ui.dialogs.shown.empty());
     EXPECT_FALSE(FileExists(folder.Path() + "/curves.txt"));
 
     testkit::Click(w.sbAddSimu);

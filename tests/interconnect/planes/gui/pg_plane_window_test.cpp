@@ -349,6 +349,31 @@ TEST_F(PGPlaneWindow, RefusedFieldKeepsTheLastResults) {
     EXPECT_EQ(w.ResultGraph->ReturnNbPtCourbesSource("Simu", 1), frequencies);
 }
 
+// A field the model takes on Enter refuses a text that is no number by name in
+// the status line and changes nothing.
+TEST_F(PGPlaneWindow, FieldEnteredThatIsNoNumberChangesNothing) {
+    const PGPlane& m = *w.PGPlaneModel;
+    const std::vector<double> before{m.Wpcb, m.epsr, m.Fmin, m.PortSize, double(m.NbFreqPerDec), w.TargetZt0};
+    const struct {
+        plat::Edit* edit;
+        const char *text, *why;
+    } cases[] = {
+        {w.EditWidth, "wide", "The field \"Width (mm)\" needs a number: \"wide\" is not one."},
+        {w.EditEpsr, "nan", "The field \"epsr\" needs a number: \"nan\" is not one."},
+        {w.EditFmin, "", "The field \"Min freq (MHz)\" is empty: give it a number."},
+        {w.EditFNb, "0", "The field \"Nb Freq/Dec\" needs a whole number of 1 or more: \"0\" is not one."},
+        {w.EditPortSize, "inf", "The field \"Port size (mm)\" needs a number: \"inf\" is not one."},
+        {w.EditZt0, "abc", "The field \"Zt0 (ohms)\" needs a number: \"abc\" is not one."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Enter(c.edit, c.text);
+        EXPECT_EQ(w.LabelStatus->Caption(), std::string(c.why) + " Nothing changed.");
+        EXPECT_EQ(std::vector<double>({m.Wpcb, m.epsr, m.Fmin, m.PortSize, double(m.NbFreqPerDec), w.TargetZt0}), before);
+    }
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+}
+
 TEST_F(PGPlaneWindow, ResultCurvesTargetAndExtraction) {
     testkit::Click(w.sbAddResult);  // before a computation: nothing
     EXPECT_EQ(w.ResultGraph->ReturnNbCourbesSource("Simu"), 0);

@@ -216,8 +216,12 @@ TEST_F(LCWindowTest, DecibelsKeepALinearAxis) {
     EXPECT_FALSE(w.DecibelsShown());
     testkit::Click(w.sbLogY);
     EXPECT_FALSE(w.Plot()->Y_axis_Lin);
+    // A logarithmic axis takes no bound of 0: the edit shows the bound in force.
+    const double yMin = w.Plot()->ReturnAxisBound("Y", "Min");
     Enter(w.EditYStart, "0");
-    EXPECT_EQ(w.EditYStart->Text(), "0.1");
+    EXPECT_EQ(w.EditYStart->Text(), FloatToStrDot(yMin));
+    EXPECT_EQ(w.StatusBarLC->SimpleText(),
+              "The field \"Ampl min\" needs a number above 0: \"0\" is not one. The plot is kept.");
     Enter(w.EditYStop, "500");
     EXPECT_DOUBLE_EQ(w.Plot()->ReturnAxisBound("Y", "Max"), 500);
 }
@@ -321,14 +325,18 @@ TEST_F(LCWindowTest, BadInputClearsTheResultsAndNamesTheField) {
         const char* status;
         bool all;  // everything is cleared, not only the reactances taken at the frequency
     } cases[] = {
-        {w.ComboL->lineEdit(), "abc", "1u", false, "\"Inductor (H)\": \"abc\" is not a number.", true},
-        {w.ComboC->lineEdit(), "1x", "100n", false, "\"Capacitor (F)\": \"1x\" is not a number.", true},
+        {w.ComboL->lineEdit(), "abc", "1u", false, "The field \"Inductor (H)\" needs a number: \"abc\" is not one.",
+         true},
+        {w.ComboC->lineEdit(), "1x", "100n", false, "The field \"Capacitor (F)\" needs a number: \"1x\" is not one.",
+         true},
         {w.ComboC->lineEdit(), "0", "100n", false, "\"Capacitor (F)\": The capacitance must be greater than 0 !",
          true},
         {w.EditZS, "-5", "50", true, "\"Source impedance (ohm)\": The source impedance must be greater than 0 !",
          true},
-        {w.EditL2, "2 u", "1000n", true, "\"L2 (H)\": \"2 u\" is not a number.", true},
-        {w.EditFreq, "abc", "1.00M", true, "\"at :\": \"abc\" is not a number.", false},
+        {w.EditRes, "nan", "0.1", true, "The field \"Resistor (ohm)\" needs a number: \"nan\" is not one.", true},
+        {w.EditL2, "2 u", "1000n", true, "The field \"L2 (H)\" needs a number: \"2 u\" is not one.", true},
+        {w.EditFreq, "abc", "1.00M", true, "The field \"at\" needs a number: \"abc\" is not one.", false},
+        {w.EditFreq, "0", "1.00M", true, "The field \"at\" needs a number above 0: \"0\" is not one.", false},
     };
     w.UpdateOptions();
     for (const auto& c : cases) {
@@ -345,6 +353,44 @@ TEST_F(LCWindowTest, BadInputClearsTheResultsAndNamesTheField) {
         EXPECT_EQ(w.LabelZofL->Caption(), "Z(L) is 6.28 ohm");
         EXPECT_EQ(w.Plot()->ReturnNbCourbesSource("Simu"), 3);
         EXPECT_EQ(w.StatusBarLC->SimpleText(), "");
+    }
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+}
+
+// A bound typed into an axis edit that is no number, or that would run the
+// axis downwards, is refused by name: the sweep, the curves and the axes stay.
+TEST_F(LCWindowTest, AxisBoundThatIsNoNumberOrRunsDownwardsKeepsThePlot) {
+    w.UpdateOptions();
+    Graph2D& g = *w.Plot();
+    const double x0 = g.ReturnAxisBound("X", "Min"), x1 = g.ReturnAxisBound("X", "Max");
+    const double y0 = g.ReturnAxisBound("Y", "Min"), y1 = g.ReturnAxisBound("Y", "Max");
+    const double f0 = w.Model().Freq.front();
+    const struct {
+        plat::Edit* edit;
+        std::string text, status;
+    } cases[] = {
+        {w.EditXstart, "nan", "The field \"Freq min (Hz)\" needs a number: \"nan\" is not one."},
+        {w.EditXstop, "", "The field \"Freq max (Hz)\" is empty: give it a number."},
+        {w.EditXstart, "1G", "The field \"Freq min (Hz)\" (1000000000) lies above the field \"Freq max (Hz)\" (" +
+                                 FloatToStrDot(ParseEngValue(w.EditXstop->Text())) +
+                                 "): the start of a range must not lie above its stop."},
+        {w.EditYStop, "abc", "The field \"Ampl max\" needs a number: \"abc\" is not one."},
+        {w.EditYStart, "1e9", "The field \"Ampl min\" (1000000000) lies above the field \"Ampl max\" (" +
+                                  FloatToStrDot(y1) + "): the start of a range must not lie above its stop."},
+    };
+    const std::string xStart = w.EditXstart->Text(), xStop = w.EditXstop->Text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Enter(c.edit, c.text);
+        EXPECT_EQ(w.StatusBarLC->SimpleText(), c.status + " The plot is kept.");
+        EXPECT_EQ(g.ReturnAxisBound("X", "Min"), x0);
+        EXPECT_EQ(g.ReturnAxisBound("X", "Max"), x1);
+        EXPECT_EQ(g.ReturnAxisBound("Y", "Min"), y0);
+        EXPECT_EQ(g.ReturnAxisBound("Y", "Max"), y1);
+        EXPECT_EQ(w.Model().Freq.front(), f0);
+        EXPECT_EQ(Points(1), 500);
+        w.EditXstart->SetText(xStart);
+        w.EditXstop->SetText(xStop);
     }
     EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
 }

@@ -155,6 +155,41 @@ TEST_F(PassiveWindowTest, FittedValuesKeepTheirPrecision) {
     }
 }
 
+// A model field that is no number is refused by name in the status line: the
+// model and its curve stay as they were, "Fit Model" fits nothing, and the
+// good value computes again.
+TEST_F(PassiveWindowTest, ModelFieldThatIsNoNumberKeepsTheModelAndSaysWhy) {
+    Read(ResistorFile(11));
+    testkit::SelectTab(w.PageControlModel, 1);
+    ASSERT_EQ(Points("Simu", 1), 11);
+    const double before = w.Plot()->ReturnPointSource("Simu", 1, 5).y;
+    plat::Edit* c0 = w.Fields["EditCeramicC0"];
+    const struct {
+        const char *text, *status;
+    } cases[] = {
+        {"nan", "The field \"C0 (nF)\" needs a number: \"nan\" is not one. The model is not computed."},
+        {"", "The field \"C0 (nF)\" is empty: give it a number. The model is not computed."},
+        {"4 7", "The field \"C0 (nF)\" needs a number: \"4 7\" is not one. The model is not computed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        c0->SetText(c.text);
+        testkit::PressKey(c0, plat::VK_RETURN);
+        EXPECT_EQ(w.StatusPassiveModeling->PanelText(0), c.status);
+        EXPECT_DOUBLE_EQ(w.Model()->C0, 100e-9);
+        EXPECT_DOUBLE_EQ(w.Plot()->ReturnPointSource("Simu", 1, 5).y, before);
+        testkit::Click(w.sbFitModel);
+        EXPECT_EQ(w.StatusPassiveModeling->PanelText(0), c.status);
+        EXPECT_FALSE(w.LabelStatusFit->Visible());
+        EXPECT_DOUBLE_EQ(w.Model()->C0, 100e-9);
+    }
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+    c0->SetText("47");
+    testkit::PressKey(c0, plat::VK_RETURN);
+    EXPECT_EQ(w.StatusPassiveModeling->PanelText(0), "");
+    EXPECT_DOUBLE_EQ(w.Model()->C0, 47e-9);
+}
+
 // "Save .lib file": the question before overwriting names the very file that
 // will be written, whether the user chose it or the window gave the new name
 // its extension; Cancel writes nothing.
@@ -238,6 +273,9 @@ TEST_F(PassiveWindowTest, AxisBoundsRefusedWithTheirMessage) {
         {w.EditXstart, "1G", "Scale Problem ! Freq min cannot be equal or larger than Freq max !"},
         {w.EditYStop, "-1", "Log Scale Problem ! Z max cannot be negative or equal to 0 !"},
         {w.EditYStart, "20k", "Scale Problem ! Z min cannot be equal or larger than Z max !"},
+        {w.EditXstop, "nan", "The field \"Freq max\" needs a number: \"nan\" is not one."},
+        {w.EditYStart, "abc", "The field \"Z min\" needs a number: \"abc\" is not one."},
+        {w.EditYStop, "", "The field \"Z max\" is empty: give it a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -255,7 +255,8 @@ TEST_F(SParamWindow, HiddenModeQuantities) {
     EXPECT_EQ(form.SimuCurves[0].Name, "Z diff 2 1");
     EXPECT_DOUBLE_EQ(form.SimuCurves[0].Points[1].y, before);
 
-    // "Save all curves": each curve's points, then nothing after "Clear".
+    // "Save all curves": each curve's points; after "Clear" no file is asked
+    // for or written, and the status line says why.
     const std::string all = JoinPath(dir.Path(), "all.txt");
     ui.dialogs.AnswerFile(all);
     testkit::Click(form.sbSaveScreen);
@@ -263,10 +264,11 @@ TEST_F(SParamWindow, HiddenModeQuantities) {
     EXPECT_EQ(curves.substr(0, 20), "!!\n\nCurve simu n\xC2\xB0" "1\n");
     EXPECT_NE(curves.find("\nCurve simu n\xC2\xB0" "2\n\n1000000 19."), std::string::npos);
     testkit::Click(form.SpeedButtonClear);
-    ui.dialogs.AnswerFile(all);
-    ui.dialogs.AnswerMessage(IDOK);
+    const std::size_t shown = ui.dialogs.shown.size();
     testkit::Click(form.sbSaveScreen);
-    EXPECT_EQ(TestFolder::Read(all), "!!\n");
+    EXPECT_EQ(ui.dialogs.shown.size(), shown);
+    EXPECT_EQ(form.StatusParamS->SimpleText(), "No curve is displayed: nothing to save.");
+    EXPECT_EQ(TestFolder::Read(all), curves);
     Lifecycle().HiddenSDiff = Lifecycle().HiddenImmunity = false;
 }
 

@@ -94,8 +94,10 @@ TEST_F(MaskWindow, BuildMaskThatCannotBuildSaysWhyAndShowsNoOldMask) {
         const char* text;
         const char* status;
     } cases[] = {
-        {form.EditMargV, "abc", "\"Voltage margin (mV)\": \"abc\" is not a number: no mask is built."},
-        {form.EditSkip, "1 0", "\"Skip (ns)\": \"1 0\" is not a number: no mask is built."},
+        {form.EditMargV, "abc", "The field \"Voltage margin (mV)\" needs a number: \"abc\" is not one. No mask is built."},
+        {form.EditMargT, "nan", "The field \"Time margin (ns)\" needs a number: \"nan\" is not one. No mask is built."},
+        {form.EditSkip, "", "The field \"Skip (ns)\" is empty: give it a number. No mask is built."},
+        {form.EditSkip, "1 0", "The field \"Skip (ns)\" needs a number: \"1 0\" is not one. No mask is built."},
         {form.EditSkip, "25", "The skip of 25 ns reaches past the end of the reference signal (20.000 ns): no mask is "
                               "built."},
     };
