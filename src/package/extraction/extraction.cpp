@@ -98,11 +98,14 @@ std::string NotANumber(const char* what, const TDynamicMatrix& m, int n) {
 
 std::string Leads(int i, int j) { return "leads " + std::to_string(i) + " and " + std::to_string(j); }
 
-// The capacitance solver sums far panels between clusters, which moves a
-// mutual term by a few parts in ten thousand of the self terms: the tiny
-// mutual capacitance of two far, shielded leads may come out slightly
-// positive, and a lead's row sum slightly off. The checks allow that much.
-constexpr double kFarSums = 1e-3;
+// The capacitance solver holds one charge density per face of a segment (one
+// per round segment) and sums far panels between clusters: a mutual term
+// comes out within about a percent of the self terms, the same on a finer
+// mesh. The tiny mutual capacitance of two far, shielded leads may then come
+// out slightly positive, and the row of a lead shielded all round slightly
+// above its self term (in a 400-ball BGA whose bond wires pass over other
+// leads: a mutual 0.7 % positive, a row 0.5 % above). The checks allow that much.
+constexpr double kFarSums = 1e-2;
 
 void Resize(TDynamicMatrix& m, int n) {
     m.resize(static_cast<std::size_t>(n) + 1);

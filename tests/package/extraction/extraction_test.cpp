@@ -278,6 +278,13 @@ TEST(Extraction, MatrixChecks) {
     } cases[] = {
         {"C dominant, mutuals negative", true, matrix({{2 * p, -0.5 * p, 0}, {-0.5 * p, 4 * p, -p}, {0, -p, 3 * p}}), ""},
         {"C far pair a hair positive", true, matrix({{2 * p, 1e-4 * p}, {1e-4 * p, 2 * p}}), ""},
+        // A lead shielded all round in a dense BGA: a mutual 0.7 % of the self
+        // terms positive, the row 0.5 % above its self term, within the solver's accuracy.
+        {"C shielded lead of a dense BGA", true,
+         matrix({{330 * p, 2.3 * p, -150 * p}, {2.3 * p, 330 * p, -300 * p}, {-150 * p, -300 * p, 500 * p}}), ""},
+        {"C row of a shielded lead above its self term", true,
+         matrix({{330 * p, -333 * p, 0}, {-333 * p, 700 * p, -200 * p}, {0, -200 * p, 500 * p}}), ""},
+        {"C mutual 2 % positive", true, matrix({{2 * p, 0.04 * p}, {0.04 * p, 2 * p}}), "leads 1 and 2 have a positive mutual"},
         {"C positive mutual", true, matrix({{2 * p, 0.5 * p}, {0.5 * p, 2 * p}}), "leads 1 and 2 have a positive mutual"},
         {"C all ones (a singular solve)", true, matrix({{1, 1}, {1, 1}}), "positive mutual"},
         {"C mutuals above the self term", true, matrix({{2 * p, -1.5 * p, -p}, {-1.5 * p, 4 * p, 0}, {-p, 0, 3 * p}}),
