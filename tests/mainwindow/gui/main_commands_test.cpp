@@ -4,11 +4,17 @@
 #include "startup_fixture.h"
 
 #include "../../spice/rc_schematic.h"
+#include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/printer.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
+#include "schematic/view.h"
 #include "spice/run/simulation_command.h"
+#include "spice/D_InsertAnalysis.h"
+#include "spice/D_InsertIC.h"
+#include "spice/D_InsertNetlist.h"
+#include "spice/D_Lib.h"
 #include "spice/run/spice_globals.h"
 
 #include <deque>
@@ -136,6 +142,88 @@ TEST_F(MainCommands, OpenViewZoomAndSimulateLeaveTheDrawingUnmodified) {
     testkit::ClickMenuItem(frame.Item("mnuread"));
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(Sch().CurrentFileName, file);
+}
+
+// Every edit that changes the drawing marks it modified: New then offers to
+// save it before the drawing is emptied.
+TEST_F(MainCommands, EveryEditOfTheDrawingIsOfferedForSavingByNew) {
+    Tmdiframe frame;
+    frame.Show();
+    const std::string file = SavedRc("edited.sch");
+    const std::string lib = JoinPath(Dir(), "models.lib");
+    std::ofstream(lib) << ".model D1 D(IS=1n)\n";
+    const std::string ic = JoinPath(Dir(), "start.ic");
+    std::ofstream(ic) << "#num_nodes 1\nv(out) 0\n";
+    const auto insertAnalysis = [] {
+        TFormInsertAnalysis form;
+        form.UpdateOptions();
+        form.Show();
+        testkit::SelectTab(form.AnalysisControl, 1);  // ".AC DEC 50 1MEG 1G"
+        testkit::Click(form.sbInsertLine);
+    };
+    const auto insertLibrary = [&] {
+        TFormLib form;
+        form.UpdateOptions();
+        form.Show();
+        ui.dialogs.AnswerFile(lib);
+        testkit::Click(form.sbNameLib);
+        testkit::Click(form.OKBtn);
+    };
+    const auto insertInitialConditions = [&] {
+        TFormInsertIC form;
+        form.UpdateOptions();
+        form.Show();
+        ui.dialogs.AnswerFile(ic);
+        testkit::Click(form.sbInsertIC);
+        testkit::Click(form.ButtonInsertIC);
+    };
+    const auto insertNetlist = [] {
+        TFormInsertNetlist form;
+        form.Show();
+        form.MemoNetlist->Lines().Add("R9 out 0 2k2");
+        testkit::Click(form.sbInsertNetlist);
+    };
+    const auto editText = [&] {
+        FrameHooks().InputQuery = [](const std::string&, const std::string&, std::string& text) {
+            text = ".tran 1n 100n";
+            return true;
+        };
+        Sch().ClickPoint = {WorldToScreenX(1), WorldToScreenY(70)};
+        frame.FormDblClick();
+    };
+    const auto editProperties = [] {
+        TFormSymProps form;
+        FrameGlobals().EditedSymbolIndex = 2;  // R1
+        form.UpdateOptions();
+        form.Show();
+        testkit::Click(form.OKBtn);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool()> done;
+    } edits[] = {
+        {"analysis line", insertAnalysis, [] { return Sch().Texts[Sch().TextCount].Text.rfind(".AC", 0) == 0; }},
+        {"library", insertLibrary, [&] { return Sch().Texts[Sch().TextCount].Text == ".lib " + lib; }},
+        {"initial conditions", insertInitialConditions,
+         [&] { return Sch().Texts[Sch().TextCount].Text == ".ic " + ic; }},
+        {"netlist", insertNetlist, [] { return Sch().Symbols[Sch().SymbolCount].SymbolName == "R9"; }},
+        {"text", editText, [] { return Sch().Texts[1].Text == ".tran 1n 100n"; }},
+        {"properties", editProperties, [] { return true; }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        ui.dialogs.AnswerFile(file);
+        frame.mnureadClick();
+        ASSERT_FALSE(Sch().SchematicModified);
+        e.edit();
+        ASSERT_TRUE(e.done());
+        questions.clear();
+        answers = {false};  // "No": the edit is dropped
+        testkit::ClickMenuItem(frame.Item("mnunew"));
+        EXPECT_EQ(questions, std::vector<std::string>{"Warning: schematics modified."});
+        EXPECT_EQ(Sch().SymbolCount, 0);
+    }
 }
 
 TEST_F(MainCommands, SaveWritesTheCurrentFileAndKeepsThePreviousInTheBackup) {
