@@ -4,9 +4,11 @@
 #include "startup_fixture.h"
 
 #include "../../spice/rc_schematic.h"
+#include "mainwindow/D_Palette.h"
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/printer.h"
+#include "platform/window_registry.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
 #include "schematic/view.h"
@@ -305,6 +307,62 @@ TEST_F(MainCommands, PrintShowsThePrintViewAndPrintsTheCanvasToPdf) {
     EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
     EXPECT_GT(Bytes(pdf).size(), 1000u);
     plat::ThePrinter().SetOutputFile({});
+}
+
+// Whatever leaves the print view after a cancelled print brings back the tool
+// bar and the palette as they were before it, and the canvas in its colour.
+TEST_F(MainCommands, EveryWayOutOfThePrintViewBringsBackTheToolBarAndThePalette) {
+    Tmdiframe frame;
+    frame.resize(800, 600);
+    frame.Show();
+    TFormLoglib palette;
+    plat::Registry().Set("FormLoglib", &palette);
+    struct Forget {
+        ~Forget() { plat::Registry().Set("FormLoglib", nullptr); }
+    } forget;
+    rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+    ZoomToFit();
+    frame.PrintDialog1 = [] { return false; };  // the print dialog is cancelled
+    const auto click = [&](plat::MouseButton button) {
+        frame.FormMouseDown(button, 0, 10, 10);
+        frame.FormMouseUp(button, 0, 10, 10);
+    };
+    const auto menu = [&](const char* item) { testkit::ClickMenuItem(frame.Item(item)); };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        bool paletteShown;  // before the print view
+    } ways[] = {
+        {"a click on the canvas", [&] { click(plat::MouseButton::Left); }, true},
+        {"a menu command, then a click", [&] {
+             menu("mnuZoomOut");
+             click(plat::MouseButton::Left);
+         }, true},
+        {"a menu command", [&] { menu("mnuViewAll"); }, true},
+        {"a symbol colour", [&] { menu("mnuRed"); }, true},
+        {"the Esc key", [&] {
+             int key = plat::VK_ESCAPE;
+             frame.FormKeyDown(key, 0);
+         }, true},
+        {"the right button", [&] { click(plat::MouseButton::Right); }, true},
+        {"a click, the palette closed before", [&] { click(plat::MouseButton::Left); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        palette.SetVisible(way.paletteShown);
+        menu("mnuprn");
+        ASSERT_EQ(Sch().EditMode, emPrint);
+        EXPECT_FALSE(frame.Panel1->isVisible());
+        EXPECT_FALSE(palette.Visible());
+        EXPECT_EQ(frame.Canvas->Color(), plat::clWhite);
+        way.leave();
+        EXPECT_NE(Sch().EditMode, emPrint);
+        EXPECT_TRUE(frame.Panel1->isVisible());
+        EXPECT_TRUE(frame.Tool("sbloglib")->Enabled());
+        EXPECT_EQ(palette.Visible(), way.paletteShown);
+        EXPECT_EQ(frame.Canvas->Color(), plat::clBlack);
+    }
+    palette.Hide();
 }
 
 TEST_F(MainCommands, QuitOffersToSaveThenAsksToLeave) {
