@@ -125,8 +125,9 @@ TEST_F(ProgramWindowsTest, SubsystemWindowIsMadeWhenItsMenuItemFirstOpensIt) {
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormConfirm"}));
     for (const auto& [place, name] : plat::Registry().StartupOrder())
-        if (std::find(names.begin(), names.end(), name) == names.end())
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
             EXPECT_EQ(plat::Registry().Existing(name), nullptr) << name;
+        }
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     ASSERT_NE(main, nullptr);
@@ -315,13 +316,16 @@ TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenu
         if (c.kind != plat::CommandKind::Tool || !c.visible) continue;
         plat::SpeedButton* b = main->Tool(c.id);
         ASSERT_NE(b, nullptr) << c.id;
-        if (opens.count(c.id)) EXPECT_TRUE(b->Enabled()) << c.id << " \"" << c.caption << "\"";
+        if (opens.count(c.id)) {
+            EXPECT_TRUE(b->Enabled()) << c.id << " \"" << c.caption << "\"";
+        }
         if (!b->Enabled()) continue;
         SCOPED_TRACE(c.id);
         const std::set<std::string> opened = PressAndCloseWhatOpens(b);
         pressed.insert(c.id);
-        if (const auto it = opens.find(c.id); it != opens.end())
+        if (const auto it = opens.find(c.id); it != opens.end()) {
             EXPECT_TRUE(opened.count(it->second)) << c.id << " opened " << opened.size() << " windows";
+        }
     }
     for (const auto& [id, window] : opens) EXPECT_TRUE(pressed.count(id)) << id;
 
