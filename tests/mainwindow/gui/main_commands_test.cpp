@@ -362,6 +362,7 @@ TEST_F(MainCommands, EveryWayOutOfThePrintViewBringsBackTheToolBarAndThePalette)
         EXPECT_EQ(palette.Visible(), way.paletteShown);
         EXPECT_EQ(frame.Canvas->Color(), plat::clBlack);
     }
+    EXPECT_FALSE(testkit::GrabToPng(&frame, "main_window_after_print_view").empty());
     palette.Hide();
 }
 
