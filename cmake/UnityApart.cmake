@@ -2,8 +2,10 @@
 # (a constant, a small function or type in an unnamed namespace) under a name that
 # another source of the same target also defines, which a batch would see twice, or
 # brings a namespace's names into the file (using namespace), which in a batch would
-# reach the sources after it. A new source that clashes in a batch goes on this list
-# (or gets a name of its own for its helper).
+# reach the sources after it, or includes the headers of many subsystems, whose
+# global names (unscoped enumerators such as Via) meet those another source of its
+# batch includes. A new source that clashes in a batch goes on this list (or gets a
+# name of its own for its helper).
 function(rudevi_unity_apart)
   if(NOT RUDEVI_UNITY)
     return()
@@ -126,6 +128,7 @@ function(rudevi_unity_apart)
     DIRECTORY ${PROJECT_SOURCE_DIR}/src/viewers
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set_source_files_properties(
+    ${PROJECT_SOURCE_DIR}/tests/app/gui/program_windows_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/common/reset_each_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/ibis/package/ngspice/package_subcircuit_ngspice_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/ibis/reader/gui/ibis_window_test.cpp

@@ -7,6 +7,7 @@
 #include "ibis/views/D_View3d.h"
 #include "ibis/views/D_SIP.h"
 #include "ibis/icem/D_Xml.h"
+#include "ibis/reader/ibis_reader.h"
 #include "ibis/reader/ibis_tables.h"
 #include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
@@ -27,9 +28,15 @@ void RegisterIbisWindows() {
     plat::Registry().Register<TFormPackageInfo>("FormPackageInfo", {plat::StartupPlace::PackageInfo},
                                                 plat::RefreshAndShowModal<TFormPackageInfo>);
     plat::Commands().BindWindow("mnuAdvancedIbis", "FormPackageInfo");
+    // The shared IBIS tables start at their reset values, taken where the IBIS
+    // window's making used to set them: after the main window read the technology.
+    plat::Registry().AtStartUp(plat::StartupPlace::Ibis, "ibis", ResetIbisTables);
     IbisEntryPoints& entries = IbisEntries();
     entries.Reset = [] {
-        if (auto* w = plat::Registry().GetExisting<TFormIbis>("FormIbis")) w->ResetIbisData();
+        if (auto* w = plat::Registry().GetExisting<TFormIbis>("FormIbis"))
+            w->ResetIbisData();
+        else
+            ResetIbisTables();
     };
     entries.Import = [](const std::string& path) {
         TFormIbis* w = IbisWindow();

@@ -220,6 +220,7 @@ void TFormLoglib::sbSymbolMouseUp() {
     FrameState& f = FrameGlobals();
     ShowStatus("Fix the symbol at the desired location...");
     Sch().EditMode = emPlaceSymbol;
+    SyncPrintView();
     f.ShapeErased = true;
     f.DragOffset = {0, 0};
 }

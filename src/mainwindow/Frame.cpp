@@ -141,6 +141,11 @@ void Tmdiframe::InstallServices() {
     h.LeavePrintView = [this] {
         if (plat::SpeedButton* b = Tool("sbloglib")) b->SetEnabled(true);
         Panel1->Show();
+        if (paletteBeforePrint_)
+            if (auto* palette = plat::Registry().GetExisting<TFormLoglib>("FormLoglib")) palette->Show();
+        paletteBeforePrint_ = false;
+        SetCanvasColor(Sch().MonochromeView ? plat::clWhite : plat::clBlack);
+        Canvas->Invalidate();
     };
     h.SetCanvasColor = [this](TColor c) { SetCanvasColor(c); };
     h.FocusMainWindow = [this] { activateWindow(); };
@@ -400,6 +405,11 @@ void Tmdiframe::BuildMenuAndToolBar() {
     for (const plat::Command& c : table.Entries()) {
         std::function<void()> run = c.action;
         if (!run && !c.window.empty()) run = [window = c.window] { plat::Registry().Open(window); };
+        // A command that leaves the print view brings the tool bar back.
+        if (run) run = [run = std::move(run)] {
+            run();
+            SyncPrintView();
+        };
         if (c.kind == plat::CommandKind::Tool) {
             auto* b = new plat::SpeedButton(Panel1, c.id, c.caption);
             const int width = 10 + 6 * static_cast<int>(c.caption.size());
@@ -506,6 +516,7 @@ void Tmdiframe::CanvasEvent(const std::function<void()>& event) {
         pendingCanvasEvents_.pop_front();
         plat::Guard(next);
     }
+    SyncPrintView();
 }
 
 void Tmdiframe::FormMouseDown(plat::MouseButton button, plat::ShiftState shift, int x, int y) {
@@ -661,9 +672,12 @@ void Tmdiframe::sbprnClick() {
     ResetToSelectMode();
     ShowStatus("printing...");
     Panel1->Hide();
-    if (auto* palette = plat::Registry().Get<TFormLoglib>("FormLoglib"); palette && palette->Visible()) palette->Hide();
+    auto* palette = plat::Registry().GetExisting<TFormLoglib>("FormLoglib");
+    paletteBeforePrint_ = palette && palette->Visible();
+    if (paletteBeforePrint_) palette->Hide();
     if (plat::SpeedButton* b = Tool("sbloglib")) b->SetEnabled(false);
     Sch().EditMode = emPrint;
+    FrameGlobals().PrintViewShown = true;
     SetCanvasColor(plat::clWhite);
     RedrawSchematic();
     if (!PrintDialog1 || !PrintDialog1()) return;

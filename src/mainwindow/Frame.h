@@ -173,4 +173,5 @@ private:
     bool inCanvasEvent_ = false;
     std::deque<std::function<void()>> pendingCanvasEvents_;
     int paintedWidth_ = -1, paintedHeight_ = -1;
+    bool paletteBeforePrint_ = false;  // the palette was shown when the print view began
 };

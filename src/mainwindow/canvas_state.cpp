@@ -165,8 +165,8 @@ void PressInPrintView() {
     if (s.MonochromeView) {
         s.MonochromeView = false;
     } else {
-        if (FrameHooks().LeavePrintView) FrameHooks().LeavePrintView();
         SetMode(emSelect);
+        SyncPrintView();
     }
     if (FrameHooks().SetCanvasColor) FrameHooks().SetCanvasColor(plat::clBlack);
     RedrawSchematic();
@@ -198,6 +198,14 @@ void ResetToSelectMode() {
     f.DraggingText = false;
     f.RubberBandActive = false;
     SetMode(emSelect);
+    SyncPrintView();
+}
+
+void SyncPrintView() {
+    FrameState& f = FrameGlobals();
+    if (!f.PrintViewShown || Mode() == emPrint) return;
+    f.PrintViewShown = false;
+    if (FrameHooks().LeavePrintView) FrameHooks().LeavePrintView();
 }
 
 void DrawShape(IntPoint startPt, IntPoint movePt, int /*mode*/) {

@@ -64,6 +64,9 @@ struct FrameState {
     std::int32_t PaletteSymbolKind = 0;
     bool PaletteDragging = false;
     int EditedSymbolIndex = 0;  // the symbol the properties dialog edits
+    // "Print Schema" hid the tool bar and the palette; they come back as soon as
+    // the editing mode is no longer the print view.
+    bool PrintViewShown = false;
 };
 FrameState& FrameGlobals();
 void ResetFrameGlobals();
@@ -75,7 +78,8 @@ struct FrameHookSet {
     std::function<void(const std::string& button, bool down)> SetToolButtonDown;
     // The input box: caption, prompt and the text, changed in place; true on OK.
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> InputQuery;
-    // Print view left: the palette button enabled again and the tool bar shown.
+    // Print view left: the tool bar, the palette button and the palette as they
+    // were before it, and the canvas in its colour.
     std::function<void()> LeavePrintView;
     // The canvas's background colour.
     std::function<void(plat::TColor)> SetCanvasColor;
@@ -91,8 +95,11 @@ FrameHookSet& FrameHooks();
 void InstallCanvasServices();
 
 // Back to select mode: the select button down (open, save, net view and zoom-in
-// buttons up), nothing dragged, no rubber band.
+// buttons up), nothing dragged, no rubber band; a print view is left.
 void ResetToSelectMode();
+// The print view is left once the editing mode is another (whatever command or
+// click changed it): LeavePrintView runs once. Nothing while it is still shown.
+void SyncPrintView();
 // The XOR figure of the present mode between two canvas points: a line (line
 // mode), a dotted rectangle (band modes), or the picked group's outline shifted
 // by movePt - MoveOrigin (moving modes); nothing in other modes.

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace plat {
 
@@ -49,12 +50,29 @@ void WindowRegistry::WhenCreated(const std::string& name, const std::string& by,
     connections_[name][by] = std::move(connect);
 }
 
+void WindowRegistry::AtStartUp(StartupPlace place, const std::string& by, std::function<void()> step) {
+    startUpSteps_[by] = {place, std::move(step)};
+}
+
 void WindowRegistry::CreateStartUpWindows(Application& app) {
     ForgetWindows();
+    std::vector<std::pair<StartupPlace, std::function<void()>>> steps;
+    for (const auto& [by, step] : startUpSteps_) steps.push_back(step);
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
+        return static_cast<int>(a.first) < static_cast<int>(b.first);
+    });
+    auto next = steps.begin();
+    const auto runStepsBefore = [&](int place) {
+        for (; next != steps.end() && static_cast<int>(next->first) <= place; ++next)
+            if (next->second) next->second();
+    };
     // A window looked up (and so made) by an earlier one's creation handler is
     // not made again at its own place.
-    for (const auto& [place, name] : StartupOrder())
+    for (const auto& [place, name] : StartupOrder()) {
+        runStepsBefore(static_cast<int>(place) - 1);
         if (const WindowEntry* e = Entry(name); e && e->atStartUp && !Existing(name)) Create(name, app);
+    }
+    runStepsBefore(std::numeric_limits<int>::max());
 }
 
 Form* WindowRegistry::Create(const std::string& name, Application& app) {

@@ -110,6 +110,11 @@ public:
     // Has the start-up create a registered window (the windows it shows, and
     // those whose creation sets up what the start-up reads).
     void CreateAtStartUp(const std::string& name);
+    // A start-up step that makes no window: `step` runs at its place of the
+    // start-up order, after the windows made before that place (a subsystem's
+    // shared state set up from the technology the main window read). A second
+    // step of the same `by` replaces the first.
+    void AtStartUp(StartupPlace place, const std::string& by, std::function<void()> step);
     // Connects a window to another subsystem: `connect` runs each time a window
     // of the name is created from its registration, after its OnCreate, when the
     // name already refers to it. A second connection of the same name and `by`
@@ -122,9 +127,9 @@ public:
     // with two places appearing twice.
     std::vector<std::pair<StartupPlace, std::string>> StartupOrder() const;
 
-    // Creates the windows marked for the start-up, in start-up order, each
-    // once. A window's name refers to it before its creation handler runs, so
-    // that handler and the later ones find it.
+    // Creates the windows marked for the start-up and runs the start-up steps,
+    // in start-up order, each once. A window's name refers to it before its
+    // creation handler runs, so that handler and the later ones find it.
     void CreateStartUpWindows(Application& app);
 
     // The window of a name, created from its registration when it does not
@@ -158,6 +163,7 @@ private:
 
     std::vector<WindowEntry> entries_;
     std::map<std::string, std::map<std::string, std::function<void()>>> connections_;
+    std::map<std::string, std::pair<StartupPlace, std::function<void()>>> startUpSteps_;
     std::map<std::string, Form*> windows_;
     std::vector<Form*> creationOrder_;
     std::set<std::string> underConstruction_;

@@ -247,6 +247,15 @@ void AddText(std::int32_t x, std::int32_t y, const std::string& text, std::int32
     DrawText(s.TextCount);
 }
 
+void AddUserText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t& err) {
+    SchematicState& s = Sch();
+    const std::int32_t before = s.TextCount;
+    AddText(x, y, text, err);
+    if (s.TextCount == before) return;
+    s.SchematicModified = true;
+    s.CircuitExtracted = false;
+}
+
 void AddNode(const std::string& name, std::int32_t& err) {
     SchematicState& s = Sch();
     if (s.NodeCount >= MaxNodeIndex) {

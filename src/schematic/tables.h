@@ -369,6 +369,10 @@ void AddContact(std::int32_t x, std::int32_t y, std::int32_t& err);
 // AddContact for a caller that knows whether an active contact stands at (x, y).
 void AddContactKnown(std::int32_t x, std::int32_t y, bool present, std::int32_t& err);
 void AddText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t& err);
+// AddText for a text the user inserts (an analysis line, a library or an
+// initial-condition reference): a text added marks the drawing modified, so New,
+// Open and Quit offer to save it, and the circuit is extracted anew.
+void AddUserText(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t& err);
 void AddNode(const std::string& name, std::int32_t& err);
 void FreeSchematic();
 void PurgeDeletedItems();

@@ -42,7 +42,6 @@ TFormMultiFreq::TFormMultiFreq() : Form(nullptr, "FormMultiFreq") {
     sbClose = build.AddSpeedButton("sbClose", "Close", {368, 340, 80, 30}, [this] { Close(); });
 
     SaveDialogLib.Filter = "Lib File (.lib)|*.lib";
-    UpdateOptions();
 }
 
 void TFormMultiFreq::UpdateOptions() { MultiFreqUpdateOptions(); }

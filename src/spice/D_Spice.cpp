@@ -49,7 +49,7 @@ TFormSpice::TFormSpice() : Form(nullptr, "FormSpice") {
     PaintFileError->SetBounds(12, 326, 12, 17);
     EditLibFile = build.AddEdit("EditLibFile", {30, 322, 336, 24});
     sbFile = build.AddSpeedButton("sbFile", "...", {372, 320, 32, 28});
-    CheckPlot = build.AddCheck("CheckPlot", "Plot the result in a SPICEwindow", {12, 360});
+    CheckPlot = build.AddCheck("CheckPlot", "Plot the result in a SPICE window", {12, 360});
     CheckScript = build.AddCheck("CheckScript", "Add script from text file", {12, 392});
     EditScriptFile = build.AddEdit("EditScriptFile", {12, 420, 354, 24});
     sbScript = build.AddSpeedButton("sbScript", "...", {372, 418, 32, 28});

@@ -174,7 +174,7 @@ void DropCutSequence(std::string& line) {
         const unsigned char c = static_cast<unsigned char>(line[n - back]);
         if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
         const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (length > back) line.resize(n - back);
+        if (length > back) line.erase(n - back);
         return;
     }
 }

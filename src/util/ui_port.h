@@ -31,6 +31,11 @@ constexpr int IDNO = 7;
 
 // The answer a box gives when nobody chooses: its first button.
 int DefaultAnswer(unsigned flags);
+// A notice with OK and Cancel whose answer is not used: the error icon under the
+// caption "Error", the question icon under any other caption.
+inline unsigned OkCancelNoticeFlags(const std::string& caption) {
+    return MB_OKCANCEL | (caption == "Error" ? MB_ICONERROR : MB_ICONQUESTION);
+}
 
 class UserPort {
 public:

@@ -412,7 +412,9 @@ void TFormAC::UpdateOptions(const std::string& resultFile) {
 
 bool TFormAC::Read(const std::string& file, bool raw) {
     AcResult r = raw ? ReadACRawSimuFile(file) : ReadACTxtSimuFile(file);
-    if (!r.Message.empty()) plat::MessageBox(r.Message, r.Caption, MB_OKCANCEL | MB_ICONQUESTION);
+    // A refused file is an error with OK alone; an AC file without signals a warning.
+    if (!r.Message.empty())
+        plat::MessageBox(r.Message, r.Caption, r.Caption == "Error" ? MB_OK | MB_ICONERROR : MB_OKCANCEL | MB_ICONQUESTION);
     loaded_ = r.Ok;
     // A refused file leaves nothing of itself or of the previous file behind.
     data_ = r.Ok ? std::move(r) : AcResult();

@@ -22,10 +22,7 @@ int FuzzPackageSolvers(const std::uint8_t* data, std::size_t size) {
         int segments = 0;
         for (int i = 1; i <= p.LeadCount && i < static_cast<int>(p.Leads.size()); ++i) segments += p.Leads[i].nb_tronc;
         if (!read || p.LeadCount < 1 || p.LeadCount > 2 || segments > 3) return 0;
-        ExtractionSettings s;
-        s.computeC = s.computeL = true;
-        s.groundPlane = ground;
-        s.groundHeight = "-1";
+        const ExtractionSettings s{.computeC = true, .computeL = true, .groundPlane = ground, .groundHeight = "-1"};
         fuzz::Read([&] { ComputePackageParasitics(s, {}, p); });
     }
     return 0;

@@ -349,8 +349,10 @@ TEST_F(CanvasStateTest, ConnectPasteViewNodeAndPrintModes) {
     EXPECT_EQ(R().Active, 3);
     EXPECT_EQ(Mode(), emViewNode);
 
-    // Print view: monochrome is left first, the print view on the next press.
+    // Print view, entered as "Print Schema" enters it: monochrome is left
+    // first, the print view on the next press.
     Sch().EditMode = emPrint;
+    FrameGlobals().PrintViewShown = true;
     Sch().MonochromeView = true;
     Press(0, 0);
     EXPECT_FALSE(Sch().MonochromeView);

@@ -93,10 +93,11 @@ TEST(Bounds, DecibelsInPlaceAndBack) {
         AddCurve(g, "Gab", {{1, c.in}});
         g.ConvertAllCourbeSourcedB(c.todB, c.typeLog, c.mult);
         const double y = g.ReturnPointSource("Simu", 1, 1).y;
-        if (std::isinf(c.out))
+        if (std::isinf(c.out)) {
             EXPECT_EQ(y, c.out);
-        else
+        } else {
             EXPECT_NEAR(y, c.out, std::fabs(c.out) * 1e-12) << c.in;
+        }
         EXPECT_EQ(g.ReturnPointSource("Simu", 1, 1).x, 1);
         EXPECT_EQ(g.ReturnPointSource("Gab", 1, 1).y, c.in);  // templates keep their values
     }

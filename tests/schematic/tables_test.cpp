@@ -195,10 +195,11 @@ TEST_F(Tables, PurgeCompactsWithoutKeepingOrder) {
         std::vector<int> tags;
         for (int i = 1; i <= Sch().WireCount; ++i) tags.push_back(Sch().Wires[i].X1);
         EXPECT_EQ(tags, c.after) << ::testing::PrintToString(c.states);
-        if (c.moves > 0)
+        if (c.moves > 0) {
             EXPECT_EQ(ui.status[0], (std::vector<std::string>{"Purge " + std::to_string(c.moves) + " lines..."}));
-        else
+        } else {
             EXPECT_TRUE(ui.status[0].empty());
+        }
         EXPECT_EQ(Sch().NodeCount, 0);
         EXPECT_EQ(Sch().NodeNames[0].Name, "vss");
     }

@@ -81,10 +81,11 @@ TEST(WaveformTimeColumns, EveryToolRefusesTimesThatDoNotRise) {
         for (const auto& tool : tools) {
             SCOPED_TRACE(std::string(t.name) + ", " + tool.name);
             const std::string said = tool.says(file);
-            if (t.refusal.empty())
+            if (t.refusal.empty()) {
                 EXPECT_EQ(said, "");
-            else
+            } else {
                 EXPECT_NE(said.find(t.refusal), std::string::npos) << said;
+            }
         }
     }
 }

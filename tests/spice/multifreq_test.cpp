@@ -115,7 +115,7 @@ TEST_F(MultiFreqTest, InvalidParametersChangeNothingButValidity) {
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].text, "The comb signal parameters are not valid !");
         EXPECT_EQ(ui.boxes[0].caption, "Error");
-        EXPECT_EQ(ui.boxes[0].flags, MB_OKCANCEL | MB_ICONQUESTION);
+        EXPECT_EQ(ui.boxes[0].flags, MB_OKCANCEL | MB_ICONERROR);
         EXPECT_FALSE(MultiFreq().GeneratorValid);
         EXPECT_EQ(f.Fmax, in.Fmax);
         EXPECT_EQ(f.HarmonicNumber, "kept");
@@ -140,6 +140,7 @@ TEST_F(MultiFreqTest, SaveWritesTheLibraryNamedAfterTheFile) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "The parameters of the multifrequency generator are not valid !");
     EXPECT_EQ(ui.boxes[0].caption, "Error");
+    EXPECT_EQ(ui.boxes[0].flags, MB_OKCANCEL | MB_ICONERROR);
     EXPECT_FALSE(FileExists(Dir() + "/gen.lib"));
 
     CombFields one = {"25", "25", "1", "1", "", "0"};

@@ -160,10 +160,11 @@ TEST_F(NetlistElements, ProbePrintEntries) {
         PutText(0, 0, c.analysis);
         const NetlistResult r = WriteFor(c.simulator);
         ASSERT_TRUE(r.Written) << r.Refusal;
-        if (c.coupler)
+        if (c.coupler) {
             EXPECT_NE(r.Text.find(c.printList), std::string::npos) << r.Text;
-        else
+        } else {
             EXPECT_EQ(r.PrintList, c.printList);
+        }
     }
 }
 

@@ -338,12 +338,13 @@ TEST_F(ParametricTest, ProfileReaderFaultsKeepTheRowsReadBefore) {
         const std::string path = WriteFile("p.par", c.text);
         int rows = 0;
         const auto read = [&] { ReadParFile(path, {{}, {}, [&](int, const ParRow&) { ++rows; }}); };
-        if (c.fault == 1)
+        if (c.fault == 1) {
             EXPECT_THROW(read(), RangeError);
-        else if (c.fault == 2)
+        } else if (c.fault == 2) {
             EXPECT_THROW(read(), ConversionError);
-        else
+        } else {
             EXPECT_NO_THROW(read());
+        }
         EXPECT_EQ(rows, c.rows);
     }
 }

@@ -18,12 +18,13 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 // Non-finite expected parts must match exactly (same infinity, or NaN); finite
 // parts within the tolerance.
 void ExpectPart(double got, double want, double tol, const std::string& what) {
-    if (std::isnan(want))
+    if (std::isnan(want)) {
         EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
-    else if (std::isinf(want))
+    } else if (std::isinf(want)) {
         EXPECT_EQ(got, want) << what;
-    else
+    } else {
         EXPECT_NEAR(got, want, tol) << what;
+    }
 }
 
 void ExpectComplex(complexe got, complexe want, double tol, const std::string& what) {

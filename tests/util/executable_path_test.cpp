@@ -57,8 +57,11 @@ TEST(FindExecutableOnPath, TakesOnlyAbsoluteEntries) {
     for (const Case& c : cases) {
         PathVariable path(c.path);
         const std::string found = FindExecutableOnPath(c.name);
-        if (c.name == "sh") EXPECT_TRUE(found == "/bin/sh" || found == "/usr/bin/sh") << found;
-        else EXPECT_EQ(found, c.expected) << (c.path ? *c.path : "(unset)") << " " << c.name;
+        if (c.name == "sh") {
+            EXPECT_TRUE(found == "/bin/sh" || found == "/usr/bin/sh") << found;
+        } else {
+            EXPECT_EQ(found, c.expected) << (c.path ? *c.path : "(unset)") << " " << c.name;
+        }
     }
 }
 

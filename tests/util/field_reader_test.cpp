@@ -27,9 +27,13 @@ TEST(FieldReader, TakesWhatEachKindOfFieldHoldsAndNamesTheFirstRefusal) {
                          : c.kind == 'w' ? r.Whole(c.text, "Max. value:")
                                          : r.Count(c.text, "Max. value:");
         EXPECT_EQ(r.Ok(), c.ok) << c.kind << " " << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
         // The label's closing colon is not part of the name.
-        if (!c.ok) EXPECT_NE(r.Error().find("\"Max. value\""), std::string::npos) << r.Error();
+        if (!c.ok) {
+            EXPECT_NE(r.Error().find("\"Max. value\""), std::string::npos) << r.Error();
+        }
     }
     FieldReader count;
     count.Count("0", "Nb of pts");

@@ -60,10 +60,11 @@ TEST(TransientDisplayTable, UpTo5002SamplesAreCopiedAndMoreAreReduced) {
         const int n = FillTabGraphAmpl(in, c.samples, 0, c.samples, out);
         EXPECT_EQ(n, std::min(c.samples, DDPMaxDisplayPoints)) << c.samples;
         EXPECT_EQ(out[0].x, 0) << c.samples;
-        if (c.copied)
+        if (c.copied) {
             for (int k = 0; k < n; ++k) ASSERT_EQ(out[k].y, in[k].y) << c.samples;
-        else
+        } else {
             EXPECT_EQ(out[n - 1].x, in.back().x) << c.samples;
+        }
     }
     // The cut starts at the first sample at or after the window's start.
     const std::vector<Point2DType> in = Ramp(100);

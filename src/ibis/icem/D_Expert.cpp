@@ -66,14 +66,9 @@ TformExpert::TformExpert() : Form(nullptr, "FormExpert") {
     sbDefault = b.AddSpeedButton("sbDefault", "Default Parameters", {560, 392, 170, 30}, [this] { sbDefaultClick(); });
     sbOk = b.AddSpeedButton("sbOk", "Generate Model", {378, 432, 170, 34}, [this] { sbOkClick(); });
     sbClose = b.AddSpeedButton("sbClose", "Back to Editor", {560, 432, 170, 34}, [this] { Close(); });
-    FormCreate();
-}
-
-void TformExpert::FormCreate() {
-    IcemState& s = Icem();
-    s.DefaultsPending = true;
-    s.Gates = 20000;
-    s.SupplyPairs = 10;
+    // The ICEM state starts the run with 20000 gates, 10 supply pairs and the
+    // default texts pending (IcemState's start values); making the window leaves
+    // that state as it is.
 }
 
 IcemFields TformExpert::ReadFields() const {

@@ -17,7 +17,6 @@ public:
     // Reads the inputs, computes and fills the computed fields.
     void UpdateIcemModel();
     void DumpDefaultParameters();
-    void FormCreate();
     void sbUpdateClick();
     void sbDefaultClick();
     void RadioPerfoClick();

@@ -193,7 +193,9 @@ TFormIbis::TFormIbis() : Form(nullptr, "FormIbis") {
                                        [] { plat::Registry().Open("FormPackageInfo"); });
 
     ConnectViews();
-    ::ResetIbisData(Doc);
+    // Its own document only: the shared tables are reset at start-up and by
+    // "Load Ibis file", so making the window keeps what other windows set.
+    ResetIbisDocument(Doc);
 }
 
 void TFormIbis::FillCombo(plat::ComboBox* c, const std::vector<std::string>& items) {

@@ -626,10 +626,18 @@ void FitCavityAndDie(IbisState& s) {
 }  // namespace
 
 void ResetIbisData(IbisDocument& doc) {
+    ResetIbisDocument(doc);
+    ResetIbisTables();
+}
+
+void ResetIbisDocument(IbisDocument& doc) {
     doc = IbisDocument{};
+    doc.Voltage = FixedDot(TechVdd(), 4, 2);
+}
+
+void ResetIbisTables() {
     IbisState& s = Ibis();
     const double vdd = TechVdd();
-    doc.Voltage = FixedDot(vdd, 4, 2);
     for (IbisModel& m : s.Models) {
         m = IbisModel{};
         m.Vref = vdd;

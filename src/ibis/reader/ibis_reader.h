@@ -37,9 +37,15 @@ struct IbisDocument {
     std::string LabelError, LabelIO, LabelNc = "NC = not connected";
 };
 
-// Back to no component: the document emptied, every model slot, both dies' cells,
-// the pin lists, the supply range and the die values at their reset values.
+// Back to no component: the document emptied (ResetIbisDocument) and the shared
+// IBIS tables at their reset values (ResetIbisTables).
 void ResetIbisData(IbisDocument& doc);
+// The IBIS window's own document emptied, its voltage that of the technology.
+void ResetIbisDocument(IbisDocument& doc);
+// Every model slot, both dies' cells, the pin lists, the supply range and the die
+// values at their reset values: what the package, 3-D and ICEM windows read. Run
+// at start-up and by "Load Ibis file", never by a window's making.
+void ResetIbisTables();
 // Reads the file into the document's text view and decodes it. A missing file
 // shows "Error reading " + path and changes nothing; returns whether it was read.
 bool ImportIbisCommand(const std::string& path, IbisDocument& doc);

@@ -40,7 +40,7 @@ enum Group { GeometryGroup = 1, DielectricGroup = 2, MetalGroup = 3, XAxisGroup 
 constexpr const char* kSimu = "Simu";
 
 int Ask(const std::string& text, const std::string& caption) {
-    return plat::MessageBox(text, caption, MB_OKCANCEL | MB_ICONQUESTION);
+    return plat::MessageBox(text, caption, OkCancelNoticeFlags(caption));
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ TFormScan::TFormScan() : Form(nullptr, "FormScan"), map_(std::make_unique<plat::
     EditDipoleAlt->SetText(MillimetreText(s.DipoleAltitude));
     ComboFreq->Items().Add(FixedDot(s.DisplayFrequency / 1e6, 4, 2));
     ComboFreq->SetItemIndex(0);
-    for (int p = 1; p <= ScanPlaneLast; ++p) ClearEnergy(p);
+    // The display planes are empty from the run's start; making the window keeps
+    // whatever they hold.
     ShowZoom();
 }
 

@@ -181,7 +181,7 @@ bool LCObject::FillILf_Filter() {
 }
 
 bool LCObject::FillAllTable() {
-    const auto report = [this] { Ui().MessageBox(MessageError, "Error", MB_OKCANCEL | MB_ICONQUESTION); };
+    const auto report = [this] { Ui().MessageBox(MessageError, "Error", MB_OKCANCEL | MB_ICONERROR); };
     if (!FillFreqCalcul()) {
         report();
         return false;

@@ -171,7 +171,7 @@ void TFormPassiveModel::ReadInputData() {
     for (const std::string& l : file.CommentLines) RichEditTouchstone->Lines().Add(l);
     if (res == PassiveMeasResult::DuplicatePorts) {
         plat::MessageBox("Two ports have been selected for 4 port meas set-up !", "Error",
-                         MB_OKCANCEL | MB_ICONQUESTION);
+                         MB_OKCANCEL | MB_ICONERROR);
         return;
     }
     if (model_->NbFreq < 1) {

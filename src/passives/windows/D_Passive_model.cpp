@@ -526,7 +526,7 @@ void TFormPassiveModel::sbFitModelClick() {
         LabelStatusFit->SetCaption("Fitting failed !");
         LabelStatusFit->SetFontColor(plat::clRed);
         LabelStatusFit->Show();
-        plat::MessageBox(p.MessageStatusFitting, "Error", MB_OKCANCEL | MB_ICONQUESTION);
+        plat::MessageBox(p.MessageStatusFitting, "Error", MB_OKCANCEL | MB_ICONERROR);
         RichEditDebug->Lines().Clear();
         RichEditDebug->Lines().Add("Fitting failed!");
     }

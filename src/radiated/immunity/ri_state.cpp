@@ -31,7 +31,7 @@ RIState& RadImmun() { return state; }
 
 void RIMessage(const std::string& text, const std::string& caption) {
     ++messagesShown;
-    Ui().MessageBox(text, caption, MB_OKCANCEL | MB_ICONQUESTION);
+    Ui().MessageBox(text, caption, OkCancelNoticeFlags(caption));
 }
 
 int RIMessagesShown() { return messagesShown; }

@@ -34,7 +34,7 @@ void MultiFreqUpdateOptions() {
 
 namespace {
 
-constexpr unsigned ErrorFlags = MB_OKCANCEL | MB_ICONQUESTION;
+constexpr unsigned ErrorFlags = MB_OKCANCEL | MB_ICONERROR;
 
 std::optional<double> FieldValue(const std::string& text) {
     if (!IsNumberText(text)) return std::nullopt;

@@ -282,7 +282,7 @@ std::vector<std::string> AnalysisSourceNames() {
 void InsertAnalysisLine(const std::string& line) {
     ComputeSchematicBox();
     std::int32_t err = 0;
-    AddText(Sch().SchematicBox.x1, Sch().SchematicBox.y2, ShortText(line), err);
+    AddUserText(Sch().SchematicBox.x1, Sch().SchematicBox.y2, ShortText(line), err);
     if (err != 0) ShowSchematicError(err);
     ScanCommandTexts();
     RedrawSchematic();

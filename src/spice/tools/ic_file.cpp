@@ -60,7 +60,7 @@ bool ValidateICFile(const std::string& fileName, std::string& field) {
 
 void InsertICReference(const std::string& fileName) {
     std::int32_t err = 0;
-    AddText(50, 75, ShortText(".ic " + fileName), err);
+    AddUserText(50, 75, ShortText(".ic " + fileName), err);
     CallResetToSelectMode();
     ZoomToFit();
 }

@@ -34,7 +34,7 @@ std::vector<std::string> LoadLibPreview(const std::string& fileName, bool& found
 
 void InsertLibReference(const std::string& fileName) {
     std::int32_t err = 0;
-    AddText(50, 75, ShortText(LibPrefix + fileName), err);
+    AddUserText(50, 75, ShortText(LibPrefix + fileName), err);
     Spice().LibFileName = ShortText(fileName);
     CallResetToSelectMode();
     ScanCommandTexts();

@@ -5,7 +5,22 @@
 // as a user presses it.
 #include "mainwindow/gui/startup_fixture.h"
 
+#include "../../spice/rc_schematic.h"
+
 #include "app/program.h"
+#include "ibis/icem/icem_model.h"
+#include "ibis/package/package_rlc.h"
+#include "ibis/reader/ibis_tables.h"
+#include "ibis/views/view3d_scene.h"
+#include "interconnect/cavity/cavity_resonance.h"
+#include "interconnect/lines/wavelength.h"
+#include "nearfield/scan/scan_display.h"
+#include "nearfield/scan/scan_store.h"
+#include "package/extraction/extraction.h"
+#include "package/model/geometry_model.h"
+#include "spectrum/susceptibility/susceptibility_plan.h"
+#include "spice/parametric/multifreq.h"
+#include "spice/run/spice_globals.h"
 #include "interconnect/lines/D_Wavelength.h"
 #include "ibis/views/D_View3d.h"
 #include "interconnect/D_Windows.h"
@@ -27,6 +42,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,8 +125,9 @@ TEST_F(ProgramWindowsTest, SubsystemWindowIsMadeWhenItsMenuItemFirstOpensIt) {
     for (plat::Form* f : plat::Registry().CreationOrder()) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"mdiframe", "FormAbout", "FormLoglib", "FormConfirm"}));
     for (const auto& [place, name] : plat::Registry().StartupOrder())
-        if (std::find(names.begin(), names.end(), name) == names.end())
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
             EXPECT_EQ(plat::Registry().Existing(name), nullptr) << name;
+        }
 
     auto* main = plat::Registry().Get<Tmdiframe>("mdiframe");
     ASSERT_NE(main, nullptr);
@@ -177,6 +194,105 @@ std::set<std::string> PressAndCloseWhatOpens(QWidget* control) {
     return opened;
 }
 
+// Making a window changes no state that another window shows or holds: what
+// the user set in each subsystem after the start-up is still there once every
+// other window was made, in the reverse of the start-up order.
+TEST_F(ProgramWindowsTest, MakingTheWindowsKeepsWhatEachSubsystemHolds) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    for (plat::Form* f : plat::Registry().CreationOrder()) f->Hide();
+    // The start-up set the IBIS tables up: the IC width a new user sees.
+    EXPECT_DOUBLE_EQ(Ibis().DieWidth[1], 0.00285);
+
+    const auto text = [](auto value) {
+        std::ostringstream out;
+        out.precision(17);
+        out << value;
+        return out.str();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        std::function<std::string()> read;
+    } held[] = {
+        {"schematic", [] { rc::DrawRcLowPass("1k", "10p", ".AC DEC 50 1MEG 1G"); },
+         [&] {
+             const SchematicState& s = Sch();
+             return text(s.SymbolCount) + " " + s.Texts[1].Text + " " + text(s.SchematicModified) + " " +
+                    s.CurrentFileName;
+         }},
+        {"main window", [] { FrameGlobals().LastSymbolFile = "amp.sym"; },
+         [] { return FrameGlobals().LastSymbolFile; }},
+        {"netlist", [] {
+             Spice().LibFileName = "models/diodes.lib";
+             SimSettings().SimulatorName = SimNgspice;
+         },
+         [] { return Spice().LibFileName + " " + SimSettings().SimulatorName; }},
+        {"comb generator", [] {
+             MultiFreq().HarmonicCount = 7;
+             MultiFreq().GeneratorValid = true;
+         },
+         [&] { return text(MultiFreq().HarmonicCount) + text(MultiFreq().GeneratorValid); }},
+        {"susceptibility", [] { Susceptibility().RfiAmplMax = 3.5; },
+         [&] { return text(Susceptibility().RfiAmplMax); }},
+        {"IBIS tables", [] {
+             IbisState& i = Ibis();
+             i.DieWidth[1] = 0.0025;
+             i.DieHeight[1] = 0.0021;
+             i.DieThickness[1] = 0.0004;
+             i.DieAltitude[1] = 0.0012;
+             i.DieXStart[1] = 0.002;
+             i.DieYStart[1] = 0.003;
+             i.LeadAltitude[1] = 0.0011;
+             i.Models[1].Vref = 1.8;
+             i.PinCount = 12;
+             SetPinListEntry(1, 1, 3, 4);
+             i.SupplyMax = 3.3;
+         },
+         [&] {
+             const IbisState& i = Ibis();
+             return text(i.DieWidth[1]) + " " + text(i.DieHeight[1]) + " " + text(i.DieThickness[1]) + " " +
+                    text(i.DieAltitude[1]) + " " + text(i.DieXStart[1]) + " " + text(i.DieYStart[1]) + " " +
+                    text(i.LeadAltitude[1]) + " " + text(i.Models[1].Vref) + " " + text(i.PinCount) + " " +
+                    text(PinListColumnOf(1, 1)) + " " + text(i.SupplyMax);
+         }},
+        {"package R, L, C", [] { PackageRlc().CouplingFilterK = 0.4; }, [&] { return text(PackageRlc().CouplingFilterK); }},
+        {"3-D viewer", [] { View3d().Transparency = 0.8f; }, [&] { return text(View3d().Transparency); }},
+        {"ICEM model", [] {
+             Icem().Gates = 5000;
+             Icem().SupplyPairs = 4;
+             Icem().DefaultsPending = false;
+         },
+         [&] { return text(Icem().Gates) + " " + text(Icem().SupplyPairs) + " " + text(Icem().DefaultsPending); }},
+        {"near-field scan", [] {
+             Scan().Planes.At(10, 10, 1) = 3.5;
+             Scan().DipoleAltitude = 0.002;
+             ScanView().ZoomX = 2.5;
+         },
+         [&] { return text(Scan().Planes.At(10, 10, 1)) + " " + text(Scan().DipoleAltitude) + " " + text(ScanView().ZoomX); }},
+        {"lines and cavities", [] {
+             IntercoEpsr() = 3.3;
+             Patch().Width = 30;
+         },
+         [&] { return text(IntercoEpsr()) + " " + text(Patch().Width); }},
+        {"package extraction", [] {
+             Package().PinCount = 64;
+             Extraction().PackageEpsr = 3.9;
+         },
+         [&] { return text(Package().PinCount) + " " + text(Extraction().PackageEpsr); }},
+    };
+    std::vector<std::string> before;
+    for (const auto& h : held) {
+        h.set();
+        before.push_back(h.read());
+    }
+    const std::vector<std::pair<plat::StartupPlace, std::string>> order = plat::Registry().StartupOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (plat::Form* f = plat::Registry().Find(it->second)) f->Hide();
+    for (std::size_t k = 0; k < std::size(held); ++k) EXPECT_EQ(held[k].read(), before[k]) << held[k].what;
+    EXPECT_DOUBLE_EQ(Ibis().DieWidth[1], 0.0025);
+}
+
 TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenuItemOpens) {
     InitProgramUnits();
     CreateProgramWindows(*plat::App(), {});
@@ -200,13 +316,16 @@ TEST_F(ProgramWindowsTest, EveryEnabledToolButtonAndResultButtonOpensWhatItsMenu
         if (c.kind != plat::CommandKind::Tool || !c.visible) continue;
         plat::SpeedButton* b = main->Tool(c.id);
         ASSERT_NE(b, nullptr) << c.id;
-        if (opens.count(c.id)) EXPECT_TRUE(b->Enabled()) << c.id << " \"" << c.caption << "\"";
+        if (opens.count(c.id)) {
+            EXPECT_TRUE(b->Enabled()) << c.id << " \"" << c.caption << "\"";
+        }
         if (!b->Enabled()) continue;
         SCOPED_TRACE(c.id);
         const std::set<std::string> opened = PressAndCloseWhatOpens(b);
         pressed.insert(c.id);
-        if (const auto it = opens.find(c.id); it != opens.end())
+        if (const auto it = opens.find(c.id); it != opens.end()) {
             EXPECT_TRUE(opened.count(it->second)) << c.id << " opened " << opened.size() << " windows";
+        }
     }
     for (const auto& [id, window] : opens) EXPECT_TRUE(pressed.count(id)) << id;
 

@@ -93,8 +93,11 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
         EXPECT_NE(file.find(line5), std::string::npos) << file;
         // A ground plane raises the capacitance and lowers the inductance.
         if (compare) {
-            if (c.tag[0] == 'C') EXPECT_GT(v[2], free);
-            else EXPECT_LT(v[2], free);
+            if (c.tag[0] == 'C') {
+                EXPECT_GT(v[2], free);
+            } else {
+                EXPECT_LT(v[2], free);
+            }
         }
         compare = c.free;
         free = v[2];

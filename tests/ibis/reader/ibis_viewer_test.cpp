@@ -108,7 +108,9 @@ TEST(IbisViewer, RangesStepsAndLabelsFromTheData) {
         bool found = false;
         for (const std::string& t : texts) found = found || trim(t) == c.firstGridLabel;
         EXPECT_TRUE(found) << c.firstGridLabel;
-        if (!wave) EXPECT_EQ(texts.back(), axisTitle);
+        if (!wave) {
+            EXPECT_EQ(texts.back(), axisTitle);
+        }
     }
 }
 

@@ -57,8 +57,11 @@ TEST(PackageMap, TypedGridSizesStayInsideThePinGrid) {
         FieldReader fields;
         const int n = PackageGridSizeOf(text, "X", fields);
         EXPECT_EQ(fields.Ok(), size != 0) << text;
-        if (size != 0) EXPECT_EQ(n, size) << text;
-        if (size == 0) EXPECT_NE(fields.Error().find("\"X\""), std::string::npos) << text;
+        if (size != 0) {
+            EXPECT_EQ(n, size) << text;
+        } else {
+            EXPECT_NE(fields.Error().find("\"X\""), std::string::npos) << text;
+        }
     }
     EXPECT_EQ(PackageTypeOfItem("TSSOP"), pfTssop);
     EXPECT_EQ(PackageTypeOfItem("tssop"), -1);

@@ -16,6 +16,9 @@
 // a computation takes from the heap.
 namespace {
 std::atomic<long> allocations{0};
+// Kept out of line: where a delete is inlined, GCC would see free() given a
+// pointer from operator new and call it a mismatch, though both use malloc.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -23,8 +26,8 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 

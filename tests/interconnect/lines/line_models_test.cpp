@@ -177,10 +177,11 @@ TEST(LineModels, WireSkinRing) {
     for (const auto& [d, ring] : {std::pair{2 * skin, false}, {2 * skin * 1.001, true}}) {
         line.SetParamIn("Diam", d);
         line.ExtractRLCGParam(WireAboveGnd);
-        if (ring)
+        if (ring) {
             EXPECT_GT(line.R11ACPUL, line.R11DCPUL);
-        else
+        } else {
             EXPECT_EQ(line.R11ACPUL, line.R11DCPUL);
+        }
     }
 }
 

@@ -63,10 +63,11 @@ TEST(RlcgLine, SetParamInValidatesAndLatches) {
         EXPECT_EQ(line.ReadErrorMessage(), c.message) << c.key;
         if (c.accepted) {
             const double stored = line.GetParamIn(c.key);
-            if (std::isnan(c.value))
+            if (std::isnan(c.value)) {
                 EXPECT_TRUE(std::isnan(stored));
-            else
+            } else {
                 EXPECT_EQ(stored, c.value) << c.key;
+            }
         } else if (before != 0) {
             EXPECT_EQ(line.GetParamIn(c.key), before) << c.key;
         }

@@ -4,11 +4,19 @@
 #include "startup_fixture.h"
 
 #include "../../spice/rc_schematic.h"
+#include "mainwindow/D_Palette.h"
+#include "mainwindow/D_Symbols.h"
 #include "mainwindow/Frame.h"
 #include "platform/printer.h"
+#include "platform/window_registry.h"
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
+#include "schematic/view.h"
 #include "spice/run/simulation_command.h"
+#include "spice/D_InsertAnalysis.h"
+#include "spice/D_InsertIC.h"
+#include "spice/D_InsertNetlist.h"
+#include "spice/D_Lib.h"
 #include "spice/run/spice_globals.h"
 
 #include <deque>
@@ -138,6 +146,88 @@ TEST_F(MainCommands, OpenViewZoomAndSimulateLeaveTheDrawingUnmodified) {
     EXPECT_EQ(Sch().CurrentFileName, file);
 }
 
+// Every edit that changes the drawing marks it modified: New then offers to
+// save it before the drawing is emptied.
+TEST_F(MainCommands, EveryEditOfTheDrawingIsOfferedForSavingByNew) {
+    Tmdiframe frame;
+    frame.Show();
+    const std::string file = SavedRc("edited.sch");
+    const std::string lib = JoinPath(Dir(), "models.lib");
+    std::ofstream(lib) << ".model D1 D(IS=1n)\n";
+    const std::string ic = JoinPath(Dir(), "start.ic");
+    std::ofstream(ic) << "#num_nodes 1\nv(out) 0\n";
+    const auto insertAnalysis = [] {
+        TFormInsertAnalysis form;
+        form.UpdateOptions();
+        form.Show();
+        testkit::SelectTab(form.AnalysisControl, 1);  // ".AC DEC 50 1MEG 1G"
+        testkit::Click(form.sbInsertLine);
+    };
+    const auto insertLibrary = [&] {
+        TFormLib form;
+        form.UpdateOptions();
+        form.Show();
+        ui.dialogs.AnswerFile(lib);
+        testkit::Click(form.sbNameLib);
+        testkit::Click(form.OKBtn);
+    };
+    const auto insertInitialConditions = [&] {
+        TFormInsertIC form;
+        form.UpdateOptions();
+        form.Show();
+        ui.dialogs.AnswerFile(ic);
+        testkit::Click(form.sbInsertIC);
+        testkit::Click(form.ButtonInsertIC);
+    };
+    const auto insertNetlist = [] {
+        TFormInsertNetlist form;
+        form.Show();
+        form.MemoNetlist->Lines().Add("R9 out 0 2k2");
+        testkit::Click(form.sbInsertNetlist);
+    };
+    const auto editText = [&] {
+        FrameHooks().InputQuery = [](const std::string&, const std::string&, std::string& text) {
+            text = ".tran 1n 100n";
+            return true;
+        };
+        Sch().ClickPoint = {WorldToScreenX(1), WorldToScreenY(70)};
+        frame.FormDblClick();
+    };
+    const auto editProperties = [] {
+        TFormSymProps form;
+        FrameGlobals().EditedSymbolIndex = 2;  // R1
+        form.UpdateOptions();
+        form.Show();
+        testkit::Click(form.OKBtn);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool()> done;
+    } edits[] = {
+        {"analysis line", insertAnalysis, [] { return Sch().Texts[Sch().TextCount].Text.rfind(".AC", 0) == 0; }},
+        {"library", insertLibrary, [&] { return Sch().Texts[Sch().TextCount].Text == ".lib " + lib; }},
+        {"initial conditions", insertInitialConditions,
+         [&] { return Sch().Texts[Sch().TextCount].Text == ".ic " + ic; }},
+        {"netlist", insertNetlist, [] { return Sch().Symbols[Sch().SymbolCount].SymbolName == "R9"; }},
+        {"text", editText, [] { return Sch().Texts[1].Text == ".tran 1n 100n"; }},
+        {"properties", editProperties, [] { return true; }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        ui.dialogs.AnswerFile(file);
+        frame.mnureadClick();
+        ASSERT_FALSE(Sch().SchematicModified);
+        e.edit();
+        ASSERT_TRUE(e.done());
+        questions.clear();
+        answers = {false};  // "No": the edit is dropped
+        testkit::ClickMenuItem(frame.Item("mnunew"));
+        EXPECT_EQ(questions, std::vector<std::string>{"Warning: schematics modified."});
+        EXPECT_EQ(Sch().SymbolCount, 0);
+    }
+}
+
 TEST_F(MainCommands, SaveWritesTheCurrentFileAndKeepsThePreviousInTheBackup) {
     Tmdiframe frame;
     // A folder deep enough that the path is far beyond 128 characters.
@@ -217,6 +307,63 @@ TEST_F(MainCommands, PrintShowsThePrintViewAndPrintsTheCanvasToPdf) {
     EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
     EXPECT_GT(Bytes(pdf).size(), 1000u);
     plat::ThePrinter().SetOutputFile({});
+}
+
+// Whatever leaves the print view after a cancelled print brings back the tool
+// bar and the palette as they were before it, and the canvas in its colour.
+TEST_F(MainCommands, EveryWayOutOfThePrintViewBringsBackTheToolBarAndThePalette) {
+    Tmdiframe frame;
+    frame.resize(800, 600);
+    frame.Show();
+    TFormLoglib palette;
+    plat::Registry().Set("FormLoglib", &palette);
+    struct Forget {
+        ~Forget() { plat::Registry().Set("FormLoglib", nullptr); }
+    } forget;
+    rc::DrawRcLowPass("1k", "10p", ".tran 0.1n 60n");
+    ZoomToFit();
+    frame.PrintDialog1 = [] { return false; };  // the print dialog is cancelled
+    const auto click = [&](plat::MouseButton button) {
+        frame.FormMouseDown(button, 0, 10, 10);
+        frame.FormMouseUp(button, 0, 10, 10);
+    };
+    const auto menu = [&](const char* item) { testkit::ClickMenuItem(frame.Item(item)); };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        bool paletteShown;  // before the print view
+    } ways[] = {
+        {"a click on the canvas", [&] { click(plat::MouseButton::Left); }, true},
+        {"a menu command, then a click", [&] {
+             menu("mnuZoomOut");
+             click(plat::MouseButton::Left);
+         }, true},
+        {"a menu command", [&] { menu("mnuViewAll"); }, true},
+        {"a symbol colour", [&] { menu("mnuRed"); }, true},
+        {"the Esc key", [&] {
+             int key = plat::VK_ESCAPE;
+             frame.FormKeyDown(key, 0);
+         }, true},
+        {"the right button", [&] { click(plat::MouseButton::Right); }, true},
+        {"a click, the palette closed before", [&] { click(plat::MouseButton::Left); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        palette.SetVisible(way.paletteShown);
+        menu("mnuprn");
+        ASSERT_EQ(Sch().EditMode, emPrint);
+        EXPECT_FALSE(frame.Panel1->isVisible());
+        EXPECT_FALSE(palette.Visible());
+        EXPECT_EQ(frame.Canvas->Color(), plat::clWhite);
+        way.leave();
+        EXPECT_NE(Sch().EditMode, emPrint);
+        EXPECT_TRUE(frame.Panel1->isVisible());
+        EXPECT_TRUE(frame.Tool("sbloglib")->Enabled());
+        EXPECT_EQ(palette.Visible(), way.paletteShown);
+        EXPECT_EQ(frame.Canvas->Color(), plat::clBlack);
+    }
+    EXPECT_FALSE(testkit::GrabToPng(&frame, "main_window_after_print_view").empty());
+    palette.Hide();
 }
 
 TEST_F(MainCommands, QuitOffersToSaveThenAsksToLeave) {

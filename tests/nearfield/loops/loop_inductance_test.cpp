@@ -134,8 +134,11 @@ TEST(LoopInductance, PlacementMessages) {
         Loop_Type l1, l2;
         const TwoLoopResult r = ComputeTwoLoops(l1, l2, Circular(c.z1), Circular(c.z2), c.ground);
         EXPECT_EQ(r.Error, c.message);
-        if (!r.Error.empty()) EXPECT_EQ(r.M12 + r.L11 + r.L22, 0);
-        else EXPECT_GT(r.L11, 0);
+        if (!r.Error.empty()) {
+            EXPECT_EQ(r.M12 + r.L11 + r.L22, 0);
+        } else {
+            EXPECT_GT(r.L11, 0);
+        }
     }
 }
 
@@ -185,7 +188,9 @@ TEST(LoopModel, SelfInductanceConvergesToTheClosedForms) {
         const LoopModelResult r = ComputeLoopModel(50, 1, n, table);
         ASSERT_TRUE(r.Error.empty());
         EXPECT_NEAR(r.Inductance_nH, circle, 0.05 * circle) << n;
-        if (n >= 200) EXPECT_NEAR(r.Inductance_nH, previous, 0.01 * previous) << n;
+        if (n >= 200) {
+            EXPECT_NEAR(r.Inductance_nH, previous, 0.01 * previous) << n;
+        }
         previous = r.Inductance_nH;
     }
     EXPECT_NEAR(previous, circle, 0.01 * circle);
@@ -246,7 +251,9 @@ TEST(LoopSweep, ParameterLists) {
         FieldReader fields;
         const int n = LoopSweepCount(c.text, fields);
         EXPECT_EQ(fields.Ok(), c.n != 0) << c.text;
-        if (c.n != 0) EXPECT_EQ(n, c.n) << c.text;
+        if (c.n != 0) {
+            EXPECT_EQ(n, c.n) << c.text;
+        }
     }
 }
 

@@ -65,7 +65,9 @@ TEST(ScanPlacement, ShiftsAtTheEdgesAndMoveStepField) {
         FieldReader fields;
         const int n = MoveStepOfText(s.text, fields);
         EXPECT_EQ(fields.Ok(), s.n != 0) << s.text;
-        if (s.n != 0) EXPECT_EQ(n, s.n) << s.text;
+        if (s.n != 0) {
+            EXPECT_EQ(n, s.n) << s.text;
+        }
     }
 }
 

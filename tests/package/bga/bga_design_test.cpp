@@ -94,8 +94,9 @@ TEST(BgaBalls, RowNamesFollowTheIbisBallNamesPastRowTwenty) {
     // Every row of a wide grid is named with letters of the table only.
     for (int row = 1; row <= 60; ++row)
         for (char ch : BgaBallName(row, 1))
-            if (!std::isdigit(static_cast<unsigned char>(ch)))
+            if (!std::isdigit(static_cast<unsigned char>(ch))) {
                 EXPECT_NE(std::string("ABCDEFGHJKLMNPRTUVWY").find(ch), std::string::npos) << row;
+            }
 }
 
 TEST(BgaBalls, BallsStandOnTheBaseCentredOnThePackageAndLeadsGrow) {

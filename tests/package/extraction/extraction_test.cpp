@@ -60,7 +60,7 @@ struct Recorder {
     std::vector<bool> gauge;
     ExtractionReport Report() {
         return {[this](bool v) { gauge.push_back(v); }, [this](int p) { progress.push_back(p); },
-                [this](const std::string& s) { status.push_back(s); }};
+                [this](const std::string& s) { status.push_back(s); }, {}};
     }
 };
 }  // namespace

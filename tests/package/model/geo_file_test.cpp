@@ -267,7 +267,9 @@ TEST(GeoFile, BgaGeometryWrittenIsReadBackByBothReaders) {
                 ExpectSegmentFields(y, x);
                 EXPECT_NEAR(y.P1.x, x.P1.x, 1e-12);
                 EXPECT_NEAR(y.P1.z, x.P1.z, 1e-12);
-                if (x.typ != Ball) EXPECT_NEAR(y.P2.y, x.P2.y, 1e-12);
+                if (x.typ != Ball) {
+                    EXPECT_NEAR(y.P2.y, x.P2.y, 1e-12);
+                }
             }
         }
     }

@@ -198,10 +198,11 @@ TEST(LeadGenerators, LayoutsThatCannotBeDividedAreRefusedBeforeAnyPin) {
         SCOPED_TRACE(c.what);
         PackageState p;
         std::string out;
-        if (c.qfp)
+        if (c.qfp) {
             EXPECT_THROW(GenerateQfpLeads(c.in, p, out), RangeError);
-        else
+        } else {
             EXPECT_THROW(GenerateDilSopLeads(c.in, p, out), RangeError);
+        }
         EXPECT_EQ(out, "");
         EXPECT_EQ(p.LeadCount, 0);
     }

@@ -136,7 +136,7 @@ TEST(LCObject, FillAllTableReportsABrokenSweepInAnErrorBox) {
     ASSERT_EQ(r.ui.boxes.size(), 1u);
     EXPECT_EQ(r.ui.boxes[0].text, "Problem with frequency definition !");
     EXPECT_EQ(r.ui.boxes[0].caption, "Error");
-    EXPECT_EQ(r.ui.boxes[0].flags, MB_OKCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(r.ui.boxes[0].flags, MB_OKCANCEL | MB_ICONERROR);
     EXPECT_TRUE(lc.Zf.empty());
 
     lc.NbFreq = 500;

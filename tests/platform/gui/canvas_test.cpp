@@ -197,10 +197,11 @@ TEST(CanvasShapes, ArcRunsCounterClockwiseFromStartRadialToEndRadial) {
             b.Canvas().Arc(10, 10, 90, 90, c.x3, c.y3, c.x4, c.y4);
         for (int q = UpRight; q <= DownRight; ++q) {
             const int n = CountNot(b, clWhite, quadrant[q]);
-            if (c.drawn[q])
+            if (c.drawn[q]) {
                 EXPECT_GT(n, 30) << "quadrant " << q;
-            else
+            } else {
                 EXPECT_EQ(n, 0) << "quadrant " << q;
+            }
         }
     }
     // Pie and chord close the figure: the pie's centre is drawn, the chord's is not.

@@ -65,7 +65,9 @@ TEST(RESweepPoints, CountsAreKeptBetweenOneAndAHundred) {
         FieldReader fields;
         const int got = REPointCount(text, fields);
         EXPECT_EQ(fields.Ok(), n != 0) << text;
-        if (n != 0) EXPECT_EQ(got, n) << text;
+        if (n != 0) {
+            EXPECT_EQ(got, n) << text;
+        }
     }
     RESweep sw;
     REFillPoints(sw, 0, 100e6, 1e9, 31);

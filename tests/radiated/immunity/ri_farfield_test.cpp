@@ -48,7 +48,9 @@ TEST_F(FarFieldTest, BoardPenetrationTendsToTwoAtLowFrequencyAndHasOnlyEzAndHy) 
         EXPECT_NEAR(ComplexAbs(m(3, 1)), 2 / epsr, 1e-6);
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 2; ++c)
-                if (!(r == 3 && c == 1) && !(r == 2 && c == 2)) EXPECT_EQ(ComplexAbs(m(r, c)), 0);
+                if (!(r == 3 && c == 1) && !(r == 2 && c == 2)) {
+                    EXPECT_EQ(ComplexAbs(m(r, c)), 0);
+                }
     }
     // An air board at grazing incidence: the same limit, not 0 / 0.
     const Matrix3DcomplexType g = Penetr_FarField_Substrat_Leone(one, one, Pi / 2, 1, 1.5e-3, 0.5, 2 * Pi * 1e8);

@@ -190,12 +190,18 @@ TEST_F(SetupTest, LinearAndLogarithmicPlansWithTheirCaps) {
         const std::string what = std::string(c.mode) + " " + c.n;
         EXPECT_EQ(S().RINbFreq, c.count) << what;
         EXPECT_NEAR(S().RIFreq[1], c.first, 1e-6 * c.first) << what;
-        if (c.count > 1) EXPECT_NEAR(S().RIFreq[2], c.second, 1e-9 * c.second) << what;
+        if (c.count > 1) {
+            EXPECT_NEAR(S().RIFreq[2], c.second, 1e-9 * c.second) << what;
+        }
         EXPECT_NEAR(S().RIFreq[c.count], c.last, 1e-6 * c.last) << what;
         const bool lin = std::string(c.mode) == "Lin";
         EXPECT_EQ(port_.boxes.size(), c.warned && lin ? 1u : 0u) << what;
-        if (c.warned && lin) EXPECT_EQ(Boxes().front(), cap + " [Warning]");
-        if (!lin) EXPECT_EQ(status_, std::vector<std::string>{c.warned ? cap : ""}) << what;
+        if (c.warned && lin) {
+            EXPECT_EQ(Boxes().front(), cap + " [Warning]");
+        }
+        if (!lin) {
+            EXPECT_EQ(status_, std::vector<std::string>{c.warned ? cap : ""}) << what;
+        }
     }
     Plan("Lin", "1", "1000", "ten");
     EXPECT_THROW(SetCalculFreq(S(), f_.Plan, out_), ConversionError);

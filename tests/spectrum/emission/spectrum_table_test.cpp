@@ -21,8 +21,6 @@ protected:
     std::string Write(const std::string& text, const std::string& name = "m.tab") { return folder.Write(name, text); }
 };
 
-}  // namespace
-
 // One row "30 v" under "|Freq (<frequency unit>)\tS1 (<level unit>)".
 TEST_F(SpectrumTableFile, UnitTables) {
     const struct {
@@ -271,3 +269,5 @@ TEST_F(SpectrumTableFile, OpenMeasurement) {
     EXPECT_FALSE(r.Loaded);
     EXPECT_EQ(r.Message, "Error skipping measurement data. No input data loaded !");
 }
+
+}  // namespace

@@ -178,7 +178,9 @@ TEST(EmiReceiver, CalibratedRBWItemIsTheNarrowestWithoutUncal) {
         SCOPED_TRACE(c.T);
         EXPECT_EQ(CalibratedRBWItem(c.T), c.item);
         EXPECT_EQ(RBWCalibrated(RBWValue(c.item), c.T), c.T >= 3e-7);
-        if (c.item > 0 && c.T >= 3e-7) EXPECT_FALSE(RBWCalibrated(RBWValue(c.item - 1), c.T));
+        if (c.item > 0 && c.T >= 3e-7) {
+            EXPECT_FALSE(RBWCalibrated(RBWValue(c.item - 1), c.T));
+        }
     }
     const KeptSignals kept = Tone(1024, 10e-6, 10e6);
     EmissionSpectrum spectrum;

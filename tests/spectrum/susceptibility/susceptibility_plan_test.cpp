@@ -361,10 +361,11 @@ TEST_F(ControlFile, MalformedFilesAreRefused) {
     };
     for (const auto& c : cases) {
         const std::string f = dir.Write("bad.ctl", c.text);
-        if (c.conversion)
+        if (c.conversion) {
             EXPECT_THROW(ReadRfiControlFile(f), ConversionError) << c.text;
-        else
+        } else {
             EXPECT_THROW(ReadRfiControlFile(f), RangeError) << c.text;
+        }
     }
     // Another header: nothing read.
     EXPECT_TRUE(ReadRfiControlFile(dir.Write("other.ctl", "Frequencies\nFreq(1;a)\n")).Freqs.empty());

@@ -82,10 +82,11 @@ TEST_F(NgspiceOutcome, RealOutputIsJudged) {
         const std::string log = ReadBytes(Dir() + "/" + base + ".log");
         ASSERT_NE(log.find("Circuit: * " + base), std::string::npos) << log;  // ngspice did run
         const SimulationOutcome o = JudgeSimulation(Dir() + "/" + base + ".log", results);
-        if (c.errorLine)
+        if (c.errorLine) {
             EXPECT_NE(std::find(o.ErrorLines.begin(), o.ErrorLines.end(), c.errorLine), o.ErrorLines.end()) << log;
-        else
+        } else {
             EXPECT_EQ(o.ErrorLines, std::vector<std::string>{}) << log;
+        }
         if (c.fault) {
             ASSERT_EQ(o.Faults.size(), 1u) << log;
             EXPECT_NE(o.Faults[0].find(c.fault), std::string::npos) << o.Faults[0];

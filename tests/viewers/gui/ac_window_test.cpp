@@ -301,4 +301,15 @@ TEST_F(ACWindowTest, PlotDefaultsScaleZoomCursorPopupAndClose) {
     EXPECT_EQ(w.Data().NbPoint(), 0);
 }
 
+// A refused result file is reported as an error, with the error icon and OK.
+TEST_F(ACWindowTest, RefusedResultFileIsAnErrorBox) {
+    const std::string file = folder.Write("tran.txt", "rc\n   Transient Analysis\n");
+    w.UpdateOptions(file);
+    EXPECT_FALSE(w.DataLoadedAC());
+    ASSERT_EQ(ui.dialogs.shown.size(), 1u);
+    EXPECT_EQ(ui.dialogs.shown[0].text, "This file does not contain AC simulation results !");
+    EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
+    EXPECT_EQ(ui.dialogs.shown[0].flags, MB_OK | MB_ICONERROR);
+}
+
 }  // namespace

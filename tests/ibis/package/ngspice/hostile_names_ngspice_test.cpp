@@ -52,7 +52,7 @@ TEST(HostileNamesNgspice, PackageSubcircuitAndIbisTextOfAHostileFileNameRunNoCom
         WriteSubcircuitLines(JoinPath(folder.Path(), "pkg.cir"));
         const std::vector<std::string> ibis = IbisPackageTextLines({}, kDate);
         WriteTextLinesAtomic(JoinPath(folder.Path(), "pkg.ibs"), ibis);
-        for (const std::string& file : {"pkg.cir", "pkg.ibs"})
+        for (const char* file : {"pkg.cir", "pkg.ibs"})
             for (const std::string& line : ReadTextLines(JoinPath(folder.Path(), file))) {
                 EXPECT_FALSE(OpensCommandOrKeyword(line) && line.find("pwned") != std::string::npos) << line;
                 EXPECT_FALSE(HasControlCharacter(line)) << line;

@@ -176,6 +176,7 @@ TEST_F(LineToolWindows, ChecksStopAtTheFirstBadField) {
         } else {
             EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Erroneous geometric or electrical parameter !"});
             EXPECT_EQ(ui.dialogs.shown.back().caption, "Error");
+            EXPECT_EQ(ui.dialogs.shown.back().flags, MB_OKCANCEL | MB_ICONERROR);
             // The error line and the line's message, empty after an unreadable field.
             EXPECT_EQ(form.RichEditLineParam->Text(), error + "\n");
         }

@@ -27,8 +27,6 @@ protected:
     TFormLoopCalc w;
 };
 
-}  // namespace
-
 TEST_F(LoopCalcWindowTest, ComputesTheTwoLoopsAndReportsPlacement) {
     testkit::Click(w.ButtonCompute);
     EXPECT_FALSE(w.LabelErrorGnd->Visible());
@@ -231,3 +229,5 @@ TEST_F(LoopCalcWindowTest, LongSweepCanBeCancelled) {
     EXPECT_FALSE(w.sbCancel->Visible());
     EXPECT_TRUE(w.sbPlotParamAnalysis->Enabled());
 }
+
+}  // namespace

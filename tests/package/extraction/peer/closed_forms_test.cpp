@@ -165,7 +165,9 @@ TEST(PackageClosedForms, Converges) {
         const double scale = c.capacitance ? 1e12 : 1e9;  // pF, nH
         std::printf("%-24s %10.4f %10.4f %10.4f %10.4f\n", c.what.c_str(), v[0] * scale, v[1] * scale, v[2] * scale,
                     c.reference * scale);
-        if (c.capacitance) EXPECT_LT(std::fabs(v[2] - v[1]), std::fabs(v[1] - v[0]) + 1e-3 * v[2]) << c.what;
+        if (c.capacitance) {
+            EXPECT_LT(std::fabs(v[2] - v[1]), std::fabs(v[1] - v[0]) + 1e-3 * v[2]) << c.what;
+        }
         EXPECT_NEAR(v[0] / v[2], 1, 0.03) << c.what;
         EXPECT_LE(std::fabs(v[2] / c.reference - 1), std::fabs(v[0] / c.reference - 1) + 0.01) << c.what;
     }

@@ -39,7 +39,9 @@ TEST_F(ModelViewerBars, MovedBarsSetTheViewAndTheRefreshOnlyTheLabels) {
         SCOPED_TRACE(m.label->objectName().toStdString());
         m.bar->SetPosition(m.position);
         EXPECT_EQ(m.label->Caption(), std::to_string(m.position));
-        if (m.value) EXPECT_EQ(*m.value, m.position);
+        if (m.value) {
+            EXPECT_EQ(*m.value, m.position);
+        }
     }
     EXPECT_DOUBLE_EQ(w.PckTransparency, 0.5);
 

@@ -241,7 +241,7 @@ TEST_F(PckCommandsTest, EditorClickAtShowsRoundPositions) {
     editor.UpdateOptions();
     for (int x = 0; x < 500; ++x) {
         editor.Panel3DMouseMove({}, x, x);
-        for (const std::string t : {editor.EditXcursor->Text(), editor.EditYcursor->Text()}) {
+        for (const std::string& t : {editor.EditXcursor->Text(), editor.EditYcursor->Text()}) {
             const std::size_t dot = t.find('.');
             EXPECT_TRUE(dot == std::string::npos || t.size() - dot <= 5) << x << ": " << t;
             EXPECT_NE(t, "-0") << x;

@@ -202,6 +202,7 @@ TEST_F(REWindow, DistanceZeroIsRefusedByName) {
         testkit::Click(form.sbCompute);
         ASSERT_EQ(ui.Messages().size(), before + 1) << model;
         EXPECT_EQ(ui.Messages().back(), "Distance obs. point (m) must be > 0 !");
+        EXPECT_EQ(ui.dialogs.shown.back().flags, MB_OKCANCEL | MB_ICONERROR);
         EXPECT_EQ(form.EditEFieldResult->Text(), "") << model;
         EXPECT_FALSE(form.ResultValid());
         testkit::Click(form.sbPlotParamAnalysis);

@@ -105,8 +105,6 @@ protected:
     TFormParamS2 form;
 };
 
-}  // namespace
-
 TEST_F(ParamS2Pages, TrendModels) {
     testkit::SelectTab(form.PageControlParamS, 4);
     // Defaults: R = 50 ohm as Z, 100 logarithmic points from 1 to 1000 MHz.
@@ -344,3 +342,5 @@ TEST_F(ParamS2Pages, DerivedCurvesFollowTheListFormat) {
     const std::vector<complexe> scc = DerivedCurveValues(*form.Source("Meas", 1), mixed);
     EXPECT_NEAR(At("Meas", 2, 5).y, ConvertFormatParam(scc[4], TypeFormatSParam::PhDeg), 1e-9);
 }
+
+}  // namespace

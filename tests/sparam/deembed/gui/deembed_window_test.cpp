@@ -103,7 +103,9 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
         testkit::ReplaceText(r.edit, r.text);
         testkit::Click(r.button);
         EXPECT_EQ(form.StatusBarDeembed->SimpleText(), r.why);
-        if (r.edit != form.EditTd) EXPECT_EQ(form.EditTd->Text(), "2.5");
+        if (r.edit != form.EditTd) {
+            EXPECT_EQ(form.EditTd->Text(), "2.5");
+        }
         testkit::ReplaceText(r.edit, before);
     }
     EXPECT_EQ(form.Data().DeembS11[30].Re, deembedded[30].Re);
