@@ -129,7 +129,9 @@ TEST(LargeExtraction, FactorisationMovesTheGaugeByItsWork) {
     EXPECT_EQ(calls[first - 1], (std::pair<int, int>{465, 465}));  // the lead pairs done
     std::vector<int> factor;
     for (std::size_t k = first; k < calls.size(); ++k) {
-        if (k > first) EXPECT_GE(calls[k].first, calls[k - 1].first);
+        if (k > first) {
+            EXPECT_GE(calls[k].first, calls[k - 1].first);
+        }
         if (k < first + 5) factor.push_back(calls[k].first);  // the rows 0, 64, 128, 192, 256
     }
     const double all = 330.0 * 330 * 330 / 3 + 30 * 2.0 * 330 * 330;
