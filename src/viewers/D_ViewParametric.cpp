@@ -5,6 +5,7 @@
 #include "plot/own_canvas_plot.h"
 #include "schematic/tables.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -86,9 +87,7 @@ TFormViewParametric::TFormViewParametric() : Form(nullptr, "FormViewParametric")
     for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax}) {
         e->OnChange = [this] { ParamUserChangeAxis = true; };
         e->OnKeyDown = [this](int& key, plat::ShiftState) {
-            if (key != plat::VK_RETURN) return;
-            ParamUserChangeAxis = true;
-            UpdateGraph();
+            if (key == plat::VK_RETURN) AxisBoundEntered();
         };
     }
 
@@ -356,6 +355,27 @@ void TFormViewParametric::AutomaticBounds() {
     EditXmax->SetText(FloatToStrDot(ParamXmax));
     EditYmin->SetText(FloatToStrDot(ParamYmin));
     EditYmax->SetText(FloatToStrDot(ParamYmax));
+}
+
+void TFormViewParametric::AxisBoundEntered() {
+    // A bound that is empty or no number, or a minimum above its maximum, is
+    // refused by name: the edits show the bounds drawn and the plot stays.
+    FieldReader read;
+    const double x0 = read.Number(EditXmin->Text(), LabelXmin->Caption());
+    const double x1 = read.Number(EditXmax->Text(), LabelXmax->Caption());
+    const double y0 = read.Number(EditYmin->Text(), "Y min"), y1 = read.Number(EditYmax->Text(), "Y max");
+    read.Ordered(x0, x1, LabelXmin->Caption(), LabelXmax->Caption());
+    read.Ordered(y0, y1, "Y min", "Y max");
+    if (!read.Ok()) {
+        ShowStatus(read.Error());
+        EditXmin->SetText(FloatToStrDot(ParamXmin));
+        EditXmax->SetText(FloatToStrDot(ParamXmax));
+        EditYmin->SetText(FloatToStrDot(ParamYmin));
+        EditYmax->SetText(FloatToStrDot(ParamYmax));
+        return;
+    }
+    ParamUserChangeAxis = true;
+    UpdateGraph();
 }
 
 void TFormViewParametric::UpdateGraph() {

@@ -38,6 +38,8 @@ public:
     void sbSaveSimuClick();
     void sbCloseClick();
     void CheckBoxXLogClick();
+    // Enter in a bound edit: the typed bounds drawn, or refused by name.
+    void AxisBoundEntered();
     void CheckBoxYlogClick();
     void PaintBoxParametricMouseDown(int x, int y);
 

@@ -3,6 +3,7 @@
 #include "interconnect/cavity/cavity_files.h"
 #include "interconnect/cavity/cavity_symbol.h"
 #include "platform/form_builder.h"
+#include "sparam/deembed/deembed_graph.h"
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -118,6 +119,15 @@ TFormCavity::TFormCavity() : Form(nullptr, "FormCavity") {
         e->OnChange = [this] { Plot.ManualBounds = true; };
         e->OnKeyDown = [this](int& key, plat::ShiftState) {
             if (key != 13) return;
+            // A bound that is empty or no number, or a minimum above its
+            // maximum, is refused by name: the edits show the bounds drawn.
+            std::string error;
+            if (!DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()},
+                                      error)) {
+                ShowStatus(error);
+                WriteAxisEdits();
+                return;
+            }
             Plot.ManualBounds = true;
             UpdateGraph();
         };

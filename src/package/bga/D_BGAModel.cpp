@@ -6,7 +6,9 @@
 #include "package/model/ui/pck_gl.h"
 #include "platform/form_builder.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/plain_decimal.h"
+#include "util/text_words.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -365,8 +367,19 @@ void TFormBGAModel::ComboBoxIOConfChange() {
 void TFormBGAModel::ButtonBallPlaceClick() {
     PackageState& p = Package();
     const BgaIOConf conf = static_cast<BgaIOConf>(std::max(0, ComboBoxIOConf->ItemIndex()));
-    const int side = pck::DecimalInt(EditNbIOSide->Text()), width = pck::DecimalInt(EditNbIOSideWidth->Text()),
-              center = pck::DecimalInt(EditNbIOCenter->Text());
+    // The counts lay out a Fan-In/Fan-Out grid alone. A ring without a centre
+    // block is a layout of its own, so the centre may hold 0.
+    int side = 0, width = 0, center = 0;
+    if (conf == BgaIOConf::FanInFanOut) {
+        FieldReader read;
+        side = read.Count(EditNbIOSide->Text(), LabelIOSide->Caption());
+        width = read.Count(EditNbIOSideWidth->Text(), LabelIOSideWidth->Caption());
+        center = read.Whole(EditNbIOCenter->Text(), LabelIOcenter->Caption());
+        if (read.Ok() && center < 0)
+            read.Refuse("The field " + Quoted(FieldReader::Name(LabelIOcenter->Caption())) +
+                        " needs a whole number of 0 or more: " + Quoted(EditNbIOCenter->Text()) + " is not one.");
+        if (!read.Ok()) throw GeometryRefused(read.Error());
+    }
     PlaceBalls(BgaBallGrid(conf, p.PinCount, side, width, center), p);
     for (const std::string& name : BgaPinListNames(p)) ComboBoxPinList->Items().Add(name);
     ComboBoxPinList->SetItemIndex(0);
@@ -441,11 +454,15 @@ void TFormBGAModel::Panel3DMouseUp(int x, int y) {
 void TFormBGAModel::sbValidateClick() {
     const bool via = State.BgaPlaceVia;
     BgaValidateFields f;
+    FieldReader read;
     if (State.BgaPlaceLead) {
-        f.w = StrToVal(EditW->Text());
-        f.t = StrToVal(EditT->Text());
+        f.w = read.Positive(EditW->Text(), LabelW->Caption());
+        f.t = read.Positive(EditT->Text(), LabelT->Caption());
     }
-    if (State.BgaPlaceBall || State.BgaPlaceVia) f.diameterUm = StrToVal(EditR->Text());
+    if (State.BgaPlaceBall || State.BgaPlaceVia) f.diameterUm = read.Positive(EditR->Text(), LabelR->Caption());
+    // A size that is no number or not above 0 is refused before anything is
+    // placed; the placing goes on with the fields as the user left them.
+    if (!read.Ok()) throw GeometryRefused(read.Error());
     BgaValidate(f, Package(), State);
     if (via) {
         ComboBoxSelectLayer->SetItemIndex(State.BgaSelectedLayer - 1);

@@ -91,9 +91,7 @@ TFormFit::TFormFit() : Form(nullptr, "FormFit") {
                 if (!writingBounds_) plot_.ManualBounds = true;
             };
             e->OnKeyDown = [this](int& key, plat::ShiftState) {
-                if (key != 13) return;
-                plot_.ManualBounds = true;
-                PaintBoxParamS->Repaint();
+                if (key == 13) AxisBoundEntered();
             };
         }
         b.On(right);
@@ -225,11 +223,7 @@ void TFormFit::UpdateGraph() {
     plot_.YLog = CheckBoxYlog->Checked();
     plot_.Edits = {EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()};
     const std::vector<PlotCurve> curves = Curves();
-    try {
-        frame_ = ResolveSmallPlot(plot_, curves);
-    } catch (const ConversionError&) {
-        frame_ = {};  // the edit's text is reported when it is confirmed, never while painting
-    }
+    frame_ = ResolveSmallPlot(plot_, curves);
     writingBounds_ = true;
     EditXmin->SetText(plot_.Edits.Xmin);
     EditXmax->SetText(plot_.Edits.Xmax);
@@ -403,6 +397,25 @@ void TFormFit::sbSaveSubClick() {
     }
     WriteTextFileAtomic(path, s.Text);
     Status("Equivalent circuit saved in " + path + ".");
+}
+
+void TFormFit::AxisBoundEntered() {
+    // A bound that is empty or no number, or a minimum above its maximum, is
+    // refused by name: the edits show the bounds drawn and the plot stays.
+    std::string error;
+    if (!DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, error)) {
+        Status(error);
+        const DeembedAxisTexts drawn = PlotBoundTexts(plot_.Shown);
+        writingBounds_ = true;
+        EditXmin->SetText(drawn.Xmin);
+        EditXmax->SetText(drawn.Xmax);
+        EditYmin->SetText(drawn.Ymin);
+        EditYmax->SetText(drawn.Ymax);
+        writingBounds_ = false;
+        return;
+    }
+    plot_.ManualBounds = true;
+    PaintBoxParamS->Repaint();
 }
 
 void TFormFit::LogBoxClick(plat::CheckBox* box) {

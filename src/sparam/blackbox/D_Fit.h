@@ -33,6 +33,8 @@ public:
     void CheckBoxEnablePrecClick();
     void sbSaveSubClick();
     void LogBoxClick(plat::CheckBox* box);
+    // Enter in a bound edit: the typed bounds drawn, or refused by name.
+    void AxisBoundEntered();
     void PaintBoxParamSMouseDown(int x, int y);
 
     // What the window holds.

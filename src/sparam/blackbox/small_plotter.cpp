@@ -81,21 +81,27 @@ TColor SmallPlotColour(int c) { return Colours[((c - 1) % 20 + 20) % 20]; }
 
 std::string PlotBoundText(double v) { return FloatToStrDot(v); }
 
+DeembedAxisTexts PlotBoundTexts(const DeembedAxes& a) {
+    return {PlotBoundText(a.Xmin / 1e6), PlotBoundText(a.Xmax / 1e6), PlotBoundText(a.Ymin), PlotBoundText(a.Ymax)};
+}
+
 SmallPlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves) {
     SmallPlotFrame f;
     std::vector<std::vector<Point2DType>> points;
     for (const PlotCurve& c : curves) points.push_back(c.Points);
     DeembedAxes data;
     if (curves.empty() || !DeembedAutoRange(points, data)) return f;
+    std::string refused;  // reported when the edit is confirmed, never while painting
     if (p.ManualBounds) {
-        f.Axes = {ParseEngValue(p.Edits.Xmin) * 1e6, ParseEngValue(p.Edits.Xmax) * 1e6, ParseEngValue(p.Edits.Ymin),
-                  ParseEngValue(p.Edits.Ymax)};
+        const std::optional<DeembedAxes> typed = DeembedReadTypedAxes(p.Edits, refused);
+        f.Axes = typed ? *typed : p.Shown;
+        if (!typed) p.Edits = PlotBoundTexts(p.Shown);
     } else {
         f.Axes = {DeembedDecadeBelow(SignOf(data.Xmin), data.Xmin), DeembedDecadeAbove(SignOf(data.Xmax), data.Xmax),
                   DeembedDecadeBelow(SignOf(data.Ymin), data.Ymin), DeembedDecadeAbove(SignOf(data.Ymax), data.Ymax)};
-        p.Edits = {PlotBoundText(f.Axes.Xmin / 1e6), PlotBoundText(f.Axes.Xmax / 1e6), PlotBoundText(f.Axes.Ymin),
-                   PlotBoundText(f.Axes.Ymax)};
+        p.Edits = PlotBoundTexts(f.Axes);
     }
+    p.Shown = f.Axes;
     const DeembedAxes& a = f.Axes;
     if ((p.XLog && (a.Xmin <= 0 || a.Xmax <= 0)) || (p.YLog && (a.Ymin <= 0 || a.Ymax <= 0))) {
         f.Warning = PlotLogMessage;

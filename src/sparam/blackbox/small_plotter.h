@@ -29,6 +29,8 @@ struct SmallPlot {
     bool ManualBounds = false;
     // X in MHz, written with '.' whatever the locale.
     DeembedAxisTexts Edits{"1.0", "1000.0", "0.1", "1.0"};
+    // The bounds last drawn: kept while the edits hold no pair that reads.
+    DeembedAxes Shown{1e6, 1e9, 0.1, 1.0};
 };
 
 inline constexpr const char* PlotLogMessage = "Log of a negative number";
@@ -40,9 +42,10 @@ struct SmallPlotFrame {
     std::string Warning;  // PlotLogMessage or PlotScaleMessage when the scale is refused
 };
 
-// The bounds of the next drawing. Manual bounds are read from the edits
-// (ConversionError for a text that is not a number); automatic ones are the data
-// range rounded out to decades and are written back into the edits.
+// The bounds of the next drawing. Manual bounds are read from the edits, or
+// when they do not read (DeembedReadTypedAxes) the bounds last drawn are kept
+// and written back into them; automatic ones are the data range rounded out to
+// decades and are written back into the edits.
 SmallPlotFrame ResolveSmallPlot(SmallPlot& p, const std::vector<PlotCurve>& curves);
 
 // The white box with its border and, when the frame is drawable, the grid, the
@@ -51,3 +54,5 @@ void DrawSmallPlot(CanvasPort& c, const SmallPlot& p, const SmallPlotFrame& f, c
 
 // The bound edit text of a value: '.' decimals.
 std::string PlotBoundText(double v);
+// The four edits' texts of the bounds (X in MHz).
+DeembedAxisTexts PlotBoundTexts(const DeembedAxes& a);

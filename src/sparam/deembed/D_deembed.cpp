@@ -227,11 +227,21 @@ void TFormDeembed::RadioGroupConversionClick() {
     PaintBoxDeembed->Repaint();
 }
 
-void TFormDeembed::AxisEditKeyDown(plat::Edit* edit, int key) {
-    if (key != 13 || edit->Text().empty()) return;
-    // A text that is not a number is reported here, not while painting.
-    DeembedUserAxesValid({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()},
-                         CheckBoxYlog->Checked());
+void TFormDeembed::AxisEditKeyDown(plat::Edit*, int key) {
+    if (key != 13) return;
+    // A bound that is empty or no number, or a minimum above its maximum, is
+    // refused by name: the edits show the bounds drawn and the graph stays.
+    std::string error;
+    if (!DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, error)) {
+        Status(error);
+        if (data_.CurveCount == 0) return;  // no bounds drawn yet
+        const DeembedAxisTexts drawn = DeembedAxesTexts(view_.Axes);
+        EditXmin->SetText(drawn.Xmin);
+        EditXmax->SetText(drawn.Xmax);
+        EditYmin->SetText(drawn.Ymin);
+        EditYmax->SetText(drawn.Ymax);
+        return;
+    }
     data_.UserAxes = true;
     PaintBoxDeembed->Repaint();
 }

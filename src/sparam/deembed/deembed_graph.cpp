@@ -4,6 +4,7 @@
 #include "plot/pixel.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,23 @@ bool DeembedUserAxesValid(const DeembedAxisTexts& e, bool yLog) {
     return x1 > x0 && y1 > y0 && x0 > 0 && x1 > 0 && (!yLog || (y0 > 0 && y1 > 0));
 }
 
+std::optional<DeembedAxes> DeembedReadTypedAxes(const DeembedAxisTexts& e, std::string& error) {
+    FieldReader read;
+    const double x0 = read.Number(e.Xmin, "F min (MHz)"), x1 = read.Number(e.Xmax, "F max (MHz)");
+    const double y0 = read.Number(e.Ymin, "Y min"), y1 = read.Number(e.Ymax, "Y max");
+    read.Ordered(x0, x1, "F min (MHz)", "F max (MHz)");
+    read.Ordered(y0, y1, "Y min", "Y max");
+    if (!read.Ok()) {
+        error = read.Error();
+        return std::nullopt;
+    }
+    return DeembedAxes{x0 * 1e6, x1 * 1e6, y0, y1};
+}
+
+DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a) {
+    return {GeneralText(a.Xmin / 1e6), GeneralText(a.Xmax / 1e6), GeneralText(a.Ymin), GeneralText(a.Ymax)};
+}
+
 bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool yLog, bool& userAxes,
                         DeembedAxisTexts& edits, DeembedAxes& axes) {
     if (userAxes) {
@@ -220,8 +238,7 @@ bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, boo
     if (!DeembedAutoRange(curves, a)) return false;
     axes = {DeembedDecadeBelow(SignOf(a.Xmin), a.Xmin), DeembedDecadeAbove(SignOf(a.Xmax), a.Xmax),
             DeembedDecadeBelow(SignOf(a.Ymin), a.Ymin), DeembedDecadeAbove(SignOf(a.Ymax), a.Ymax)};
-    edits = {GeneralText(axes.Xmin / 1e6), GeneralText(axes.Xmax / 1e6), GeneralText(axes.Ymin),
-             GeneralText(axes.Ymax)};
+    edits = DeembedAxesTexts(axes);
     return true;
 }
 

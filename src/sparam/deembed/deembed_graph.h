@@ -11,6 +11,7 @@
 #include "util/canvas_port.h"
 #include "util/points.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ bool DeembedAutoRange(const std::vector<std::vector<Point2DType>>& curves, Deemb
 struct DeembedAxisTexts {
     std::string Xmin, Xmax, Ymin, Ymax;
 };
+
+// The bounds the user typed, read by the edits' captions ("F min (MHz)",
+// "F max (MHz)", "Y min", "Y max"): X given back in Hz. A text that is empty or
+// no number, or a minimum above its maximum, gives nothing and `error` names
+// the field.
+std::optional<DeembedAxes> DeembedReadTypedAxes(const DeembedAxisTexts& edits, std::string& error);
+// The edits' texts of the bounds (X in MHz) in the general form.
+DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a);
 
 // The drawn bounds. With userAxes the edits (read as engineering values) give
 // them, unless the pair is invalid (reversed, X not positive, Y not positive on

@@ -3,6 +3,7 @@
 #include "platform/form_builder.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
+#include "sparam/deembed/deembed_graph.h"
 #include "sparam/touchstone/touchstone.h"
 #include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
@@ -154,9 +155,17 @@ TFormParamS::TFormParamS() : Form(nullptr, "FormParamS") {
     CheckBoxYlog->OnClick = [this] {
         if (!quiet_) CheckBoxYlogClick();
     };
+    // A bound that is empty or no number, or a pair running downwards, is
+    // refused by name at Enter: the edits show the bounds drawn, which stay.
     for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
         e->OnKeyDown = [this](int& key, plat::ShiftState) {
             if (key != plat::VK_RETURN) return;
+            std::string error;
+            if (!DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, error)) {
+                StatusParamS->SetSimpleText(error);
+                ShowDrawnBounds();
+                return;
+            }
             ManualBounds = true;
             Redraw();
         };
@@ -593,15 +602,16 @@ void TFormParamS::UpdateGraph() {
     }
     const ChartProblem problem = chart_.Draw(*port_, in);
     const bool curves = !SimuCurves.empty() || !MeasCurves.empty();
-    if (DisplayMode == SParamDisplay::Cartesian && curves && !ManualBounds) {
-        // The automatic bounds into their edits (frequencies in MHz).
-        EditXmin->SetText(FloatToStrDot(chart_.AxisXMin / 1e6));
-        EditXmax->SetText(FloatToStrDot(chart_.AxisXMax / 1e6));
-        EditYmin->SetText(FloatToStrDot(chart_.AxisYMin));
-        EditYmax->SetText(FloatToStrDot(chart_.AxisYMax));
-    }
+    if (DisplayMode == SParamDisplay::Cartesian && curves && !ManualBounds) ShowDrawnBounds();
     Report(problem == ChartProblem::Bound ? unreadable : ChartProblemMessage(problem));
     PaintBoxParamS->update();
+}
+
+void TFormParamS::ShowDrawnBounds() {
+    EditXmin->SetText(FloatToStrDot(chart_.AxisXMin / 1e6));
+    EditXmax->SetText(FloatToStrDot(chart_.AxisXMax / 1e6));
+    EditYmin->SetText(FloatToStrDot(chart_.AxisYMin));
+    EditYmax->SetText(FloatToStrDot(chart_.AxisYMax));
 }
 
 void TFormParamS::PaintBoxParamSMouseDown(int x, int y) {

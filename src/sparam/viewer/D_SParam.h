@@ -128,6 +128,8 @@ private:
     void WriteImmunity(int item);
     SParamCurve HiddenCurve(int p, int form);
     void Report(const std::string& problem);
+    // The bounds drawn into their edits (frequencies in MHz).
+    void ShowDrawnBounds();
     // A choice of the program, not of the user: the controls' handlers stay quiet.
     bool quiet_ = false;
 

@@ -234,16 +234,19 @@ TFormEnvSpectr::TFormEnvSpectr() : Form(nullptr, "FormEnvSpectr") {
         e->OnKeyDown = [this](int& key, plat::ShiftState) {
             if (key == plat::VK_RETURN) Recompute();
         };
-    const std::pair<plat::Edit*, std::pair<const char*, const char*>> bounds[] = {
-        {EditXstart, {"X", "Min"}}, {EditXstop, {"X", "Max"}}, {EditYStart, {"Y", "Min"}}, {EditYStop, {"Y", "Max"}}};
-    // The bindings are captured through init-captures, which Clang 14 needs.
-    for (const auto& [e, axis] : bounds)
-        e->OnKeyDown = [this, e = e, axis = axis](int& key, plat::ShiftState) {
-            if (key != plat::VK_RETURN) return;
-            freq_->ChangeAxisBound(axis.first, axis.second, ParseEngValue(e->Text()));
-            UpdateEditBounds();
-            PaintBoxFreq->Invalidate();
-        };
+    // A bound that is no number or would cross the other one is refused in the
+    // error status, naming the field; the plot stays.
+    const struct {
+        plat::Edit* edit;
+        bool xAxis;
+        const char *which, *caption;
+    } bounds[] = {{EditXstart, true, "Min", "F min (Hz):"},
+                  {EditXstop, true, "Max", "F max (Hz):"},
+                  {EditYStart, false, "Min", "V min:"},
+                  {EditYStop, false, "Max", "V max:"}};
+    for (const auto& e : bounds)
+        BindAxisBoundEdit(e.edit, *freq_, e.xAxis, e.which, e.caption, [this] { PaintBoxFreq->Invalidate(); },
+                          [this](const std::string& why) { SetErrorStatus(true, why); });
     CheckBoxTrEqualTf->OnClick = [this] { Recompute(); };
     RadioGroupUnitSpectrum->OnClick = [this] { RadioGroupUnitSpectrumClick(); };
     TrackBarAmplTrapez->OnChange = [this] { TrackBarChange(0); };

@@ -259,14 +259,20 @@ void FftToolControls::sbAutoFitClick() {
 }
 
 void FftToolControls::sbManualFitClick() {
+    // A refused range names its field in the status; the plot stays as drawn.
     TimeFit f;
-    const bool draw = ManualFit(w_.EditXStart->Text(), w_.EditXStop->Text(), w_.EditYStart->Text(),
-                                w_.EditYStop->Text(), f);
+    const std::string refused = ManualFit(w_.EditXStart->Text(), w_.EditXStop->Text(), w_.EditYStart->Text(),
+                                          w_.EditYStop->Text(), f);
+    if (!refused.empty()) {
+        w_.StatusFFT->SetPanelText(1, refused);
+        w_.UpdateScaleInfo();
+        return;
+    }
     w_.AxisSettings().yMin = f.yMin;
     w_.AxisSettings().yMax = f.yMax;
     w_.View().timeMin = f.timeMin;
     w_.View().timeMax = f.timeMax;
-    if (draw) w_.Redraw();
+    w_.Redraw();
 }
 
 void FftToolControls::ScaleClick(ScaleButton button) {

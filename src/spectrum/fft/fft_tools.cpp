@@ -10,6 +10,7 @@
 #include "spice/netlist/netlist_writer.h"
 #include "spice/run/spice_globals.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 #include "util/rounding.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -187,23 +189,27 @@ TimeFit AutoFit(const FftData& d) {
     return f;
 }
 
-bool ManualFit(const std::string& xStart, const std::string& xStop, const std::string& yStart,
-               const std::string& yStop, TimeFit& fit) {
-    fit.timeMin = SpiceRealOr(xStart, 0, 1, 1e-6);
-    fit.timeMax = SpiceRealOr(xStop, 0, 1, 1e-6);
-    fit.yMin = SpiceRealOr(yStart, -1000, 1000, 0);
-    fit.yMax = SpiceRealOr(yStop, 0, 100, 5);
-    if (fit.timeMin >= fit.timeMax) {
-        fit.timeMin = 0;
-        fit.timeMax = 1e-6;
-        return false;
-    }
-    if (fit.yMin >= fit.yMax) {
-        fit.yMin = 0;
-        fit.yMax = 5;
-        return false;
-    }
-    return true;
+std::string ManualFit(const std::string& xStart, const std::string& xStop, const std::string& yStart,
+                      const std::string& yStop, TimeFit& fit) {
+    FieldReader read;
+    const struct {
+        const std::string& text;
+        const char* caption;
+    } fields[] = {{xStart, "X start"}, {xStop, "X stop"}, {yStart, "Y start"}, {yStop, "Y stop"}};
+    for (const auto& f : fields) read.Number(f.text, f.caption);
+    if (!read.Ok()) return read.Error();
+    // Values past a field's limits read as its default, as they always have.
+    const TimeFit typed{SpiceRealOr(xStart, 0, 1, 1e-6), SpiceRealOr(xStop, 0, 1, 1e-6),
+                        SpiceRealOr(yStart, -1000, 1000, 0), SpiceRealOr(yStop, 0, 100, 5)};
+    for (const auto& [lo, hi, loCaption, hiCaption] :
+         {std::tuple{typed.timeMin, typed.timeMax, "X start", "X stop"},
+          std::tuple{typed.yMin, typed.yMax, "Y start", "Y stop"}})
+        if (!(lo < hi))
+            read.Refuse("The field " + Quoted(loCaption) + " (" + FloatToStrDot(lo) + ") is not below the field " +
+                        Quoted(hiCaption) + " (" + FloatToStrDot(hi) + "): the range would be empty.");
+    if (!read.Ok()) return read.Error();
+    fit = typed;
+    return {};
 }
 
 ReadOut TimeReadOut(const FftPlotScale& s, double timeScale, double timeMin, int x0, int y0, int x1, int y1) {

@@ -52,9 +52,11 @@ struct TimeFit {
 // Fits the level range to the samples shown (with a tenth of margin each side)
 // and the time range to the longer of the buffers (at least 200 samples).
 TimeFit AutoFit(const FftData& d);
-// The typed ranges; false (with the reset range) when the time or the level
-// range is empty or reversed.
-bool ManualFit(const std::string& xStart, const std::string& xStop, const std::string& yStart,
+// The typed ranges ("X start", "X stop", "Y start", "Y stop"); a text that is
+// empty or no number, or a range whose start is not below its stop, is refused:
+// the message naming the field is returned and fit is left as it was ("" when
+// the ranges are taken).
+std::string ManualFit(const std::string& xStart, const std::string& xStop, const std::string& yStart,
                const std::string& yStop, TimeFit& fit);
 
 // The ranges that the scale and shift buttons of the plots change.

@@ -27,8 +27,13 @@ TEST(SmallPlotter, BoundsAndTheirRefusals) {
         {"negative log", {{1e6, -20}, {1e9, -3}}, false, true, false, {}, false, PlotLogMessage,
          {"0.1", "1000", "-100", "-1"}},
         {"manual", {{1e6, 1}, {1e9, 2}}, true, false, true, {"2.5", "40", "0", "3"}, true, "", {"2.5", "40", "0", "3"}},
-        {"reversed", {{1e6, 1}, {1e9, 2}}, false, false, true, {"40", "2.5", "0", "3"}, false, PlotScaleMessage,
-         {"40", "2.5", "0", "3"}},
+        // Edits that do not read as a pair keep the bounds last drawn (here the
+        // first ones) and show them; a pair of one value is a scale problem.
+        {"reversed", {{1e6, 1}, {1e9, 2}}, false, false, true, {"40", "2.5", "0", "3"}, true, "", {"1", "1000", "0.1", "1"}},
+        {"no number", {{1e6, 1}, {1e9, 2}}, false, false, true, {"2.5", "40", "nan", "3"}, true, "",
+         {"1", "1000", "0.1", "1"}},
+        {"one value", {{1e6, 1}, {1e9, 2}}, false, false, true, {"40", "40", "0", "3"}, false, PlotScaleMessage,
+         {"40", "40", "0", "3"}},
         {"flat data", {{1e6, 1}, {1e9, 1}}, false, false, false, {}, false, PlotScaleMessage, {"0.1", "1000", "0.1", "10"}},
     };
     SetDecimalSeparator(',');

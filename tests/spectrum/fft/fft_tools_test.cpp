@@ -8,6 +8,7 @@
 #include "common/test_folder.h"
 #include "schematic/undo_naming.h"
 #include "spectrum/fft/fft_measurement.h"
+#include "util/eng_number.h"
 #include "spice/netlist/netlist_options.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST(Envelope, KeepsOneMaximumPerWindowAndClearsTheRest) {
     EXPECT_EQ(EnvelopePoints("9000"), 5000);
 }
 
-TEST(TimeFits, AutoFitAddsMarginsAndManualFitRefusesEmptyRanges) {
+TEST(TimeFits, AutoFitAddsMarginsAndManualFitRefusesByName) {
     auto d = MhzBins();
     d->displayMode = modeVofT;
     d->dTime = 1e-9;
@@ -140,19 +141,28 @@ TEST(TimeFits, AutoFitAddsMarginsAndManualFitRefusesEmptyRanges) {
     EXPECT_DOUBLE_EQ(f.yMax, 5.5);
     EXPECT_DOUBLE_EQ(f.timeMax, 200e-9);
 
+    // A refused range names its field and leaves the ranges as they were.
+    const TimeFit before{1e-9, 2e-9, 3, 4};
     const struct {
         const char *x0, *x1, *y0, *y1;
-        bool drawn;
+        std::string why;
         TimeFit fit;
     } cases[] = {
-        {"10n", "500n", "-1", "2", true, {10e-9, 500e-9, -1, 2}},
-        {"500n", "10n", "-1", "2", false, {0, 1e-6, -1, 2}},
-        {"10n", "500n", "3", "2", false, {10e-9, 500e-9, 0, 5}},
-        {"", "", "x", "y", false, {0, 1e-6, 0, 5}},
+        {"10n", "500n", "-1", "2", "", {10e-9, 500e-9, -1, 2}},
+        {"500n", "10n", "-1", "2",
+         "The field \"X start\" (" + FloatToStrDot(500e-9) + ") is not below the field \"X stop\" (" +
+             FloatToStrDot(10e-9) + "): the range would be empty.",
+         before},
+        {"10n", "500n", "3", "3", "The field \"Y start\" (3) is not below the field \"Y stop\" (3): the range would be empty.",
+         before},
+        {"", "500n", "-1", "2", "The field \"X start\" is empty: give it a number.", before},
+        {"10n", "nan", "-1", "2", "The field \"X stop\" needs a number: \"nan\" is not one.", before},
+        {"10n", "500n", "x", "2", "The field \"Y start\" needs a number: \"x\" is not one.", before},
     };
     for (const auto& c : cases) {
-        TimeFit got;
-        EXPECT_EQ(ManualFit(c.x0, c.x1, c.y0, c.y1, got), c.drawn) << c.x0 << " " << c.x1;
+        SCOPED_TRACE(c.why);
+        TimeFit got = before;
+        EXPECT_EQ(ManualFit(c.x0, c.x1, c.y0, c.y1, got), c.why);
         EXPECT_DOUBLE_EQ(got.timeMin, c.fit.timeMin);
         EXPECT_DOUBLE_EQ(got.timeMax, c.fit.timeMax);
         EXPECT_DOUBLE_EQ(got.yMin, c.fit.yMin);

@@ -84,6 +84,30 @@ TEST_F(ViewParametricTest, CurvesOfChosenCombinationsWithLegendsAndRefusals) {
     EXPECT_EQ(ParseEngValue(w.EditXmin->Text()), 0);
     EXPECT_NEAR(ParseEngValue(w.EditXmax->Text()), 5e-3, 1e-15);
     EXPECT_EQ(ParseEngValue(w.EditYmax->Text()), 1);
+    // A bound that is no number or empty, or a minimum above its maximum, is
+    // refused by name at Enter: the edits show the bounds drawn, which stay.
+    const std::string drawn[] = {w.EditXmin->Text(), w.EditXmax->Text(), w.EditYmin->Text(), w.EditYmax->Text()};
+    const struct {
+        plat::Edit* edit;
+        std::string text, why;
+    } bounds[] = {
+        {w.EditXmin, "nan", "The field \"Time min (s)\" needs a number: \"nan\" is not one."},
+        {w.EditXmax, "abc", "The field \"Time max (s)\" needs a number: \"abc\" is not one."},
+        {w.EditYmin, "", "The field \"Y min\" is empty: give it a number."},
+        {w.EditYmin, "2", "The field \"Y min\" (2) lies above the field \"Y max\" (1): the start of a range must not lie "
+                          "above its stop."},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.why);
+        testkit::ReplaceText(b.edit, b.text);
+        testkit::PressKey(b.edit, plat::VK_RETURN);
+        testkit::Pump();
+        EXPECT_EQ(w.StatusParametric->SimpleText(), b.why);
+        EXPECT_EQ((std::vector<std::string>{w.EditXmin->Text(), w.EditXmax->Text(), w.EditYmin->Text(),
+                                            w.EditYmax->Text()}),
+                  (std::vector<std::string>(std::begin(drawn), std::end(drawn))));
+        EXPECT_TRUE(ui.Messages().empty());
+    }
 
     // The combination left out of the profile.
     testkit::SelectComboItem(w.ComboBoxChooseParam[1], 2);

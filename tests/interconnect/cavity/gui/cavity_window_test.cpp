@@ -70,6 +70,32 @@ TEST_F(CavityWindow, ComputesShowsSavesOverlaysAndExports) {
     EXPECT_EQ(form.Curves.Simu[1].Name, "Z21 Mag (dB)");
     EXPECT_EQ(form.EditXmin->Text(), "0");
     EXPECT_EQ(form.EditXmax->Text(), "1000");
+    // A bound that is no number or empty, or a minimum above its maximum, is
+    // refused by name at Enter: the edits show the limits drawn, which stay.
+    const CavityRange drawn = form.Plot.Shown;
+    const std::string yMin = form.EditYmin->Text(), yMax = form.EditYmax->Text();
+    const struct {
+        plat::Edit* edit;
+        std::string text, why;
+    } bounds[] = {
+        {form.EditXmax, "nan", "The field \"F max (MHz)\" needs a number: \"nan\" is not one."},
+        {form.EditYmin, "abc", "The field \"Y min\" needs a number: \"abc\" is not one."},
+        {form.EditYmax, "", "The field \"Y max\" is empty: give it a number."},
+        {form.EditXmin, "2000", "The field \"F min (MHz)\" (2000) lies above the field \"F max (MHz)\" (1000): the "
+                                "start of a range must not lie above its stop."},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.why);
+        testkit::ReplaceText(b.edit, b.text);
+        testkit::PressKey(b.edit, plat::VK_RETURN);
+        EXPECT_EQ(form.StatusBarCavity->SimpleText(), b.why);
+        EXPECT_EQ(form.EditXmin->Text(), "0");
+        EXPECT_EQ(form.EditXmax->Text(), "1000");
+        EXPECT_EQ(form.EditYmin->Text(), yMin);
+        EXPECT_EQ(form.EditYmax->Text(), yMax);
+        EXPECT_EQ(form.Plot.Shown.XMax, drawn.XMax);
+        EXPECT_EQ(form.Plot.Shown.YMin, drawn.YMin);
+    }
 
     // Saved as .s2p, then loaded back as the measurement and laid over the model.
     ui.dialogs.AnswerFile(folder.Path() + "/plane.txt", 1);

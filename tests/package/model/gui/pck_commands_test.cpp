@@ -294,6 +294,41 @@ TEST_F(PckCommandsTest, EditorTablesAndTheirBounds) {
     EXPECT_TRUE(plat::WantedVisible(editor.EditNbIOCenter));
     testkit::SelectComboItem(editor.ComboBoxIOConf, 0);
     EXPECT_FALSE(plat::WantedVisible(editor.EditNbIOCenter));
+
+    // A count or size that is no number, or too small, is refused by name and
+    // nothing is placed: the balls' grid stays empty, a placing stays open.
+    // The counts are read by "Place balls"; a placing opened by its button reads
+    // its sizes at "Validate".
+    const struct {
+        plat::Button* place;  // none: the counts
+        plat::Edit* edit;
+        std::string text, message;
+    } refused[] = {
+        {nullptr, editor.EditNbIOSide, "abc",
+         "The field \"Number of side IOs\" needs a number: \"abc\" is not one."},
+        {nullptr, editor.EditNbIOSideWidth, "0",
+         "The field \"Width of side IOs\" needs a whole number of 1 or more: \"0\" is not one."},
+        {nullptr, editor.EditNbIOCenter, "-2",
+         "The field \"Number of center IOs\" needs a whole number of 0 or more: \"-2\" is not one."},
+        {editor.ButtonPlaceLead, editor.EditW, "nan", "The field \"Width (mm)\" needs a number: \"nan\" is not one."},
+        {editor.ButtonPlaceLead, editor.EditT, "", "The field \"Thickness (mm)\" is empty: give it a number."},
+        {editor.ButtonPlaceBall, editor.EditR, "0",
+         "The field \"Diameter (µm)\" needs a number above 0: \"0\" is not one."},
+    };
+    testkit::SelectComboItem(editor.ComboBoxIOConf, 1);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        if (c.place) testkit::Click(c.place);
+        const std::string kept = c.edit->Text();
+        c.edit->SetText(c.text);
+        testkit::Click(c.place ? static_cast<QWidget*>(editor.sbValidate) : editor.ButtonBallPlace);
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_EQ(ui.Messages().back(), c.message);
+        EXPECT_EQ(Package().LeadCount, 0);
+        EXPECT_EQ(editor.ComboBoxPinList->Items().Count(), 0);
+        EXPECT_TRUE(!c.place || plat::WantedVisible(editor.sbValidate));
+        c.edit->SetText(kept);
+    }
 }
 
 }  // namespace

@@ -70,6 +70,31 @@ TEST_F(FitWindow, LoadsFitsAndSavesAOnePort) {
     EXPECT_EQ(form.EditXmin->Text(), "0.1");
     EXPECT_EQ(form.EditXmax->Text(), "10000");
     EXPECT_TRUE(form.Frame().Drawable);
+    // A bound that is no number or empty, or a pair running downwards, is
+    // refused by name at Enter: the edits show the bounds drawn, which stay.
+    const struct {
+        plat::Edit* edit;
+        std::string text, why;
+    } bounds[] = {
+        {form.EditXmin, "nan", "The field \"F min (MHz)\" needs a number: \"nan\" is not one."},
+        {form.EditYmax, "abc", "The field \"Y max\" needs a number: \"abc\" is not one."},
+        {form.EditYmin, "", "The field \"Y min\" is empty: give it a number."},
+        {form.EditXmin, "50000", "The field \"F min (MHz)\" (50000) lies above the field \"F max (MHz)\" (10000): the "
+                                 "start of a range must not lie above its stop."},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.why);
+        testkit::ReplaceText(b.edit, b.text);
+        testkit::PressKey(b.edit, plat::VK_RETURN);
+        testkit::Pump();
+        EXPECT_EQ(form.StatusBarFit->SimpleText(), b.why);
+        EXPECT_EQ(form.EditXmin->Text(), "0.1");
+        EXPECT_EQ(form.EditXmax->Text(), "10000");
+        EXPECT_TRUE(form.Frame().Drawable);
+        EXPECT_DOUBLE_EQ(form.Frame().Axes.Xmin, 1e5);
+        EXPECT_DOUBLE_EQ(form.Frame().Axes.Xmax, 1e10);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
 
     form.UpDownOrderMin->SetPosition(1);
     testkit::ReplaceText(form.EditErrorMagTarget, "0.5");

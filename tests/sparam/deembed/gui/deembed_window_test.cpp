@@ -111,22 +111,36 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     EXPECT_EQ(form.Data().DeembS11[30].Re, deembedded[30].Re);
     EXPECT_TRUE(ui.Messages().empty());
 
-    // An invalid pair (F max below F min) falls back to the automatic bounds;
-    // a valid one holds until the conversion changes.
-    testkit::ReplaceText(form.EditXmin, "100");
-    testkit::ReplaceText(form.EditXmax, "50");
-    testkit::PressKey(form.EditXmax, plat::VK_RETURN);
-    EXPECT_FALSE(form.Data().UserAxes);
-    EXPECT_EQ(form.EditXmin->Text(), "0,1");
+    // A bound that is no number or empty, or a pair running downwards, is
+    // refused by name at Enter: the edits show the bounds drawn, which stay;
+    // a valid pair holds until the conversion changes.
+    const struct {
+        plat::Edit* edit;
+        std::string text, why;
+    } bounds[] = {
+        {form.EditXmax, "50", "The field \"F min (MHz)\" (100) lies above the field \"F max (MHz)\" (50): the start of a "
+                              "range must not lie above its stop."},
+        {form.EditXmin, "nan", "The field \"F min (MHz)\" needs a number: \"nan\" is not one."},
+        {form.EditYmin, "", "The field \"Y min\" is empty: give it a number."},
+        {form.EditYmax, "1x", "The field \"Y max\" needs a number: \"1x\" is not one."},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.why);
+        testkit::ReplaceText(form.EditXmin, "100");
+        testkit::ReplaceText(b.edit, b.text);
+        testkit::PressKey(b.edit, plat::VK_RETURN);
+        EXPECT_EQ(form.StatusBarDeembed->SimpleText(), b.why);
+        EXPECT_FALSE(form.Data().UserAxes);
+        EXPECT_EQ(form.EditXmin->Text(), "0,1");
+        EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 1e5);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
     testkit::ReplaceText(form.EditXmin, "2");
     testkit::ReplaceText(form.EditXmax, "500");
     testkit::PressKey(form.EditXmax, plat::VK_RETURN);
     EXPECT_TRUE(form.Data().UserAxes);
     EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 2e6);
     EXPECT_DOUBLE_EQ(form.View().Axes.Xmax, 5e8);
-    testkit::ReplaceText(form.EditYmax, "1x");
-    testkit::PressKey(form.EditYmax, plat::VK_RETURN);
-    EXPECT_EQ(ui.Messages().size(), 1u);  // the conversion error, reported at Enter
     testkit::Click(form.RadioGroupConversion->ItemButton(0));
     EXPECT_EQ(form.RadioGroupConversion->ItemIndex(), 0);
     EXPECT_FALSE(form.Data().UserAxes);

@@ -80,6 +80,33 @@ TEST_F(SParamWindow, MeasuredTwoPortCurvesConversionAndSave) {
     // Automatic bounds in the edits: 0 to 10 GHz, dB values on their step.
     EXPECT_EQ(form.EditXmin->Text(), "0");
     EXPECT_EQ(form.EditXmax->Text(), "10000");
+    // A bound that is no number or empty, or a pair running downwards, is
+    // refused by name at Enter: the edits show the bounds drawn, which stay.
+    const std::string yMin = form.EditYmin->Text(), yMax = form.EditYmax->Text();
+    const struct {
+        plat::Edit* edit;
+        std::string text, why;
+    } bounds[] = {
+        {form.EditXmin, "nan", "The field \"F min (MHz)\" needs a number: \"nan\" is not one."},
+        {form.EditXmax, "", "The field \"F max (MHz)\" is empty: give it a number."},
+        {form.EditYmin, "abc", "The field \"Y min\" needs a number: \"abc\" is not one."},
+        {form.EditXmin, "20000", "The field \"F min (MHz)\" (20000) lies above the field \"F max (MHz)\" (10000): "
+                                 "the start of a range must not lie above its stop."},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.why);
+        testkit::ReplaceText(b.edit, b.text);
+        testkit::PressKey(b.edit, plat::VK_RETURN);
+        EXPECT_EQ(form.StatusParamS->SimpleText(), b.why);
+        EXPECT_FALSE(form.ManualBounds);
+        EXPECT_EQ(form.EditXmin->Text(), "0");
+        EXPECT_EQ(form.EditXmax->Text(), "10000");
+        EXPECT_EQ(form.EditYmin->Text(), yMin);
+        EXPECT_EQ(form.EditYmax->Text(), yMax);
+    }
+    testkit::Pump();
+    EXPECT_TRUE(form.ReportedProblem().empty());
+    EXPECT_TRUE(ui.Messages().empty());
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "sparam_window_db").empty());
 

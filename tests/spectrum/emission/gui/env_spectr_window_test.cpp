@@ -7,6 +7,7 @@
 
 #include "plot/Graph2D.h"
 #include "spectrum/emission/D_EnvSpectr.h"
+#include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 
@@ -99,6 +100,37 @@ TEST_F(EnvSpectrWindowTest, ExtremeMaximumFrequencyIsCapped) {
     Enter(w.EditWidthTrapez, "5n");
     EXPECT_EQ(w.RichEditErrorMessage->Text(), "Wrong trapezoidal waveform definition (verify PW, Tr, Tf).");
     EXPECT_EQ(w.SpectrumPointCount, 100);  // the plots keep the last valid curves
+}
+
+// A typed plot bound that is no number, empty or past the other bound of its
+// axis is refused in the error status by name; the axes stay as they were.
+TEST_F(EnvSpectrWindowTest, TypedPlotBoundsRefusedByName) {
+    Graph2D& g = w.EnvGraphFreq();
+    const double y1 = g.ReturnAxisBound("Y", "Max");
+    const double kept[] = {g.ReturnAxisBound("X", "Min"), g.ReturnAxisBound("X", "Max"), g.ReturnAxisBound("Y", "Min"),
+                           y1};
+    const struct {
+        plat::Edit* edit;
+        std::string text, message;
+    } refused[] = {
+        {w.EditXstart, "nan", "The field \"F min (Hz)\" needs a number: \"nan\" is not one."},
+        {w.EditXstop, "abc", "The field \"F max (Hz)\" needs a number: \"abc\" is not one."},
+        {w.EditYStop, "", "The field \"V max\" is empty: give it a number."},
+        {w.EditYStart, "1e6", "The field \"V min\" needs a number below the axis's maximum (" + FloatToStrDot(y1) +
+                                  "): \"1e6\" is not one."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        Enter(c.edit, c.text);
+        EXPECT_EQ(w.RichEditErrorMessage->Text(), c.message);
+        EXPECT_EQ(w.LabelErrorStatus->Caption(), "Error");
+        EXPECT_EQ(g.ReturnAxisBound("X", "Min"), kept[0]);
+        EXPECT_EQ(g.ReturnAxisBound("X", "Max"), kept[1]);
+        EXPECT_EQ(g.ReturnAxisBound("Y", "Min"), kept[2]);
+        EXPECT_EQ(g.ReturnAxisBound("Y", "Max"), kept[3]);
+        EXPECT_NE(c.edit->Text(), c.text);
+    }
+    EXPECT_EQ(w.SpectrumPointCount, 100);
 }
 
 TEST_F(EnvSpectrWindowTest, SavedSpectrum) {

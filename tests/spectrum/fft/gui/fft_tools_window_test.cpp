@@ -171,6 +171,19 @@ TEST_F(FftToolsWindowTest, ScaleColourAndMemoryButtonsActOnTheWindow) {
     EXPECT_TRUE(w.AxisSettings().linearX);
     EXPECT_EQ(t.LabelPtperDecade->Caption(), "Number of points :");
 
+    // "Manual Fit" refuses a range that does not read, naming the field in the
+    // status; the ranges drawn stay and the edits show them.
+    const double t0 = w.View().timeMin, t1 = w.View().timeMax, y0 = w.AxisSettings().yMin;
+    for (const auto& [edit, text] : {std::pair{w.EditXStart, "10n"}, std::pair{w.EditXStop, "nan"},
+                                     std::pair{w.EditYStart, "0"}, std::pair{w.EditYStop, "5"}})
+        edit->SetText(text);
+    testkit::Click(t.sbManualFit);
+    EXPECT_EQ(w.StatusFFT->PanelText(1), "The field \"X stop\" needs a number: \"nan\" is not one.");
+    EXPECT_EQ(w.View().timeMin, t0);
+    EXPECT_EQ(w.View().timeMax, t1);
+    EXPECT_EQ(w.AxisSettings().yMin, y0);
+    EXPECT_NE(w.EditXStop->Text(), "nan");
+
     // A colour chosen replaces the curve's; a cancelled dialog keeps it.
     ui.dialogs.AnswerColor(0x123456);
     testkit::Click(t.sbColor[2]);
