@@ -211,10 +211,10 @@ void PlaceIcemModel(IcemFields& f) {
     const ModelPlacer p;
     // The labels of the elements that meet at the rails' joints are spread out so
     // that they stay apart, off the wires, and beside their own element when the
-    // model is fitted to the window. Labels hang down from where they are placed,
-    // so those of the rail resistors stand right under them: under the upper rail
-    // lpack_vdd's moves left and rdie_vdd's right, clear of cdec, with ldie_vdd's
-    // after it; under the lower rail rdie_vss's stands right of cdg's plates and
+    // model is fitted to the window. Labels hang down from where they are placed:
+    // the die rail resistors' stand above their resistors, since under them they
+    // would sit beside cdec's and cdg's plates and read as the capacitors'; under
+    // the upper rail lpack_vdd's moves left, ldie_vdd's stands under its coil, and
     // cdg's goes down beside its ground. cdec's stands right of rdec, whose own
     // goes to its left; cb's goes above the capacitor, right of its lead, as the
     // wire on its right leaves no room for it; the lower die inductance's moves a
@@ -226,8 +226,8 @@ void PlaceIcemModel(IcemFields& f) {
         RotateSymbolRight(r, ClampCoordinate(std::int64_t{o.x} + 15), o.y);
         p.Label(r, 4, 3);
     }
-    p.Label(p.Symbol(20, -15, skResistor, "rdie_vdd", rdie), 27, -18);
-    p.Label(p.Symbol(20, 35, skResistor, "rdie_vss", rdie), 26, 31);
+    p.Label(p.Symbol(20, -15, skResistor, "rdie_vdd", rdie), 27, -35);
+    p.Label(p.Symbol(20, 35, skResistor, "rdie_vss", rdie), 26, 15);
     p.Label(p.Symbol(40, -20, skInductor, "ldie_vdd", ldie), 44, -18);
     p.Label(p.Symbol(40, 30, skInductor, "ldie_vss", ldie), 45, 32);
     p.Label(p.Symbol(55, -10, skCapacitor, "cb", cb), 61, -22);
