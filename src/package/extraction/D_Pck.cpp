@@ -4,7 +4,11 @@
 #include "package/extraction/extraction_results.h"
 #include "package/model/ui/pck_gl.h"
 #include "platform/form_builder.h"
+#include "package/model/checked_int.h"
+#include "util/errors.h"
 #include "util/field_reader.h"
+#include "util/plain_decimal.h"
+#include "util/text_words.h"
 #include "util/types.h"
 
 #include <string>
@@ -211,6 +215,20 @@ bool TFormPck::NumberFieldsRead(const std::vector<plat::Edit*>& edits) {
             fields.Count(e->Text(), caption);
         else
             fields.Number(e->Text(), caption);
+        // The description and the extraction's epsr, frequency and conductivity
+        // are then read as plain decimals (the file's hundredths are rounded from
+        // them): a scale letter, an exponent or a blank the number reader takes
+        // is refused here by name rather than by that reader's bare conversion error.
+        if (!fields.Ok() || e == EditGndHeight) continue;
+        try {
+            if (e == EditPinNumber)
+                pck::DecimalInt(e->Text());
+            else
+                StrToVal(e->Text());
+        } catch (const ConversionError&) {
+            fields.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a plain decimal number: " +
+                          Quoted(e->Text()) + " is not one.");
+        }
     }
     if (fields.Ok()) return true;
     StatusAdvPack->SetSimpleText(fields.Error());

@@ -100,8 +100,8 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, do
         const Vec c = V(body.start) + ((v - 0.5) * cl) * V(body.along);
         BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
     }
-    // One unknown for each face (the charge gathers on the face that looks at
-    // a neighbour); the round kinds one for the whole surface.
+    // The unknowns of CapacitanceUnknownsOfSegment: a group for each face, one
+    // for the whole surface of a round segment.
     for (int f : {0, 2, 1, 3}) {
         if (f == 0 || !Round(t.typ)) out.NewGroup();
         // A cell's strips of the face together.
@@ -223,6 +223,10 @@ bool Near(const Box& a, const Box& b) {
 }
 }  // namespace
 
+double CapacitanceMeshWavelength(double epsr) { return kLightSpeed / (std::sqrt(epsr) * kMeshFrequency); }
+
+int CapacitanceUnknownsOfSegment(ConnexType typ) { return Round(typ) ? 1 : 4; }
+
 int CapacitanceCellCount(double length, double lambda) {
     std::int64_t nc = Trunc(length / (lambda / 100));
     if (nc <= 1) nc += 1;
@@ -231,7 +235,7 @@ int CapacitanceCellCount(double length, double lambda) {
 }
 
 CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine) {
-    const double lambda = kLightSpeed / (std::sqrt(epsr) * kMeshFrequency);
+    const double lambda = CapacitanceMeshWavelength(epsr);
     const int n = package.LeadCount;
     CapacitanceMesh m;
     m.First.assign(static_cast<std::size_t>(n) + 2, 0);

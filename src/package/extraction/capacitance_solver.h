@@ -43,6 +43,15 @@ struct CapacitanceMesh {
     int Count(int lead) const { return First[lead + 1] - First[lead]; }
 };
 
+// The wavelength (mm) of 3 GHz in a moulding of permittivity epsr: the capacitance
+// cells are a hundredth of it.
+double CapacitanceMeshWavelength(double epsr);
+
+// The charge unknowns of one segment: one for each of a bar's four faces (the
+// charge gathers on the face that looks at a neighbour), one for the whole
+// surface of a round segment (ball, via, bonding wire).
+int CapacitanceUnknownsOfSegment(ConnexType typ);
+
 // The cell count of a segment of length L at the wavelength lambda (mm) of 3 GHz
 // in the moulding: Trunc(L / (lambda / 100)), at least 2 when it comes out at 0
 // or 1 (0 gives 1), 199 when it would exceed 200.

@@ -132,8 +132,8 @@ void CheckLeadGeometry(const PackageState& package);
 // physical, or an empty text: an element that is not a number, a self term
 // that is not positive, a positive mutual term, or mutual terms of a lead that
 // add up to more than its self term (each lead's charge to the ground far away,
-// its row sum, is never negative); a thousandth of the self terms is allowed
-// for the noise of the solver's far sums.
+// its row sum, is never negative); a hundredth of the self terms is allowed,
+// the accuracy of the solver's mutual terms.
 std::string CapacitanceMatrixProblem(const TDynamicMatrix& c, int n);
 // The same for a partial inductance matrix (nH): an element that is not a
 // number, a self term that is not positive, or a mutual term not below the

@@ -10,16 +10,11 @@
 #include <cmath>
 
 namespace {
-constexpr double kMeshFrequency = 3e9;  // Hz: the capacitance cells are a hundredth of its wavelength
-constexpr double kLightSpeed = 3e11;    // mm/s
-
-// The counts below follow the meshes as the solvers build them today: the cell
-// counts come from the solvers' own rules (CapacitanceCellCount, FilamentGrid,
-// InductanceCellCount), 16 panels per capacitance cell and per end cap, and the
-// capacitance unknowns grouped per segment (3 for a strip: its two sides
-// together, its top and its bottom; 1 for a round segment) plus a lead's two
-// end caps. Meshes are refined, and the two sides of a strip may get unknowns
-// of their own: every count is taken 1.3 times.
+// The counts below follow the meshes as the solvers build them: the cell counts
+// and unknowns come from the solvers' own rules (CapacitanceMeshWavelength,
+// CapacitanceCellCount, CapacitanceUnknownsOfSegment, FilamentGrid,
+// InductanceCellCount), 16 panels per capacitance cell and per end cap, and a
+// lead's two end caps. Meshes may be refined: every count is taken 1.3 times.
 constexpr double kMeshMargin = 1.3;
 // Bytes of one panel while the capacitance solver runs: its 12 doubles and its
 // unknown's index in arrays that grow by doubling (up to twice their size),
@@ -35,8 +30,6 @@ constexpr double kFilamentBytes = 600;
 // room), taken twice: the text grows by doubling while it is built.
 constexpr double kFileBytesPerValue = 2 * 10;
 
-bool Round(ConnexType typ) { return typ == Ball || typ == Via || typ == Bonding; }
-
 // A matrix of (n+1) x (n+1) doubles held as rows.
 double ResultBytes(int n) { return (8.0 * (n + 1) + 24) * (n + 1); }
 
@@ -48,7 +41,7 @@ std::string Size(double bytes) {
 ExtractionMemoryNeed EstimateExtractionMemory(const PackageState& package, const ExtractionSettings& settings,
                                               double epsr) {
     const int n = package.LeadCount;
-    const double lambda = kLightSpeed / (std::sqrt(epsr) * kMeshFrequency);
+    const double lambda = CapacitanceMeshWavelength(epsr);
     double panels = 0, unknowns = 0, filaments = 0;
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
@@ -61,7 +54,7 @@ ExtractionMemoryNeed EstimateExtractionMemory(const PackageState& package, const
             const LeadSegmentType& t = lead.tronc_tab[k];
             if (settings.computeC) {
                 panels += static_cast<double>(CapacitanceCellCount(t.long_line, lambda)) * PanelsPerCell;
-                unknowns += Round(t.typ) ? 1 : 3;
+                unknowns += CapacitanceUnknownsOfSegment(t.typ);
             }
             if (settings.computeL && t.long_line > 0) {
                 const FilamentGridType g = FilamentGrid(t);

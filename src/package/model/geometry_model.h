@@ -39,9 +39,9 @@ struct LeadSegmentType {
 
 inline constexpr int MaxSegmentsPerPin = 10;
 // The most pins a package model holds (the package tools' tables hold 1000).
-// A QFP of this many pins generated with the window's dimensions needs about
-// 2.3 GB to extract (its capacitance matrix most of it): within the half of a
-// machine's memory an extraction may take from 5 GB of memory up.
+// A QFP of this many pins generated with the window's dimensions is estimated
+// at about 3.4 GB to extract (its capacitance matrix most of it): within the
+// half of a machine's memory an extraction may take from 7 GB of memory up.
 inline constexpr int MaxPackagePins = 1000;
 
 // One pin: segments 1..nb_tronc of tronc_tab (entry 0 is not used).

@@ -114,9 +114,16 @@ TEST_F(PckWindowTest, ComputeFillsTheResistanceRowAndTheTabsArePictured) {
         EXPECT_EQ(ui.dialogs.shown.size(), asked);
     };
     const auto status = [&] { return w.StatusAdvPack->SimpleText(); };
-    ExpectRefusedByName({{w.EditFreq, "nan", "Frequency (MHz)"}, {w.EditCond, "", "Conductivity (MS)"}},
+    // A scale letter or an exponent is a number elsewhere, but these fields are
+    // read as plain decimals: refused by name, not by a bare conversion error.
+    ExpectRefusedByName({{w.EditFreq, "nan", "Frequency (MHz)"},
+                         {w.EditCond, "", "Conductivity (MS)"},
+                         {w.EditFreq, "1e2", "Frequency (MHz)"}},
                         [&] { w.sbCompute->Click(); }, status, unchanged);
-    ExpectRefusedByName({{w.EditPinNumber, "0", "Pin count"}, {w.EditPitch, "abc", "Pitch (mm)"}},
+    ExpectRefusedByName({{w.EditPinNumber, "0", "Pin count"},
+                         {w.EditPitch, "abc", "Pitch (mm)"},
+                         {w.EditX, "10m", "Package width (mm)"},
+                         {w.EditPinNumber, "64.0", "Pin count"}},
                         [&] { w.sbGenerateModel->Click(); }, status, unchanged);
 }
 
