@@ -46,7 +46,8 @@ std::optional<int> ReadFieldCount(std::string_view text, std::string_view captio
     const std::optional<double> value = ReadFieldNumber(text, caption, error);
     if (!value) return std::nullopt;
     if (*value < 1 || *value > most || *value != std::floor(*value)) {
-        error = "The field " + Quoted(caption) + " needs a whole number from 1 to " + Str(most) + ": " +
+        error = "The field " + Quoted(caption) + " needs a whole number " +
+                (most == kNoCountLimit ? std::string("of 1 or more") : "from 1 to " + Str(most)) + ": " +
                 Quoted(text) + " is not one.";
         return std::nullopt;
     }

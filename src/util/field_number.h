@@ -14,8 +14,10 @@ std::optional<double> ReadFieldNumber(std::string_view text, std::string_view ca
 
 // As ReadFieldNumber for a count: a whole number of 1 or more (and at most
 // `most`).
+// Without a bound of its own (kNoCountLimit) the message asks for 1 or more.
+inline constexpr int kNoCountLimit = 1000000000;
 std::optional<int> ReadFieldCount(std::string_view text, std::string_view caption, std::string& error,
-                                  int most = 1000000000);
+                                  int most = kNoCountLimit);
 
 // The message refusing a range whose start field holds more than its stop field.
 std::string StartAboveStopMessage(std::string_view startCaption, std::string_view stopCaption);

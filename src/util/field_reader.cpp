@@ -57,11 +57,6 @@ int FieldReader::Count(std::string_view text, std::string_view caption, int most
     std::string error;
     const std::optional<int> value = ReadFieldCount(WithoutBlanks(text), Named(caption), error, most);
     if (value) return *value;
-    // Without a bound of its own a count is said to need 1 or more, not a
-    // number up to the largest the reader takes.
-    if (most == kNoCountLimit && ReadFieldNumber(WithoutBlanks(text), Named(caption), error))
-        error = "The field " + Quoted(Named(caption)) + " needs a whole number of 1 or more: " +
-                Quoted(WithoutBlanks(text)) + " is not one.";
     Refuse(error);
     return fallback;
 }

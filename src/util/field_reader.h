@@ -5,6 +5,8 @@
 // fields give their fallback, so the command reads everything it needs and then
 // stops once, showing that one message. A field is named by its label's text,
 // without a closing colon.
+#include "util/field_number.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,7 @@ public:
     // A whole number of any sign.
     int Whole(std::string_view text, std::string_view caption, int fallback = 0);
     // A whole number from 1 to `most`: a count of points, segments or pairs.
-    static constexpr int kNoCountLimit = 1000000000;
+    static constexpr int kNoCountLimit = ::kNoCountLimit;
     int Count(std::string_view text, std::string_view caption, int most = kNoCountLimit, int fallback = 1);
     // A range whose start must not lie above its stop (both already read).
     void Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption);

@@ -230,7 +230,6 @@ void TFormPGPlane::sbComputeClick() {
     BoardField fields[] = {{EditWidth, "Width (mm)", "Wpcb", 0.001},    {EditLength, "Length (mm)", "Lpcb", 0.001},
                            {EditThick, "Thickness (mm)", "Tpcb", 0.001}, {EditEpsr, "epsr", "epsr", 1},
                            {EditTanLoss, "Loss tangent", "TanD", 1},     {EditCond, "Conductivity (S/m)", "Cond", 1},
-                           {EditOrderX, "Order m (X axis)", "", 1},      {EditOrderY, "Order n", "", 1},
                            {EditFmin, "Min freq (MHz)", "Fmin", 1e6},    {EditFmax, "Max freq (MHz)", "Fmax", 1e6}};
     std::string error;
     for (BoardField& f : fields) {
@@ -238,13 +237,18 @@ void TFormPGPlane::sbComputeClick() {
         if (!v) return refuse(error);
         f.value = *v * f.factor;
     }
+    // The model orders are whole numbers (the model keeps them at most OrderMax).
+    FieldReader orders;
+    const int orderX = orders.Whole(EditOrderX->Text(), "Order m (X axis)");
+    const int orderY = orders.Whole(EditOrderY->Text(), "Order n");
+    if (!orders.Ok()) return refuse(orders.Error());
     const int sweep = RadioGroupFreqSweep->ItemIndex();
     int count = 0;
     if (sweep == 0 || sweep == 1) {
-        const double fmin = fields[8].value, fmax = fields[9].value;
+        const double fmin = fields[6].value, fmax = fields[7].value;
         if (fmin > fmax) return refuse(StartAboveStopMessage("Min freq (MHz)", "Max freq (MHz)"));
         const std::optional<int> n = ReadFieldCount(EditFNb->Text(), LabelFNb->Caption(), error,
-                                                    sweep == 0 ? PGPlane::NbFreqMax : 1000000000);
+                                                    sweep == 0 ? PGPlane::NbFreqMax : kNoCountLimit);
         if (!n) return refuse(error);
         count = *n;
     }
@@ -265,8 +269,8 @@ void TFormPGPlane::sbComputeClick() {
     if (!cells.Ok()) return refuse(cells.Error());
     for (const BoardField& f : fields)
         if (*f.key) m.SetParamPGPlane(f.key, f.value);
-    m.SetModelOrderOnOneAxis("X", static_cast<int>(fields[6].value));
-    m.SetModelOrderOnOneAxis("Y", static_cast<int>(fields[7].value));
+    m.SetModelOrderOnOneAxis("X", orderX);
+    m.SetModelOrderOnOneAxis("Y", orderY);
     if (sweep == 0) m.SetParamPGPlane("NbF", count);
     if (sweep == 1) m.SetParamPGPlane("NbFreqDec", count);
     m.SetConsiderPortSize(CheckBoxConsiderPortSize->Checked(), portSize);

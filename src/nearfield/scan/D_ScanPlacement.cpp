@@ -293,13 +293,9 @@ void TFormScan::sbFarFieldClick() {
     }
     FieldReader fields;
     const double f = fields.Number(ComboFreq->Text(), "Frequency (MHz)");
-    const double d = fields.Number(EditFarDistance->Text(), "Far-field distance");
+    const double d = fields.Positive(EditFarDistance->Text(), "Far-field distance");
     if (!fields.Ok()) {
         Warn(fields.Error());
-        return;
-    }
-    if (!(d > 0)) {
-        Warn("The far-field distance must be greater than 0.");
         return;
     }
     s.DisplayFrequency = f * 1e6;

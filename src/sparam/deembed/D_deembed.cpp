@@ -2,7 +2,10 @@
 
 #include "platform/form_builder.h"
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/field_number.h"
+#include "util/field_reader.h"
+#include "util/text_words.h"
 #include "util/file_io.h"
 
 namespace {
@@ -184,14 +187,25 @@ void TFormDeembed::ButtonTDClick() {
 
 void TFormDeembed::ButtonDeembClick() {
     if (!MeasurementLoaded()) return;
-    // The delay keeps its '.' reading; an empty, "nan" or "inf" text is refused
-    // before it reaches the curves.
-    std::string error;
-    if (!ReadFieldNumber(EditTd->Text(), "Delay (ns)", error)) {
-        Status(error);
+    // The delay keeps its plain '.' reading: an empty, "nan" or "inf" text, and
+    // one that reader cannot take (a scale letter, a comma), are refused by
+    // name before they reach the curves.
+    FieldReader field;
+    field.Number(EditTd->Text(), "Delay (ns)");
+    double ns = 0;
+    if (field.Ok()) {
+        try {
+            ns = ReadDelayNs(EditTd->Text());
+        } catch (const ConversionError&) {
+            field.Refuse("The field \"Delay (ns)\" needs a decimal number with a '.': " + Quoted(EditTd->Text()) +
+                         " is not one.");
+        }
+    }
+    if (!field.Ok()) {
+        Status(field.Error());
         return;
     }
-    DeembedMatchedLine(data_, ReadDelayNs(EditTd->Text()) * 1e-9);
+    DeembedMatchedLine(data_, ns * 1e-9);
     Status("");
 }
 

@@ -325,12 +325,13 @@ TEST_F(PGPlaneWindow, RefusedFieldKeepsTheLastResults) {
         plat::Edit* edit;
         const char *text, *why;
     } cases[] = {
-        {w.EditFNb, "0", "The field \"Nb Freq/Dec\" needs a whole number from 1 to 1000000000: \"0\" is not one."},
+        {w.EditFNb, "0", "The field \"Nb Freq/Dec\" needs a whole number of 1 or more: \"0\" is not one."},
         {w.EditFNb, "", "The field \"Nb Freq/Dec\" is empty: give it a number."},
         {w.EditFmin, "nan", "The field \"Min freq (MHz)\" needs a number: \"nan\" is not one."},
         {w.EditFmin, "5000", "The field \"Min freq (MHz)\" is above the field \"Max freq (MHz)\"."},
         {w.EditWidth, "wide", "The field \"Width (mm)\" needs a number: \"wide\" is not one."},
         {w.EditOrderX, "", "The field \"Order m (X axis)\" is empty: give it a number."},
+        {w.EditOrderY, "2.5", "The field \"Order n\" needs a whole number: \"2.5\" is not one."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

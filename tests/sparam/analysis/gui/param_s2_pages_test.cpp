@@ -141,7 +141,7 @@ TEST_F(ParamS2Pages, TrendModels) {
         plat::Edit* edit;
         const char *text, *why;
     } refused[] = {
-        {form.EditNbFTrend1, "0", "The field \"Nb Pts\" needs a whole number from 1 to 1000000000: \"0\" is not one."},
+        {form.EditNbFTrend1, "0", "The field \"Nb Pts\" needs a whole number of 1 or more: \"0\" is not one."},
         {form.EditNbFTrend1, "", "The field \"Nb Pts\" is empty: give it a number."},
         {form.EditFminTrend1, "nan", "The field \"Fmin (MHz)\" needs a number: \"nan\" is not one."},
         {form.EditFminTrend1, "2000", "The field \"Fmin (MHz)\" is above the field \"Fmax (MHz)\"."},

@@ -95,6 +95,8 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     } refused[] = {
         {form.EditTd, form.ButtonDeembed, "", "The field \"Delay (ns)\" is empty: give it a number."},
         {form.EditTd, form.ButtonDeembed, "nan", "The field \"Delay (ns)\" needs a number: \"nan\" is not one."},
+        {form.EditTd, form.ButtonDeembed, "1n",
+         "The field \"Delay (ns)\" needs a decimal number with a '.': \"1n\" is not one."},
         {form.EditEpsr, form.ButtonTD, "", "The field \"Epsr\" is empty: give it a number."},
         {form.EditLength, form.ButtonTD, "inf", "The field \"Length (m)\" needs a number: \"inf\" is not one."},
     };
