@@ -54,6 +54,8 @@ std::optional<int> ReadFieldCount(std::string_view text, std::string_view captio
     return static_cast<int>(*value);
 }
 
-std::string StartAboveStopMessage(std::string_view startCaption, std::string_view stopCaption) {
-    return "The field " + Quoted(startCaption) + " is above the field " + Quoted(stopCaption) + ".";
+std::string StartAboveStopMessage(std::string_view startCaption, double start, std::string_view stopCaption,
+                                  double stop) {
+    return "The field " + Quoted(startCaption) + " (" + FloatToStrDot(start) + ") lies above the field " +
+           Quoted(stopCaption) + " (" + FloatToStrDot(stop) + "): the start of a range must not lie above its stop.";
 }

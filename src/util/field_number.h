@@ -19,5 +19,7 @@ inline constexpr int kNoCountLimit = 1000000000;
 std::optional<int> ReadFieldCount(std::string_view text, std::string_view caption, std::string& error,
                                   int most = kNoCountLimit);
 
-// The message refusing a range whose start field holds more than its stop field.
-std::string StartAboveStopMessage(std::string_view startCaption, std::string_view stopCaption);
+// The message refusing a range whose start field holds more than its stop field,
+// with the two values read.
+std::string StartAboveStopMessage(std::string_view startCaption, double start, std::string_view stopCaption,
+                                  double stop);

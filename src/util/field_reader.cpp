@@ -63,8 +63,7 @@ int FieldReader::Count(std::string_view text, std::string_view caption, int most
 
 void FieldReader::Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption) {
     if (!Ok() || !(start > stop)) return;
-    Refuse("The field " + Quoted(Named(startCaption)) + " (" + FloatToStrDot(start) + ") lies above the field " +
-           Quoted(Named(stopCaption)) + " (" + FloatToStrDot(stop) + "): the start of a range must not lie above its stop.");
+    Refuse(StartAboveStopMessage(Named(startCaption), start, Named(stopCaption), stop));
 }
 
 void FieldReader::Refuse(const std::string& message) {

@@ -30,7 +30,7 @@ IVtWindow FindSkipPts(const std::vector<double>& time, const std::string& startT
     const std::optional<double> stop = start ? ReadFieldNumber(stopText, "Stop (ns)", w.Fault) : std::nullopt;
     if (!stop) return w;
     if (*stop < *start) {
-        w.Fault = StartAboveStopMessage("Start (ns)", "Stop (ns)");
+        w.Fault = StartAboveStopMessage("Start (ns)", *start, "Stop (ns)", *stop);
         return w;
     }
     const double a = *start * 1e-9, b = *stop * 1e-9;

@@ -232,7 +232,7 @@ TEST_F(ParametricTest, RefusedFieldIsNamedWithItsRow) {
         {5, SweepLinNb, "1", "2", "", "Parameter 5: the field \"Point number\" is empty: give it a number."},
         {3, SweepLogDec, "1", "1e999", "2",
          "Parameter 3: the field \"Stop\" holds \"1e999\", which is too large a number."},
-        {2, SweepLinNb, "800", "100", "5", "Parameter 2: the field \"Start\" is above the field \"Stop\"."},
+        {2, SweepLinNb, "800", "100", "5", "Parameter 2: the field \"Start\" (800) lies above the field \"Stop\" (100): the start of a range must not lie above its stop."},
         {1, SweepLinStep, "1", "2", "-1", "Parameter 1: the step must be greater than zero."},
         {5, SweepLinNb, "1", "2", "0", "Parameter 5: the number of points must be at least 1."},
     };

@@ -34,7 +34,7 @@ TEST(IVtWindow, RefusedStartStopPairsSayWhy) {
     const struct {
         const char *start, *stop, *fault;
     } cases[] = {
-        {"800", "100", "The field \"Start (ns)\" is above the field \"Stop (ns)\"."},
+        {"800", "100", "The field \"Start (ns)\" (800) lies above the field \"Stop (ns)\" (100): the start of a range must not lie above its stop."},
         {"", "4", "The field \"Start (ns)\" is empty: give it a number."},
         {"0", "nan", "The field \"Stop (ns)\" needs a number: \"nan\" is not one."},
         {"inf", "4", "The field \"Start (ns)\" needs a number: \"inf\" is not one."},

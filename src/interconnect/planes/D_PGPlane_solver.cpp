@@ -246,7 +246,7 @@ void TFormPGPlane::sbComputeClick() {
     int count = 0;
     if (sweep == 0 || sweep == 1) {
         const double fmin = fields[6].value, fmax = fields[7].value;
-        if (fmin > fmax) return refuse(StartAboveStopMessage("Min freq (MHz)", "Max freq (MHz)"));
+        if (fmin > fmax) return refuse(StartAboveStopMessage("Min freq (MHz)", fmin / 1e6, "Max freq (MHz)", fmax / 1e6));
         const std::optional<int> n = ReadFieldCount(EditFNb->Text(), LabelFNb->Caption(), error,
                                                     sweep == 0 ? PGPlane::NbFreqMax : kNoCountLimit);
         if (!n) return refuse(error);

@@ -247,7 +247,7 @@ bool TFormParamS2::SetCalculFreq(int NumTrend) {
         const std::optional<double> fmax = fmin ? ReadFieldNumber(EditFmaxTrend1->Text(), "Fmax (MHz)", error)
                                                 : std::nullopt;
         const std::optional<int> points = fmax ? ReadFieldCount(EditNbFTrend1->Text(), "Nb Pts", error) : std::nullopt;
-        if (fmax && *fmin > *fmax) error = StartAboveStopMessage("Fmin (MHz)", "Fmax (MHz)");
+        if (fmax && *fmin > *fmax) error = StartAboveStopMessage("Fmin (MHz)", *fmin, "Fmax (MHz)", *fmax);
         if (!points || *fmin > *fmax) {
             SetErrorStatus(true, error);
             return false;

@@ -357,7 +357,7 @@ void TFormFit::ButtonComputePolyClick() {
         return;
     }
     if (s.MinOrder > s.MaxOrder) {
-        Status(StartAboveStopMessage("Min. order", "Max. order"));
+        Status(StartAboveStopMessage("Min. order", s.MinOrder, "Max. order", s.MaxOrder));
         return;
     }
     s.MagTarget = *mag;

@@ -277,7 +277,7 @@ RowNumbers ReadRowNumbers(const SweepRowInput& r) {
         }
         f.value = *v;
     }
-    if (n.Start > n.Stop) n.Fault = fault(StartAboveStopMessage("Start", "Stop"));
+    if (n.Start > n.Stop) n.Fault = fault(StartAboveStopMessage("Start", n.Start, "Stop", n.Stop));
     return n;
 }
 

@@ -77,7 +77,7 @@ TEST_F(ParametricWindow, RefusedFieldIsNamedByRowAndFieldAndNothingRuns) {
     } cases[] = {
         {"", "2k", "100", "Parameter 2: the field \"Start\" is empty: give it a number."},
         {"1k", "2k", "abc", "Parameter 2: the field \"Step\" needs a number: \"abc\" is not one."},
-        {"800", "100", "100", "Parameter 2: the field \"Start\" is above the field \"Stop\"."},
+        {"800", "100", "100", "Parameter 2: the field \"Start\" (800) lies above the field \"Stop\" (100): the start of a range must not lie above its stop."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

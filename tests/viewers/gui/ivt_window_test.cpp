@@ -71,7 +71,7 @@ TEST_F(IVtWindowTest, StartAfterStopIsRefusedAndTheCurvesStay) {
     testkit::ReplaceText(w.EditSkipMax, "100");
     testkit::Click(testkit::GetControl<plat::SpeedButton>(&w, "sbPlot_IVt"));
     EXPECT_EQ(w.StatusBarIVt->SimpleText(),
-              "The field \"Start (ns)\" is above the field \"Stop (ns)\". The plots are left as they were.");
+              "The field \"Start (ns)\" (800) lies above the field \"Stop (ns)\" (100): the start of a range must not lie above its stop. The plots are left as they were.");
     EXPECT_EQ(Plotted(), std::vector<double>{2e-9});
     EXPECT_EQ(w.GraphIt().ReturnNbPtCourbesSource("Simu", 1), 1);
     EXPECT_EQ(w.EditSkipMin->Text(), "800");

@@ -328,7 +328,7 @@ TEST_F(PGPlaneWindow, RefusedFieldKeepsTheLastResults) {
         {w.EditFNb, "0", "The field \"Nb Freq/Dec\" needs a whole number of 1 or more: \"0\" is not one."},
         {w.EditFNb, "", "The field \"Nb Freq/Dec\" is empty: give it a number."},
         {w.EditFmin, "nan", "The field \"Min freq (MHz)\" needs a number: \"nan\" is not one."},
-        {w.EditFmin, "5000", "The field \"Min freq (MHz)\" is above the field \"Max freq (MHz)\"."},
+        {w.EditFmin, "5000", "The field \"Min freq (MHz)\" (5000) lies above the field \"Max freq (MHz)\" (1000): the start of a range must not lie above its stop."},
         {w.EditWidth, "wide", "The field \"Width (mm)\" needs a number: \"wide\" is not one."},
         {w.EditOrderX, "", "The field \"Order m (X axis)\" is empty: give it a number."},
         {w.EditOrderY, "2.5", "The field \"Order n\" needs a whole number: \"2.5\" is not one."},

@@ -144,7 +144,7 @@ TEST_F(ParamS2Pages, TrendModels) {
         {form.EditNbFTrend1, "0", "The field \"Nb Pts\" needs a whole number of 1 or more: \"0\" is not one."},
         {form.EditNbFTrend1, "", "The field \"Nb Pts\" is empty: give it a number."},
         {form.EditFminTrend1, "nan", "The field \"Fmin (MHz)\" needs a number: \"nan\" is not one."},
-        {form.EditFminTrend1, "2000", "The field \"Fmin (MHz)\" is above the field \"Fmax (MHz)\"."},
+        {form.EditFminTrend1, "2000", "The field \"Fmin (MHz)\" (2000) lies above the field \"Fmax (MHz)\" (1000): the start of a range must not lie above its stop."},
     };
     for (const auto& r : refused) {
         const std::string before = r.edit->Text();

@@ -113,7 +113,7 @@ TEST_F(FitWindow, LoadsFitsAndSavesAOnePort) {
         {"", "0.5", 1, 10, "The field \"Mag. error target (%)\" is empty: give it a number."},
         {"nan", "0.5", 1, 10, "The field \"Mag. error target (%)\" needs a number: \"nan\" is not one."},
         {"0.5", "x", 1, 10, "The field \"Phase error target (\xC2\xB0)\" needs a number: \"x\" is not one."},
-        {"0.5", "0.5", 5, 3, "The field \"Min. order\" is above the field \"Max. order\"."},
+        {"0.5", "0.5", 5, 3, "The field \"Min. order\" (5) lies above the field \"Max. order\" (3): the start of a range must not lie above its stop."},
     };
     for (const auto& r : refused) {
         testkit::ReplaceText(form.EditErrorMagTarget, r.mag);
