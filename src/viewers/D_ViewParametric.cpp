@@ -321,19 +321,24 @@ void TFormViewParametric::UpdateNameAxis() {
     LabelXmax->SetCaption(names[1]);
 }
 
-bool TFormViewParametric::LogCheckFails(plat::CheckBox* box, plat::Edit* lo, plat::Edit* hi) {
+bool TFormViewParametric::LogCheckFails(plat::CheckBox* box, bool x) {
     if (!box->Checked()) return false;
-    if (ParseEngValue(lo->Text()) > 0 && ParseEngValue(hi->Text()) > 0) return false;
+    // The bounds the plot will take: the typed ones when they read, else those drawn.
+    std::string refused;
+    const std::optional<std::array<double, 4>> typed = TypedBounds(refused);
+    const double a = typed ? (*typed)[x ? 0 : 2] : (x ? ParamXmin : ParamYmin);
+    const double b = typed ? (*typed)[x ? 1 : 3] : (x ? ParamXmax : ParamYmax);
+    if (a > 0 && b > 0) return false;
     plat::MessageBox(LogProblem, "Warning", MB_OKCANCEL | MB_ICONQUESTION);
     return true;
 }
 
 void TFormViewParametric::CheckBoxXLogClick() {
-    if (!LogCheckFails(CheckBoxXLog, EditXmin, EditXmax)) UpdateGraph();
+    if (!LogCheckFails(CheckBoxXLog, true)) UpdateGraph();
 }
 
 void TFormViewParametric::CheckBoxYlogClick() {
-    if (!LogCheckFails(CheckBoxYlog, EditYmin, EditYmax)) UpdateGraph();
+    if (!LogCheckFails(CheckBoxYlog, false)) UpdateGraph();
 }
 
 // Bounds that enclose every curve on the plot, written into the edits.
@@ -357,9 +362,7 @@ void TFormViewParametric::AutomaticBounds() {
     EditYmax->SetText(FloatToStrDot(ParamYmax));
 }
 
-void TFormViewParametric::AxisBoundEntered() {
-    // A bound that is empty or no number, or a minimum above its maximum, is
-    // refused by name: the edits show the bounds drawn and the plot stays.
+std::optional<std::array<double, 4>> TFormViewParametric::TypedBounds(std::string& error) const {
     FieldReader read;
     const double x0 = read.Number(EditXmin->Text(), LabelXmin->Caption());
     const double x1 = read.Number(EditXmax->Text(), LabelXmax->Caption());
@@ -367,7 +370,18 @@ void TFormViewParametric::AxisBoundEntered() {
     read.Ordered(x0, x1, LabelXmin->Caption(), LabelXmax->Caption());
     read.Ordered(y0, y1, "Y min", "Y max");
     if (!read.Ok()) {
-        ShowStatus(read.Error());
+        error = read.Error();
+        return std::nullopt;
+    }
+    return std::array<double, 4>{x0, x1, y0, y1};
+}
+
+void TFormViewParametric::AxisBoundEntered() {
+    // A bound that is empty or no number, or a minimum above its maximum, is
+    // refused by name: the edits show the bounds drawn and the plot stays.
+    std::string error;
+    if (!TypedBounds(error)) {
+        ShowStatus(error);
         EditXmin->SetText(FloatToStrDot(ParamXmin));
         EditXmax->SetText(FloatToStrDot(ParamXmax));
         EditYmin->SetText(FloatToStrDot(ParamYmin));
@@ -385,10 +399,14 @@ void TFormViewParametric::UpdateGraph() {
         return;
     }
     if (ParamUserChangeAxis) {
-        ParamXmin = ParseEngValue(EditXmin->Text());
-        ParamXmax = ParseEngValue(EditXmax->Text());
-        ParamYmin = ParseEngValue(EditYmin->Text());
-        ParamYmax = ParseEngValue(EditYmax->Text());
+        // Typed bounds not yet confirmed that do not read leave those drawn.
+        std::string refused;
+        if (const std::optional<std::array<double, 4>> typed = TypedBounds(refused)) {
+            ParamXmin = (*typed)[0];
+            ParamXmax = (*typed)[1];
+            ParamYmin = (*typed)[2];
+            ParamYmax = (*typed)[3];
+        }
     } else {
         AutomaticBounds();
     }

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,11 @@ private:
     void ResetSweep();
     void ShowStatus(const std::string& text);
     void QueueMessage(const std::string& text);
-    bool LogCheckFails(plat::CheckBox* box, plat::Edit* lo, plat::Edit* hi);
+    bool LogCheckFails(plat::CheckBox* box, bool xAxis);
+    // The typed bounds (X min, X max, Y min, Y max), or nothing with `error`
+    // naming the field when one is empty or no number, or a minimum lies above
+    // its maximum.
+    std::optional<std::array<double, 4>> TypedBounds(std::string& error) const;
     void AutomaticBounds();
 
     ParSweepFile par_;

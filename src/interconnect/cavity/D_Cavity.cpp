@@ -344,12 +344,13 @@ void TFormCavity::SpeedButtonAddMeasClick() {
 }
 
 CavityRange TFormCavity::ReadAxisEdits() const {
-    CavityRange r;
-    r.XMin = ParseEngValue(EditXmin->Text()) * 1e6;
-    r.XMax = ParseEngValue(EditXmax->Text()) * 1e6;
-    r.YMin = ParseEngValue(EditYmin->Text());
-    r.YMax = ParseEngValue(EditYmax->Text());
-    return r;
+    // Read as a confirmed edit reads them; bounds that do not read (typed but
+    // not yet confirmed) leave the bounds last drawn.
+    std::string refused;
+    const std::optional<DeembedAxes> typed =
+        DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, refused);
+    if (!typed) return Plot.Shown;
+    return {typed->Xmin, typed->Xmax, typed->Ymin, typed->Ymax};
 }
 
 void TFormCavity::WriteAxisEdits() {
@@ -395,14 +396,14 @@ void TFormCavity::PaintBoxCavityMouseDown(int x, int y) {
 
 void TFormCavity::CheckBoxXLogClick() {
     Plot.ManualBounds = true;
-    if (ParseEngValue(EditXmin->Text()) * 1e6 <= 0)
+    if (ReadAxisEdits().XMin <= 0)
         EditXmin->SetText(FloatToStrDot(FloorDecade(Plot.Auto.XMin, Plot.Auto.XMin < 0 ? -1 : 1) / 1e6));
     UpdateGraph();
 }
 
 void TFormCavity::CheckBoxYlogClick() {
     Plot.ManualBounds = true;
-    if (ParseEngValue(EditYmin->Text()) <= 0)
+    if (ReadAxisEdits().YMin <= 0)
         EditYmin->SetText(FloatToStrDot(FloorDecade(Plot.Auto.YMin, Plot.Auto.YMin < 0 ? -1 : 1)));
     UpdateGraph();
 }

@@ -197,12 +197,6 @@ bool DeembedAutoRange(const std::vector<std::vector<Point2DType>>& curves, Deemb
     return true;
 }
 
-bool DeembedUserAxesValid(const DeembedAxisTexts& e, bool yLog) {
-    const double x0 = ParseEngValue(e.Xmin), x1 = ParseEngValue(e.Xmax);
-    const double y0 = ParseEngValue(e.Ymin), y1 = ParseEngValue(e.Ymax);
-    return x1 > x0 && y1 > y0 && x0 > 0 && x1 > 0 && (!yLog || (y0 > 0 && y1 > 0));
-}
-
 std::optional<DeembedAxes> DeembedReadTypedAxes(const DeembedAxisTexts& e, std::string& error) {
     FieldReader read;
     const double x0 = read.Number(e.Xmin, "F min (MHz)"), x1 = read.Number(e.Xmax, "F max (MHz)");
@@ -223,16 +217,17 @@ DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a) {
 bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool yLog, bool& userAxes,
                         DeembedAxisTexts& edits, DeembedAxes& axes) {
     if (userAxes) {
-        try {
-            userAxes = DeembedUserAxesValid(edits, yLog);
-        } catch (const ConversionError&) {
-            userAxes = false;  // reported when the edit was confirmed, never while painting
+        // The typed bounds are read as a confirmed edit reads them (a text that
+        // is no number was reported then, never while painting); they must also
+        // suit the axes: positive frequencies, and positive values on a log Y.
+        std::string refused;
+        const std::optional<DeembedAxes> typed = DeembedReadTypedAxes(edits, refused);
+        userAxes = typed && typed->Xmax > typed->Xmin && typed->Ymax > typed->Ymin && typed->Xmin > 0 &&
+                   (!yLog || typed->Ymin > 0);
+        if (userAxes) {
+            axes = *typed;
+            return true;
         }
-    }
-    if (userAxes) {
-        axes = {ParseEngValue(edits.Xmin) * 1e6, ParseEngValue(edits.Xmax) * 1e6, ParseEngValue(edits.Ymin),
-                ParseEngValue(edits.Ymax)};
-        return true;
     }
     DeembedAxes a;
     if (!DeembedAutoRange(curves, a)) return false;

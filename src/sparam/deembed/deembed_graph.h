@@ -54,16 +54,13 @@ std::optional<DeembedAxes> DeembedReadTypedAxes(const DeembedAxisTexts& edits, s
 // The edits' texts of the bounds (X in MHz) in the general form.
 DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a);
 
-// The drawn bounds. With userAxes the edits (read as engineering values) give
+// The drawn bounds. With userAxes the edits (read as DeembedReadTypedAxes reads them) give
 // them, unless the pair is invalid (reversed, X not positive, Y not positive on
 // a logarithmic axis, or a text that cannot be read), which clears userAxes.
 // Otherwise the automatic bounds rounded out to decades, and the edits are
 // rewritten with them. False when there is nothing to range.
 bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool yLog, bool& userAxes,
                         DeembedAxisTexts& edits, DeembedAxes& axes);
-// Whether the edits hold a valid pair on both axes (throws ConversionError for
-// a text that is not a number).
-bool DeembedUserAxesValid(const DeembedAxisTexts& edits, bool yLog);
 
 // The legend text of curve c (1 or 2).
 std::string DeembedLegendText(int c, bool zParams);

@@ -538,14 +538,14 @@ void TFormParamS::sbSaveScreenClick() {
 
 void TFormParamS::CheckBoxXLogClick() {
     ManualBounds = true;
-    if (ParseEngValue(EditXmin->Text()) * 1e6 <= 0)
+    if (TypedOrDrawnBounds().Xmin <= 0)
         EditXmin->SetText(FloatToStrDot(FloorDecade(chart_.DataXMin, chart_.DataXMin < 0 ? -1 : 1) / 1e6));
     Redraw();
 }
 
 void TFormParamS::CheckBoxYlogClick() {
     ManualBounds = true;
-    if (ParseEngValue(EditYmin->Text()) <= 0)
+    if (TypedOrDrawnBounds().Ymin <= 0)
         EditYmin->SetText(FloatToStrDot(FloorDecade(chart_.DataYMin, chart_.DataYMin < 0 ? -1 : 1)));
     Redraw();
 }
@@ -588,23 +588,27 @@ void TFormParamS::UpdateGraph() {
     in.XLog = CheckBoxXLog->Checked();
     in.YLog = CheckBoxYlog->Checked();
     in.PrintMode = PrintMode;
-    std::string unreadable;
     if (ManualBounds) {
-        try {
-            in.XMin = ParseEngValue(EditXmin->Text()) * 1e6;
-            in.XMax = ParseEngValue(EditXmax->Text()) * 1e6;
-            in.YMin = ParseEngValue(EditYmin->Text());
-            in.YMax = ParseEngValue(EditYmax->Text());
-        } catch (const RudeviError& e) {
-            in.BoundUnreadable = true;
-            unreadable = e.what();
-        }
+        const DeembedAxes typed = TypedOrDrawnBounds();
+        in.XMin = typed.Xmin;
+        in.XMax = typed.Xmax;
+        in.YMin = typed.Ymin;
+        in.YMax = typed.Ymax;
     }
     const ChartProblem problem = chart_.Draw(*port_, in);
     const bool curves = !SimuCurves.empty() || !MeasCurves.empty();
     if (DisplayMode == SParamDisplay::Cartesian && curves && !ManualBounds) ShowDrawnBounds();
-    Report(problem == ChartProblem::Bound ? unreadable : ChartProblemMessage(problem));
+    Report(ChartProblemMessage(problem));
     PaintBoxParamS->update();
+}
+
+DeembedAxes TFormParamS::TypedOrDrawnBounds() const {
+    // Read as a confirmed edit reads them; typed bounds not yet confirmed that
+    // do not read leave those drawn (the refusal is said when they are confirmed).
+    std::string refused;
+    const std::optional<DeembedAxes> typed =
+        DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, refused);
+    return typed ? *typed : DeembedAxes{chart_.AxisXMin, chart_.AxisXMax, chart_.AxisYMin, chart_.AxisYMax};
 }
 
 void TFormParamS::ShowDrawnBounds() {

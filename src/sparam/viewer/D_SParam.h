@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/paintbox.h"
+#include "sparam/deembed/deembed_graph.h"
 #include "sparam/viewer/sparam_chart.h"
 #include "sparam/viewer/sparam_hidden.h"
 
@@ -130,6 +131,8 @@ private:
     void Report(const std::string& problem);
     // The bounds drawn into their edits (frequencies in MHz).
     void ShowDrawnBounds();
+    // The typed bounds (X in hertz) when they read, else those drawn last.
+    DeembedAxes TypedOrDrawnBounds() const;
     // A choice of the program, not of the user: the controls' handlers stay quiet.
     bool quiet_ = false;
 

@@ -211,7 +211,6 @@ bool SParamChart::ComputeDataBounds(const SParamChartInput& in) {
 ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& in) {
     const bool bounds = ComputeDataBounds(in);
     if (in.ManualBounds) {
-        if (in.BoundUnreadable) return ChartProblem::Bound;
         AxisXMin = in.XMin;
         AxisXMax = in.XMax;
         AxisYMin = in.YMin;

@@ -71,7 +71,7 @@ std::vector<Point2DType> SParamCurvePoints(const SParamSets& sets, int k, int fo
                                            SParamDisplay display, double reference);
 
 // Why a chart shows only its frame.
-enum class ChartProblem { None, LogAxis, Scale, Bound };
+enum class ChartProblem { None, LogAxis, Scale };
 const char* ChartProblemMessage(ChartProblem p);
 
 // What the chart draws from.
@@ -80,10 +80,8 @@ struct SParamChartInput {
     const std::vector<SParamCurve>* Simu = nullptr;
     const std::vector<SParamCurve>* Meas = nullptr;
     bool ManualBounds = false;
-    // Typed bounds (X in hertz); used while ManualBounds is set. An unreadable
-    // bound is given as Bound problem by the caller.
+    // Typed bounds (X in hertz); used while ManualBounds is set.
     double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
-    bool BoundUnreadable = false;
     bool XLog = false, YLog = false;
     bool PrintMode = false;
 };

@@ -92,6 +92,8 @@ TEST(DeembedGraph, UserBoundsAndTheirFallBack) {
         {{"1", "50", "-1", "100"}, true, false},    // ... and on a logarithmic one
         {{"1", "50", "8", "8"}, false, false},      // empty Y range
         {{"1", "50", "x", "8"}, false, false},      // not a number: automatic while painting
+        {{"1", "50", "nan", "8"}, false, false},    // ... nor a text that only starts with a scale letter
+        {{"1", "50", "3", "4x"}, false, false},
         {{"", "50", "1", "8"}, false, false},
     };
     for (const Case& c : cases) {
@@ -108,7 +110,6 @@ TEST(DeembedGraph, UserBoundsAndTheirFallBack) {
             EXPECT_EQ(edits.Xmax, "1000");
         }
     }
-    EXPECT_THROW(DeembedUserAxesValid({"1", "2", "3", "4x"}, false), ConversionError);
 }
 
 TEST(DeembedGraph, PixelsAndBack) {

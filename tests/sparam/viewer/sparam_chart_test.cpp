@@ -144,15 +144,14 @@ TEST(SParamChart, ProblemsDrawOnlyTheFrame) {
     struct Case {
         const char* what;
         std::vector<SParamCurve> meas;
-        bool manual, yLog, unreadable;
+        bool manual, yLog;
         double yMin;
         ChartProblem problem;
     } cases[] = {
-        {"one measured frequency", {Curve({{1e9, 0.5}})}, false, false, false, 0, ChartProblem::Scale},
-        {"log axis from 0", {Curve({{1e6, 0.5}, {1e9, 0.6}})}, true, true, false, 0, ChartProblem::LogAxis},
-        {"unreadable bound", {Curve({{1e6, 0.5}, {1e9, 0.6}})}, true, false, true, 0, ChartProblem::Bound},
-        {"no point", {Curve({})}, false, false, false, 0, ChartProblem::Scale},
-        {"no finite value", {Curve({{1e6, NaN}, {1e9, Inf}})}, false, false, false, 0, ChartProblem::Scale},
+        {"one measured frequency", {Curve({{1e9, 0.5}})}, false, false, 0, ChartProblem::Scale},
+        {"log axis from 0", {Curve({{1e6, 0.5}, {1e9, 0.6}})}, true, true, 0, ChartProblem::LogAxis},
+        {"no point", {Curve({})}, false, false, 0, ChartProblem::Scale},
+        {"no finite value", {Curve({{1e6, NaN}, {1e9, Inf}})}, false, false, 0, ChartProblem::Scale},
     };
     for (const Case& k : cases) {
         SParamChart chart;
@@ -162,7 +161,6 @@ TEST(SParamChart, ProblemsDrawOnlyTheFrame) {
         in.Meas = &k.meas;
         in.ManualBounds = k.manual;
         in.YLog = k.yLog;
-        in.BoundUnreadable = k.unreadable;
         in.XMin = 1e6;
         in.XMax = 1e9;
         in.YMin = k.yMin;

@@ -198,9 +198,21 @@ TEST_F(SParamWindow, ChartProblemReportedOnceAfterThePaint) {
     ASSERT_TRUE(testkit::WaitFor([&] { return !ui.Messages().empty(); }));
     testkit::Pump();
     EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Log of a negative number"}));
+    // A bound typed but not confirmed that is no number leaves the bounds drawn
+    // (it is refused by name when confirmed): nothing new to say.
     testkit::ReplaceText(form.EditYmin, "x");
     form.PaintBoxParamS->Repaint();
+    testkit::Pump();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    // Drawn once without a problem, the same problem is new again.
+    testkit::ReplaceText(form.EditYmin, "0.5");
+    form.PaintBoxParamS->Repaint();
+    testkit::Pump();
+    EXPECT_TRUE(form.ReportedProblem().empty());
+    testkit::ReplaceText(form.EditYmin, "0");
+    form.PaintBoxParamS->Repaint();
     ASSERT_TRUE(testkit::WaitFor([&] { return ui.Messages().size() == 2; }));
+    EXPECT_EQ(ui.Messages()[1], "Log of a negative number");
     testkit::Click(form.sbRedrawS);
     EXPECT_FALSE(form.ManualBounds);
     EXPECT_TRUE(form.ReportedProblem().empty());
