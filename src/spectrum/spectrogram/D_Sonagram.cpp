@@ -112,8 +112,11 @@ TFormSonagram::TFormSonagram() : Form(nullptr, "FormSonagram"), map_(std::make_u
         {b.AddSpeedButton("sbAddMeas", "Add Meas.", {8, 466, 90, 26}), "the spectrogram reads no measurement."},
         {b.AddSpeedButton("sbSave", "Save", {102, 466, 90, 26}), "the spectrogram is not saved to a file."}};
     inert[0].first->SetHint("Add measurement (.tran)");
-    for (const auto& [button, why] : inert)
+    for (const auto& entry : inert) {
+        plat::SpeedButton* button = entry.first;
+        const char* why = entry.second;
         button->OnClick = [this, button, why] { StatusBarSonagram->SetSimpleText(Quoted(button->Caption()) + ": " + why); };
+    }
     sbFFT = b.AddSpeedButton("sbFFT", "FFT", {8, 498, 58, 26}, [this] { sbFFTClick(); });
     sbVofT = b.AddSpeedButton("sbVofT", "V(t)", {70, 498, 58, 26}, [this] { sbVofTClick(); });
     sbClose = b.AddSpeedButton("sbClose", "Close", {132, 498, 60, 26}, [this] { sbCloseClick(); });
