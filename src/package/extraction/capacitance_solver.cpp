@@ -19,6 +19,22 @@ constexpr long double kFourPi = 12.566370614359172954L;
 // Two panels closer than this many times the larger panel diagonal are
 // integrated over Gauss points; closer than one diagonal, exactly.
 constexpr double kNearFactor = 2;
+// A conductor passing another lead's segment at an angle, closer than this
+// many section sizes (the larger side of the thinner of the two), splits the
+// segment's charge there (over the other's width and kStretchGaps gaps on
+// either side) into pieces about a gap long, at least kFinestStep section
+// sizes, at most kMostPieces. Segments whose directions lie within about 26
+// degrees (cosine kParallel) are parallel neighbours.
+constexpr double kCloseReach = 3;
+constexpr double kStretchGaps = 3;
+constexpr double kFinestStep = 0.1;
+constexpr int kMostPieces = 24;
+constexpr double kParallel = 0.9;
+// Two segments cross where their centre lines pass each other within both,
+// or at an end (within this, mm) where the lead goes on straight in another
+// segment; conductors that come close only end to end, at a bend or fanning
+// apart do not cross.
+constexpr double kCrossingSlack = 1e-6;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -89,29 +105,215 @@ void Cap(PanelSink& out, Vec c, const Section& s, int m) {
                      s.sa / m, s.sb / m});
 }
 
-void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, double lambda, int refine) {
-    const int nc = CapacitanceCellCount(body.length, lambda);
-    t.nb_cell = nc;
-    const int cells = nc * refine, strips = 4 * refine;
-    const double cl = body.length / cells;
-    std::array<std::vector<Rect>, 4> faces;
-    for (int v = 1; v <= cells; ++v) {
-        const double f = (v - 0.5) / cells;
-        const Vec c = V(body.start) + ((v - 0.5) * cl) * V(body.along);
-        BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
-    }
-    // The unknowns of CapacitanceUnknownsOfSegment: a group for each face, one
-    // for the whole surface of a round segment.
-    for (int f : {0, 2, 1, 3}) {
-        if (f == 0 || !Round(t.typ)) out.NewGroup();
-        // A cell's strips of the face together.
-        for (std::size_t k = 0; k < faces[f].size(); ++k) {
-            if (k % static_cast<std::size_t>(strips) == 0) out.NewCluster();
-            out.Add(faces[f][k]);
+void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, const SegmentPieces& pieces,
+                 double lambda, int refine) {
+    t.nb_cell = CapacitanceCellCount(body.length, lambda);
+    const int strips = 4 * refine;
+    for (const ChargePiece& piece : pieces) {
+        const int cells = piece.cells * refine;
+        const double from = piece.from * body.length, cl = (piece.to - piece.from) * body.length / cells;
+        std::array<std::vector<Rect>, 4> faces;
+        for (int v = 1; v <= cells; ++v) {
+            const double s = from + (v - 0.5) * cl, f = s / body.length;
+            const Vec c = V(body.start) + s * V(body.along);
+            BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
+        }
+        // The piece's unknowns (ChargePiece::Unknowns): a group for each face,
+        // or one for the whole surface of a round segment away from others.
+        for (int f : {0, 2, 1, 3}) {
+            if (f == 0 || piece.Unknowns(t.typ) == 4) out.NewGroup();
+            // A cell's strips of the face together.
+            for (std::size_t k = 0; k < faces[f].size(); ++k) {
+                if (k % static_cast<std::size_t>(strips) == 0) out.NewCluster();
+                out.Add(faces[f][k]);
+            }
         }
     }
 }
 
+// The distance between the centre lines of two bodies: the points s on a and t
+// on b (lengths from their starts) closest to each other.
+struct Closest {
+    double s = 0, t = 0, distance = 0;
+    double lineS = -1e300, lineT = -1e300;  // of the two lines' closest points (none when parallel)
+    VectorType direction;  // unit, from a's point towards b's (any unit vector when they meet)
+};
+Closest ClosestPoints(const SegmentBody& a, const SegmentBody& b) {
+    const VectorType r = vec::Minus(a.start, b.start);
+    const double k = vec::Dot(a.along, b.along), ra = vec::Dot(a.along, r), rb = vec::Dot(b.along, r);
+    const double denominator = 1 - k * k;
+    Closest c;
+    // The closest points of the two lines.
+    if (denominator > 1e-12) {
+        c.lineS = (k * rb - ra) / denominator;
+        c.lineT = (rb - k * ra) / denominator;
+    }
+    // Each clamped to its segment and the other taken anew from it.
+    c.s = denominator > 1e-12 ? std::clamp((k * rb - ra) / denominator, 0.0, a.length) : 0.0;
+    c.t = std::clamp(rb + k * c.s, 0.0, b.length);
+    c.s = std::clamp(k * c.t - ra, 0.0, a.length);
+    const VectorType gap = vec::Minus(vec::Plus(b.start, c.t, b.along), vec::Plus(a.start, c.s, a.along));
+    c.distance = vec::Norm(gap);
+    c.direction = c.distance > 0 ? vec::Scale(1 / c.distance, gap) : a.b;
+    return c;
+}
+
+// Half the extent of a body's section along the unit vector n.
+double HalfExtent(const SegmentBody& body, VectorType n) {
+    return (std::fabs(vec::Dot(n, body.a)) * std::max(body.sa, body.saEnd) +
+            std::fabs(vec::Dot(n, body.b)) * std::max(body.sb, body.sbEnd)) / 2;
+}
+double Size(const SegmentBody& body) { return std::max({body.sa, body.saEnd, body.sb, body.sbEnd}); }
+
+// A stretch of a segment (mm from its start) near another conductor, meshed in
+// pieces of `step`.
+struct Stretch {
+    double from = 0, to = 0, step = 0;
+};
+}  // namespace
+
+int ChargePiece::Unknowns(ConnexType typ) const { return fine || !Round(typ) ? 4 : 1; }
+
+std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr) {
+    const double lambda = CapacitanceMeshWavelength(epsr);
+    const int n = package.LeadCount;
+    struct Item {
+        int lead = 0, k = 0;
+        SegmentBody body;
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // the body's box, widened by its reach
+        bool straightOn[2] = {false, false};  // whether its lead goes on straight past its start, its end
+        // Whether the conductor runs through the point at the length s of it.
+        bool Through(double s) const {
+            return (s > kCrossingSlack || (s > -kCrossingSlack && straightOn[0])) &&
+                   (s < body.length - kCrossingSlack || (s < body.length + kCrossingSlack && straightOn[1]));
+        }
+    };
+    std::vector<Item> items;
+    std::vector<LeadBodies> bodies(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        const LeadType& lead = package.Leads[i];
+        bodies[i] = LeadSegmentBodies(lead);
+        for (int k = 1; k <= std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); ++k) {
+            Item it{i, k, bodies[i][k]};
+            const VectorType e = it.body.End();
+            const double p0[3] = {it.body.start.x, it.body.start.y, it.body.start.z}, p1[3] = {e.x, e.y, e.z};
+            for (int j = 1; j <= std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); ++j) {
+                const SegmentBody& o = bodies[i][j];
+                if (j == k || std::fabs(vec::Dot(o.along, it.body.along)) <= kParallel) continue;
+                for (int end = 0; end < 2; ++end) {
+                    const VectorType at = end == 0 ? it.body.start : e;
+                    if (vec::Norm(vec::Minus(o.start, at)) < kCrossingSlack ||
+                        vec::Norm(vec::Minus(o.End(), at)) < kCrossingSlack)
+                        it.straightOn[end] = true;
+                }
+            }
+            const double reach = (kCloseReach + 1) * Size(it.body);
+            for (int d = 0; d < 3; ++d) {
+                it.lo[d] = std::min(p0[d], p1[d]) - reach;
+                it.hi[d] = std::max(p0[d], p1[d]) + reach;
+            }
+            items.push_back(it);
+        }
+    }
+    // The stretches of each segment near another lead's segment that crosses
+    // it close (parallel neighbours share one charge density per face along their
+    // whole length, which serves them).
+    std::vector<std::vector<Stretch>> near(items.size());
+    const auto consider = [&](std::size_t x, std::size_t y) {
+        const Item &A = items[x], &B = items[y];
+        const double cosine = std::fabs(vec::Dot(A.body.along, B.body.along));
+        if (cosine > kParallel || A.body.length <= 0 || B.body.length <= 0) return;
+        const Closest c = ClosestPoints(A.body, B.body);
+        if (!A.Through(c.lineS) || !B.Through(c.lineT)) return;
+        const double gap = c.distance - HalfExtent(A.body, c.direction) - HalfExtent(B.body, c.direction);
+        const double size = std::min(Size(A.body), Size(B.body));
+        if (gap >= kCloseReach * size) return;
+        const double g = std::max(gap, kFinestStep * size);
+        const double half = Size(B.body) / 2 / std::sqrt(1 - cosine * cosine) + kStretchGaps * g;
+        near[x].push_back({std::max(0.0, c.s - half), std::min(A.body.length, c.s + half), g});
+    };
+    // Pairs whose widened boxes meet, swept along x.
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t x = 0; x < order.size(); ++x) order[x] = x;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return items[a].lo[0] < items[b].lo[0]; });
+    for (std::size_t u = 0; u < order.size(); ++u)
+        for (std::size_t v = u + 1; v < order.size() && items[order[v]].lo[0] <= items[order[u]].hi[0]; ++v) {
+            const std::size_t x = order[u], y = order[v];
+            if (items[x].lead == items[y].lead) continue;
+            bool apart = false;
+            for (int d = 1; d < 3; ++d)
+                apart = apart || items[x].hi[d] < items[y].lo[d] || items[y].hi[d] < items[x].lo[d];
+            if (apart) continue;
+            consider(x, y);
+            consider(y, x);
+        }
+    std::vector<LeadPieces> pieces(static_cast<std::size_t>(n) + 1);
+    for (std::size_t x = 0; x < items.size(); ++x) {
+        const Item& it = items[x];
+        const double L = it.body.length;
+        const int nc = CapacitanceCellCount(L, lambda);
+        SegmentPieces& out = pieces[static_cast<std::size_t>(it.lead)][static_cast<std::size_t>(it.k)];
+        std::vector<Stretch>& s = near[x];
+        if (s.empty() || L <= 0) {
+            out.push_back({0, 1, nc, false});
+            continue;
+        }
+        // Overlapping stretches merged, at the finer step.
+        std::sort(s.begin(), s.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+        std::vector<Stretch> merged{s[0]};
+        for (std::size_t k = 1; k < s.size(); ++k) {
+            if (s[k].from <= merged.back().to) {
+                merged.back().to = std::max(merged.back().to, s[k].to);
+                merged.back().step = std::min(merged.back().step, s[k].step);
+            } else {
+                merged.push_back(s[k]);
+            }
+        }
+        // The rest keeps cells of the segment's own length, each part between
+        // stretches a charge density of its own.
+        const double cell = L / nc;
+        double at = 0;
+        const auto coarse = [&](double to) {
+            if (to - at <= 1e-9 * L) return;
+            out.push_back({at / L, to / L, std::max(1, static_cast<int>(std::lround((to - at) / cell))), false});
+        };
+        for (const Stretch& m : merged) {
+            coarse(m.from);
+            const int count = std::clamp(static_cast<int>(std::ceil((m.to - m.from) / m.step)), 1, kMostPieces);
+            for (int q = 0; q < count; ++q)
+                out.push_back({(m.from + (m.to - m.from) * q / count) / L, (m.from + (m.to - m.from) * (q + 1) / count) / L,
+                               1, true});
+            at = m.to;
+        }
+        coarse(L);
+    }
+    return pieces;
+}
+
+CapacitanceMeshCount CountCapacitanceMesh(const PackageState& package, double epsr) {
+    const std::vector<LeadPieces> pieces = CapacitancePieces(package, epsr);
+    CapacitanceMeshCount count;
+    for (int i = 1; i <= package.LeadCount; ++i) {
+        const LeadType& lead = package.Leads[i];
+        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+        const LeadBodies bodies = LeadSegmentBodies(lead);
+        for (int k = 1; k <= segments; ++k) {
+            for (const ChargePiece& p : pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) {
+                count.unknowns += p.Unknowns(lead.tronc_tab[k].typ);
+                count.panels += static_cast<std::int64_t>(p.cells) * PanelsPerCell;
+            }
+            for (int e = 0; e < 2; ++e)
+                if (FreeEnd(bodies, segments, k, e)) {
+                    count.unknowns += 1;
+                    count.panels += PanelsPerCell;
+                }
+        }
+    }
+    return count;
+}
+
+namespace {
 Vec Centre(const CapacitanceMesh& m, int k) { return {m.x[k], m.y[k], m.z[k]}; }
 Rect PanelRect(const CapacitanceMesh& m, int k) {
     return {Centre(m, k), {m.e1x[k], m.e1y[k], m.e1z[k]}, {m.e2x[k], m.e2y[k], m.e2z[k]}, m.s1[k], m.s2[k]};
@@ -241,13 +443,16 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
     m.First.assign(static_cast<std::size_t>(n) + 2, 0);
     m.LeadGroup.assign(static_cast<std::size_t>(n) + 2, 0);
     PanelSink out{m};
+    const std::vector<LeadPieces> pieces = CapacitancePieces(package, epsr);
     for (int i = 1; i <= n; ++i) {
         m.First[i] = static_cast<int>(m.x.size());
         m.LeadGroup[i] = static_cast<int>(m.GroupFirst.size());
         LeadType& lead = package.Leads[i];
         const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
         const LeadBodies bodies = LeadSegmentBodies(lead);
-        for (int k = 1; k <= segments; ++k) MeshSegment(out, lead.tronc_tab[k], bodies[k], lambda, refine);
+        for (int k = 1; k <= segments; ++k)
+            MeshSegment(out, lead.tronc_tab[k], bodies[k], pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)],
+                        lambda, refine);
         // The lead's free ends: those that no other segment's end meets.
         for (int k = 1; k <= segments; ++k)
             for (int e = 0; e < 2; ++e) {

@@ -14,6 +14,8 @@
 #include "package/extraction/extraction.h"
 #include "package/model/geometry_model.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -51,6 +53,37 @@ double CapacitanceMeshWavelength(double epsr);
 // charge gathers on the face that looks at a neighbour), one for the whole
 // surface of a round segment (ball, via, bonding wire).
 int CapacitanceUnknownsOfSegment(ConnexType typ);
+
+// A piece of a segment's length (fractions from..to of it) cut into `cells`
+// cells whose faces share the piece's unknowns. A segment lies in one piece
+// unless another lead's conductor crosses close to it: the stretch near the
+// crossing is then cut into fine pieces of one cell each, a gap long, each with
+// an unknown per face, so that the charge can gather under the other conductor,
+// and the parts on either side are pieces of their own.
+struct ChargePiece {
+    double from = 0, to = 1;
+    int cells = 1;
+    bool fine = false;
+    // Its charge unknowns: one a face, or one for the whole surface of a round
+    // segment's coarse piece.
+    int Unknowns(ConnexType typ) const;
+};
+using SegmentPieces = std::vector<ChargePiece>;
+using LeadPieces = std::array<SegmentPieces, MaxSegmentsPerPin + 1>;  // entry 0 not used
+
+// The pieces of every segment of every lead (entry 0 not used), as the mesh
+// is built at the permittivity epsr (refine 1: a finer mesh cuts each piece's
+// cells and strips refine times).
+std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr);
+
+// The unknowns and panels the capacitance mesh of the package will hold at
+// refine 1, counted without building it: per segment the sum of its pieces'
+// unknowns and 16 panels a cell, and per free segment end (one that no other
+// segment's end of its lead meets) a cap of one unknown and 16 panels.
+struct CapacitanceMeshCount {
+    std::int64_t unknowns = 0, panels = 0;
+};
+CapacitanceMeshCount CountCapacitanceMesh(const PackageState& package, double epsr);
 
 // The cell count of a segment of length L at the wavelength lambda (mm) of 3 GHz
 // in the moulding: Trunc(L / (lambda / 100)), at least 2 when it comes out at 0

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -48,6 +49,69 @@ TEST(CapacitanceSolver, CellCounts) {
     for (int k = m.First[1]; k < m.First[2]; ++k) area += m.area[k];
     EXPECT_NEAR(area, p.Leads[1].tronc_tab[1].section_lat + p.Leads[1].tronc_tab[2].section_lat + 2 * 0.2 * 0.1,
                 1e-12);
+}
+
+// The count taken without meshing is the mesh's own: unknowns and panels, for
+// leads apart (one piece a segment), leads crossing close (pieces near the
+// crossing, on one segment or on a segment end), a bond wire over a lead and a
+// lead in many pieces with free ends between them.
+TEST(CapacitanceSolver, CountWithoutMeshingIsTheMeshsOwn) {
+    const struct {
+        const char* what;
+        std::function<void(PackageState&)> build;
+        bool refined;  // whether the mesh holds pieces near a crossing
+    } cases[] = {
+        {"parallel bars",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             AddBar(p, 1, {0, 0, 0.5}, {3, 0, 0.5}, 0.2, 0.1);
+             AddBar(p, 2, {0, 0.4, 0.5}, {3, 0.4, 0.5}, 0.2, 0.1);
+         },
+         false},
+        {"crossing bars",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             AddBar(p, 1, {-1.5, 0, 0.03}, {1.5, 0, 0.03}, 0.21, 0.06);
+             AddBar(p, 2, {0, -1.5, 0.12}, {0, 1.5, 0.12}, 0.17, 0.05);
+         },
+         true},
+        {"crossing where segments meet",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             for (double a : {-1.5, 0.0}) {
+                 AddBar(p, 1, {a, 0, 0.03}, {a + 1.5, 0, 0.03}, 0.21, 0.06);
+                 AddBar(p, 2, {0, a, 0.12}, {0, a + 1.5, 0.12}, 0.17, 0.05);
+             }
+         },
+         true},
+        {"bond wire over a lead",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             AddBar(p, 1, {-1.5, 0, 0.05}, {1.5, 0, 0.05}, 0.2, 0.1);
+             AddBond(p, 2, {0, -1, 0.14}, {0, 1, 0.14}, 0.02);
+         },
+         true},
+        {"bond pieces with gaps over a lead",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             AddBar(p, 1, {-1.5, 0, 0.05}, {1.5, 0, 0.05}, 0.2, 0.1);
+             for (int k = 0; k < 10; ++k) AddBond(p, 2, {0, -0.95 + 0.2 * k, 0.14}, {0, -0.76 + 0.2 * k, 0.14}, 0.02);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        PackageState p;
+        c.build(p);
+        const CapacitanceMeshCount count = CountCapacitanceMesh(p, 4.5);
+        const CapacitanceMesh m = MeshCapacitancePanels(p, 4.5);
+        EXPECT_EQ(count.unknowns, static_cast<std::int64_t>(m.GroupFirst.size()) - 1) << c.what;
+        EXPECT_EQ(count.panels, static_cast<std::int64_t>(m.x.size())) << c.what;
+        bool fine = false;
+        for (const LeadPieces& lead : CapacitancePieces(p, 4.5))
+            for (const SegmentPieces& segment : lead)
+                for (const ChargePiece& piece : segment) fine = fine || piece.fine;
+        EXPECT_EQ(fine, c.refined) << c.what;
+    }
 }
 
 // A single bar in the moulding against the prolate spheroid of the same length

@@ -5,6 +5,7 @@
 #include "package/extraction/extraction.h"
 #include "package/extraction/inductance_solver.h"
 #include "cross_section_2d.h"
+#include "sparam/python_peer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -458,6 +462,42 @@ std::vector<cross_section::Conductor> RowSection(int count, double w, double t, 
     for (int k = 0; k < count; ++k) c.push_back({k * pitch - w / 2, bottom, w, t});
     return c;
 }
+
+// Boxes along the axes, centred on the planes x = 0 and y = 0 (mm): a
+// conductor number and two opposite corners.
+struct PanelBox {
+    int conductor;
+    double x0, y0, z0, x1, y1, z1;
+};
+// The capacitance matrix element (i, j) (F) of boxes over the ground plane
+// z = -groundDepth by the 3-D panel method of box_panels.py, in numpy, at its
+// mesh level `level` (panels across a gap half the gap at level 0, each level
+// sqrt 2 finer). Each model is solved once.
+double BoxPanelC(const std::vector<PanelBox>& boxes, double groundDepth, int level, int i, int j) {
+    std::string args = std::to_string(level) + " " + std::to_string(groundDepth);
+    for (const PanelBox& b : boxes) {
+        char text[200];
+        std::snprintf(text, sizeof text, " %d,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", b.conductor, b.x0, b.y0, b.z0, b.x1,
+                      b.y1, b.z1);
+        args += text;
+    }
+    static std::map<std::string, std::string> solved;
+    std::string& out = solved[args];
+    if (out.empty()) {
+        ::setenv("OPENBLAS_NUM_THREADS", "1", 0);  // its matrices are small: threads only slow it on a busy machine
+        out = RunPeerPython(RUDEVI_SOURCE_DIR "/tests/package/extraction/peer/box_panels.py", args);
+    }
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string tag;
+        int a = 0, b = 0;
+        double value = 0;
+        if (words >> tag >> a >> b >> value && tag == "C" && a == i && b == j) return value;
+    }
+    ADD_FAILURE() << "the panel method (python3 with numpy) gave no C" << i << j << ":\n" << out;
+    return std::nan("");
+}
 }  // namespace
 
 // The 2-D reference against Hammerstad and Jensen's microstrip (a strip of no
@@ -473,10 +513,11 @@ TEST(PackageClosedForms, CrossSectionReference) {
     }
 }
 
-// Leads in any direction, close neighbours and the dielectric: every row
-// extracts one element of C or L and compares it with an independent reference
-// (Ruehli, the Neumann integral, a 2-D method of moments of the cross-section,
-// a thin-wire method of moments) or with the same geometry written another way.
+// Leads in any direction, close neighbours, conductors crossing close and the
+// dielectric: every row extracts one element of C or L and compares it with an
+// independent reference (Ruehli, the Neumann integral, a 2-D method of moments
+// of the cross-section, a thin-wire method of moments, a 3-D panel method of
+// boxes) or with the same geometry written another way.
 // Rows "per length" take the difference of a 20 mm and a 10 mm model, which the
 // ends leave out, against the 2-D cross-section.
 TEST(PackageClosedForms, LeadsInAnyDirection) {
@@ -548,6 +589,44 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
     const Build onBaseStrip = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {0, 0, 0.7}, {3, 0, 0.7}, 0.2, 0.1); };
     const Build baseUpStrip = [](PackageState& p) { Leads(p, 1), AddBar(p, 1, {0, 0, 0.2}, {3, 0, 0.2}, 0.2, 0.1); };
 
+    // Two leads crossing at right angles over the middle of each other, 3 mm
+    // long, 0.21 x 0.06 mm on the package base and 0.17 x 0.05 mm `gap` above
+    // it, the ground plane 0.3 mm below the base; written as one segment each
+    // or as six; and a 20 um bond wire 2 mm long passing 30 um over a 0.2 x
+    // 0.1 mm lead. References: the 3-D panel method of boxes, at the mesh level
+    // within 1 % of its converged figures (the crossing at level 1, the wire,
+    // whose sides take fewer panels, at level 2).
+    Extracted crossing{true, 1, true, "0.3"};
+    Extracted cross11 = crossing, cross12 = crossing, cross22 = crossing;
+    cross12.j = 2;
+    cross22.i = cross22.j = 2;
+    const auto crossingLeads = [](double gap, int pieces) {
+        return [=](PackageState& p) {
+            Leads(p, 2);
+            for (int k = 0; k < pieces; ++k) {
+                const double a = -1.5 + 3.0 * k / pieces, b = -1.5 + 3.0 * (k + 1) / pieces;
+                AddBar(p, 1, {a, 0, 0.03}, {b, 0, 0.03}, 0.21, 0.06);
+                AddBar(p, 2, {0, a, 0.085 + gap}, {0, b, 0.085 + gap}, 0.17, 0.05);
+            }
+        };
+    };
+    const auto crossingPanels = [](double gap, int i, int j) {
+        return [=] {
+            return BoxPanelC({{1, -1.5, -0.105, 0, 1.5, 0.105, 0.06}, {2, -0.085, -1.5, 0.06 + gap, 0.085, 1.5, 0.11 + gap}},
+                             0.3, 1, i, j);
+        };
+    };
+    const Build wireOverLead = [](PackageState& p) {
+        Leads(p, 2);
+        AddBar(p, 1, {-1.5, 0, 0.05}, {1.5, 0, 0.05}, 0.2, 0.1);
+        AddBond(p, 2, {0, -1, 0.14}, {0, 1, 0.14}, 0.02);
+    };
+    const auto wirePanels = [](int i, int j) {
+        return [=] {
+            return BoxPanelC({{1, -1.5, -0.1, 0, 1.5, 0.1, 0.1}, {2, -0.01, -1, 0.13, 0.01, 1, 0.15}}, 0.3, 2, i, j);
+        };
+    };
+
     const Row rows[] = {
         {"L vertical bar 2 mm (Ruehli)", L, fixed(vertical), false, [] { return RuehliSelf(2, 0.2, 0.2); }, 0.05, 2},
         {"C bar written downwards, over ground", Cg, fixed(downward), false, value(Cg, vertical), 0.005},
@@ -571,6 +650,31 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         {"L bond lead to die / level", L, fixed(leadToDie), false, value(L, levelChord), 0.005},
         {"C via written downwards / upwards", Cg, fixed(viaDown), false, value(Cg, viaUp), 0.005},
         {"C ball over ground / cube at its centre", Cg, fixed(ball), false, value(Cg, cube), 0.02},
+        {"C12 leads crossing 35 um apart (3-D panels)", cross12, fixed(crossingLeads(0.035, 1)), false,
+         crossingPanels(0.035, 1, 2), 0.15},
+        {"C11 leads crossing 35 um apart (3-D panels)", cross11, fixed(crossingLeads(0.035, 1)), false,
+         crossingPanels(0.035, 1, 1), 0.05},
+        {"C22 leads crossing 35 um apart (3-D panels)", cross22, fixed(crossingLeads(0.035, 1)), false,
+         crossingPanels(0.035, 2, 2), 0.05},
+        {"C12 leads crossing 100 um apart (3-D panels)", cross12, fixed(crossingLeads(0.1, 1)), false,
+         crossingPanels(0.1, 1, 2), 0.10},
+        {"C11 leads crossing 100 um apart (3-D panels)", cross11, fixed(crossingLeads(0.1, 1)), false,
+         crossingPanels(0.1, 1, 1), 0.05},
+        {"C12 leads crossing 300 um apart (3-D panels)", cross12, fixed(crossingLeads(0.3, 1)), false,
+         crossingPanels(0.3, 1, 2), 0.10},
+        {"C11 leads crossing 300 um apart (3-D panels)", cross11, fixed(crossingLeads(0.3, 1)), false,
+         crossingPanels(0.3, 1, 1), 0.05},
+        {"C12 6-segment leads crossing 35 um apart", cross12, fixed(crossingLeads(0.035, 6)), false,
+         crossingPanels(0.035, 1, 2), 0.15},
+        {"C11 6-segment leads crossing 35 um apart", cross11, fixed(crossingLeads(0.035, 6)), false,
+         crossingPanels(0.035, 1, 1), 0.05},
+        {"C12 6-segment leads crossing 100 um apart", cross12, fixed(crossingLeads(0.1, 6)), false,
+         crossingPanels(0.1, 1, 2), 0.10},
+        {"C12 6-segment leads crossing 300 um apart", cross12, fixed(crossingLeads(0.3, 6)), false,
+         crossingPanels(0.3, 1, 2), 0.10},
+        {"C12 bond wire 30 um over a lead (3-D panels)", cross12, fixed(wireOverLead), false, wirePanels(1, 2), 0.15},
+        {"C11 lead under a bond wire (3-D panels)", cross11, fixed(wireOverLead), false, wirePanels(1, 1), 0.05},
+        {"C22 bond wire 30 um over a lead (3-D panels)", cross22, fixed(wireOverLead), false, wirePanels(2, 2), 0.05},
     };
     std::printf("%-48s %12s %12s %12s %8s\n", "geometry", "refine 1", "finer", "reference", "ratio");
     for (const Row& r : rows) {

@@ -1,0 +1,178 @@
+# The capacitance matrix of boxes over a ground plane by a 3-D panel method,
+# written apart from the program's solver to serve as its reference.
+#
+# Every box lies along the axes and is centred on the planes x = 0 and y = 0,
+# so the charge is the same in the four quarters: the unknowns are the panels
+# of the quarter x > 0, y > 0, each standing for itself and its three mirror
+# images (and their images in the ground plane, of opposite charge). Every face
+# is cut into rectangles by a tensor grid whose cells are small at the box's
+# edges and where another box lies within reach (across the gap between two
+# conductors that pass close), and grow at a steady rate away from them. The
+# charge is uniform over each panel and the potential is matched at the panel
+# centres, with the exact potential of a uniformly charged rectangle for
+# panels close together and the centre-point potential for panels apart.
+#
+# usage: box_panels.py LEVEL GROUND BOX...
+#   LEVEL: the mesh fineness; each level cuts every size by sqrt(2).
+#   GROUND: the depth of the ground plane below z = 0 (mm), or "none".
+#   BOX: conductor,x0,y0,z0,x1,y1,z1 (mm; conductors numbered from 1).
+# Prints "unknowns N" and one line "C i j VALUE" (farads) per matrix element.
+import sys
+import numpy as np
+
+EPS0 = 8.854187817e-12
+
+
+def antiderivative(x, y, z):
+    """F with d2F/dxdy = 1/sqrt(x2 + y2 + z2) (terms in x, z or y, z alone dropped)."""
+    r = np.sqrt(x * x + y * y + z * z)
+    rxz = np.sqrt(x * x + z * z)
+    ryz = np.sqrt(y * y + z * z)
+    with np.errstate(divide='ignore', invalid='ignore'):
+        t1 = np.where(rxz > 0, x * np.arcsinh(y / np.where(rxz > 0, rxz, 1)), 0.0)
+        t2 = np.where(ryz > 0, y * np.arcsinh(x / np.where(ryz > 0, ryz, 1)), 0.0)
+        zr = np.where(z * r != 0, z * r, 1)
+        t3 = np.where(z * r != 0, z * np.arctan(x * y / zr), 0.0)
+    return t1 + t2 - t3
+
+
+def rectangle_potential(X, Y, Z, ha, hb):
+    """The integral of 1/r over [-ha, ha] x [-hb, hb] seen from (X, Y, Z)."""
+    return (antiderivative(ha - X, hb - Y, Z) - antiderivative(-ha - X, hb - Y, Z)
+            - antiderivative(ha - X, -hb - Y, Z) + antiderivative(-ha - X, -hb - Y, Z))
+
+
+def grid(lo, hi, focus, near, h_edge, h_near, h_max, growth):
+    """Nodes from lo to hi: size h_edge at the ends and the focus points, h_near
+    inside the intervals `near`, growing by `growth` per unit of distance."""
+    def size(x):
+        s = min(h_max, h_edge + growth * min(abs(x - lo), abs(x - hi)))
+        for f in focus:
+            s = min(s, h_edge + growth * abs(x - f))
+        for a, b in near:
+            d = max(0.0, a - x, x - b)
+            s = min(s, h_near + growth * d)
+        return s
+    nodes = [lo]
+    while nodes[-1] < hi:
+        nodes.append(nodes[-1] + size(nodes[-1]))
+    # Stretch the nodes so that the last lands on hi.
+    nodes = np.array(nodes)
+    if len(nodes) > 2 and nodes[-1] - hi > 0.5 * (nodes[-1] - nodes[-2]):
+        nodes = nodes[:-1]
+    nodes = lo + (nodes - lo) * (hi - lo) / (nodes[-1] - lo)
+    nodes[-1] = hi
+    return nodes
+
+
+def axis_nodes(box, k, others, level):
+    lo, hi = box[1 + k], box[4 + k]
+    f = 2 ** (-level / 2)
+    # The reach of the other conductors: their extent on this axis widened by
+    # the gap between the two, where the charge gathers.
+    near = []
+    for o in others:
+        gap = max(0.0, max(o[1 + m] - box[4 + m] for m in range(3)), max(box[1 + m] - o[4 + m] for m in range(3)))
+        a, b = o[1 + k] - 3 * gap, o[4 + k] + 3 * gap
+        if a < hi and b > lo and gap > 0:
+            near.append((a, b, gap))
+    h_max = 0.25 * f
+    h_edge = 0.02 * f
+    h_near = min([h_max] + [g / 2 * f for _, _, g in near])
+    spans = [(a, b) for a, b, _ in near]
+    if lo < 0 < hi and k < 2:  # symmetric about 0: mesh the upper half and mirror it
+        half = grid(0.0, hi, [], [(max(0.0, a), b) for a, b in spans if b > 0], h_edge, h_near, h_max, 0.3)
+        return np.concatenate([-half[:0:-1], half])
+    return grid(lo, hi, [], spans, h_edge, h_near, h_max, 0.3)
+
+
+def panels(boxes, level):
+    """Centres, normal axes, half sizes, areas and conductors of the quarter's panels."""
+    c, k_n, ha, hb, cond = [], [], [], [], []
+    for i, box in enumerate(boxes):
+        others = [o for j, o in enumerate(boxes) if j != i and o[0] != box[0]]
+        nodes = [axis_nodes(box, k, others, level) for k in range(3)]
+        for k in range(3):
+            a, b = [m for m in range(3) if m != k]
+            na, nb = nodes[a], nodes[b]
+            ca, cb = (na[1:] + na[:-1]) / 2, (nb[1:] + nb[:-1]) / 2
+            sa, sb = na[1:] - na[:-1], nb[1:] - nb[:-1]
+            CA, CB = np.meshgrid(ca, cb, indexing='ij')
+            SA, SB = np.meshgrid(sa, sb, indexing='ij')
+            for side in (box[1 + k], box[4 + k]):
+                p = np.zeros((CA.size, 3))
+                p[:, a], p[:, b], p[:, k] = CA.ravel(), CB.ravel(), side
+                keep = (p[:, 0] > 0) & (p[:, 1] > 0)
+                c.append(p[keep])
+                k_n.append(np.full(keep.sum(), k))
+                ha.append(SA.ravel()[keep] / 2)
+                hb.append(SB.ravel()[keep] / 2)
+                cond.append(np.full(keep.sum(), box[0]))
+    return (np.concatenate(c), np.concatenate(k_n), np.concatenate(ha), np.concatenate(hb),
+            np.concatenate(cond))
+
+
+def matrix(c, k_n, ha, hb, ground):
+    n = len(c)
+    area = 4 * ha * hb
+    diag = 2 * np.sqrt(ha * ha + hb * hb)
+    A = np.zeros((n, n))
+    images = [(sx, sy, 1.0, False) for sx in (1, -1) for sy in (1, -1)]
+    if ground is not None:
+        images += [(sx, sy, -1.0, True) for sx in (1, -1) for sy in (1, -1)]
+    chunk = max(1, 4000000 // n)
+    for i0 in range(0, n, chunk):
+        p = c[i0:i0 + chunk]
+        for sx, sy, sign, mirrored in images:
+            q = c * np.array([sx, sy, 1.0])
+            if mirrored:
+                q[:, 2] = -q[:, 2] - 2 * ground
+            d = p[:, None, :] - q[None, :, :]
+            r = np.sqrt((d * d).sum(axis=2))
+            with np.errstate(divide='ignore'):
+                block = area[None, :] / r
+            near = r < 6 * np.maximum(diag[None, :], diag[i0:i0 + chunk, None])
+            ii, jj = np.nonzero(near)
+            if len(ii):
+                kk = k_n[jj]
+                dd = d[ii, jj]
+                Z = dd[np.arange(len(ii)), kk]
+                a = np.where(kk == 0, 1, 0)
+                b = np.where(kk == 2, 1, 2)
+                X = dd[np.arange(len(ii)), a]
+                Y = dd[np.arange(len(ii)), b]
+                block[ii, jj] = rectangle_potential(X, Y, Z, ha[jj], hb[jj])
+            A[i0:i0 + chunk] += sign * block
+    return A
+
+
+def capacitance(boxes, level, ground):
+    c, k_n, ha, hb, cond = panels(boxes, level)
+    A = matrix(c, k_n, ha, hb, ground)
+    conductors = sorted(set(cond))
+    area = 4 * ha * hb
+    rhs = np.stack([(cond == m).astype(float) for m in conductors], axis=1)
+    x = np.linalg.solve(A, rhs)
+    C = np.zeros((len(conductors), len(conductors)))
+    for col in range(len(conductors)):
+        for row, m in enumerate(conductors):
+            C[row, col] = 4 * 4 * np.pi * EPS0 * 1e-3 * (x[cond == m, col] * area[cond == m]).sum()
+    return len(c), conductors, C
+
+
+def main(argv):
+    level = float(argv[1])
+    ground = None if argv[2] == 'none' else float(argv[2])
+    boxes = []
+    for text in argv[3:]:
+        v = [float(t) for t in text.split(',')]
+        boxes.append([int(v[0])] + v[1:])
+    n, conductors, C = capacitance(boxes, level, ground)
+    print('unknowns', n)
+    for i, a in enumerate(conductors):
+        for j, b in enumerate(conductors):
+            print('C', a, b, repr(C[i, j]))
+
+
+if __name__ == '__main__':
+    main(sys.argv)
