@@ -23,13 +23,13 @@ constexpr double kNearFactor = 2;
 // many section sizes (the larger side of the thinner of the two), splits the
 // segment's charge there (over the other's width and kStretchGaps gaps on
 // either side) into pieces about a gap long, at least kFinestStep section
-// sizes, at most kMostPieces. Segments whose directions lie within about 26
+// sizes, at most kMostPieces. Segments whose directions lie within about 10
 // degrees (cosine kParallel) are parallel neighbours.
 constexpr double kCloseReach = 3;
 constexpr double kStretchGaps = 3;
 constexpr double kFinestStep = 0.1;
 constexpr int kMostPieces = 24;
-constexpr double kParallel = 0.9;
+constexpr double kParallel = 0.985;
 // Two segments cross where their centre lines pass each other within both,
 // or at an end (within this, mm) where the lead goes on straight in another
 // segment; conductors that come close only end to end, at a bend or fanning
