@@ -3,9 +3,11 @@
 // along its length into cells, where its body lies (segment_body.h), and each
 // cell's four long faces into four panels each; a lead's free ends are closed
 // by a cap of 4 x 4 panels. The charge is unknown per face of a segment (per
-// segment for the round kinds) and per cap, uniform over it: the solver sets every lead in turn at 1 V, the others
-// at 0 V, and solves for these charges (Galerkin: the mean potential over each
-// face is the face's lead voltage). The 1/r integrals between two panels are
+// segment for the round kinds) and per cap, uniform over it, except where
+// another lead's conductor crosses close: there the segment is cut into short
+// pieces with an unknown per face each (ChargePiece). The solver sets every
+// lead in turn at 1 V, the others at 0 V, and solves for these charges
+// (Galerkin: the mean potential over each face is the face's lead voltage). The 1/r integrals between two panels are
 // taken at the centres when the panels lie apart, exactly (the closed form of a
 // uniformly charged rectangle) or over Gauss points when they lie close, which
 // a centre-point sum between panels up to 40:1 elongated gets badly wrong. Only
@@ -49,9 +51,10 @@ struct CapacitanceMesh {
 // cells are a hundredth of it.
 double CapacitanceMeshWavelength(double epsr);
 
-// The charge unknowns of one segment: one for each of a bar's four faces (the
-// charge gathers on the face that looks at a neighbour), one for the whole
-// surface of a round segment (ball, via, bonding wire).
+// The charge unknowns of a segment that no other lead crosses close (one
+// piece): one for each of a bar's four faces (the charge gathers on the face
+// that looks at a neighbour), one for the whole surface of a round segment
+// (ball, via, bonding wire). A crossed segment has more (CountCapacitanceMesh).
 int CapacitanceUnknownsOfSegment(ConnexType typ);
 
 // A piece of a segment's length (fractions from..to of it) cut into `cells`
