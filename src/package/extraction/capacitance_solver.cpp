@@ -281,9 +281,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         for (const Stretch& m : merged) {
             coarse(m.from);
             const int count = std::clamp(static_cast<int>(std::ceil((m.to - m.from) / m.step)), 1, kMostPieces);
+            const double piece = (m.to - m.from) / count;
             for (int q = 0; q < count; ++q)
-                out.push_back({(m.from + (m.to - m.from) * q / count) / L, (m.from + (m.to - m.from) * (q + 1) / count) / L,
-                               1, true});
+                out.push_back({(m.from + q * piece) / L, (m.from + (q + 1) * piece) / L, 1, true});
             at = m.to;
         }
         coarse(L);
@@ -451,8 +451,8 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
         const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
         const LeadBodies bodies = LeadSegmentBodies(lead);
         for (int k = 1; k <= segments; ++k)
-            MeshSegment(out, lead.tronc_tab[k], bodies[k], pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)],
-                        lambda, refine);
+            MeshSegment(out, lead.tronc_tab[k], bodies[k],
+                        pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)], lambda, refine);
         // The lead's free ends: those that no other segment's end meets.
         for (int k = 1; k <= segments; ++k)
             for (int e = 0; e < 2; ++e) {

@@ -612,8 +612,9 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
     };
     const auto crossingPanels = [](double gap, int i, int j) {
         return [=] {
-            return BoxPanelC({{1, -1.5, -0.105, 0, 1.5, 0.105, 0.06}, {2, -0.085, -1.5, 0.06 + gap, 0.085, 1.5, 0.11 + gap}},
-                             0.3, 1, i, j);
+            return BoxPanelC(
+                {{1, -1.5, -0.105, 0, 1.5, 0.105, 0.06}, {2, -0.085, -1.5, 0.06 + gap, 0.085, 1.5, 0.11 + gap}}, 0.3, 1,
+                i, j);
         };
     };
     const Build wireOverLead = [](PackageState& p) {
