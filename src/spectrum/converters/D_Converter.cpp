@@ -107,7 +107,7 @@ void TFormConverter::sbdBToLinearClick() {
     const double x = read.Ok() ? DbToLinear(Units(), y) : 0;
     if (read.Ok() && !std::isfinite(x))
         read.Refuse(TooLargeResult(DbCaption, text, LinearUnitText(Units())));
-    if (!Converted(read, "The linear value is left as it was.")) return;
+    if (!Converted(read)) return;
     ConverterDirection = true;
     EditLinear->SetText(FormatEngValue(x, 3));
 }
@@ -143,7 +143,7 @@ void TFormConverter::DoLinearToDb() {
     const double x = read.Number(text, LinearCaption);
     const double y = read.Ok() ? LinearToDb(Units(), x) : 0;
     if (read.Ok() && !std::isfinite(y)) read.Refuse(TooLargeResult(LinearCaption, text, DbUnitText(Units())));
-    if (!Converted(read, "The decibel value is left as it was.")) return;
+    if (!Converted(read)) return;
     ConverterDirection = false;
     EditDB->SetText(FormatEngValue(y, 3));
 }
@@ -152,7 +152,7 @@ void TFormConverter::DoComputePower() {
     FieldReader read;
     const double x = read.Number(EditLinear->Text(), LinearCaption);
     const double z = read.Positive(ComboZc->Text(), "Z0");
-    if (!Converted(read, "The current, voltage and power are left as they were.")) return;
+    if (!Converted(read)) return;
     ConverterZ0 = HoldConverterImpedance(z);
     const ConverterUnits u = Units();
     const PowerTexts t = PowerOnImpedance(u.linear, x, ConverterZ0);
@@ -165,9 +165,10 @@ std::string TFormConverter::TooLargeResult(std::string_view caption, std::string
            " is too large a number.";
 }
 
-bool TFormConverter::Converted(const FieldReader& read, const std::string& kept) {
-    // The status line tells of a refusal only while it stands.
-    StatusConverter->SetSimpleText(read.Ok() ? std::string() : read.Error() + " " + kept);
+bool TFormConverter::Converted(const FieldReader& read) {
+    // The status line tells of a refusal only while it stands; the fields and
+    // labels a refusal leaves keep what they showed.
+    StatusConverter->SetSimpleText(read.Error());
     return read.Ok();
 }
 

@@ -64,9 +64,9 @@ public:
     static constexpr std::string_view DbCaption = "Value (Decibel)";
 
 private:
-    // Shows a refusal of the fields read, or clears the status line; true when
-    // every field read. `kept` says what the refusal leaves as it was.
-    bool Converted(const FieldReader& read, const std::string& kept);
+    // Shows the refusal of the fields read, or clears the status line; true
+    // when every field read.
+    bool Converted(const FieldReader& read);
     static std::string TooLargeResult(std::string_view caption, std::string_view text, const std::string& unit);
 
     std::unique_ptr<plat::CanvasPortAdapter> port_;

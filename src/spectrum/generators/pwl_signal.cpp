@@ -150,9 +150,8 @@ GeneratorRead ReadGeneratorFields(int op, const GeneratorFields& f, const Genera
         if (op == 9 && read.Ok()) {
             const double bits = static_cast<double>(Round(out.SampleCount * step * 1e-9 * freq * 1e6));
             if (bits < 1 || bits > GeneratorState::MaxBits)
-                read.Refuse("The fields " + Quoted(FieldReader::Name(c.Sample)) + ", " +
-                            Quoted(FieldReader::Name(c.Step)) + " and " + Quoted(FieldReader::Name(c.Freq)) +
-                            " give a bit stream of " + FloatToStrDot(bits) + " bits: it needs 1 to " +
+                read.Refuse(Quoted(FieldReader::Name(c.Sample)) + " x " + Quoted(FieldReader::Name(c.Step)) + " x " +
+                            Quoted(FieldReader::Name(c.Freq)) + " gives " + FloatToStrDot(bits) + " bits, not 1 to " +
                             Str(GeneratorState::MaxBits) + ".");
         }
     }

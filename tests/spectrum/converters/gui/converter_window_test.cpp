@@ -61,26 +61,23 @@ TEST_F(ConverterWindow, RefusedFieldsNameTheFieldAndKeepTheResults) {
     form.Show();
     ASSERT_EQ(form.EditDB->Text(), "0");
     ASSERT_EQ(form.StatusConverter->SimpleText(), "");
-    const std::string dbKept = " The decibel value is left as it was.";
-    const std::string linKept = " The linear value is left as it was.";
-    const std::string powerKept = " The current, voltage and power are left as they were.";
     const struct {
         plat::Edit* field;
         const char* text;
         plat::SpeedButton* button;
-        std::string says;
+        const char* says;
     } cases[] = {
-        {form.EditLinear, "nan", form.sbLinearToDb, "The field \"Value (Linear)\" needs a number: \"nan\" is not one." + dbKept},
-        {form.EditLinear, "", form.sbLinearToDb, "The field \"Value (Linear)\" is empty: give it a number." + dbKept},
+        {form.EditLinear, "nan", form.sbLinearToDb, "The field \"Value (Linear)\" needs a number: \"nan\" is not one."},
+        {form.EditLinear, "", form.sbLinearToDb, "The field \"Value (Linear)\" is empty: give it a number."},
         {form.EditLinear, "1e999", form.sbLinearToDb,
-         "The field \"Value (Linear)\" holds \"1e999\", which is too large a number." + dbKept},
-        {form.EditLinear, "abc", form.sbLinear50Ohm, "The field \"Value (Linear)\" needs a number: \"abc\" is not one." + powerKept},
+         "The field \"Value (Linear)\" holds \"1e999\", which is too large a number."},
+        {form.EditLinear, "abc", form.sbLinear50Ohm, "The field \"Value (Linear)\" needs a number: \"abc\" is not one."},
         {form.EditLinear, "1e305", form.sbDBu,
-         "The field \"Value (Linear)\" holds \"1e305\", whose value in dBuV is too large a number." + dbKept},
-        {form.EditDB, "inf", form.sbdBToLinear, "The field \"Value (Decibel)\" needs a number: \"inf\" is not one." + linKept},
-        {form.EditDB, "", form.sbdBToLinear, "The field \"Value (Decibel)\" is empty: give it a number." + linKept},
+         "The field \"Value (Linear)\" holds \"1e305\", whose value in dBuV is too large a number."},
+        {form.EditDB, "inf", form.sbdBToLinear, "The field \"Value (Decibel)\" needs a number: \"inf\" is not one."},
+        {form.EditDB, "", form.sbdBToLinear, "The field \"Value (Decibel)\" is empty: give it a number."},
         {form.EditDB, "7000", form.sbdBToLinear,
-         "The field \"Value (Decibel)\" holds \"7000\", whose value in V is too large a number." + linKept},
+         "The field \"Value (Decibel)\" holds \"7000\", whose value in V is too large a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -112,8 +112,8 @@ TEST_F(GeneratorWindowTest, RefusedFieldsNameTheFieldAndKeepTheSignal) {
         {14, &TFormGenerator::EditT, "inf", "The field \"T (ns)\" needs a number: \"inf\" is not one."},
         {11, &TFormGenerator::EditModIndex, "0", "The field \"Chirp duration (µs)\" needs a number above 0: \"0\" is not one."},
         {13, &TFormGenerator::EditFMod, "-1", "The field \"Modulating freq. (MHz)\" needs a number of 0 or more: \"-1\" is not one."},
-        {9, &TFormGenerator::EditSample, "4", "The fields \"Samples\", \"Step (ns)\" and \"Frequency (MHz)\" give a bit stream of 0 bits: it needs 1 to 1000."},
-        {9, &TFormGenerator::EditSample, "50000", "The fields \"Samples\", \"Step (ns)\" and \"Frequency (MHz)\" give a bit stream of 5000 bits: it needs 1 to 1000."},
+        {9, &TFormGenerator::EditSample, "4", "\"Samples\" x \"Step (ns)\" x \"Frequency (MHz)\" gives 0 bits, not 1 to 1000."},
+        {9, &TFormGenerator::EditSample, "50000", "\"Samples\" x \"Step (ns)\" x \"Frequency (MHz)\" gives 5000 bits, not 1 to 1000."},
     };
     const std::string after = " No PWL signal is generated.";
     for (const auto& c : cases) {
@@ -134,9 +134,10 @@ TEST_F(GeneratorWindowTest, RefusedFieldsNameTheFieldAndKeepTheSignal) {
         EXPECT_EQ(w.Signal().SampleCount, 16);
         EXPECT_EQ(w.Signal().Points[16].x, last.x);
         EXPECT_EQ(w.GeneratorPlot()->ReturnNbPtCourbesSource("Simu", 1), 17);
-        if (c.op == 9 && c.field == &TFormGenerator::EditStep) {
+        if (c.op == 9) {
             testkit::Pump();
-            EXPECT_FALSE(testkit::GrabToPng(&w, "generator_window_refused").empty());
+            EXPECT_FALSE(testkit::GrabToPng(&w, std::string("generator_window_refused_") + (*c.text ? "bits" : "step"))
+                             .empty());
         }
         field->SetText(kept);
     }
