@@ -4,6 +4,10 @@
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
+#include "util/text_words.h"
+
+#include <cmath>
 
 namespace {
 
@@ -19,7 +23,12 @@ plat::SpeedButton* UnitButton(plat::FormBuilder& b, const std::string& name, con
 TFormConverter::TFormConverter() : Form(nullptr, "FormConverter") {
     SetCaption("dB/Linear unit converter");
     SetPosition(plat::FormPosition::MainFormCenter);
-    SetClientSize(470, 420);
+    SetClientSize(470, 442);
+
+    StatusConverter = new plat::StatusBar(this, "StatusConverter");
+    StatusConverter->SetAlign(plat::Align::Bottom);
+    StatusConverter->SetHeight(22);
+    StatusConverter->SetSimplePanel(true);
 
     plat::FormBuilder b(this);
     GroupLinear = b.Add<plat::GroupBox>("GroupLinear", "Value (Linear)", {8, 8, 270, 84});
@@ -92,9 +101,15 @@ void TFormConverter::UpdateOptions() {
 void TFormConverter::sbLinearToDbClick() { DoLinearToDb(); }
 
 void TFormConverter::sbdBToLinearClick() {
+    const std::string text = EditDB->Text();
+    FieldReader read;
+    const double y = read.Number(text, DbCaption);
+    const double x = read.Ok() ? DbToLinear(Units(), y) : 0;
+    if (read.Ok() && !std::isfinite(x))
+        read.Refuse(TooLargeResult(DbCaption, text, LinearUnitText(Units())));
+    if (!Converted(read)) return;
     ConverterDirection = true;
-    const double y = ParseEngValue(EditDB->Text());
-    EditLinear->SetText(FormatEngValue(DbToLinear(Units(), y), 3));
+    EditLinear->SetText(FormatEngValue(x, 3));
 }
 
 void TFormConverter::sbVClick() {
@@ -123,18 +138,38 @@ void TFormConverter::UpdateButtons() {
 }
 
 void TFormConverter::DoLinearToDb() {
+    const std::string text = EditLinear->Text();
+    FieldReader read;
+    const double x = read.Number(text, LinearCaption);
+    const double y = read.Ok() ? LinearToDb(Units(), x) : 0;
+    if (read.Ok() && !std::isfinite(y)) read.Refuse(TooLargeResult(LinearCaption, text, DbUnitText(Units())));
+    if (!Converted(read)) return;
     ConverterDirection = false;
-    const double x = ParseEngValue(EditLinear->Text());
-    EditDB->SetText(FormatEngValue(LinearToDb(Units(), x), 3));
+    EditDB->SetText(FormatEngValue(y, 3));
 }
 
 void TFormConverter::DoComputePower() {
-    const double x = ParseEngValue(EditLinear->Text());
-    ConverterZ0 = ReadConverterImpedance(ComboZc->Text());
+    FieldReader read;
+    const double x = read.Number(EditLinear->Text(), LinearCaption);
+    const double z = read.Positive(ComboZc->Text(), "Z0");
+    if (!Converted(read)) return;
+    ConverterZ0 = HoldConverterImpedance(z);
     const ConverterUnits u = Units();
     const PowerTexts t = PowerOnImpedance(u.linear, x, ConverterZ0);
     Label50Ohm->SetCaption(t.first);
     LabelPower->SetCaption(t.second);
+}
+
+std::string TFormConverter::TooLargeResult(std::string_view caption, std::string_view text, const std::string& unit) {
+    return "The field " + Quoted(caption) + " holds " + Quoted(text) + ", whose value in " + unit +
+           " is too large a number.";
+}
+
+bool TFormConverter::Converted(const FieldReader& read) {
+    // The status line tells of a refusal only while it stands; the fields and
+    // labels a refusal leaves keep what they showed.
+    StatusConverter->SetSimpleText(read.Error());
+    return read.Ok();
 }
 
 void TFormConverter::DoPaintLinLog() { PaintLinLog->Repaint(); }

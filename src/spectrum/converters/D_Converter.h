@@ -9,6 +9,10 @@
 #include "spectrum/converters/unit_converter.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
+
+class FieldReader;
 
 class TFormConverter : public plat::Form {
 public:
@@ -52,8 +56,19 @@ public:
     plat::Label* LabelPower;
     plat::PaintBox* PaintLinLog;
     plat::SpeedButton* sbOk;
+    // Why the last conversion was refused; empty after one that was made.
+    plat::StatusBar* StatusConverter;
+
+    // The value fields by the captions of their groups.
+    static constexpr std::string_view LinearCaption = "Value (Linear)";
+    static constexpr std::string_view DbCaption = "Value (Decibel)";
 
 private:
+    // Shows the refusal of the fields read, or clears the status line; true
+    // when every field read.
+    bool Converted(const FieldReader& read);
+    static std::string TooLargeResult(std::string_view caption, std::string_view text, const std::string& unit);
+
     std::unique_ptr<plat::CanvasPortAdapter> port_;
 };
 

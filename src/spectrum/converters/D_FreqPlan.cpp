@@ -4,6 +4,7 @@
 #include "platform/form_builder.h"
 #include "platform/window_registry.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/ui_port.h"
 
@@ -29,7 +30,12 @@ plat::StringGrid* AddGrid(plat::FormBuilder& b, const std::string& name, plat::B
 TFormFreqPlan::TFormFreqPlan() : Form(nullptr, "FormFreqPlan") {
     SetCaption("Frequency Planning");
     SetPosition(plat::FormPosition::MainFormCenter);
-    SetClientSize(780, 540);
+    SetClientSize(780, 562);
+
+    StatusFreqPlan = new plat::StatusBar(this, "StatusFreqPlan");
+    StatusFreqPlan->SetAlign(plat::Align::Bottom);
+    StatusFreqPlan->SetHeight(22);
+    StatusFreqPlan->SetSimplePanel(true);
 
     plat::FormBuilder b(this);
     Label1 = b.AddLabel("Label1", "Frequency 1 (MHz)", {12, 14, 130, 18});
@@ -82,9 +88,20 @@ void TFormFreqPlan::UpdateOptions() {
 }
 
 void TFormFreqPlan::sbComputeClick() {
-    const double f1 = UnitToHertz(ComboBoxUnit1->ItemIndex(), ParseEngValue(EditF1->Text()));
-    const double f2 = UnitToHertz(ComboBoxUnit2->ItemIndex(), ParseEngValue(EditF2->Text()));
-    const int N = UpDownOrder->PositionFromAssociate();
+    FieldReader read;
+    const double v1 = read.Number(EditF1->Text(), Label1->Caption());
+    const double v2 = read.Number(EditF2->Text(), Label2->Caption());
+    const int N = read.Count(EditOrder->Text(), Label3->Caption(), FreqPlanMaxOrder);
+    const double f1 = UnitToHertz(ComboBoxUnit1->ItemIndex(), v1);
+    const double f2 = UnitToHertz(ComboBoxUnit2->ItemIndex(), v2);
+    if (read.Ok()) read.Refuse(FreqPlanRangeRefusal(f1, f2, N));
+    if (!read.Ok()) {
+        // The grids keep the last plan, which "Save" still writes.
+        StatusFreqPlan->SetSimpleText(read.Error() + " Nothing is computed.");
+        return;
+    }
+    StatusFreqPlan->SetSimpleText("");
+    UpDownOrder->SetPosition(N);
     plan_ = ComputeFreqPlan(f1, f2, N);
     FreqPlanOrder = N;
     FreqPlanCount = static_cast<int>(plan_->List.size());

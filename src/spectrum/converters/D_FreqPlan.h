@@ -48,6 +48,8 @@ public:
     plat::Label* Label5;
     plat::StringGrid* StringGridFreqList;
     plat::SaveDialog SaveDialogFreq;
+    // Why the last Compute was refused; empty after one that computed.
+    plat::StatusBar* StatusFreqPlan;
 
 private:
     std::optional<FreqPlan> plan_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +17,12 @@ constexpr std::array<double, 4> UnitFactors = {1.0, 1e3, 1e6, 1e9};
 const std::vector<std::string>& FreqPlanUnits() {
     static const std::vector<std::string> units = {"Hz", "KHz", "MHz", "GHz"};
     return units;
+}
+
+std::string FreqPlanRangeRefusal(double f1, double f2, int order) {
+    if (std::isfinite(order * (std::fabs(f1) + std::fabs(f2)))) return {};
+    return "The products of the two frequencies up to the index " + Str(order) +
+           " are too large a number: give smaller frequencies.";
 }
 
 double UnitToHertz(int unit, double x) {

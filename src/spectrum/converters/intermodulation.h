@@ -28,6 +28,10 @@ struct FreqPlan {
     double At(int i, int j) const;
 };
 
+// Why the products of f1 and f2 (Hz) up to the order cannot be computed: ""
+// when the largest, order (|f1| + |f2|), is a finite number.
+std::string FreqPlanRangeRefusal(double f1, double f2, int order);
+
 // The products for 1 <= order <= FreqPlanMaxOrder (RangeError otherwise).
 FreqPlan ComputeFreqPlan(double f1, double f2, int order);
 

@@ -4,6 +4,7 @@
 #include "spectrum/fft/fft_engine.h"
 #include "util/eng_number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,12 +92,7 @@ void DrawDecadeLadder(CanvasPort& c, int W, int H, ConverterUnits u) {
     c.TextOut(xc + 40, 5, DbUnitText(u));
 }
 
-double ReadConverterImpedance(const std::string& text) {
-    double z = 50;
-    bool ok = false;
-    ParseSpiceReal(text, z, ok, 1e-6, 1e6, 50);
-    return z;
-}
+double HoldConverterImpedance(double z) { return std::clamp(z, 1e-6, 1e6); }
 
 PowerTexts PowerOnImpedance(LinearUnit unit, double x, double z0) {
     auto f = [](double v) { return FormatEngValue(v, 3); };

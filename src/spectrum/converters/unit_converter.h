@@ -36,8 +36,8 @@ std::string LadderValueText(double v);
 // decibel value in the current units; the two unit texts on top.
 void DrawDecadeLadder(CanvasPort& c, int W, int H, ConverterUnits u);
 
-// The impedance of an impedance text: 50 ohms without digits, held within 1e-6 .. 1e6.
-double ReadConverterImpedance(const std::string& text);
+// An impedance read from its field, held within 1e-6 .. 1e6 ohms.
+double HoldConverterImpedance(double z);
 
 // Current, voltage and power of the linear value x on z0 ohms, as the two result
 // texts ("I=20.000m A", "P=20.000m W" for 1 V on 50 ohms).

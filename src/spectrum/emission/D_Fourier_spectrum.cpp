@@ -178,9 +178,17 @@ bool TFormFourier::ApplyReceiver(const std::string& familyName, int signal, int 
     }
     const char* family = simulated ? Simu : Meas;
     ReceiverSettings settings;
-    settings.FrequencyCount = SweptFrequencyCount((simulated ? EditNbFreqEMI : EditNbFreqEMIMeas)->Text());
-    settings.Fmin = ParseEngValue((simulated ? EditRecFMin : EditRecFminMeas)->Text()) * 1e6;
-    settings.Fmax = ParseEngValue((simulated ? EditRecFMax : EditRecFmaxMeas)->Text()) * 1e6;
+    const std::string count = (simulated ? EditNbFreqEMI : EditNbFreqEMIMeas)->Text();
+    const std::string fmin = (simulated ? EditRecFMin : EditRecFminMeas)->Text();
+    const std::string fmax = (simulated ? EditRecFMax : EditRecFmaxMeas)->Text();
+    const std::string refusal = ReadReceiverFields({count, fmin, fmax}, settings);
+    if (!refusal.empty()) {
+        // The curves keep what they show; the status bar says which field to mend.
+        receiverOut_ = {};
+        receiverOut_.Status = ReceiverStatus::FieldRefused;
+        StatusFourier->SetPanelText(0, refusal + " No receiver curve is computed.");
+        return false;
+    }
     settings.RBW = RBWValue((simulated ? ComboBoxRBW : ComboBoxRBWMeas)->ItemIndex());
     settings.N = static_cast<int>(ParseEngValue((simulated ? ComboBoxChooseReso : ComboBoxChooseResoMeas)->Text()));
     settings.Window = static_cast<SpectrumWindow>(std::clamp(ComboWindow->ItemIndex(), 0, 2));
@@ -243,8 +251,9 @@ bool TFormFourier::AddCurve(const char* family, int signal) {
     if (!ok) {
         graph_->RemoveCourbe(family, k);
         if (static_cast<int>(records.size()) >= k) records.erase(records.begin() + (k - 1));
-        // A cancelled sweep says so on the status bar.
-        if (!(receiver && receiverOut_.Status == ReceiverStatus::Cancelled))
+        // A cancelled sweep and a refused field say so on the status bar.
+        if (!(receiver && (receiverOut_.Status == ReceiverStatus::Cancelled ||
+                           receiverOut_.Status == ReceiverStatus::FieldRefused)))
             plat::MessageBox("Problem with FFT or EMI receiver calculation", "Warning", MB_OKCANCEL | MB_ICONQUESTION);
         return false;
     }
@@ -261,7 +270,9 @@ bool TFormFourier::Recompute(const std::string& familyName, bool receiver) {
     for (int i = 1; i <= static_cast<int>(records.size()); ++i) {
         const int signal = records[static_cast<std::size_t>(i - 1)].Value;
         ok = receiver ? ApplyReceiver(family, signal, i, false) : ApplyFFT(family, signal, i, false);
-        if (!ok && receiver && receiverOut_.Status == ReceiverStatus::Cancelled) break;
+        if (!ok && receiver &&
+            (receiverOut_.Status == ReceiverStatus::Cancelled || receiverOut_.Status == ReceiverStatus::FieldRefused))
+            break;
         if (!ok) continue;
         plat::ComboBox* list = family == Simu ? ComboBoxChooseSignal : ComboBoxChooseSignalMeas;
         (family == Simu ? graph_->CourbesSimuProperties(i) : graph_->CourbesMeasProperties(i)).Name =
@@ -328,7 +339,10 @@ void TFormFourier::ReceiverRecompute(bool simulated, bool noCurveMessage) {
 
 void TFormFourier::sbReceiverClick() {
     ReceiverRecompute(true, true);
-    if (!(sweeping_ || receiverOut_.Status == ReceiverStatus::Cancelled)) ReceiverRecompute(false, true);
+    // A cancelled sweep or a refused field of the simulated group stays on the status bar.
+    if (!(sweeping_ || receiverOut_.Status == ReceiverStatus::Cancelled ||
+          receiverOut_.Status == ReceiverStatus::FieldRefused))
+        ReceiverRecompute(false, true);
 }
 
 void TFormFourier::ComboBoxRBWChange() { ReceiverRecompute(true, false); }

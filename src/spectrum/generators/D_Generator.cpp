@@ -118,6 +118,11 @@ TFormGenerator::TFormGenerator() : Form(nullptr, "FormGenerator") {
 
 TFormGenerator::~TFormGenerator() { side_->Attach(nullptr); }
 
+GeneratorCaptions TFormGenerator::Captions() const {
+    return {LabelSamples->Caption(), LabelAmplitude->Caption(), labelParam1->Caption(), LabelAmpl->Caption(),
+            LabelT->Caption(),       Label2->Caption(),         Label7->Caption()};
+}
+
 GeneratorFields TFormGenerator::Fields() const {
     GeneratorFields f;
     f.Sample = EditSample->Text();
@@ -255,19 +260,26 @@ void TFormGenerator::FieldChanged(GeneratorField field, const std::string& text)
 }
 
 void TFormGenerator::sbComputeClick() {
+    const int op = Operation();
+    GeneratorFields f = Fields();
+    // Every field is read before anything changes: a refusal names its field
+    // and keeps the samples, the plot and what "SavePWL" writes.
+    const GeneratorRead read = ReadGeneratorFields(op, f, Captions());
+    if (!read.Refusal.empty()) {
+        ShowError(read.Refusal + " No PWL signal is generated.");
+        return;
+    }
     if (!ParamsValid) {
         ShowError("Invalid Parameters");
         return;
     }
-    const int op = Operation();
-    const GeneratorFields f = Fields();
-    signal_.SampleCount = std::min(IntegerFieldValue(f.Sample), PwlSignal::MaxSampleCount);
+    f.Sample = std::to_string(read.SampleCount);
     equation_.Prepare(f.Equation, op <= 8);
     if (equation_.EquationError != WaveformEquation::NoError) {
         ShowError(equation_.ErrorMessage());
         return;
     }
-    ShowDone("PWL signal generated (" + std::to_string(signal_.SampleCount) + " points).");
+    signal_.SampleCount = std::min(read.SampleCount, PwlSignal::MaxSampleCount);
     if (op <= 8) {
         signal_.SampleRate = 1e9 / ParseEngValue(f.Step);
         SeedRandom();
@@ -275,6 +287,7 @@ void TFormGenerator::sbComputeClick() {
     } else {
         RunGenerator(op, f, state_, signal_);
     }
+    ShowDone("PWL signal generated (" + std::to_string(signal_.SampleCount) + " points).");
     if (signal_.SampleCount != 0 && plot_) {
         plot_->RemoveCourbe(Simu, 1);
         plot_->CreateCourbe(Simu);

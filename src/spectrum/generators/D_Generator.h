@@ -32,6 +32,8 @@ public:
 
     // The fields as typed.
     GeneratorFields Fields() const;
+    // The labels of the parameter fields, as they stand for the operation selected.
+    GeneratorCaptions Captions() const;
     // The plot of the last refresh; nullptr after Close.
     Graph2D* GeneratorPlot() const { return plot_.get(); }
     const PwlSignal& Signal() const { return signal_; }

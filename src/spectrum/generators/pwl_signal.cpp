@@ -3,7 +3,10 @@
 #include "schematic/spice_names.h"
 #include "spice/netlist/netlist_options.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/line_text.h"
+#include "util/rounding.h"
+#include "util/text_words.h"
 
 #include <cmath>
 
@@ -117,6 +120,43 @@ std::string VerifyGeneratorFields(int op, const GeneratorFields& f) {
         if (!NonNegative(f.ModIndex)) fail("Erroneous modulation index value.");
     }
     return message;
+}
+
+GeneratorRead ReadGeneratorFields(int op, const GeneratorFields& f, const GeneratorCaptions& c) {
+    FieldReader read;
+    const auto nonNegative = [&read](const std::string& text, const std::string& caption) {
+        const double v = read.Number(text, caption);
+        if (read.Ok() && v < 0)
+            read.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a number of 0 or more: " +
+                        Quoted(text) + " is not one.");
+        return v;
+    };
+    GeneratorRead out;
+    out.SampleCount = read.Count(f.Sample, c.Sample);
+    const double step = read.Positive(f.Step, c.Step);
+    if (op >= 9 && op < GeneratorOperationCount) {
+        // The bit stream, the triangles and the pulses take their period from the
+        // frequency, so it must be above 0; the chirp and the modulation start from it.
+        const double freq = IsOneOf(op, {9, 10, 12, 14}) ? read.Positive(f.Freq, c.Freq) : nonNegative(f.Freq, c.Freq);
+        nonNegative(f.Ampl, c.Ampl);
+        read.Number(f.T, c.T);
+        if (op == 11) {
+            read.Number(f.FMod, c.FMod);
+            read.Positive(f.ModIndex, c.ModIndex);
+        } else if (op == 13) {
+            nonNegative(f.FMod, c.FMod);
+            nonNegative(f.ModIndex, c.ModIndex);
+        }
+        if (op == 9 && read.Ok()) {
+            const double bits = static_cast<double>(Round(out.SampleCount * step * 1e-9 * freq * 1e6));
+            if (bits < 1 || bits > GeneratorState::MaxBits)
+                read.Refuse(Quoted(FieldReader::Name(c.Sample)) + " x " + Quoted(FieldReader::Name(c.Step)) + " x " +
+                            Quoted(FieldReader::Name(c.Freq)) + " gives " + FloatToStrDot(bits) + " bits, not 1 to " +
+                            Str(GeneratorState::MaxBits) + ".");
+        }
+    }
+    out.Refusal = read.Error();
+    return out;
 }
 
 std::string GeneratorFieldMessage(GeneratorField field, int op, const std::string& text) {

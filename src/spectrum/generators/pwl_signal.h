@@ -28,6 +28,23 @@ enum class GeneratorField { Ampl, Freq, Sample, Step, T, FMod, ModIndex };
 // The message of a failed check of one field's text, "" when it passes.
 std::string GeneratorFieldMessage(GeneratorField field, int operation, const std::string& text);
 
+// The labels of the parameter fields as the window shows them for the
+// operation selected.
+struct GeneratorCaptions {
+    std::string Sample, Step, Freq, Ampl, T, FMod, ModIndex;
+};
+// What "Generate PWL" reads of the fields: the samples and the step for every
+// operation (0 to 8 sample the equation field, which the other fields only
+// wrote) and every field its generator reads for 9 to 14. Each field is read
+// by its label with the shared field reader, so an empty text, letters, "nan" or
+// a number too large is refused by name; a count of samples of 0 or a step of 0
+// too, and a bit stream of no bit or of more bits than the table holds.
+struct GeneratorRead {
+    int SampleCount = 0;  // as typed, not yet held at MaxSampleCount
+    std::string Refusal;  // "" when every field read
+};
+GeneratorRead ReadGeneratorFields(int operation, const GeneratorFields& f, const GeneratorCaptions& captions);
+
 // Samples the prepared equation at t = i / SampleRate for i = 0..SampleCount.
 void SampleEquation(WaveformEquation& e, PwlSignal& s);
 

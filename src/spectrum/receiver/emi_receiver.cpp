@@ -4,6 +4,8 @@
 #include "util/complex_math.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
+#include "util/text_words.h"
 #include "util/random.h"
 #include "util/rounding.h"
 
@@ -13,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <tuple>
 
 double RBWValue(int itemIndex) {
     static constexpr double Hz[RBWItems.size()] = {1e4, 2e4, 3e4, 5e4, 1e5, 3e5, 1e6, 3e6, 1e7};
@@ -33,6 +36,24 @@ int CalibratedRBWItem(double T) {
 }
 
 int SweptFrequencyCount(std::string_view text) { return simresults_detail::CountValue(text); }
+
+std::string ReadReceiverFields(const ReceiverFieldTexts& texts, ReceiverSettings& settings) {
+    FieldReader read;
+    const int count = read.Count(texts.Count, "Nb of swept points", MaxSweptFrequencies);
+    const double fmin = read.Positive(texts.Fmin, "Fmin (MHz)");
+    const double fmax = read.Positive(texts.Fmax, "Fmax (MHz)");
+    read.Ordered(fmin, fmax, "Fmin (MHz)", "Fmax (MHz)");
+    // A frequency in MHz that is finite can still pass what a double holds in hertz.
+    for (const auto& [value, text, caption] : {std::tuple{fmin, texts.Fmin, "Fmin (MHz)"},
+                                               std::tuple{fmax, texts.Fmax, "Fmax (MHz)"}})
+        if (read.Ok() && !std::isfinite(value * 1e6))
+            read.Refuse("The field " + Quoted(caption) + " holds " + Quoted(text) + ", which is too large a number.");
+    if (!read.Ok()) return read.Error();
+    settings.FrequencyCount = count;
+    settings.Fmin = fmin * 1e6;
+    settings.Fmax = fmax * 1e6;
+    return {};
+}
 
 std::string ReceiverProgressText(int percent) {
     return "Receiver display computation = " + std::to_string(percent) + "%.";

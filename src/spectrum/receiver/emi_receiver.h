@@ -55,6 +55,17 @@ struct ReceiverSettings {
     double NoiseFigure = 1.0;
 };
 
+// The sweep fields as typed: "Nb of swept points", "Fmin (MHz)" and "Fmax
+// (MHz)". The count is a whole number within MinSweptFrequencies ..
+// MaxSweptFrequencies, the frequencies are above 0 and Fmin does not lie above
+// Fmax. On success the settings take the count and the frequencies in hertz and
+// the answer is ""; otherwise the settings are left as they were and the answer
+// names the first field refused.
+struct ReceiverFieldTexts {
+    std::string_view Count, Fmin, Fmax;
+};
+std::string ReadReceiverFields(const ReceiverFieldTexts& texts, ReceiverSettings& settings);
+
 // How a sweep reports while it runs. Both may be left empty.
 struct ReceiverObserver {
     // With the percentage done: 0 before the first frequency, then after each one.
@@ -68,6 +79,7 @@ enum class ReceiverStatus {
     BadFrequencyCount,  // outside MinSweptFrequencies .. MaxSweptFrequencies
     TransformFailed,    // the FFT size is not a power of two
     Cancelled,
+    FieldRefused,  // a sweep field did not read: nothing was computed
 };
 
 struct ReceiverSpectrum {

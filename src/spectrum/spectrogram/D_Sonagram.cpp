@@ -256,6 +256,12 @@ void TFormSonagram::sbFileClick() {
 }
 
 void TFormSonagram::sbFullSonagramClick() {
+    // Without a signal read there is nothing to compute: the map drawn stays.
+    if (!SonagramLoaded || signals_.NbSignals() == 0) {
+        StatusBarSonagram->SetSimpleText(
+            "No signal to draw: read a transient result file with \"...\" first, then press \"Draw\".");
+        return;
+    }
     ComputeSonagram(ComboBoxChooseNode->ItemIndex() + 1);
     DrawSonagram();
 }

@@ -94,12 +94,11 @@ void TFormMask::sbDataRefClick() {
 }
 
 void TFormMask::sbMaskClick() {
-    // A mask of earlier fields never stays on show beside a refusal.
+    // A refused build leaves the mask built before on show and for "Save Mask",
+    // as the status bar says.
     const auto refuse = [this](const std::string& why) {
-        mask_ = {};
-        if (MaskRefLoaded) MaskCurveCount = 1;
-        StatusBarMask->SetSimpleText(why);
-        PaintBoxMask->Repaint();
+        StatusBarMask->SetSimpleText(MaskCurveCount == 3 ? why + " The mask on show is the one built before."
+                                                         : why);
     };
     if (!MaskRefLoaded || ref_.empty()) {
         refuse("No reference signal is loaded: choose its file with \"...\" first, then build the mask.");
@@ -113,11 +112,13 @@ void TFormMask::sbMaskClick() {
         refuse(fields.Error() + " No mask is built.");
         return;
     }
-    if (!BuildMask(ref_, skip, marginT, marginV, mask_)) {
+    MaskCurves built;
+    if (!BuildMask(ref_, skip, marginT, marginV, built)) {
         refuse("The skip of " + EditSkip->Text() + " ns reaches past the end of the reference signal (" +
                FormatEngValue(ref_.back().Time * 1e9, 3) + " ns): no mask is built.");
         return;
     }
+    mask_ = std::move(built);
     MaskCurveCount = 3;
     StatusBarMask->SetSimpleText("Mask built.");
     PaintBoxMask->Repaint();

@@ -95,10 +95,9 @@ TEST(UnitConverter, PowerOnImpedance) {
         EXPECT_EQ(t.first, c.first);
         EXPECT_EQ(t.second, c.second);
     }
-    EXPECT_EQ(ReadConverterImpedance("75"), 75);
-    EXPECT_EQ(ReadConverterImpedance("ohm"), 50);
-    EXPECT_EQ(ReadConverterImpedance("1e9"), 1e6);
-    EXPECT_EQ(ReadConverterImpedance("1e-9"), 1e-6);
+    EXPECT_EQ(HoldConverterImpedance(75), 75);
+    EXPECT_EQ(HoldConverterImpedance(1e9), 1e6);
+    EXPECT_EQ(HoldConverterImpedance(1e-9), 1e-6);
 }
 
 }  // namespace

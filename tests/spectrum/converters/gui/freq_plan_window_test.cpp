@@ -69,6 +69,57 @@ TEST_F(FreqPlanWindowTest, ComputeFillsTheArrayAndTheList) {
     EXPECT_EQ(array.Cells(3, 3), "");
 }
 
+// Fields that do not read, an index of 0 or past 100, and products past what a
+// number holds: the status line names the field, the grids and the plan that
+// "Save" writes stay those of the last Compute, and valid fields compute again.
+TEST_F(FreqPlanWindowTest, RefusedFieldsKeepTheLastPlan) {
+    w.Show();
+    testkit::ReplaceText(w.EditOrder, "1");
+    testkit::Click(w.sbCompute);
+    ASSERT_TRUE(w.Plan().has_value());
+    const std::vector<double> list = w.Plan()->List;
+    ASSERT_EQ(list.size(), 4u);  // 0, 100, 200 and 300 MHz
+    const std::string after = " Nothing is computed.";
+    const struct {
+        plat::Edit* field;
+        const char* text;
+        std::string says;
+    } cases[] = {
+        {w.EditF1, "nan", "The field \"Frequency 1 (MHz)\" needs a number: \"nan\" is not one."},
+        {w.EditF1, "", "The field \"Frequency 1 (MHz)\" is empty: give it a number."},
+        {w.EditF2, "inf", "The field \"Frequency 2 (MHz)\" needs a number: \"inf\" is not one."},
+        {w.EditF2, "1e999", "The field \"Frequency 2 (MHz)\" holds \"1e999\", which is too large a number."},
+        {w.EditF2, "abc", "The field \"Frequency 2 (MHz)\" needs a number: \"abc\" is not one."},
+        {w.EditOrder, "0", "The field \"Max. Harmonic Index\" needs a whole number from 1 to 100: \"0\" is not one."},
+        {w.EditOrder, "101", "The field \"Max. Harmonic Index\" needs a whole number from 1 to 100: \"101\" is not "
+                             "one."},
+        {w.EditOrder, "x", "The field \"Max. Harmonic Index\" needs a number: \"x\" is not one."},
+        {w.EditF1, "1e303", "The products of the two frequencies up to the index 1 are too large a number: give "
+                            "smaller frequencies."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string kept = c.field->Text();
+        testkit::ReplaceText(c.field, c.text);
+        testkit::Click(w.sbCompute);
+        EXPECT_EQ(w.StatusFreqPlan->SimpleText(), c.says + after);
+        ASSERT_TRUE(w.Plan().has_value());
+        EXPECT_EQ(w.Plan()->List, list);
+        EXPECT_EQ(w.StringGridFreqList->RowCount(), 5);
+        EXPECT_EQ(w.StringGridFreqList->Cells(1, 4), "300.000M");
+        testkit::ReplaceText(c.field, kept);
+    }
+    testkit::ReplaceText(w.EditF1, "nan");
+    testkit::Click(w.sbCompute);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "freq_plan_window_refused").empty());
+    testkit::ReplaceText(w.EditF1, "50");
+    testkit::Click(w.sbCompute);
+    EXPECT_EQ(w.StatusFreqPlan->SimpleText(), "");
+    EXPECT_EQ(w.Plan()->List, (std::vector<double>{0, 50e6, 100e6, 150e6}));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(FreqPlanWindowTest, SaveBeforeComputeWritesNothingAndSaysSo) {
     const std::string file = folder.Path() + "/plan.txt";
     ui.dialogs.AnswerFile(file);

@@ -264,19 +264,6 @@ TEST_F(FourierWindowTest, ReceiverCurvesUncalAndCancel) {
     EXPECT_EQ(Panel0(), "UNCAL Receiver ! RBW is too smaller to ensure a validated result.");
     EXPECT_EQ(Points("Simu", 1), 2);
 
-    // A count out of bounds draws nothing; "Add Simu" takes its curve off again.
-    testkit::ReplaceText(w.EditNbFreqEMI, "10001");
-    testkit::Click(w.sbReceiver);
-    EXPECT_EQ(Panel0(), "The number of swept frequencies must be between 1 and 10000.");
-    EXPECT_EQ(Points("Simu", 1), 2);
-    testkit::SelectTab(w.PageControl, 0);
-    testkit::Click(w.sbAddSimu);
-    EXPECT_EQ(w.SimuCurves().size(), 2u);
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0], "Problem with FFT or EMI receiver calculation");
-    testkit::ReplaceText(w.EditNbFreqEMI, "ten");
-    EXPECT_THROW(w.sbReceiverClick(), ConversionError);
-
     // "Cancel" pressed while the sweep runs: the curves keep their points and
     // the window is usable again.
     testkit::ReplaceText(w.EditNbFreqEMI, "50");
@@ -299,11 +286,77 @@ TEST_F(FourierWindowTest, ReceiverCurvesUncalAndCancel) {
     // The receiver tells what its detector reads.
     EXPECT_EQ(w.sbReceiver->Hint(),
               "Peak of the envelope of the filtered signal (not a CISPR quasi-peak or average detector)");
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages().empty());
     testkit::Click(w.sbReceiver);
     EXPECT_EQ(Points("Simu", 1), 50);
     EXPECT_EQ(Points("Simu", 2), 50);
     EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_receiver").empty());
+}
+
+// A receiver field that does not read, a count of 0 or past the bound, and a
+// sweep whose Fmin lies above its Fmax: the status bar names the field, the
+// curves keep their points (on "Receiver" and on "Add Simu", which raises no
+// box), and valid fields sweep again.
+TEST_F(FourierWindowTest, ReceiverFieldsRefusedByNameKeepTheCurves) {
+    WriteResult();
+    w.UpdateOptions();
+    ASSERT_EQ(w.SimuCurves().size(), 2u);
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::SelectTab(w.PageControlFFT, 1);
+    testkit::ReplaceText(w.EditNbFreqEMI, "3");
+    testkit::ReplaceText(w.EditRecFMin, "5");
+    testkit::ReplaceText(w.EditRecFMax, "50");
+    testkit::Click(w.sbReceiver);
+    ASSERT_EQ(Points("Simu", 1), 3);
+    const double level = Level("Simu", 1, 2);
+    const std::string after = " No receiver curve is computed.";
+    const struct {
+        plat::Edit* field;
+        const char* text;
+        std::string says;
+    } cases[] = {
+        {w.EditRecFMin, "nan", "The field \"Fmin (MHz)\" needs a number: \"nan\" is not one."},
+        {w.EditRecFMin, "", "The field \"Fmin (MHz)\" is empty: give it a number."},
+        {w.EditRecFMin, "1e999", "The field \"Fmin (MHz)\" holds \"1e999\", which is too large a number."},
+        {w.EditRecFMin, "abc", "The field \"Fmin (MHz)\" needs a number: \"abc\" is not one."},
+        {w.EditRecFMin, "0", "The field \"Fmin (MHz)\" needs a number above 0: \"0\" is not one."},
+        {w.EditRecFMin, "80", "The field \"Fmin (MHz)\" (80) lies above the field \"Fmax (MHz)\" (50): the start "
+                              "of a range must not lie above its stop."},
+        {w.EditRecFMax, "inf", "The field \"Fmax (MHz)\" needs a number: \"inf\" is not one."},
+        {w.EditRecFMax, "1e305", "The field \"Fmax (MHz)\" holds \"1e305\", which is too large a number."},
+        {w.EditNbFreqEMI, "0", "The field \"Nb of swept points\" needs a whole number from 1 to 10000: \"0\" is not "
+                               "one."},
+        {w.EditNbFreqEMI, "10001", "The field \"Nb of swept points\" needs a whole number from 1 to 10000: "
+                                   "\"10001\" is not one."},
+        {w.EditNbFreqEMI, "ten", "The field \"Nb of swept points\" needs a number: \"ten\" is not one."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string kept = c.field->Text();
+        testkit::ReplaceText(c.field, c.text);
+        testkit::SelectTab(w.PageControl, 1);
+        testkit::Click(w.sbReceiver);
+        EXPECT_EQ(Panel0(), c.says + after);
+        testkit::SelectTab(w.PageControl, 0);
+        testkit::Click(w.sbAddSimu);
+        EXPECT_EQ(Panel0(), c.says + after);
+        EXPECT_EQ(w.SimuCurves().size(), 2u);
+        for (int k = 1; k <= 2; ++k) EXPECT_EQ(Points("Simu", k), 3) << k;
+        EXPECT_EQ(Level("Simu", 1, 2), level);
+        testkit::ReplaceText(c.field, kept);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    testkit::ReplaceText(w.EditRecFMin, "nan");
+    testkit::SelectTab(w.PageControl, 1);
+    testkit::Click(w.sbReceiver);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_receiver_field_refused").empty());
+    // Valid fields sweep again, and the status bar tells of the new sweep.
+    testkit::ReplaceText(w.EditRecFMin, "10");
+    testkit::Click(w.sbReceiver);
+    EXPECT_EQ(Panel0(), "Receiver display computation = 100%.");
+    EXPECT_EQ(w.EmissionGraph().ReturnPointSource("Simu", 1, 1).x, 10e6);
+    EXPECT_EQ(Points("Simu", 1), 3);
 }
 
 // After the refresh reads the schematic's record, the RBW offered is calibrated

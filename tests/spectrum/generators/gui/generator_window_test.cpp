@@ -83,10 +83,71 @@ TEST_F(GeneratorWindowTest, EquationErrorsStopTheRun) {
         EXPECT_EQ(w.ComboEquation->Text(), c.equation);
     }
     EXPECT_EQ(w.GeneratorPlot()->ReturnNbCourbesSource("Simu"), 0);  // nothing plotted
-    w.EditSample->SetText("0");
-    EXPECT_EQ(w.LabelError->Caption(), "The PWL signal contains no sample (number of samples = 0).");
+    // A field the equation was written from, refused while typed.
+    w.EditFreq->SetText("abc");
+    EXPECT_EQ(w.LabelError->Caption(), "Erroneous frequency value.");
     w.sbComputeClick();
     EXPECT_EQ(w.LabelError->Caption(), "Invalid Parameters");
+}
+
+// "Generate PWL" with a field that does not read, a count or step of 0, a
+// generator frequency of 0 or a bit stream of no bit or too many: the error line
+// names the field, nothing claims success, the samples and the plot stay, and
+// valid fields generate again.
+TEST_F(GeneratorWindowTest, RefusedFieldsNameTheFieldAndKeepTheSignal) {
+    const struct {
+        int op;
+        plat::Edit* TFormGenerator::*field;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {9, &TFormGenerator::EditStep, "", "The field \"Step (ns)\" is empty: give it a number."},
+        {0, &TFormGenerator::EditStep, "nan", "The field \"Step (ns)\" needs a number: \"nan\" is not one."},
+        {0, &TFormGenerator::EditStep, "0", "The field \"Step (ns)\" needs a number above 0: \"0\" is not one."},
+        {0, &TFormGenerator::EditSample, "1e999", "The field \"Samples\" holds \"1e999\", which is too large a number."},
+        {0, &TFormGenerator::EditSample, "00", "The field \"Samples\" needs a whole number of 1 or more: \"00\" is not one."},
+        {10, &TFormGenerator::EditFreq, "", "The field \"Frequency (MHz)\" is empty: give it a number."},
+        {10, &TFormGenerator::EditFreq, "0", "The field \"Frequency (MHz)\" needs a number above 0: \"0\" is not one."},
+        {12, &TFormGenerator::EditAmpl, "abc", "The field \"Amplitude (V)\" needs a number: \"abc\" is not one."},
+        {14, &TFormGenerator::EditT, "inf", "The field \"T (ns)\" needs a number: \"inf\" is not one."},
+        {11, &TFormGenerator::EditModIndex, "0", "The field \"Chirp duration (µs)\" needs a number above 0: \"0\" is not one."},
+        {13, &TFormGenerator::EditFMod, "-1", "The field \"Modulating freq. (MHz)\" needs a number of 0 or more: \"-1\" is not one."},
+        {9, &TFormGenerator::EditSample, "4", "\"Samples\" x \"Step (ns)\" x \"Frequency (MHz)\" gives 0 bits, not 1 to 1000."},
+        {9, &TFormGenerator::EditSample, "50000", "\"Samples\" x \"Step (ns)\" x \"Frequency (MHz)\" gives 5000 bits, not 1 to 1000."},
+    };
+    const std::string after = " No PWL signal is generated.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        Select(c.op);
+        w.EditSample->SetText("16");
+        w.sbComputeClick();
+        ASSERT_EQ(w.LabelDone->Caption(), "PWL signal generated (16 points).");
+        ASSERT_TRUE(w.LabelDone->isVisibleTo(&w));
+        const Point2DType last = w.Signal().Points[16];
+        plat::Edit* field = w.*c.field;
+        const std::string kept = field->Text();
+        field->SetText(c.text);
+        w.sbComputeClick();
+        EXPECT_EQ(w.LabelError->Caption(), c.says + after);
+        EXPECT_TRUE(w.LabelError->isVisibleTo(&w));
+        EXPECT_FALSE(w.LabelDone->isVisibleTo(&w));
+        EXPECT_EQ(w.Signal().SampleCount, 16);
+        EXPECT_EQ(w.Signal().Points[16].x, last.x);
+        EXPECT_EQ(w.GeneratorPlot()->ReturnNbPtCourbesSource("Simu", 1), 17);
+        if (c.op == 9) {
+            testkit::Pump();
+            EXPECT_FALSE(testkit::GrabToPng(&w, std::string("generator_window_refused_") + (*c.text ? "bits" : "step"))
+                             .empty());
+        }
+        field->SetText(kept);
+    }
+    // Valid fields generate again, and the result line says so.
+    w.EditSample->SetText("32");
+    w.sbComputeClick();
+    EXPECT_EQ(w.LabelDone->Caption(), "PWL signal generated (32 points).");
+    EXPECT_FALSE(w.LabelError->isVisibleTo(&w));
+    EXPECT_EQ(w.GeneratorPlot()->ReturnNbPtCourbesSource("Simu", 1), 33);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(GeneratorWindowTest, OperationsRelabelTheFields) {

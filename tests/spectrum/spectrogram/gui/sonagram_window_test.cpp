@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -140,6 +141,39 @@ TEST_F(SonagramWindowTest, MissingResultAndSoundThroughThePlatform) {
     EXPECT_EQ(TestFolder::Read(wav).size(), 44u + 3 * 2);
     ASSERT_FALSE(ui.status.empty());
     EXPECT_EQ(ui.status.back().second, "WAV sound stored in \"chirp.WAV\", 3 samples");
+}
+
+// "Draw" without a signal read, in a window opened on no result and after a
+// file that did not read: the status bar says why, no dialog opens, no file is
+// written and the map drawn before stays.
+TEST_F(SonagramWindowTest, DrawWithoutASignalSaysWhyAndKeepsTheMap) {
+    const std::string why = "No signal to draw: read a transient result file with \"...\" first, then press \"Draw\".";
+    w.UpdateOptions();
+    ASSERT_FALSE(w.SonagramLoaded);
+    testkit::Click(w.sbFullSonagram);
+    EXPECT_EQ(w.StatusBarSonagram->SimpleText(), why);
+    EXPECT_EQ(w.Matrix().SliceCount, 1);
+
+    folder.Write("chirp.txt", ChirpTable(1e-6, 0.1e-9));
+    w.UpdateOptions();
+    ASSERT_TRUE(w.SonagramLoaded);
+    ASSERT_EQ(w.Matrix().SliceCount, 39);
+    const double cell = w.Matrix().At(10, 40);
+    ui.dialogs.AnswerFile(folder.Write("broken.txt", "no listing\n"));
+    testkit::Click(w.sbFile);
+    ASSERT_FALSE(w.SonagramLoaded);
+    const std::size_t dialogs = ui.dialogs.shown.size();
+    testkit::Click(w.sbFullSonagram);
+    EXPECT_EQ(w.StatusBarSonagram->SimpleText(), why);
+    EXPECT_EQ(w.Matrix().SliceCount, 39);
+    EXPECT_EQ(w.Matrix().At(10, 40), cell);
+    EXPECT_EQ(ui.dialogs.shown.size(), dialogs);
+    EXPECT_TRUE(ui.Messages().empty());
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path())) ++files;
+    EXPECT_EQ(files, 2u);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "sonagram_window_draw_without_signal").empty());
 }
 
 TEST_F(SonagramWindowTest, TransientWindowSpecgramClosesItAndOpens) {

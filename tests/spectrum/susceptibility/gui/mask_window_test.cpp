@@ -73,9 +73,10 @@ TEST_F(MaskWindow, BuildsSavesAndClearsTheMask) {
 }
 
 // "Build Mask" that cannot build: without a reference, with a field that is no
-// number, with a skip past the end of the signal. The window says why, and a
-// mask built before is taken off the plot.
-TEST_F(MaskWindow, BuildMaskThatCannotBuildSaysWhyAndShowsNoOldMask) {
+// number, with a skip past the end of the signal. The window says why, and the
+// mask built before stays on show and is the one "Save Mask" writes; valid
+// fields build again.
+TEST_F(MaskWindow, RefusedBuildSaysWhyAndKeepsTheMaskBuiltBefore) {
     TFormMask form;
     form.resize(984, 662);
     form.UpdateOptions();
@@ -89,6 +90,10 @@ TEST_F(MaskWindow, BuildMaskThatCannotBuildSaysWhyAndShowsNoOldMask) {
     ui.dialogs.AnswerFile(ref);
     testkit::Click(form.sbDataRef);
     ASSERT_TRUE(form.MaskRefLoaded);
+    testkit::Click(form.sbMask);
+    ASSERT_EQ(form.MaskCurveCount, 3);
+    const MaskCurves built = form.Mask();
+    ASSERT_EQ(built.Upper.size(), 4u);
     const struct {
         plat::Edit* field;
         const char* text;
@@ -96,6 +101,8 @@ TEST_F(MaskWindow, BuildMaskThatCannotBuildSaysWhyAndShowsNoOldMask) {
     } cases[] = {
         {form.EditMargV, "abc", "The field \"Voltage margin (mV)\" needs a number: \"abc\" is not one. No mask is built."},
         {form.EditMargT, "nan", "The field \"Time margin (ns)\" needs a number: \"nan\" is not one. No mask is built."},
+        {form.EditMargV, "1e999", "The field \"Voltage margin (mV)\" holds \"1e999\", which is too large a number. No "
+                                  "mask is built."},
         {form.EditSkip, "", "The field \"Skip (ns)\" is empty: give it a number. No mask is built."},
         {form.EditSkip, "1 0", "The field \"Skip (ns)\" needs a number: \"1 0\" is not one. No mask is built."},
         {form.EditSkip, "25", "The skip of 25 ns reaches past the end of the reference signal (20.000 ns): no mask is "
@@ -103,20 +110,40 @@ TEST_F(MaskWindow, BuildMaskThatCannotBuildSaysWhyAndShowsNoOldMask) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        form.UpdateOptions();
-        ui.dialogs.AnswerFile(ref);
-        testkit::Click(form.sbDataRef);
-        testkit::Click(form.sbMask);
-        ASSERT_EQ(form.MaskCurveCount, 3);
-        EXPECT_EQ(form.StatusBarMask->SimpleText(), "Mask built.");
+        const std::string kept = c.field->Text();
         testkit::ReplaceText(c.field, c.text);
         testkit::Click(form.sbMask);
-        EXPECT_EQ(form.StatusBarMask->SimpleText(), c.status);
-        EXPECT_EQ(form.MaskCurveCount, 1);
-        EXPECT_TRUE(form.Mask().Upper.empty());
+        EXPECT_EQ(form.StatusBarMask->SimpleText(), std::string(c.status) + " The mask on show is the one built before.");
+        EXPECT_EQ(form.MaskCurveCount, 3);
+        ASSERT_EQ(form.Mask().Upper.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(form.Mask().Upper[i].Voltage, built.Upper[i].Voltage) << i;
+            EXPECT_EQ(form.Mask().Lower[i].Voltage, built.Lower[i].Voltage) << i;
+        }
+        testkit::ReplaceText(c.field, kept);
     }
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_refused_build_keeps_mask").empty());
+    // "Save Mask" after the last refusal writes the mask on show.
+    const std::string out = dir.Path() + "/kept.txt";
+    ui.dialogs.AnswerFile(out);
+    testkit::Click(form.sbSaveMask);
+    EXPECT_EQ(TestFolder::Read(out), "//Limits extracted from Ref signal in : " + ref +
+                                         "\n\n0 0 0\n5E-9 0.5 0.5\n1.2E-8 1.4 3.2\n2E-8 3 3.2\n");
+    // Cleared, the mask is neither shown nor kept by a refusal.
+    testkit::Click(form.SpeedButtonClear);
+    testkit::ReplaceText(form.EditMargV, "abc");
+    testkit::Click(form.sbMask);
+    EXPECT_EQ(form.StatusBarMask->SimpleText(),
+              "The field \"Voltage margin (mV)\" needs a number: \"abc\" is not one. No mask is built.");
+    EXPECT_EQ(form.MaskCurveCount, 1);
+    // Valid fields build the new mask and the status bar says so.
+    testkit::ReplaceText(form.EditMargV, "200");
+    testkit::Click(form.sbMask);
+    EXPECT_EQ(form.MaskCurveCount, 3);
+    EXPECT_EQ(form.StatusBarMask->SimpleText(), "Mask built.");
+    EXPECT_DOUBLE_EQ(form.Mask().Upper[3].Voltage, 3.3);
     EXPECT_TRUE(ui.Messages().empty());
-    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_skip_past_the_end").empty());
 }
 
 TEST_F(MaskWindow, FlatReferenceRaisesNoBoxWhilePainting) {
