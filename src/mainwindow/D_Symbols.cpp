@@ -9,6 +9,8 @@
 #include "util/errors.h"
 #include "util/file_io.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int RowHeight = 24;
@@ -420,12 +422,14 @@ void TFormSymProps::BuildTools(SymbolKindType kind) {
         RadioGroupZInductance->Items().Add("On the plane XY");
         RadioGroupZInductance->Items().Add("Vertical orientation");
         RadioGroupZInductance->SetColumns(2);
-        RadioGroupZInductance->SetBounds(8, y, LabelWidth + FieldWidth, 44);
+        // As tall as its title and its row of choices need, so neither is cut.
+        const int zHeight = std::max(44, RadioGroupZInductance->minimumSizeHint().height());
+        RadioGroupZInductance->SetBounds(8, y, LabelWidth + FieldWidth, zHeight);
         RadioGroupZInductance->SetItemIndex(0);
         RadioGroupZInductance->OnClick = [this] {
             if (!filling_) ApplyZOrientation("Z_Start (mm):");
         };
-        y += 50;
+        y += zHeight + 6;
         ComboPins = b.Add<plat::ComboBox>("ComboPins", {8, y, LabelWidth + FieldWidth, 22});
         ComboPins->Items().Add("(no pin)");
         ComboPins->SetItemIndex(0);

@@ -103,6 +103,7 @@ void DragSymbolStep(int x, int y) {
     bool moved = false;
     DragSymbolToGrid(f.SymbolPt, f.DragLastPoint.x, f.DragLastPoint.y, moved, y, x);
     if (!moved) return;
+    f.SymbolMoved = true;
     f.DragLastPoint = {x, y};
     s.UndoOffset.x += to.x - from.x;
     s.UndoOffset.y += to.y - from.y;
@@ -113,12 +114,17 @@ void PressOnSymbol(int symbol, int x, int y) {
     SchematicState& s = Sch();
     ShowSymbolInfo(symbol);
     f.SymbolPt = symbol;
+    f.SymbolMoved = false;
     s.DraggingSymbol = Mode() == emSelect || Mode() == emMove;
-    if (Mode() == emSelect) {
-        SetMode(emDragSymbol);
+    if (s.DraggingSymbol) {
+        // The drag is undone as a move of this symbol alone.
         s.UndoOffset = {0, 0};
+        ClearGroupMarks();
         s.Symbols[symbol].GroupMark = 1;
         s.LastActionKind = ukGroupMoved;
+    }
+    if (Mode() == emSelect) {
+        SetMode(emDragSymbol);
     } else if (Mode() != emText && Mode() != emPrint) {
         // Every band starts where the mouse was pressed, on a symbol as elsewhere.
         StartRubberBand(x, y);
@@ -371,7 +377,19 @@ void CanvasMouseUp(plat::MouseButton /*button*/, plat::ShiftState /*shift*/, int
         Finish();
         break;
     }
-    case emMove:
+    case emMove: {
+        // A press on a symbol dragged it: once it has moved, the release ends
+        // the drag as in select mode; otherwise the band picks as usual.
+        const bool pressedOnSymbol = s.DraggingSymbol;
+        if (pressedOnSymbol) {
+            DragSymbolStep(x, y);
+            if (f.SymbolMoved) {
+                SplitLineUnderSymbol(f.SymbolPt);
+                Finish();
+                break;
+            }
+            s.DraggingSymbol = false;  // the drawing shows every label again
+        }
         SelectInRect(false);
         if (s.GroupCount > 0) {
             ResetToSelectMode();
@@ -381,12 +399,13 @@ void CanvasMouseUp(plat::MouseButton /*button*/, plat::ShiftState /*shift*/, int
             f.MoveOrigin = {x, y};
             SetMode(emMoveMoving);
             DrawShape(f.Origin, f.MoveOrigin, Mode());
-        } else if (!s.DraggingSymbol) {
+        } else if (!pressedOnSymbol) {
             ResetToSelectMode();
             ShowSchematicError(ecNothingInArea);
         }
         Redraw();
         break;
+    }
     case emDragLineEnd:
         MoveLineEnd(f.MoveLinePt, f.DragLastPoint.x, f.DragLastPoint.y, y, x);
         Finish();

@@ -55,6 +55,7 @@ struct FrameState {
     IntPoint MoveOrigin{};            // canvas point where a group move or copy started
     IntPoint Origin{}, MovePt{};      // canvas points of the rubber band
     int SymbolPt = 0;                 // the symbol under the mouse at the last press
+    bool SymbolMoved = false;         // the symbol pressed on has moved since the press
     int MoveLinePt = 0;               // the wire whose end is dragged
     int MoveTextPt = 0;               // the text being dragged
     std::string CurrentSymbolFile = "unknown.sym";  // what a click in place-symbol mode inserts

@@ -116,7 +116,10 @@ private:
     // file. `lineNumber` (from 1) names the line in a refusal of its samples.
     bool Row(std::string_view line, std::size_t lineNumber, bool lastLine) {
         const std::size_t row = row_++;
-        if (row >= result_.Time.size()) return block_ > 0 || result_.Signals.size() < maxSignals_;
+        if (row >= result_.Time.size()) {
+            if (block_ == 0 && row >= maxPoints_) result_.PointsLeftOut = true;
+            return block_ > 0 || result_.Signals.size() < maxSignals_;
+        }
         std::size_t p = SkipBlanks(line, ToBlank(line, 0));
         std::size_t end = ToBlank(line, p);
         const std::string_view timeWord = line.substr(p, end - p);

@@ -67,6 +67,7 @@ SimResult ReadTranRawSimuFile(const std::string& fileName, const ReadOptions& op
     const std::size_t wanted = static_cast<std::size_t>(std::clamp(pointCount, 0, std::max(0, options.Limits.MaxPoints)));
     const std::size_t held = (n - valuesLine - 1) / perPoint;
     const std::size_t count = std::min(wanted, held);
+    r.PointsLeftOut = count < std::min(static_cast<std::size_t>(std::max(pointCount, 0)), held);
     r.Time.resize(count);
     for (ResultSignal& s : r.Signals) s.Values.resize(count);
     for (std::size_t p = 0, at = valuesLine + 1; p < count; ++p, at += perPoint) {

@@ -70,6 +70,8 @@ struct SimResult {
     // The file ended inside its last row (a value missing, as when the
     // simulator was still writing it): the table ends before that row.
     bool Cut = false;
+    // The file holds samples past Limits.MaxPoints: they were not read.
+    bool PointsLeftOut = false;
 
     bool Read() const { return Status == ResultStatus::Read; }
     int NbPt() const { return static_cast<int>(Time.size()); }

@@ -13,7 +13,7 @@ TFormLib::TFormLib() : Form(nullptr, "FormLib") {
     SetClientSize(560, 440);
 
     GroupPath = new plat::GroupBox(this, "GroupPath", "Library path");
-    GroupPath->SetHeight(92);
+    GroupPath->SetHeight(124);
     GroupPath->SetAlign(plat::Align::Top);
     plat::FormBuilder build(GroupPath);
     std::tie(EditNameLib, sbNameLib) = build.AddBrowseRow("EditNameLib", {10, 24, 494, 24}, "sbNameLib",
@@ -21,13 +21,17 @@ TFormLib::TFormLib() : Form(nullptr, "FormLib") {
     OKBtn = new plat::Button(GroupPath, "OKBtn", "OK");
     OKBtn->SetBounds(370, 56, 84, 28);
     OKBtn->SetDefault(true);
-    OKBtn->ModalResult = plat::mrOk;
+    // OK closes the window only once the library is inserted.
     OKBtn->OnClick = [this] { OKBtnClick(); };
     CancelBtn = new plat::Button(GroupPath, "CancelBtn", "Cancel");
     CancelBtn->SetBounds(462, 56, 84, 28);
     CancelBtn->Cancel = true;
     CancelBtn->ModalResult = plat::mrCancel;
     CancelBtn->OnClick = [this] { CancelBtnClick(); };
+
+    LabelLibStatus = build.AddLabel("LabelLibStatus", "", {10, 88, 536, 32});
+    LabelLibStatus->SetAutoSize(false);
+    LabelLibStatus->SetWordWrap(true);
 
     GroupContent = new plat::GroupBox(this, "GroupContent", "Library content");
     GroupContent->SetAlign(plat::Align::Client);
@@ -48,6 +52,7 @@ void TFormLib::LoadLibPreview(const std::string& fileName) {
 
 void TFormLib::UpdateOptions() {
     LibFileFound = false;
+    LabelLibStatus->SetCaption("");
     FindLibTextInSchematic();
     EditNameLib->SetText(Spice().LibFileName);
     LoadLibPreview(Spice().LibFileName);
@@ -56,12 +61,22 @@ void TFormLib::UpdateOptions() {
 void TFormLib::sbNameLibClick() {
     if (!OpenDialogLib.Execute() || !FileExists(OpenDialogLib.FileName)) return;
     EditNameLib->SetText(OpenDialogLib.FileName);
+    LabelLibStatus->SetCaption("");
     RichEditLib->Lines().Clear();
     LoadLibPreview(OpenDialogLib.FileName);
 }
 
 void TFormLib::OKBtnClick() {
-    if (LibFileFound) InsertLibReference(EditNameLib->Text());
+    // The path as it stands in the field, typed or picked: previewed, then
+    // inserted, or the reason shown and the window left open.
+    const std::string typed = EditNameLib->Text();
+    RichEditLib->Lines().Clear();
+    LoadLibPreview(typed);
+    const std::string refusal = LibraryRefusal(typed);
+    LabelLibStatus->SetCaption(refusal);
+    if (!refusal.empty()) return;
+    InsertLibReference(typed);
+    SetModalResult(plat::mrOk);
 }
 
 void TFormLib::CancelBtnClick() {

@@ -19,6 +19,7 @@ public:
     plat::SpeedButton* sbNameLib;
     plat::Button* OKBtn;
     plat::Button* CancelBtn;
+    plat::Label* LabelLibStatus;  // why "OK" inserted nothing
     plat::GroupBox* GroupContent;
     plat::RichEdit* RichEditLib;
     plat::OpenDialog OpenDialogLib;

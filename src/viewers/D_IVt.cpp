@@ -136,6 +136,11 @@ TFormIVt::~TFormIVt() {
 
 void TFormIVt::Status(const std::string& text) { StatusBarIVt->SetSimpleText(text); }
 
+std::string TFormIVt::WithBoundNote(const std::string& text) const {
+    const std::string note = IVtBoundNote(data_);
+    return note.empty() ? text : text + " " + note;
+}
+
 void TFormIVt::UpdateOptions(const std::string& resultFile) {
     EditDataSimu->SetText("");
     EditSkipMin->SetText("");
@@ -173,7 +178,8 @@ void TFormIVt::Read() {
     EditSkipMin->SetText("0");
     EditSkipMax->SetText(FloatToStrDot(data_.Time.back() * 1e9));
     AddSimuData();
-    Status(fileName_ + " read: 2 signals found, " + std::to_string(data_.PointCount()) + " points found.");
+    Status(WithBoundNote(fileName_ + " read: 2 signals found, " + std::to_string(data_.PointCount()) +
+                         " points found."));
 }
 
 void TFormIVt::sbDataSimuClick() {
@@ -218,7 +224,8 @@ void TFormIVt::AddSimuData() {
         g->RedrawWithDefaultOptions();
     }
     for (plat::PaintBox* p : {PaintBox_Vt, PaintBox_It, PaintBox_IVt}) p->Invalidate();
-    Status(std::to_string(window_.Count) + " of " + std::to_string(data_.PointCount()) + " points plotted.");
+    Status(WithBoundNote(std::to_string(window_.Count) + " of " + std::to_string(data_.PointCount()) +
+                         " points plotted."));
 }
 
 void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {
@@ -234,7 +241,7 @@ void TFormIVt::Gestion_curseur_Graphes(int X, int Y) {
         v.push_back(GraphVt().ReturnPointSource(Simu, 1, s).y);
         i.push_back(GraphIt().ReturnPointSource(Simu, 1, s).y);
     }
-    const IVtReadout r = IVtCursorReadout(t, v, i, k == 1 ? 0 : 1);
+    const IVtReadout r = IVtCursorReadout(t, v, i, k == 1 ? 0 : 1, data_.Kind[1], data_.Kind[0]);
     cursorDot_ = true;
     PaintBox_Vt->Invalidate();
     ShowReadout(LabelX_Vt, r.XVt);

@@ -52,6 +52,8 @@ private:
     // The dot on the V(t) curve at the cursor's sample, drawn over the plot.
     void DrawCursorDot();
     void Status(const std::string& text);
+    // The text followed by what the window says of a file read only in part.
+    std::string WithBoundNote(const std::string& text) const;
 
     std::array<std::unique_ptr<D_Graph2D>, 3> sides_;
     std::array<std::unique_ptr<Graph2D>, 3> graphs_;

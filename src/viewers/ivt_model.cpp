@@ -19,6 +19,7 @@ IVtData ReadIVtFile(const std::string& fileName) {
     d.Time = std::move(r.Time);
     d.First = std::move(r.Signals[0].Values);
     d.Second = std::move(r.Signals[1].Values);
+    d.PointsLeftOut = r.PointsLeftOut;
     return d;
 }
 
@@ -51,15 +52,25 @@ namespace {
 
 double NonZero(double x) { return x == 0.0 ? 1e-6 : x; }
 
+// The unit of a signal of this kind.
+std::string KindUnit(const std::string& kind) { return kind == "Current" ? "A" : "V"; }
+
 }  // namespace
 
+std::string IVtBoundNote(const IVtData& d) {
+    if (!d.PointsLeftOut || d.Time.empty()) return {};
+    return "The file holds more samples: only its first " + std::to_string(d.PointCount()) + " (to " +
+           FormatEngValue(d.Time.back(), 3) + "s) are read, the later ones are not.";
+}
+
 IVtReadout IVtCursorReadout(const std::vector<double>& t, const std::vector<double>& v, const std::vector<double>& i,
-                            int k) {
+                            int k, const std::string& vKind, const std::string& iKind) {
     const std::size_t s = static_cast<std::size_t>(k);
+    const std::string vUnit = KindUnit(vKind), iUnit = KindUnit(iKind);
     IVtReadout r;
     r.XVt = r.XIt = FormatEngValue(t[s], 3) + "s";
-    r.YVt = FormatFixed(v[s], 3) + " V";
-    r.YIt = FormatFixed(i[s], 3) + " A";
+    r.YVt = FormatFixed(v[s], 3) + " " + vUnit;
+    r.YIt = FormatFixed(i[s], 3) + " " + iUnit;
     if (k == 0) {
         r.VdIdt = "V/(di/dt) = _";
         r.IdVdt = "I/(dv/dt) = _";
@@ -69,8 +80,9 @@ IVtReadout IVtCursorReadout(const std::vector<double>& t, const std::vector<doub
     const double dt = NonZero(t[s] - t[s - 1]);
     const double didt = NonZero((i[s] - i[s - 1]) / dt);
     const double dvdt = NonZero((v[s] - v[s - 1]) / dt);
-    r.VdIdt = FormatEngValue(v[s] / didt, 2) + "V.s/A";
-    r.IdVdt = FormatEngValue(i[s] / dvdt, 2) + "A.s/V";
-    r.dVdI = FormatEngValue((v[s] - v[s - 1]) / NonZero(i[s] - i[s - 1]), 2) + "ohms";
+    r.VdIdt = FormatEngValue(v[s] / didt, 2) + vUnit + ".s/" + iUnit;
+    r.IdVdt = FormatEngValue(i[s] / dvdt, 2) + iUnit + ".s/" + vUnit;
+    r.dVdI = FormatEngValue((v[s] - v[s - 1]) / NonZero(i[s] - i[s - 1]), 2) +
+             (vUnit == "V" && iUnit == "A" ? std::string("ohms") : vUnit + "/" + iUnit);
     return r;
 }

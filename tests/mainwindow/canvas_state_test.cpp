@@ -11,6 +11,7 @@
 #include "schematic/view.h"
 #include "util/recording_canvas.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -400,6 +401,52 @@ TEST_F(CanvasStateTest, CopyAndMoveTakeTheGroupAlong) {
     EXPECT_EQ(Mode(), emSelect);
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_EQ(ui.boxes.back().text, "Nothing included in this area.");
+}
+
+// In move mode a press on a symbol drags it. A drag that moved it ends as a
+// drag in select mode does: no error, the drawing redrawn in full (names and
+// values of every symbol) and undone in one step. A press and release that did
+// not move it picks it, and the group follows the mouse to the next release.
+TEST_F(CanvasStateTest, MoveModeDragsASymbolPressedOn) {
+    const struct {
+        std::vector<IntPoint> path;  // world points: press, moves..., release
+        EditModeType after;
+        IntRect rect;  // the resistor's rectangle afterwards
+    } cases[] = {
+        {{{30, 12}, {36, 19}, {44, 26}, {50, 32}}, emSelect, {40, 30, 60, 40}},  // pressed on the outline
+        {{{28, 18}, {23, 13}}, emSelect, {15, 5, 35, 15}},
+        {{{30, 12}, {30, 12}}, emMoveMoving, {20, 10, 40, 20}},  // picked, not moved yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.back().x);
+        BuildScene();
+        Sch().EditMode = emMove;
+        ui.Clear();
+        Press(c.path.front().x, c.path.front().y);
+        for (size_t k = 1; k + 1 < c.path.size(); ++k) Move(c.path[k].x, c.path[k].y);
+        canvas.Calls.clear();
+        Release(c.path.back().x, c.path.back().y);
+        EXPECT_EQ(Mode(), c.after);
+        EXPECT_FALSE(Sch().DraggingSymbol);
+        for (const std::string& status : ui.status[0]) EXPECT_EQ(status.find("Error"), std::string::npos) << status;
+        EXPECT_TRUE(ui.boxes.empty());
+        if (c.after == emMoveMoving) {
+            EXPECT_EQ(Sch().GroupCount, 1);
+            Move(40, 22);
+            Release(40, 22);
+            EXPECT_EQ(R().Rect, (IntRect{30, 20, 50, 30}));
+            EXPECT_EQ(Mode(), emSelect);
+            continue;
+        }
+        EXPECT_EQ(R().Rect, c.rect);
+        // The redraw of the release shows the symbol with its name and value.
+        const std::vector<std::string> texts = canvas.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), R().SymbolName), texts.end());
+        EXPECT_FALSE(canvas.Only("LineTo").empty());
+        EXPECT_TRUE(ShownXor().empty());
+        UndoLastAction();
+        EXPECT_EQ(R().Rect, (IntRect{20, 10, 40, 20}));
+    }
 }
 
 TEST_F(CanvasStateTest, PlaceSymbolModeInsertsAtTheRelease) {

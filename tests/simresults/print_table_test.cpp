@@ -102,13 +102,23 @@ TEST_F(PrintTable, LimitsOfSignalsAndSamples) {
     EXPECT_EQ(r.Signals[4].Name, "v(5)");
     EXPECT_DOUBLE_EQ(r.Signals[4].Values[9], 9.5);
     EXPECT_EQ(r.NbPt(), 10);
+    EXPECT_FALSE(r.PointsLeftOut);
 
+    // Rows past the limit are left out, and the result says so; a table that
+    // ends at the limit leaves nothing out.
     ReadOptions few = SpectrumToolOptions();
     few.Limits = {2, 3};
     const SimResult cut = Read(six, few);
     ASSERT_EQ(cut.NbSignals(), 2);
     ASSERT_EQ(cut.NbPt(), 3);
     EXPECT_DOUBLE_EQ(cut.Sample(1, 2).y, 2.2);
+    EXPECT_TRUE(cut.PointsLeftOut);
+    few.Limits = {5, 10};
+    EXPECT_FALSE(Read(six, few).PointsLeftOut);
+    // Past a page break too.
+    const std::string header = HeaderLine({"v(1)", "v(2)"});
+    few.Limits = {2, 3};
+    EXPECT_TRUE(Read(Head + header + Dashes + Rows(0, 3, 2) + "\f\n" + header + Dashes + Rows(3, 2, 2), few).PointsLeftOut);
 }
 
 TEST_F(PrintTable, AValueThatEndsTheLineIsNotTaken) {

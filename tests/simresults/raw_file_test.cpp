@@ -54,14 +54,17 @@ TEST_F(RawReader, CountsAndLimits) {
         std::string announced;
         ResultLimits limits;
         int signals, points;
+        bool leftOut;  // the file holds points beyond the limit
     } cases[] = {
         // Eight variables: five signals, two value lines of each point skipped.
-        {"eight variables", 8, 3, "3", {5, 200000}, 5, 3},
-        {"time only", 1, 3, "3", {5, 200000}, 0, 3},
-        {"blanks inside the count", 2, 1024, "  1 024", {5, 200000}, 1, 1024},
-        {"more points announced than the limit", 2, 6, "6", {5, 4}, 1, 4},
-        {"a file cut inside its last point", 4, 5, "5", {5, 200000}, 3, 5},
-        {"fewer points held than announced", 2, 3, "9", {5, 200000}, 1, 3},
+        {"eight variables", 8, 3, "3", {5, 200000}, 5, 3, false},
+        {"time only", 1, 3, "3", {5, 200000}, 0, 3, false},
+        {"blanks inside the count", 2, 1024, "  1 024", {5, 200000}, 1, 1024, false},
+        {"more points announced than the limit", 2, 6, "6", {5, 4}, 1, 4, true},
+        {"as many points as the limit", 2, 4, "4", {5, 4}, 1, 4, false},
+        {"more announced than the limit, as many held", 2, 4, "6", {5, 4}, 1, 4, false},
+        {"a file cut inside its last point", 4, 5, "5", {5, 200000}, 3, 5, false},
+        {"fewer points held than announced", 2, 3, "9", {5, 200000}, 1, 3, false},
     };
     for (const auto& c : cases) {
         std::string text = RawFile(c.variables, c.held, c.announced);
@@ -70,6 +73,7 @@ TEST_F(RawReader, CountsAndLimits) {
         ASSERT_TRUE(r.Read()) << c.what;
         EXPECT_EQ(r.NbSignals(), c.signals) << c.what;
         ASSERT_EQ(r.NbPt(), c.points) << c.what;
+        EXPECT_EQ(r.PointsLeftOut, c.leftOut) << c.what;
         if (c.signals > 0) {
             EXPECT_DOUBLE_EQ(r.Signals.back().Values.back(), c.points - 1 + c.signals / 10.0) << c.what;
         }

@@ -85,6 +85,8 @@ TEST(IVtRead, RawFileOfFiveVariablesAndTwentyThousandPoints) {
     EXPECT_DOUBLE_EQ(d.Time.back(), 9999e-9);
     EXPECT_DOUBLE_EQ(d.First.back(), 9999);
     EXPECT_DOUBLE_EQ(d.Second.back(), -9999);
+    EXPECT_TRUE(d.PointsLeftOut);
+    EXPECT_EQ(IVtBoundNote(d), "The file holds more samples: only its first 10000 (to 9.999us) are read, the later ones are not.");
 }
 
 TEST(IVtCursor, ReadoutsAndSlopes) {
@@ -109,6 +111,22 @@ TEST(IVtCursor, ReadoutsAndSlopes) {
     EXPECT_EQ(IVtCursorReadout(t, v, i, 2).VdIdt, "3.00MV.s/A");
     // Equal times: the step is 1e-6 s.
     EXPECT_EQ(IVtCursorReadout(t, v, i, 3).IdVdt, "2.00kA.s/V");
+
+    // The units follow the kinds of the two signals.
+    const struct {
+        const char *vKind, *iKind, *yVt, *yIt, *vdidt, *idvdt, *dvdi;
+    } kinds[] = {
+        {"Voltage", "Voltage", "1.000 V", "0.001 V", "1.00uV.s/V", "1.00pV.s/V", "1.00kV/V"},
+        {"Current", "Voltage", "1.000 A", "0.001 V", "1.00uA.s/V", "1.00pV.s/A", "1.00kA/V"},
+    };
+    for (const auto& c : kinds) {
+        const IVtReadout k = IVtCursorReadout(t, v, i, 1, c.vKind, c.iKind);
+        EXPECT_EQ(k.YVt, c.yVt) << c.vKind << " " << c.iKind;
+        EXPECT_EQ(k.YIt, c.yIt) << c.vKind << " " << c.iKind;
+        EXPECT_EQ(k.VdIdt, c.vdidt) << c.vKind << " " << c.iKind;
+        EXPECT_EQ(k.IdVdt, c.idvdt) << c.vKind << " " << c.iKind;
+        EXPECT_EQ(k.dVdI, c.dvdi) << c.vKind << " " << c.iKind;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "spice/run/spice_globals.h"
 #include "util/file_io.h"
 #include "util/globals.h"
+#include "util/text_words.h"
 
 #include <cstdint>
 
@@ -30,6 +31,13 @@ std::vector<std::string> LoadLibPreview(const std::string& fileName, bool& found
     found = !path.empty();
     if (!found) return {"No lib file found"};
     return ReadTextLines(path);
+}
+
+std::string LibraryRefusal(const std::string& typed) {
+    if (TrimBlanks(typed).empty()) return "No library file is given: type its path or pick one with \"...\".";
+    if (FindExistingFile(typed).empty())
+        return "The library file \"" + typed + "\" does not exist: no library is inserted.";
+    return {};
 }
 
 void InsertLibReference(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include "schematic/schematic_file.h"
 #include "schematic/symbol_kinds.h"
 #include "schematic/view.h"
+#include "schematic/view_commands.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -56,6 +57,14 @@ protected:
         QApplication::sendEvent(canvas, &e);
     }
     static QPoint C(int wx, int wy) { return {WorldToScreenX(wx), WorldToScreenY(wy)}; }
+    // Shows the main window, waits until its canvas has its size, and takes
+    // the symbols from the program's own library.
+    static void ShowOnItsCanvas(Tmdiframe& frame) {
+        frame.SetBounds(0, 0, 900, 600);
+        frame.Show();
+        EXPECT_TRUE(testkit::WaitFor([&] { return Sch().CanvasRect.x2 == frame.Canvas->Width(); }));
+        Sch().SymbolLibDir = JoinPath(RUDEVI_SOURCE_DIR, "data/IEEE");
+    }
     static void WriteFile(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -153,10 +162,7 @@ TEST_F(MainWindow, QtEventsDriveTheCanvas) {
 // line (which dispatches pending events); it still ends the drag the press began.
 TEST_F(MainWindow, AReleaseNeverOvertakesItsPress) {
     Tmdiframe frame;
-    frame.SetBounds(0, 0, 900, 600);
-    frame.Show();
-    EXPECT_TRUE(testkit::WaitFor([&] { return Sch().CanvasRect.x2 == frame.Canvas->Width(); }));
-    Sch().SymbolLibDir = JoinPath(RUDEVI_SOURCE_DIR, "data/IEEE");
+    ShowOnItsCanvas(frame);
     Sch().SymbolInsertPoint = {20, 20};
     InsertSymbolOfKind(skResistor, rmInsertAtPoint);
     Sch().EditMode = emSelect;
@@ -167,6 +173,34 @@ TEST_F(MainWindow, AReleaseNeverOvertakesItsPress) {
     testkit::Pump();  // whatever is still queued
     EXPECT_EQ(Sch().EditMode, emSelect);
     EXPECT_FALSE(Sch().DraggingSymbol);  // the symbol does not stick to the mouse
+    frame.Hide();
+}
+
+// "Move" and a drag that starts on a symbol's outline move the symbol: the
+// status line names no error and the canvas shows the drawing as a full redraw
+// in select mode draws it, every name and value included.
+TEST_F(MainWindow, MoveToolDragsASymbolAndShowsItWhole) {
+    Tmdiframe frame;
+    ShowOnItsCanvas(frame);
+    for (const IntPoint at : {IntPoint{20, 20}, IntPoint{60, 40}}) {
+        Sch().SymbolInsertPoint = at;
+        InsertSymbolOfKind(skResistor, rmInsertAtPoint);
+    }
+    ZoomToFit();
+    testkit::Click(frame.Tool("sbMove"));
+    ASSERT_EQ(Sch().EditMode, emMove);
+    Mouse(frame.Canvas, QEvent::MouseButtonPress, C(30, 12), Qt::LeftButton);
+    for (const QPoint at : {C(34, 16), C(40, 22), C(45, 27)}) Mouse(frame.Canvas, QEvent::MouseMove, at, Qt::LeftButton);
+    Mouse(frame.Canvas, QEvent::MouseButtonRelease, C(45, 27), Qt::NoButton);
+    testkit::Pump();
+    EXPECT_EQ(Sch().Symbols[1].Rect, (IntRect{35, 25, 55, 35}));
+    EXPECT_EQ(Sch().EditMode, emSelect);
+    EXPECT_EQ(frame.StatusBar1->PanelText(0).find("Error"), std::string::npos) << frame.StatusBar1->PanelText(0);
+    const QImage shown = frame.Canvas->Picture().Image().copy();
+    EXPECT_FALSE(testkit::GrabToPng(&frame, "move_tool_symbol_drag").empty());
+    ResetToSelectMode();
+    RedrawSchematic();
+    EXPECT_TRUE(frame.Canvas->Picture().Image() == shown);
     frame.Hide();
 }
 

@@ -9,6 +9,8 @@
 
 #include "mainwindow/D_Symbols.h"
 
+#include <QRadioButton>
+
 #include <fstream>
 
 namespace {
@@ -179,6 +181,20 @@ TEST_F(SymbolPropsTools, InductorCoordinatesOrientationAndExchange) {
     EXPECT_TRUE(field("X_Start (mm) :")->Visible());
     EXPECT_TRUE(props.RadioGroupZInductance->Visible());
     EXPECT_FALSE(field("Z_Stop (mm) :")->Visible());  // on the plane XY
+    // Both choices are shown whole: each button as tall as it needs, inside
+    // the frame below its title, and nothing laid over the frame.
+    props.Show();
+    props.ParaControl->SetActivePage(dynamic_cast<plat::TabSheet*>(props.RadioGroupZInductance->parentWidget()));
+    testkit::Pump();
+    plat::RadioGroup* z = props.RadioGroupZInductance;
+    for (int k = 0; k < 2; ++k) {
+        const QRadioButton* b = z->ItemButton(k);
+        EXPECT_GE(b->height(), b->sizeHint().height()) << k;
+        EXPECT_TRUE(z->contentsRect().contains(b->geometry())) << k;
+    }
+    EXPECT_GE(z->height(), z->minimumSizeHint().height());
+    EXPECT_GE(props.ComboPins->y(), z->y() + z->height());
+    testkit::GrabToPng(&props, "inductor_z_coordinates");
 
     // Opened with differing heights: vertical, with the opening's start label.
     s.Props[2] = "scan";

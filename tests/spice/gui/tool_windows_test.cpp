@@ -60,9 +60,6 @@ TEST_F(ToolWindows, LibrarySelection) {
     form.UpdateOptions();
     EXPECT_EQ(form.EditNameLib->Text(), Dir() + "/lib/spice.lib");
     EXPECT_EQ(form.RichEditLib->Lines().ToVector(), std::vector<std::string>{"No lib file found"});
-    // A missing library: OK closes without adding a text.
-    EXPECT_EQ(testkit::RunModal(form, [](plat::Form& f) { Click(static_cast<TFormLib&>(f).OKBtn); }), plat::mrOk);
-    EXPECT_EQ(Sch().TextCount, 0);
 
     const std::string lib = WriteFile("models/diodes.lib", ".model D1 D(IS=1n)\n");
     form.UpdateOptions();
@@ -82,6 +79,52 @@ TEST_F(ToolWindows, LibrarySelection) {
               plat::mrCancel);
     EXPECT_TRUE(form.RichEditLib->Lines().Empty());
     EXPECT_EQ(Sch().TextCount, 1);
+}
+
+// "OK" takes the path as typed: a library that exists is inserted and previewed;
+// otherwise the window stays open, adds nothing and says why.
+TEST_F(ToolWindows, LibraryTypedPathIsInsertedOrRefusedWithItsReason) {
+    const std::string lib = WriteFile("models/typed.lib", ".model D2 D(IS=2n)\n");
+    const std::string missing = Dir() + "/models/none.lib";
+    const struct {
+        std::string typed;
+        std::string said;  // empty: inserted
+    } cases[] = {
+        {missing, "The library file \"" + missing + "\" does not exist: no library is inserted."},
+        {Dir() + "/models", "The library file \"" + Dir() + "/models\" does not exist: no library is inserted."},
+        {"  ", "No library file is given: type its path or pick one with \"...\"."},
+        {lib, ""},
+    };
+    TFormLib form;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form.UpdateOptions();  // the schematic's library is missing
+        EXPECT_EQ(form.LabelLibStatus->Caption(), "");
+        ReplaceText(form.EditNameLib, c.typed);
+        bool stayed = false;
+        std::string said;
+        const int result = testkit::RunModal(form, [&](plat::Form& f) {
+            Click(form.OKBtn);
+            stayed = f.ModalResult() == plat::mrNone;
+            said = form.LabelLibStatus->Caption();
+            if (stayed) {
+                EXPECT_FALSE(testkit::GrabToPng(&form, "library_refused").empty());
+                Click(form.CancelBtn);
+            }
+        });
+        EXPECT_EQ(said, c.said);
+        if (!c.said.empty()) {
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(result, plat::mrCancel);
+            EXPECT_EQ(Sch().TextCount, 0);
+            continue;
+        }
+        EXPECT_EQ(result, plat::mrOk);
+        ASSERT_EQ(Sch().TextCount, 1);
+        EXPECT_EQ(Sch().Texts[1].Text, ".lib " + lib);
+        EXPECT_EQ(Spice().LibFileName, lib);
+        EXPECT_EQ(form.RichEditLib->Lines().ToVector(), std::vector<std::string>{".model D2 D(IS=2n)"});
+    }
 }
 
 TEST_F(ToolWindows, InitialConditionInsertion) {

@@ -9,6 +9,9 @@
 
 #include <QImage>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 // Five samples at 0..4 ns: i(vcurrd1) = t mA, v(2) = t^2 V (t in ns).
@@ -77,6 +80,71 @@ TEST_F(IVtWindowTest, StartAfterStopIsRefusedAndTheCurvesStay) {
     EXPECT_EQ(w.EditSkipMin->Text(), "800");
     EXPECT_EQ(w.EditSkipMax->Text(), "100");
     testkit::GrabToPng(&w, "ivt_window_start_after_stop");
+}
+
+// Each time plot is titled with the kind of the signal it shows, and its
+// read-out gives the same unit; the I-V plot takes the two titles.
+TEST_F(IVtWindowTest, TitlesAndReadoutsGiveTheUnitOfWhatIsPlotted) {
+    const struct {
+        const char *first, *second;       // header words of the two signals
+        const char *titleVt, *titleIt;    // Y titles of the V(t) and I(t) plots
+        const char *unitVt, *unitIt;      // units of their read-outs
+    } cases[] = {
+        {"i(vcurrd1)", "v(2)", "Voltage (V)", "Current (A)", " V", " A"},
+        {"v(1)", "v(2)", "Voltage (V)", "Voltage (V)", " V", " V"},
+        {"v(1)", "i(vcurrr1)", "Current (A)", "Voltage (V)", " A", " V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        const std::string header = "i(vcurrd1)      v(2)            ";
+        std::string listing = Listing;
+        const auto column = [](const char* word) { return word + std::string(16 - std::strlen(word), ' '); };
+        listing.replace(listing.find(header), header.size(), column(c.first) + column(c.second));
+        w.UpdateOptions(folder.Write("kinds.txt", listing));
+        ASSERT_TRUE(w.Data().Loaded) << w.StatusBarIVt->SimpleText();
+        EXPECT_EQ(w.GraphVt().LabelYAxis, c.titleVt);
+        EXPECT_EQ(w.GraphIt().LabelYAxis, c.titleIt);
+        EXPECT_EQ(w.GraphIVt().LabelXAxis, c.titleVt);
+        EXPECT_EQ(w.GraphIVt().LabelYAxis, c.titleIt);
+        testkit::Pump();
+        Graph2D& g = w.GraphVt();
+        ASSERT_TRUE(testkit::WaitFor([&] { return g.Curve_Area_Width > 0; }));
+        const Point2DType p = g.chgt_repere_CurveArea({2e-9, 0.0});
+        w.Gestion_curseur_Graphes(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_EQ(w.LabelY_Vt->Caption(), std::string("4.000") + c.unitVt);
+        EXPECT_EQ(w.LabelY_It->Caption(), std::string("0.002") + c.unitIt);
+        EXPECT_EQ(w.LabelX_IVt->Caption(), w.LabelY_Vt->Caption());
+        EXPECT_EQ(w.LabelY_IVt->Caption(), w.LabelY_It->Caption());
+    }
+    testkit::Pump();
+    testkit::GrabToPng(&w, "ivt_window_titles_and_readouts");
+}
+
+// A file of more samples than the window holds: the first IVtMaxPoints are
+// read, and the status line says so after the read and after each plot.
+TEST_F(IVtWindowTest, AFileLongerThanTheWindowHoldsIsSaidToBeCut) {
+    const int samples = 20028;
+    const double step = 400e-9 / (samples - 1);
+    std::string listing = Listing.substr(0, Listing.find("0\t0.0"));
+    char row[96];
+    for (int i = 0; i < samples; ++i) {
+        std::snprintf(row, sizeof row, "%d\t%.6e\t%.6e\t%.6e\t\n", i, i * step, i * 1e-6, i * 1e-3);
+        listing += row;
+    }
+    const std::string big = folder.Write("big.txt", listing);
+    w.UpdateOptions(big);
+    ASSERT_TRUE(w.Data().Loaded);
+    EXPECT_EQ(w.Data().PointCount(), IVtMaxPoints);
+    const std::string note = "The file holds more samples: only its first 10000 (to 199.710ns) are read, the later ones are not.";
+    EXPECT_EQ(w.StatusBarIVt->SimpleText(), big + " read: 2 signals found, 10000 points found. " + note);
+    testkit::ReplaceText(w.EditSkipMax, "400");
+    testkit::Click(testkit::GetControl<plat::SpeedButton>(&w, "sbPlot_IVt"));
+    EXPECT_EQ(w.StatusBarIVt->SimpleText(), "10000 of 10000 points plotted. " + note);
+    testkit::Pump();
+    testkit::GrabToPng(&w, "ivt_window_file_cut");
+    // A file within the bound says nothing of the kind.
+    w.UpdateOptions(file);
+    EXPECT_EQ(w.StatusBarIVt->SimpleText(), file + " read: 2 signals found, 5 points found.");
 }
 
 TEST_F(IVtWindowTest, CancelledOpenKeepsTheData) {
