@@ -43,6 +43,16 @@ double FieldReader::Positive(std::string_view text, std::string_view caption, do
     return fallback;
 }
 
+double FieldReader::Within(std::string_view text, std::string_view caption, double lo, double hi, double fallback) {
+    if (!Ok()) return fallback;
+    const double v = Number(text, caption, fallback);
+    if (!Ok()) return fallback;
+    if (v >= lo && v <= hi) return v;
+    Refuse("The field " + Quoted(Named(caption)) + " needs a number from " + FloatToStrDot(lo) + " to " +
+           FloatToStrDot(hi) + ": " + Quoted(WithoutBlanks(text)) + " is not one.");
+    return fallback;
+}
+
 int FieldReader::Whole(std::string_view text, std::string_view caption, int fallback) {
     if (!Ok()) return fallback;
     const double v = Number(text, caption, fallback);

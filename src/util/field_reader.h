@@ -16,6 +16,8 @@ public:
     double Number(std::string_view text, std::string_view caption, double fallback = 0);
     // A number above 0: a size, a distance, a frequency, an amplitude.
     double Positive(std::string_view text, std::string_view caption, double fallback = 1);
+    // A number from `lo` to `hi`, both taken: a value with bounds of its own.
+    double Within(std::string_view text, std::string_view caption, double lo, double hi, double fallback = 1);
     // A whole number of any sign.
     int Whole(std::string_view text, std::string_view caption, int fallback = 0);
     // A whole number from 1 to `most`: a count of points, segments or pairs.

@@ -422,7 +422,10 @@ std::string TFormCavity::ChooseFileToWrite(const std::string& filter,
 }
 
 void TFormCavity::sbSaveClick() {
-    if (!CavityComputed) return;
+    if (!CavityComputed) {
+        ShowStatus(CavityNoResultsMessage);
+        return;
+    }
     const int n = Results.Ports;
     const std::string file = ChooseFileToWrite(CavitySaveFilter(n), [&](const std::string& chosen) {
         return CavityResultFileName(chosen, n, SaveDialogCavity.FilterIndex);

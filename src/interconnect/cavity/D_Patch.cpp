@@ -17,7 +17,7 @@ constexpr int GridSize = 10;  // one header row and column, nine values each way
 TFormPatch::TFormPatch() : Form(nullptr, "FormPatch") {
     SetCaption("Cavity resonant frequency");
     SetPosition(plat::FormPosition::MainFormCenter);
-    SetClientSize(720, 440);
+    SetClientSize(720, 470);
 
     plat::FormBuilder b(this);
     auto* geometry = b.Add<plat::GroupBox>("GroupGeometry", "Rectangular cavity geometry", {8, 8, 300, 300});
@@ -64,6 +64,11 @@ TFormPatch::TFormPatch() : Form(nullptr, "FormPatch") {
     sbClose = b.AddSpeedButton("sbClose", "Close", {580, 360, 100, 30}, [this] { sbCloseClick(); });
     sb3D = b.AddSpeedButton("sb3D", "3D ", {8, 400, 60, 26}, [this] { sb3DClick(); });
     sb3D->SetVisible(false);
+    // Why a table or a save was refused; empty after one that went through.
+    LabelStatus = b.AddLabel("LabelStatus", "", {8, 436, 704, 30});
+    LabelStatus->SetAutoSize(false);
+    LabelStatus->SetWordWrap(true);
+    LabelStatus->SetBounds(8, 436, 704, 30);
 
     SaveDialogPatch.Filter = "Fichier texte|*.txt";
 }
@@ -103,18 +108,24 @@ void TFormPatch::FillComboP(int count) {
     ComboBoxP->SetItemIndex(0);
 }
 
-void TFormPatch::FillGrid(bool withHeight, int p) {
+PatchTexts TFormPatch::Texts() const {
+    return {EditWidth->Text(), EditLength->Text(), EditHeight->Text(), EditEpsr->Text(), EditOrder->Text()};
+}
+
+bool TFormPatch::FillGrid(bool withHeight, int p) {
+    const PatchReading r = ReadPatchEntries(Texts(), withHeight);
+    LabelStatus->SetCaption(r.Refusal);
+    // A refused entry leaves the table and the stored values as they were.
+    if (!r.Refusal.empty()) return false;
     PatchValues& v = Patch();
-    v.Width = ReadPatchSide(EditWidth->Text());
-    v.Length = ReadPatchSide(EditLength->Text());
-    if (withHeight) v.Height = ReadPatchSide(EditHeight->Text());
-    v.Epsr = ReadPatchEpsr(EditEpsr->Text());
-    v.Order = ReadPatchOrder(EditOrder->Text());
+    v = r.Values;
+    Generated = true;
     const auto table = ResonanceTable(v, withHeight ? p : 0);
     // Columns run over n, rows over m; cells beyond the order keep their text.
     for (int i = 1; i <= v.Order && i < GridSize; ++i)
         for (int j = 1; j <= v.Order && j < GridSize; ++j)
             StringFnm->SetCells(i, j, ResonanceCellText(table[std::size_t(j - 1)][std::size_t(i - 1)]));
+    return true;
 }
 
 void TFormPatch::sb2DClick() { FillGrid(false, 0); }
@@ -123,12 +134,10 @@ void TFormPatch::sb3DClick() { FillGrid(true, std::max(ComboBoxP->ItemIndex(), 0
 
 void TFormPatch::sbGenerateClick() {
     if (!ThreeDimensions()) {
-        sb2DClick();
-        FillComboP(1);
+        if (FillGrid(false, 0)) FillComboP(1);
         return;
     }
-    sb3DClick();
-    FillComboP(ReadPatchOrder(EditOrder->Text()));
+    if (FillGrid(true, std::max(ComboBoxP->ItemIndex(), 0))) FillComboP(Patch().Order);
 }
 
 void TFormPatch::ComboBoxPChange() { sb3DClick(); }
@@ -140,14 +149,21 @@ void TFormPatch::EditOrderChange() {
 }
 
 void TFormPatch::sbSaveClick() {
+    // Nothing generated, or an entry that does not read: say why, ask for no file.
+    if (!Generated) {
+        LabelStatus->SetCaption(PatchNothingToSaveMessage);
+        return;
+    }
+    const PatchTexts texts = Texts();
+    const PatchReading r = ReadPatchEntries(texts, ThreeDimensions());
+    LabelStatus->SetCaption(r.Refusal);
+    if (!r.Refusal.empty()) return;
     if (!SaveDialogPatch.Execute()) return;
     const std::string chosen = SaveDialogPatch.FileName;
     if (FileExists(chosen) && plat::MessageBox("This file already exist. Will you overwrite it?", "Warning",
                                                MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    const PatchTexts texts{EditWidth->Text(), EditLength->Text(), EditHeight->Text(), EditEpsr->Text(),
-                           EditOrder->Text()};
-    WriteTextFileAtomic(ResonanceFileName(chosen), ResonanceFileText(texts, ThreeDimensions()));
+    WriteTextFileAtomic(ResonanceFileName(chosen), ResonanceFileText(texts, r.Values, ThreeDimensions()));
 }
 
 void TFormPatch::sbCloseClick() { Close(); }

@@ -3,6 +3,7 @@
 // rectangular cavity in two dimensions (width x length) or three (with the
 // height and a height index p), shown in a 9 x 9 grid and saved as a text
 // table. The stored values and the table live in cavity_resonance.
+#include "interconnect/cavity/cavity_resonance.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -40,9 +41,14 @@ public:
     plat::SpeedButton* sbClose;
     plat::SpeedButton* sb3D;  // invisible, bound to the three-dimensional table
     plat::SaveDialog SaveDialogPatch;
+    plat::Label* LabelStatus;
+    // A table was generated (for the life of the window, as the grid is).
+    bool Generated = false;
 
 private:
-    // Reads the entries into the stored values and fills the grid for p.
-    void FillGrid(bool withHeight, int p);
+    PatchTexts Texts() const;
+    // Reads the entries into the stored values and fills the grid for p; a
+    // refused entry is named in the status and changes nothing (false).
+    bool FillGrid(bool withHeight, int p);
     void FillComboP(int count);
 };

@@ -13,6 +13,11 @@ struct CavityPlaneTexts {
     std::string Width, Length, Thick;
 };
 
+// What "Save" says when no computed results are there to write (none yet, or
+// the access ports changed since).
+inline constexpr const char* CavityNoResultsMessage =
+    "There are no computed results to save: press \"Compute Model\" first.";
+
 // The save dialog's filter for N ports: "Touchstone .sNp|*.sNp|Impedance file .z|*.z".
 std::string CavitySaveFilter(int ports);
 // The file written: the chosen name without its extension, then ".sNp" for the

@@ -2,6 +2,7 @@
 
 #include "schematic/spice_names.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/global_state.h"
 #include "util/rounding.h"
 #include "util/text_words.h"
@@ -24,9 +25,21 @@ double ResonantFrequency(double k, double widthMm, double lengthMm, double heigh
     return k * std::sqrt(a * a + b * b + c * c);
 }
 
-double ReadPatchSide(const std::string& text) { return SpiceRealOr(text, 0.01, 1e6, 2.0); }
-double ReadPatchEpsr(const std::string& text) { return SpiceRealOr(text, 0.01, 100, 1.0); }
-int ReadPatchOrder(const std::string& text) { return RoundToInt(SpiceRealOr(text, 1, 1000, 10)); }
+// An entry that does not read is refused by name rather than taken as its
+// default or its nearest bound, so the table never shows a cavity not typed.
+PatchReading ReadPatchEntries(const PatchTexts& texts, bool withHeight) {
+    FieldReader read;
+    PatchReading r;
+    PatchValues& v = r.Values;
+    v = Patch();
+    v.Width = read.Within(texts.Width, PatchWidthCaption, 0.01, 1e6);
+    v.Length = read.Within(texts.Length, PatchLengthCaption, 0.01, 1e6);
+    if (withHeight) v.Height = read.Within(texts.Height, PatchHeightCaption, 0.01, 1e6);
+    v.Epsr = read.Within(texts.Epsr, PatchEpsrCaption, 0.01, 100);
+    v.Order = read.Count(texts.Order, PatchOrderCaption, 9);
+    r.Refusal = read.Error();
+    return r;
+}
 
 PatchOrderEntry PatchOrderChange(const std::string& text) {
     double v = 0;
@@ -53,13 +66,7 @@ std::vector<std::vector<double>> ResonanceTable(const PatchValues& v, int p) {
 
 std::string ResonanceCellText(double ghz) { return FixedDot(ghz, 4, 2); }
 
-std::string ResonanceFileText(const PatchTexts& texts, bool threeD) {
-    PatchValues v;
-    v.Width = ReadPatchSide(texts.Width);
-    v.Length = ReadPatchSide(texts.Length);
-    v.Height = ReadPatchSide(texts.Height);
-    v.Epsr = ReadPatchEpsr(texts.Epsr);
-    v.Order = ReadPatchOrder(texts.Order);
+std::string ResonanceFileText(const PatchTexts& texts, const PatchValues& v, bool threeD) {
     std::string out = "Rudevi v2.9 - Cavity resonant frequency:\n\n";
     out += "Width (mm): " + texts.Width + "\n";
     out += "Length (mm): " + texts.Length + "\n";
@@ -67,7 +74,7 @@ std::string ResonanceFileText(const PatchTexts& texts, bool threeD) {
     out += "Epsr: " + texts.Epsr + "\n";
     out += "Max Order: " + texts.Order + "\n";
     out += "Frequencies are given in GHz.\n\n";
-    // Three dimensions: one block per height index, as many as the order read.
+    // Three dimensions: one block per height index, as many as the order.
     const int blocks = threeD ? v.Order : 1;
     for (int p = 0; p < blocks; ++p) {
         if (threeD) out += "\nIndex p = " + Str(p) + "\n";

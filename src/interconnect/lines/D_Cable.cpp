@@ -126,7 +126,7 @@ void TFormCable::UpdateOptions() {
                                                        {EditShieldSep, 1.0},
                                                        {EditShieldLEngth, 1.0}};
     for (const auto& [e, v] : shielded) e->SetText(FixedWD(v, 4, 3));
-    EditEpsr->SetText(FixedWD(d.Epsr, 4, 2));
+    ShowEpsr(d.Epsr);
     EditTan->SetText(FixedWD(d.LossTan, 4, 3));
     EditCond->SetText(FixedWD(d.Cond * 1e-6, 4, 2));
     EditFreq->SetText(FixedWD(d.Freq * 1e-9, 4, 2));
@@ -137,33 +137,33 @@ void TFormCable::ReadGeometry(FieldChain& c) {
     constexpr double metres = 1.0;
     if (sbBif->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditBifDiam->Text(), "Diam", 1e-6, 1e9);
-        c.Dim(EditBifSep->Text(), "S", 1e-6, 1e9);
-        c.Dim(EditBifLength->Text(), "Leng", 1e-6, 1e9, metres);
+        Dim(c, EditBifDiam, "Diam", 1e-6, 1e9);
+        Dim(c, EditBifSep, "S", 1e-6, 1e9);
+        Dim(c, EditBifLength, "Leng", 1e-6, 1e9, metres);
     } else if (sbWire->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditWireLength->Text(), "Leng", 1e-4, 1e9, metres);
-        c.Dim(EditWireDiam->Text(), "Diam", 1e-4, 1e9);
-        c.Dim(EditWireHeight->Text(), "H", 1e-4, 1e9);
+        Dim(c, EditWireLength, "Leng", 1e-4, 1e9, metres);
+        Dim(c, EditWireDiam, "Diam", 1e-4, 1e9);
+        Dim(c, EditWireHeight, "H", 1e-4, 1e9);
     } else if (sbCoax->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditCoaxInDiam->Text(), "InDiam", 1e-6, 1e9);
-        c.Dim(EditCoaxInsulDiam->Text(), "InsuDiam", 1e-6, 1e9);
-        c.Dim(EditCoaxOutDiam->Text(), "OutDiam", 1e-6, 1e9);
-        c.Dim(EditCoaxLength->Text(), "Leng", 1e-6, 1e9, metres);
+        Dim(c, EditCoaxInDiam, "InDiam", 1e-6, 1e9);
+        Dim(c, EditCoaxInsulDiam, "InsuDiam", 1e-6, 1e9);
+        Dim(c, EditCoaxOutDiam, "OutDiam", 1e-6, 1e9);
+        Dim(c, EditCoaxLength, "Leng", 1e-6, 1e9, metres);
     } else if (sbBifAboveGnd->Down()) {
         c.Pass("N", 2);
-        c.Dim(EditBifGndDiam->Text(), "Diam", 1e-6, 1e9);
-        c.Dim(EditBifGndSep->Text(), "S", 1e-6, 1e9);
-        c.Dim(EditBifGndHeight->Text(), "H", 1e-6, 1e9);
-        c.Dim(EditBifGndLength->Text(), "Leng", 1e-6, 1e9, metres);
+        Dim(c, EditBifGndDiam, "Diam", 1e-6, 1e9);
+        Dim(c, EditBifGndSep, "S", 1e-6, 1e9);
+        Dim(c, EditBifGndHeight, "H", 1e-6, 1e9);
+        Dim(c, EditBifGndLength, "Leng", 1e-6, 1e9, metres);
     } else {
         c.Pass("N", 2);
-        c.Dim(EditShieldedWireDiameter->Text(), "Diam", 1e-6, 1e9);
-        c.Dim(EditShieldedInsulDiam->Text(), "InsuDiam", 1e-6, 1e9);
-        c.Dim(EditShieldOutDiam->Text(), "OutDiam", 1e-6, 1e9);
-        c.Dim(EditShieldSep->Text(), "S", 1e-6, 1e9);
-        c.Dim(EditShieldLEngth->Text(), "Leng", 1e-6, 1e9, metres);
+        Dim(c, EditShieldedWireDiameter, "Diam", 1e-6, 1e9);
+        Dim(c, EditShieldedInsulDiam, "InsuDiam", 1e-6, 1e9);
+        Dim(c, EditShieldOutDiam, "OutDiam", 1e-6, 1e9);
+        Dim(c, EditShieldSep, "S", 1e-6, 1e9);
+        Dim(c, EditShieldLEngth, "Leng", 1e-6, 1e9, metres);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "interconnect/lines/interco_listing.h"
 #include "interconnect/lines/wavelength.h"
 #include "platform/form_builder.h"
-#include "simresults/reader_text.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 
 struct TFormFem::Geometry {
     enum SpacingText { Keep, HalfHeight, DefaultSpacing };
@@ -180,7 +180,7 @@ void TFormFem::UpdateOptions() {
     EditAntiPadRad->SetText(Mm2(d.AntipadRad));
     EditViaThick->SetText(Mm2(d.ViaPlatingThick));
     UpDownNbLine->SetPosition(d.NbLines);
-    EditEpsr->SetText(FixedWD(IntercoEpsr(), 4, 2));
+    ShowEpsr(IntercoEpsr());
     EditTan->SetText(FixedWD(d.LossTan, 4, 2));
     EditCond->SetText(FixedWD(1e-6 / d.Resist, 4, 2));
     EditFreq->SetText(FixedWD(d.Freq * 1e-9, 4, 2));
@@ -199,7 +199,12 @@ void TFormFem::GeometryClick(const Geometry& g) {
     LabelS->SetCaption(g.LabelSCaption);
     LabelS->SetEnabled(g.SpacingEnabled);
     EditS->SetEnabled(g.SpacingEnabled);
-    if (g.Spacing == Geometry::HalfHeight) EditS->SetText(FloatToStrDot(ParseEngValue(EditH->Text()) / 2));
+    if (g.Spacing == Geometry::HalfHeight) {
+        // A height that does not read leaves the burial depth; the check names it.
+        FieldReader read;
+        const double h = read.Number(EditH->Text(), CaptionOf(EditH));
+        if (read.Ok()) EditS->SetText(FloatToStrDot(h / 2));
+    }
     if (g.Spacing == Geometry::DefaultSpacing) EditS->SetText(Mm3(Interco().Spacing));
     if (line_) line_->LineType = g.Kind;
     sbApplyClick();
@@ -208,46 +213,46 @@ void TFormFem::GeometryClick(const Geometry& g) {
 void TFormFem::ReadGeometry(FieldChain& c) {
     if (SpeedButtonVia->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditViaRadius->Text(), "ViaR", 1e-6, 1e9);
-        c.Dim(EditViaHeight->Text(), "ViaH", 1e-4, 1e9);
-        c.Dim(EditViaThick->Text(), "ViaPltT", 1e-4, 1e9);
-        c.Dim(EditAntiPadRad->Text(), "AntiR", 1e-4, 1e6);
-        c.Dim(EditPlaneThick->Text(), "PlnT", 1e-4, 1e6);
+        Dim(c, EditViaRadius, "ViaR", 1e-6, 1e9);
+        Dim(c, EditViaHeight, "ViaH", 1e-4, 1e9);
+        Dim(c, EditViaThick, "ViaPltT", 1e-4, 1e9);
+        Dim(c, EditAntiPadRad, "AntiR", 1e-4, 1e6);
+        Dim(c, EditPlaneThick, "PlnT", 1e-4, 1e6);
     } else if (sbCPW->Down() || sbCPWG->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditWcpw->Text(), "W", 1e-6, 1e9);
-        c.Dim(EditGcpw->Text(), "G", 1e-6, 1e9);
-        c.Dim(EditTcpw->Text(), "T", 1e-6, 1e9);
-        c.Dim(EditHcpw->Text(), "H", 1e-6, 1e9);
-        c.Dim(EditLcpw->Text(), "Leng", 1e-6, 1e9);
+        Dim(c, EditWcpw, "W", 1e-6, 1e9);
+        Dim(c, EditGcpw, "G", 1e-6, 1e9);
+        Dim(c, EditTcpw, "T", 1e-6, 1e9);
+        Dim(c, EditHcpw, "H", 1e-6, 1e9);
+        Dim(c, EditLcpw, "Leng", 1e-6, 1e9);
     } else if (sbNlines->Down()) {
-        c.Pass("N", simresults_detail::CountValue(EditNbLine->Text()));
-        c.Dim(EditWline->Text(), "W", 1e-6, 1e9);
-        c.Dim(EditTLine->Text(), "T", 1e-6, 1e9);
-        c.Dim(EditSline->Text(), "S", 1e-6, 1e9);
-        c.Dim(EditHline->Text(), "H", 1e-6, 1e9);
-        c.Dim(EditLengthLine->Text(), "Leng", 1e-6, 1e9);
-        line_->SetGndPlane(CheckBoxGndLine->Checked());
+        c.Count(EditNbLine->Text(), CaptionOf(EditNbLine), "N", 8);
+        Dim(c, EditWline, "W", 1e-6, 1e9);
+        Dim(c, EditTLine, "T", 1e-6, 1e9);
+        Dim(c, EditSline, "S", 1e-6, 1e9);
+        Dim(c, EditHline, "H", 1e-6, 1e9);
+        Dim(c, EditLengthLine, "Leng", 1e-6, 1e9);
+        c.GndPlane(CheckBoxGndLine->Checked());
     } else if (sbBurried->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditW->Text(), "W", 1e-4, 1e9);
-        c.Dim(EditT->Text(), "T", 1e-4, 1e9);
-        c.Dim(EditH->Text(), "H", 1e-4, 1e9);
-        c.Dim(EditS->Text(), "B", 1e-4, 1e9);
+        Dim(c, EditW, "W", 1e-4, 1e9);
+        Dim(c, EditT, "T", 1e-4, 1e9);
+        Dim(c, EditH, "H", 1e-4, 1e9);
+        Dim(c, EditS, "B", 1e-4, 1e9);
         c.BuriedHeight();
-        c.Dim(EditLength->Text(), "Leng", 1e-4, 1e9);
+        Dim(c, EditLength, "Leng", 1e-4, 1e9);
     } else if (sbWire->Down()) {
         c.Pass("N", 1);
-        c.Dim(EditLengthWire->Text(), "Leng", 1e-4, 1e9);
-        c.Dim(EditRadWire->Text(), "Diam", 1e-4, 1e9);
-        c.Dim(EditHwire->Text(), "H", 1e-4, 1e9);
+        Dim(c, EditLengthWire, "Leng", 1e-4, 1e9);
+        Dim(c, EditRadWire, "Diam", 1e-4, 1e9);
+        Dim(c, EditHwire, "H", 1e-4, 1e9);
     } else {
         c.Pass("N", sbTwo->Down() ? 2 : 1);
-        c.Dim(EditW->Text(), "W", 1e-4, 1e9);
-        c.Dim(EditH->Text(), "H", 1e-4, 1e9);
-        c.Dim(EditT->Text(), "T", 1e-4, 1e9);
-        c.Dim(EditS->Text(), "S", 1e-4, 1e9);
-        c.Dim(EditLength->Text(), "Leng", 1e-4, 1e9);
+        Dim(c, EditW, "W", 1e-4, 1e9);
+        Dim(c, EditH, "H", 1e-4, 1e9);
+        Dim(c, EditT, "T", 1e-4, 1e9);
+        Dim(c, EditS, "S", 1e-4, 1e9);
+        Dim(c, EditLength, "Leng", 1e-4, 1e9);
     }
 }
 
@@ -282,22 +287,30 @@ void TFormFem::CheckBoxNFClick() {
     EditY1->SetText(FloatToStrDot(line_->Ystop * 1e3));
 }
 
-void TFormFem::ReadIntercoCoordinates() {
+std::string TFormFem::ReadIntercoCoordinates() {
+    // All four are read before any is stored: a refused one changes nothing.
+    FieldReader read;
+    const auto mm = [&](plat::Edit* e, plat::Label* label) { return read.Number(e->Text(), label->Caption()) * 1e-3; };
+    const double x0 = mm(EditX0, LabelX0), y0 = mm(EditY0, LabelY0);
+    const double x1 = mm(EditX1, LabelX1), y1 = mm(EditY1, LabelY1);
+    if (!read.Ok()) return read.Error();
     rlcgLine& l = *line_;
-    const auto mm = [](plat::Edit* e) { return ParseEngValue(e->Text()) * 1e-3; };
-    l.Xstart = mm(EditX0);
-    l.Ystart = mm(EditY0);
+    l.Xstart = x0;
+    l.Ystart = y0;
     if (SpeedButtonVia->Down()) {
-        l.Zstart = mm(EditX1);
-        l.Zstop = mm(EditY1);
+        l.Zstart = x1;
+        l.Zstop = y1;
     } else {
-        l.Xstop = mm(EditX1);
-        l.Ystop = mm(EditY1);
+        l.Xstop = x1;
+        l.Ystop = y1;
         l.Zstart = l.Zstop = l.Height;
     }
+    return {};
 }
 
-void TFormFem::PrepareModel() {
-    ReadIntercoCoordinates();
+std::string TFormFem::PrepareModel() {
+    const std::string refusal = ReadIntercoCoordinates();
+    if (!refusal.empty()) return refusal;
     line_->AllowScan = CheckBoxNF->Checked();
+    return {};
 }

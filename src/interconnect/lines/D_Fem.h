@@ -15,7 +15,8 @@ public:
     // The closed-form R, L, C of the interconnect defaults (Interco()).
     void DelormeRLC();
     void CheckBoxNFClick();
-    void ReadIntercoCoordinates();
+    // The coordinate fields into the line; the refusal of one that does not read.
+    std::string ReadIntercoCoordinates();
 
     // A geometry button: its line kind, page, picture and spacing field.
     struct Geometry;
@@ -44,7 +45,7 @@ public:
 protected:
     void ReadGeometry(FieldChain& chain) override;
     void WriteListing() override;
-    void PrepareModel() override;
+    std::string PrepareModel() override;
     void StoreEpsr(double epsr) override;
     void StoreResist(double resist) override;
 

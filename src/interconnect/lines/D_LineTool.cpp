@@ -9,9 +9,9 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "schematic/tables.h"
-#include "simresults/reader_text.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
@@ -63,11 +63,16 @@ LineToolForm::LineToolForm(const std::string& formName, const std::string& paint
     RichEditLineParam->SetWordWrap(false);
 
     b.On(sweep);
-    PaintBoxPlot = b.Add<plat::PaintBox>(paintBoxName, {4, 4, 486, 330});
+    PaintBoxPlot = b.Add<plat::PaintBox>(paintBoxName, {4, 4, 486, 296});
     PaintBoxPlot->SetColor(plat::clWhite);
     side_ = std::make_unique<D_Graph2D>(*PaintBoxPlot);
-    LabelXgraph = b.AddLabel("LabelXgraph", "", {8, 340, 230, 18});
-    LabelYgraph = b.AddLabel("LabelYgraph", "", {250, 340, 230, 18});
+    LabelXgraph = b.AddLabel("LabelXgraph", "", {8, 304, 230, 18});
+    LabelYgraph = b.AddLabel("LabelYgraph", "", {250, 304, 230, 18});
+    // Why sweep points were not computed, over the whole width and two lines.
+    LabelSweep = b.AddLabel("LabelSweep", "", {8, 324, 478, 36});
+    LabelSweep->SetAutoSize(false);
+    LabelSweep->SetWordWrap(true);
+    LabelSweep->SetBounds(8, 324, 478, 36);
     b.AddLabel("LabelParamIn", "In parameter", {8, 370, 90, 18});
     ComboBoxParamIn = b.Add<plat::ComboBox>("ComboBoxParamIn", {100, 366, 150, 24});
     ComboBoxParamIn->SetStyle(plat::ComboStyle::DropDownList);
@@ -196,7 +201,6 @@ void LineToolForm::ResetShared(LineName kind) {
     CheckBoxLoss->SetChecked(false);
     CheckBoxSubcir->SetChecked(false);
     CheckBoxSubcirClick();
-    sbFr4->SetDown(true);
     sbCu->SetDown(true);
     RichEditLineParam->Lines().Clear();
     // Each refresh starts from a new plot and a new line.
@@ -226,35 +230,57 @@ void LineToolForm::FinishRefresh() {
     LaunchParamAnalysis();
 }
 
+void LineToolForm::ShowEpsr(double epsr) {
+    EditEpsr->SetText(FixedWD(epsr, 4, 2));
+    // The preset pressed is the one whose value the field shows.
+    plat::SpeedButton* const buttons[] = {sbAir, sbFr4, sbPtfe, sbSiO2, sbSi3N4};
+    for (std::size_t k = 0; k < std::size(kDielectrics); ++k) buttons[k]->SetDown(kDielectrics[k].Value == epsr);
+}
+
+std::string LineToolForm::CaptionOf(const plat::Edit* edit) const {
+    // Each field's label is named after it: EditW beside LabelW.
+    const std::string name = edit->objectName().toStdString();
+    const auto* label = findChild<plat::Label*>(QString::fromStdString("Label" + name.substr(4)));
+    return label ? label->Caption() : name;
+}
+
+void LineToolForm::Dim(FieldChain& chain, const plat::Edit* edit, const char* key, double lo, double hi,
+                       double scale) const {
+    chain.Named(edit->Text(), CaptionOf(edit), key, lo, hi, scale);
+}
+
 void LineToolForm::SetDefaultPlot() { SetToolPlotDefaults(*graph_, "suffix_1", "suffix_1"); }
 
 void LineToolForm::GenerateGeometry() {
     ParamError = false;
     line_->EraseErrorMessage();
-    FieldChain chain(*line_);
+    // The fields go into a copy of the line, which replaces the line's inputs
+    // only when every field is read and the cross-section can exist: a refused
+    // field leaves the line, its listing, its sweep and its SPICE model as the
+    // last accepted check left them.
+    rlcgLine trial;
+    line_->CopyParamGeoElecToClone(trial);
+    FieldChain chain(trial);
     ReadGeometry(chain);
-    chain.Materials(EditEpsr->Text(), EditTan->Text(), EditCond->Text(), EditFreq->Text());
-    lastMessage_ = chain.Message();
-    if (!chain.read) {
+    Dim(chain, EditEpsr, "epsr", 1, 1000, 1);
+    Dim(chain, EditTan, "LossTan", 0, 1000, 1);
+    Dim(chain, EditCond, "Cond", 1, 1000, 1e6);
+    Dim(chain, EditFreq, "F", 1e-6, 1e6, 1e9);
+    chain.CableGeometry();
+    if (!chain.Going()) {
         ParamError = true;
-        Ask("Erroneous geometric or electrical parameter !", "Error");
-        line_->EraseErrorMessage();
-    } else if (!chain.accepted) {
-        ParamError = true;
-        Ask(lastMessage_, "Error");
+        Ask(chain.Message(), "Error");
+        return;
     }
+    trial.CopyParamGeoElecToClone(*line_);
 }
 
 void LineToolForm::sbApplyClick() {
     if (!line_) return;
     GenerateGeometry();
+    // A refused check has said why; the earlier listing stays.
+    if (ParamError) return;
     RichEditLineParam->Lines().Clear();
-    if (ParamError) {
-        RichEditLineParam->Lines().Add("ERROR: invalid electrical or geometrical parameter.");
-        RichEditLineParam->Lines().Add(lastMessage_);
-        line_->EraseErrorMessage();
-        return;
-    }
     WriteListing();
     UpdateSweepParamAnalysis();
 }
@@ -266,7 +292,11 @@ void LineToolForm::CheckBoxSubcirClick() {
 
 void LineToolForm::sbModelClick() {
     if (!line_) return;
-    PrepareModel();
+    const std::string refusal = PrepareModel();
+    if (!refusal.empty()) {
+        Ask(refusal, "Error");
+        return;
+    }
     line_->IncludeConductorLossModel = line_->IncludeDielecLossModel = CheckBoxLoss->Checked();
     std::string message;
     bool done = false;
@@ -338,25 +368,38 @@ void LineToolForm::UpdataSweepParamAnalysisUnit() {
 void LineToolForm::LaunchParamAnalysis() {
     if (!line_ || !graph_) return;
     const int i = ComboBoxParamIn->ItemIndex(), j = ComboBoxParamOut->ItemIndex();
+    // A range or count that does not read, a minimum above the maximum or more
+    // points than the result table holds: refused by name, the curve stays.
+    FieldReader read;
+    const double lo = read.Number(EditParamMin->Text(), CaptionOf(EditParamMin));
+    const double hi = read.Number(EditParamMax->Text(), CaptionOf(EditParamMax));
+    read.Ordered(lo, hi, CaptionOf(EditParamMin), CaptionOf(EditParamMax));
+    const int count = read.Count(EditParamNbPts->Text(), CaptionOf(EditParamNbPts), 100);
+    if (!read.Ok()) {
+        Ask(read.Error(), "Error");
+        return;
+    }
+    // No chosen parameter: the range error, before the plot is touched.
+    if (i < 0 || j < 0) throw RangeError();
     line_->SetParamInChosen(i + 1);
     line_->SetParamOutChosen(j + 1);
-    line_->SetSweepParamMin(ParseEngValue(EditParamMin->Text()));
-    line_->SetSweepParamMax(ParseEngValue(EditParamMax->Text()));
-    const int count = simresults_detail::CountValue(EditParamNbPts->Text());
+    line_->SetSweepParamMin(lo);
+    line_->SetSweepParamMax(hi);
     line_->SetSweepParamNbPts(count);
-    // A count beyond the result table or no chosen parameter: the range error,
-    // before the plot is touched.
-    if (count < 1 || count > 100 || i < 0 || j < 0) throw RangeError();
     line_->ResuAnalyseParam[1].x = std::numeric_limits<double>::quiet_NaN();
     std::string message;
     const bool done = ::LaunchParamAnalysis(*line_, message);
-    const bool stored = !std::isnan(line_->ResuAnalyseParam[1].x);
     ReportSweep(done ? std::string() : message);
-    if (!stored) return;
+    // Only the points computed are plotted: a point the model refused (a
+    // cross-section that cannot exist) has no value to show.
+    std::vector<AnalyseParamPoint> computed;
+    if (!std::isnan(line_->ResuAnalyseParam[1].x))
+        for (int k = 1; k <= line_->ReturnSweepParamNbPts(); ++k)
+            if (std::isfinite(line_->ResuAnalyseParam[k].y)) computed.push_back(line_->ResuAnalyseParam[k]);
+    if (computed.empty()) return;
     graph_->RemoveCourbe(kSimu, 1);
     graph_->CreateCourbe(kSimu);
-    for (int k = 1; k <= line_->ReturnSweepParamNbPts(); ++k)
-        graph_->AddPointSource({line_->ResuAnalyseParam[k].x, line_->ResuAnalyseParam[k].y}, kSimu, 1);
+    for (const AnalyseParamPoint& p : computed) graph_->AddPointSource({p.x, p.y}, kSimu, 1);
     UpdataSweepParamAnalysisUnit();
     graph_->SetWindowBornes();
     graph_->FillGraphVTSimu(1);
@@ -364,7 +407,7 @@ void LineToolForm::LaunchParamAnalysis() {
     PaintBoxPlot->Invalidate();
 }
 
-void LineToolForm::ReportSweep(const std::string& message) { LabelYgraph->SetCaption(message); }
+void LineToolForm::ReportSweep(const std::string& message) { LabelSweep->SetCaption(message); }
 
 void LineToolForm::AxisClick(plat::SpeedButton* pressed, plat::SpeedButton* partner, const char* mode,
                              const char* axis) {

@@ -67,6 +67,7 @@ public:
     plat::RichEdit* RichEditLineParam;
     plat::PaintBox* PaintBoxPlot;
     plat::Label *LabelXgraph, *LabelYgraph;
+    plat::Label* LabelSweep;  // why sweep points were not computed
     plat::ComboBox *ComboBoxParamIn, *ComboBoxParamOut;
     plat::RadioGroup* RadioGroupParamSweepType;
     plat::Edit *EditParamMin, *EditParamMax, *EditParamNbPts;
@@ -89,6 +90,13 @@ protected:
     // The refresh steps the windows share: options unchecked, the result box
     // emptied, the plot created afresh and a new line of `kind`.
     void ResetShared(LineName kind);
+    // The permittivity into its field, with the preset of that value pressed.
+    void ShowEpsr(double epsr);
+    // The caption of a field's label, which names the field in a refusal.
+    std::string CaptionOf(const plat::Edit* edit) const;
+    // Reads a field in lo..hi into the check under `key`, passed x scale.
+    void Dim(FieldChain& chain, const plat::Edit* edit, const char* key, double lo, double hi,
+             double scale = 1e-3) const;
     // The last refresh steps: check, linear sweep, listing and plot.
     void FinishRefresh();
     void ShowResultLines(const std::vector<std::string>& lines);
@@ -97,8 +105,9 @@ protected:
     virtual void ReadGeometry(FieldChain& chain) = 0;
     // The listing of the selected geometry into the result box.
     virtual void WriteListing() = 0;
-    // Before "SPICE Model" generates: the window's own settings into the line.
-    virtual void PrepareModel() {}
+    // Before "SPICE Model" generates: the window's own settings into the line;
+    // the refusal of a field that does not read, when one does not.
+    virtual std::string PrepareModel() { return {}; }
     virtual void StoreEpsr(double epsr) = 0;
     virtual void StoreResist(double resist) = 0;
 
@@ -109,7 +118,6 @@ private:
     void AxisClick(plat::SpeedButton* pressed, plat::SpeedButton* partner, const char* mode, const char* axis);
     void ReportSweep(const std::string& message);
 
-    std::string lastMessage_;
     bool refreshing_ = false;  // the refresh sets the sweep type without sweeping
     std::unique_ptr<D_Graph2D> side_;
     std::unique_ptr<Graph2D> graph_;

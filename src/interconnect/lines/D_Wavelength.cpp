@@ -6,7 +6,7 @@
 TFormWavelength::TFormWavelength() : Form(nullptr, "FormWavelength") {
     SetCaption("Frequency/Wavelength Converter");
     SetPosition(plat::FormPosition::MainFormCenter);
-    SetClientSize(420, 230);
+    SetClientSize(420, 262);
 
     plat::FormBuilder b(this);
     b.AddLabel("LabelFreq", "User frequency", {10, 14, 110, 18});
@@ -41,6 +41,11 @@ TFormWavelength::TFormWavelength() : Form(nullptr, "FormWavelength") {
     sbWavelengthToFreq = b.AddSpeedButton("sbWavelengthToFreq", "<- Wavelength to Freq", {166, 184, 150, 28},
                                           [this] { sbWavelengthToFreqClick(); });
     sbOk = b.AddSpeedButton("sbOk", "OK", {330, 184, 80, 28}, [this] { sbOkClick(); });
+    // Why a conversion was refused; empty after one that went through.
+    LabelStatus = b.AddLabel("LabelStatus", "", {10, 220, 400, 36});
+    LabelStatus->SetAutoSize(false);
+    LabelStatus->SetWordWrap(true);
+    LabelStatus->SetBounds(10, 220, 400, 36);
 }
 
 void TFormWavelength::UpdateOptions() {
@@ -53,14 +58,22 @@ void TFormWavelength::UpdateEpsr(double value) {
     EditEpsr->SetText(EpsrText(value));
 }
 
+bool TFormWavelength::ShowRefusal(const std::string& refusal) {
+    // A refused conversion leaves both boxes and the quarter wavelength as they were.
+    LabelStatus->SetCaption(refusal);
+    return refusal.empty();
+}
+
 void TFormWavelength::sbFreqToWaveClick() {
     const WavelengthTexts t = FreqToWavelength(EditFreq->Text(), EditEpsr->Text());
+    if (!ShowRefusal(t.Refusal)) return;
     EditWavelength->SetText(t.Value);
     LabelLambdaDiv4->SetCaption(t.Label);
 }
 
 void TFormWavelength::sbWavelengthToFreqClick() {
     const WavelengthTexts t = WavelengthToFreq(EditWavelength->Text(), EditEpsr->Text());
+    if (!ShowRefusal(t.Refusal)) return;
     EditFreq->SetText(t.Value);
     LabelLambdaDiv4->SetCaption(t.Label);
 }

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 
+#include <string>
 #include <vector>
 
 class TFormWavelength : public plat::Form {
@@ -27,7 +28,10 @@ public:
     plat::SpeedButton* sbFreqToWave;
     plat::SpeedButton* sbWavelengthToFreq;
     plat::SpeedButton* sbOk;
+    plat::Label* LabelStatus;
 
 private:
+    // Shows why a conversion was refused, or clears the note; true when none was.
+    bool ShowRefusal(const std::string& refusal);
     std::vector<plat::SpeedButton*> presets_;  // in the order of DielectricPresets
 };

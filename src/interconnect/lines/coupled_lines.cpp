@@ -186,6 +186,7 @@ bool rlcgLine::ComputeEdgeCoupledMicrostrip_Hammerstad() {
 
 bool rlcgLine::ComputeBifilarGnd() {
     ReinitAllParamOut();
+    if (!GeometryExists(BifilarGnd)) return false;
     const Real d = Diameter, r = d / 2, H = Height, D = d + Spacing;
     eps_eff = DielectricCoating(epsrDielec);
     const double L11 = static_cast<double>(kMu0Over2Pi * std::log(2 * (H + r) / r));
@@ -210,6 +211,7 @@ bool rlcgLine::ComputeBifilarGnd() {
 
 bool rlcgLine::ComputeShieldedPair() {
     ReinitAllParamOut();
+    if (!GeometryExists(ShieldedPair)) return false;
     const Real a = Real(Diameter) / 2, h = Real(Spacing) / 2, R = Real(InsulatorDiam) / 2, er = epsrDielec;
     const Real h2 = h * h, h4 = h2 * h2, R2 = R * R, R4 = R2 * R2, ah2 = Sq(a / h);
     const Real Xo = ah2 / 4 * Sq(1 - 4 * h2 * R2 / (R4 - h4));

@@ -1,8 +1,10 @@
 #include "interconnect/lines/interco_listing.h"
 
+#include "interconnect/lines/cable_geometry.h"
 #include "interconnect/lines/wavelength.h"
 #include "schematic/spice_names.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/global_state.h"
 
 #include <cmath>
@@ -214,12 +216,40 @@ void FieldChain::Field(const std::string& text, const std::string& key, double l
     accepted = line_.SetParamIn(key, v * scale);
 }
 
-void FieldChain::Materials(const std::string& epsr, const std::string& lossTan, const std::string& condMS,
-                           const std::string& freqGHz) {
-    Field(epsr, "epsr", 1, 1000, 4.0, 1);
-    Field(lossTan, "LossTan", 0, 1000, 0.01, 1);
-    Field(condMS, "Cond", 1, 1000, 4.0, 1e6);
-    Field(freqGHz, "F", 1e-6, 1e6, 1.0, 1e9);
+void FieldChain::Named(const std::string& text, const std::string& caption, const std::string& key, double lo,
+                       double hi, double scale) {
+    if (!Going()) return;
+    captions_.emplace_back(key, std::string(FieldReader::Name(caption)));
+    FieldReader reader;
+    const double v = reader.Within(text.substr(0, 255), caption, lo, hi);
+    if (!reader.Ok()) {
+        read = false;
+        message_ = reader.Error();
+        return;
+    }
+    accepted = line_.SetParamIn(key, v * scale);
+}
+
+void FieldChain::Count(const std::string& text, const std::string& caption, const std::string& key, int most) {
+    if (!Going()) return;
+    FieldReader reader;
+    const int n = reader.Count(text, caption, most);
+    if (!reader.Ok()) {
+        read = false;
+        message_ = reader.Error();
+        return;
+    }
+    Pass(key, n);
+}
+
+void FieldChain::CableGeometry() {
+    if (!Going()) return;
+    message_ = CableGeometryFault(line_, line_.LineType, [this](const std::string& key) {
+        for (const auto& [k, caption] : captions_)
+            if (k == key) return caption;
+        return key;
+    });
+    if (!message_.empty()) accepted = false;
 }
 
 void FieldChain::BuriedHeight() {
@@ -234,6 +264,6 @@ void FieldChain::BuriedHeight() {
 }
 
 std::string FieldChain::Message() const {
-    if (!read) return {};
-    return message_.empty() ? line_.ReadErrorMessage() : message_;
+    if (!message_.empty()) return message_;
+    return read ? line_.ReadErrorMessage() : std::string();
 }

@@ -6,6 +6,7 @@
 #include "interconnect/lines/rlcg_line.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // x in fixed point with d decimals and '.', padded on the left with blanks to at
@@ -69,15 +70,22 @@ public:
     void Dim(const std::string& text, const std::string& key, double lo, double hi, double scale = 1e-3) {
         Field(text, key, lo, hi, 1.0, scale);
     }
-    // The material fields every window ends with: permittivity, loss tangent,
-    // conductivity in MS/m and frequency in GHz.
-    void Materials(const std::string& epsr, const std::string& lossTan, const std::string& condMS,
-                   const std::string& freqGHz);
+    // As Field for a field the user knows by `caption`: a text that is no number
+    // from lo to hi is refused naming it, and the caption names the key's size
+    // in the geometry check.
+    void Named(const std::string& text, const std::string& caption, const std::string& key, double lo, double hi,
+               double scale);
+    // A count field (a whole number from 1 to `most`) passed as read.
+    void Count(const std::string& text, const std::string& caption, const std::string& key, int most);
+    void GndPlane(bool plane) { line_.SetGndPlane(plane); }
     // The buried microstrip's height under the strip, H - B: a burial depth
     // larger than the height is refused with BurialDepthMessage.
     void BuriedHeight();
-    // What the check reports: empty after an unreadable field, else the reason
-    // of the refusal.
+    // After the fields: a wire or cable cross-section of the line's kind that
+    // cannot exist is refused, naming the fields read for its sizes.
+    void CableGeometry();
+    // What the check reports: the refusal naming a field, empty after a field
+    // read without a caption that failed, else the reason the line gave.
     std::string Message() const;
 
     bool read = true;
@@ -86,6 +94,7 @@ public:
 private:
     rlcgLine& line_;
     std::string message_;
+    std::vector<std::pair<std::string, std::string>> captions_;  // key, caption
 };
 
 inline constexpr const char* BurialDepthMessage =

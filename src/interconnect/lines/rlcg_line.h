@@ -171,7 +171,8 @@ public:
     bool SetLoadMTL(int NumLoad, int indRow, int indCol, const std::string& MyParam, double MyVal);
     bool ComputeLoadMTLImpedance(int NumLoad, double Freq, double Zre, double Zim);
 
-    // ---- line models; each clears every output before it computes ----
+    // ---- line models; each clears every output before it computes; the wire
+    // and cable models refuse a cross-section that cannot exist ----
     bool ComputeMicrostrip();
     bool ComputeBurriedMicrostrip();
     bool ComputeCenteredStripline();
@@ -198,6 +199,9 @@ public:
 
 private:
     void SetFailure(const std::string& message);
+    // False, with the reason as the message, when the wire or cable cross-section
+    // of `kind` cannot exist (CableGeometryFault).
+    bool GeometryExists(LineName kind);
     bool LoadImpedance(const LineLoadType& myLoad, double Freq, double Zre, double Zim, complexe& z);
     void SetUnknownParameter(const std::string& key);
     // Steps shared by the single-line models: from Z0, the permittivity that

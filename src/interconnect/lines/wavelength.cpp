@@ -1,7 +1,7 @@
 #include "interconnect/lines/wavelength.h"
 
-#include "schematic/spice_names.h"
 #include "util/eng_number.h"
+#include "util/field_reader.h"
 #include "util/global_state.h"
 
 #include <cmath>
@@ -11,8 +11,6 @@ namespace {
 double intercoEpsr = 4.5;
 const GlobalStateReset intercoEpsrReset([] { intercoEpsr = 4.5; });
 
-double ReadEpsr(const std::string& text) { return SpiceRealOr(text, 1.0, 1000, 1.0); }
-
 std::string QuarterLabel(double lambda) { return "Wavelength / 4 : " + FixedDot(lambda / 4, 7, 5) + " m"; }
 
 }  // namespace
@@ -21,14 +19,22 @@ double& IntercoEpsr() { return intercoEpsr; }
 
 std::string EpsrText(double epsr) { return FixedDot(epsr, 4, 2); }
 
+// A box outside its bounds is refused by name rather than taken as its default
+// or its nearest bound: a frequency of 0 has no wavelength to show.
 WavelengthTexts FreqToWavelength(const std::string& freqMHz, const std::string& epsr) {
-    const double f = SpiceRealOr(freqMHz, 1e-6, 1e10, 1.0);
-    const double lambda = 2.999e8 / (std::sqrt(ReadEpsr(epsr)) * f * 1e6);
-    return {FixedDot(lambda, 7, 5), QuarterLabel(lambda)};
+    FieldReader read;
+    const double f = read.Within(freqMHz, FreqCaption, 1e-6, 1e10);
+    const double er = read.Within(epsr, EpsrCaption, 1, 1000);
+    if (!read.Ok()) return {{}, {}, read.Error()};
+    const double lambda = 2.999e8 / (std::sqrt(er) * f * 1e6);
+    return {FixedDot(lambda, 7, 5), QuarterLabel(lambda), {}};
 }
 
 WavelengthTexts WavelengthToFreq(const std::string& wavelength, const std::string& epsr) {
-    const double lambda = SpiceRealOr(wavelength, 1e-6, 1000, 0.1);
-    const double f = 299.9 / (std::sqrt(ReadEpsr(epsr)) * lambda);
-    return {FixedDot(f, 7, 5), QuarterLabel(lambda)};
+    FieldReader read;
+    const double lambda = read.Within(wavelength, WavelengthCaption, 1e-6, 1000);
+    const double er = read.Within(epsr, EpsrCaption, 1, 1000);
+    if (!read.Ok()) return {{}, {}, read.Error()};
+    const double f = 299.9 / (std::sqrt(er) * lambda);
+    return {FixedDot(f, 7, 5), QuarterLabel(lambda), {}};
 }

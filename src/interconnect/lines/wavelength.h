@@ -19,13 +19,19 @@ double& IntercoEpsr();
 std::string EpsrText(double epsr);
 
 // The texts a conversion gives: the other box (7:5) and the quarter-wavelength
-// label "Wavelength / 4 : " + lambda / 4 (7:5) + " m".
+// label "Wavelength / 4 : " + lambda / 4 (7:5) + " m"; or, when a box does not
+// hold a number within its bounds, only the refusal naming that box.
 struct WavelengthTexts {
     std::string Value;
     std::string Label;
+    std::string Refusal;
 };
-// From the frequency box (MHz; default 1, 1e-6 .. 1e10) and the permittivity box
-// (default 1, 1 .. 1000) to the wavelength in metres.
+// The captions that name the boxes in a refusal.
+inline constexpr const char* FreqCaption = "User frequency (MHz)";
+inline constexpr const char* WavelengthCaption = "Wavelength (m)";
+inline constexpr const char* EpsrCaption = "Dielectic perm";
+// From the frequency box (MHz, 1e-6 .. 1e10) and the permittivity box (1 .. 1000)
+// to the wavelength in metres.
 WavelengthTexts FreqToWavelength(const std::string& freqMHz, const std::string& epsr);
-// From the wavelength box (m; default 0.1, 1e-6 .. 1000) to the frequency in MHz.
+// From the wavelength box (m, 1e-6 .. 1000) to the frequency in MHz.
 WavelengthTexts WavelengthToFreq(const std::string& wavelength, const std::string& epsr);

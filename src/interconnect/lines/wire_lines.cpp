@@ -1,10 +1,18 @@
 // Closed-form models of wires over a plane, cables and a plated via.
+#include "interconnect/lines/cable_geometry.h"
 #include "interconnect/lines/line_constants.h"
 #include "interconnect/lines/rlcg_line.h"
 
 #include <cmath>
 
 using namespace line_constants;
+
+bool rlcgLine::GeometryExists(LineName kind) {
+    const std::string fault = CableGeometryFault(*this, kind);
+    if (fault.empty()) return true;
+    SetFailure(fault);
+    return false;
+}
 
 double rlcgLine::DielectricCoating(double epsr) { return (epsr + 1) * 0.5; }
 
@@ -31,6 +39,7 @@ void rlcgLine::WireLineAttenuation(double d, double Lg, double Gc) {
 
 bool rlcgLine::ComputeWireAboveGnd() {
     ReinitAllParamOut();
+    if (!GeometryExists(WireAboveGnd)) return false;
     const Real d = Diameter, H = Height;
     const Real Z0 = kInvTwoPi * std::sqrt(kMu0 / (kEps0 * epsrDielec)) * std::log(4 * H / d);
     double Rdc, Rac;
@@ -42,6 +51,7 @@ bool rlcgLine::ComputeWireAboveGnd() {
 
 bool rlcgLine::ComputeCoaxial() {
     ReinitAllParamOut();
+    if (!GeometryExists(Coaxial)) return false;
     const Real a = Real(InnerDiam) / 2, b = Real(InsulatorDiam) / 2, c = Real(OuterDiam) / 2;
     const Real er = epsrDielec, sigma = Cond;
     SetSelfInductanceCapacitance(static_cast<double>(kMu0Over2Pi * std::log(b / a)),
@@ -72,6 +82,7 @@ bool rlcgLine::ComputeCoaxial() {
 
 bool rlcgLine::ComputeBifilar() {
     ReinitAllParamOut();
+    if (!GeometryExists(Bifilar)) return false;
     const Real d = Diameter, D = Real(Spacing) + Diameter;
     const Real w = kTwoPi * Freq;
     eps_eff = DielectricCoating(epsrDielec);

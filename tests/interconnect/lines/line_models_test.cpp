@@ -73,7 +73,9 @@ const WorkedCase kWorked[] = {
      {{"Zodd", 59.99725}, {"Zeven", 80.14461}, {"Zc", 69.34303}, {"K", 0.182507}, {"e_eff", 2.943635}}},
     {"BifilarGnd", BifilarGnd, {{"Diam", 5e-4}, {"S", 1e-3}, {"H", 2e-3}},
      {{"Zodd", 62.87873}, {"Zeven", 146.1318}, {"K", 0.3983199}}},
-    {"ShieldedPair", ShieldedPair, {{"Diam", 5e-4}, {"S", 1.5e-3}, {"InsuDiam", 4e-3}},
+    // The model does not use the shield's outer diameter; it only has to lie
+    // around the insulator for the cable to exist.
+    {"ShieldedPair", ShieldedPair, {{"Diam", 5e-4}, {"S", 1.5e-3}, {"InsuDiam", 4e-3}, {"OutDiam", 5e-3}},
      {{"Zodd", 29.03107}, {"Zeven", 63.82311}, {"Zc", 44.32365}}},
 };
 
@@ -151,6 +153,7 @@ TEST(LineModels, PairVelocitiesAndBifilarConductance) {
 
     line.SetParamIn("S", 1.5e-3);
     line.SetParamIn("InsuDiam", 4e-3);
+    line.SetParamIn("OutDiam", 5e-3);
     line.ExtractRLCGParam(ShieldedPair);
     EXPECT_EQ(line.eps_eff, 4.5);
     EXPECT_NEAR(line.Vpmodal(2, 2), 3e8 / std::sqrt(4.5), 1e-6);

@@ -117,9 +117,8 @@ TEST(RlcgLine, OutputKeys) {
     EXPECT_EQ(line.ReadErrorMessage(), "The row or column index is not correct");
     line.EraseErrorMessage();
 
-    // A model that divided by zero reads 1e18; the matrix reads keep the value.
-    line.SetParamIn("Diam", 0);
-    line.ExtractRLCGParam(WireAboveGnd);
+    // An output that divided by zero reads 1e18; the matrix reads keep the value.
+    line.Zc_se = std::numeric_limits<double>::infinity();
     EXPECT_EQ(line.GetParamOut("Zc"), 1e18);
     line.Gamma_se = MakeComplex(std::numeric_limits<double>::infinity(), 2);
     EXPECT_EQ(line.GetParamComplexOut("Gamma").Re, 1e18);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class CalculatorWindows : public testkit::WindowTest {};
@@ -59,7 +61,8 @@ TEST_F(CalculatorWindows, CavityResonanceGridOrderAndSavedTable) {
     ui.dialogs.AnswerFile(folder.Path() + "/modes.dat");
     testkit::Click(form.sbSave);
     const std::string saved = ReadTextFile(folder.Path() + "/modes.txt");
-    EXPECT_EQ(saved, ResonanceFileText({"20.00", "15.00", " 1.00", "3.90", "2"}, false));
+    const PatchTexts texts{"20.00", "15.00", " 1.00", "3.90", "2"};
+    EXPECT_EQ(saved, ResonanceFileText(texts, ReadPatchEntries(texts, false).Values, false));
     EXPECT_NE(saved.find("m\n 0 1 \n0 0.00 3.80 \n"), std::string::npos);
     // An existing file and Cancel: nothing written.
     WriteTextFileAtomic(folder.Path() + "/modes.txt", "old");
@@ -75,6 +78,77 @@ TEST_F(CalculatorWindows, CavityResonanceGridOrderAndSavedTable) {
     EXPECT_FALSE(testkit::GrabToPng(&form, "cavity_resonance_window").empty());
     testkit::Click(form.sbClose);
     EXPECT_FALSE(form.Visible());
+}
+
+// Before any table "Save" says why and asks for no file. An entry that does not
+// read is named in the status line by "Generate Freqs" and by "Save": the table,
+// the stored values and the folder stay as they were; the valid entry brings the
+// table back and clears the note.
+TEST_F(CalculatorWindows, CavityEntriesThatDoNotReadKeepTheTableAndSayWhy) {
+    TestFolder folder("patchbad");
+    TFormPatch form;
+    form.UpdateOptions();
+    form.Show();
+    const auto saveDialogs = [&] {
+        int n = 0;
+        for (const auto& shown : ui.dialogs.shown) n += shown.kind == plat::ScriptedDialogHost::Shown::Kind::SaveFile;
+        return n;
+    };
+    testkit::Click(form.sbSave);
+    EXPECT_EQ(form.LabelStatus->Caption(), PatchNothingToSaveMessage);
+    EXPECT_EQ(saveDialogs(), 0);
+
+    testkit::Click(form.sbGenerate);
+    EXPECT_EQ(form.LabelStatus->Caption(), "");
+    const auto grid = [&] {
+        std::vector<std::string> cells;
+        for (int i = 1; i < 10; ++i)
+            for (int j = 1; j < 10; ++j) cells.push_back(form.StringFnm->Cells(i, j));
+        return cells;
+    };
+    const std::vector<std::string> table = grid();
+    ASSERT_EQ(table[1], "5.06");
+    const struct {
+        plat::Edit* edit;
+        const char* text;
+        bool threeD;
+        const char* named;
+    } cases[] = {
+        {form.EditWidth, "nan", false, "\"Width (mm)\" needs a number: \"nan\""},
+        {form.EditLength, "1e999", false, "\"Length (mm)\" holds \"1e999\""},
+        {form.EditEpsr, "", false, "\"Epsr\" is empty"},
+        {form.EditEpsr, "abc", false, "\"Epsr\" needs a number: \"abc\""},
+        {form.EditWidth, "0", false, "\"Width (mm)\" needs a number from 0.01 to 1000000: \"0\""},
+        {form.EditOrder, "abc", false, "\"Max order (0..n)\" needs a whole number from 1 to 9: \"0\""},
+        {form.EditHeight, "inf", true, "\"Height (mm)\" needs a number: \"inf\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        form.RadioCavityConfig->SetItemIndex(c.threeD ? 1 : 0);
+        const std::string kept = c.edit->Text();
+        testkit::ReplaceText(c.edit, c.text);
+        // (The order box turns "abc" into "0" as it is typed.)
+        const PatchValues stored = Patch();
+        testkit::Click(form.sbGenerate);
+        EXPECT_NE(form.LabelStatus->Caption().find(c.named), std::string::npos) << form.LabelStatus->Caption();
+        EXPECT_EQ(grid(), table);
+        EXPECT_EQ(Patch().Width, stored.Width);
+        EXPECT_EQ(Patch().Order, stored.Order);
+        form.LabelStatus->SetCaption("");
+        testkit::Click(form.sbSave);
+        EXPECT_NE(form.LabelStatus->Caption().find(c.named), std::string::npos);
+        EXPECT_EQ(saveDialogs(), 0);
+        testkit::ReplaceText(c.edit, kept);
+        form.RadioCavityConfig->SetItemIndex(0);
+        testkit::Click(form.sbGenerate);
+        EXPECT_EQ(form.LabelStatus->Caption(), "");
+        EXPECT_EQ(grid(), table);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    testkit::ReplaceText(form.EditWidth, "nan");
+    testkit::Click(form.sbGenerate);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cavity_resonance_refused").empty());
 }
 
 TEST_F(CalculatorWindows, WavelengthConversionsAndPresets) {
@@ -109,6 +183,53 @@ TEST_F(CalculatorWindows, WavelengthConversionsAndPresets) {
     EXPECT_FALSE(testkit::GrabToPng(&form, "wavelength_window").empty());
     testkit::Click(form.sbOk);
     EXPECT_FALSE(form.Visible());
+}
+
+// A box that does not read is named in the window's status line and converts
+// nothing: the other box and the quarter wavelength keep the last result (0 MHz
+// gave 299,900,000 m, "nan" 299.9 m, "1e999" 0 m). A valid value converts again
+// and clears the note.
+TEST_F(CalculatorWindows, WavelengthBoxesThatDoNotReadKeepTheResultAndSayWhy) {
+    TFormWavelength form;
+    form.UpdateOptions();
+    form.Show();
+    testkit::Click(form.sbFreqToWave);
+    ASSERT_EQ(form.EditWavelength->Text(), "2.99900");
+    const struct {
+        plat::SpeedButton* button;
+        plat::Edit* edit;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {form.sbFreqToWave, form.EditFreq, "0", "\"User frequency (MHz)\" needs a number from"},
+        {form.sbFreqToWave, form.EditFreq, "nan", "\"User frequency (MHz)\" needs a number: \"nan\""},
+        {form.sbFreqToWave, form.EditFreq, "1e999", "\"User frequency (MHz)\" holds \"1e999\""},
+        {form.sbFreqToWave, form.EditFreq, "", "\"User frequency (MHz)\" is empty"},
+        {form.sbFreqToWave, form.EditEpsr, "abc", "\"Dielectic perm\" needs a number: \"abc\""},
+        {form.sbWavelengthToFreq, form.EditWavelength, "inf", "\"Wavelength (m)\" needs a number: \"inf\""},
+        {form.sbWavelengthToFreq, form.EditWavelength, "0", "\"Wavelength (m)\" needs a number from"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::string kept = c.edit->Text();
+        const std::string freq = form.EditFreq->Text(), wave = form.EditWavelength->Text();
+        const std::string quarter = form.LabelLambdaDiv4->Caption();
+        testkit::ReplaceText(c.edit, c.text);
+        testkit::Click(c.button);
+        EXPECT_NE(form.LabelStatus->Caption().find(c.named), std::string::npos) << form.LabelStatus->Caption();
+        EXPECT_EQ(form.EditWavelength->Text(), c.edit == form.EditWavelength ? c.text : wave);
+        EXPECT_EQ(form.EditFreq->Text(), c.edit == form.EditFreq ? c.text : freq);
+        EXPECT_EQ(form.LabelLambdaDiv4->Caption(), quarter);
+        if (c.edit == form.EditFreq) {
+            testkit::Pump();
+            EXPECT_FALSE(testkit::GrabToPng(&form, "wavelength_refused").empty());
+        }
+        testkit::ReplaceText(c.edit, kept);
+        testkit::Click(c.button);
+        EXPECT_EQ(form.LabelStatus->Caption(), "");
+        if (c.button == form.sbFreqToWave) EXPECT_EQ(form.EditWavelength->Text(), "2.99900");
+        else EXPECT_EQ(form.EditFreq->Text(), "100.00000");
+    }
 }
 
 }  // namespace

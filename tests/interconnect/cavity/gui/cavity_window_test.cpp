@@ -43,8 +43,10 @@ TEST_F(CavityWindow, ComputesShowsSavesOverlaysAndExports) {
     EXPECT_EQ(form.StatusBarCavity->SimpleText(), CavityPortOutMessage);
     testkit::Click(form.sbCompute);
     EXPECT_FALSE(form.CavityComputed);  // an invalid port: nothing computed
-    // Nothing computed: "Save" asks nothing, the symbol export says why it writes nothing.
+    // Nothing computed: "Save" says why in the status line and asks nothing, the
+    // symbol export says why it writes nothing.
     testkit::Click(form.sbSave);
+    EXPECT_EQ(form.StatusBarCavity->SimpleText(), CavityNoResultsMessage);
     testkit::Click(form.sbSaveSub);
     for (const auto& shown : ui.dialogs.shown) EXPECT_NE(shown.kind, plat::ScriptedDialogHost::Shown::Kind::SaveFile);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{CavityNoModelMessage});

@@ -21,11 +21,14 @@
 #include "testkit/testkit.h"
 #include "util/file_io.h"
 #include "util/eng_number.h"
+#include "util/field_number.h"
 #include "util/globals.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,6 +90,12 @@ TEST_F(LineToolWindows, FemOpensOnTheMicrostripDefaults) {
     EXPECT_EQ(form.ComboBoxParamOut->Text(), form.LineFem()->ListParamOut[1]);
     EXPECT_EQ(form.GraphFem()->ReturnNbPtCourbesSource("Simu", 1), form.LineFem()->ReturnSweepParamNbPts());
     EXPECT_GT(form.LineFem()->ReturnSweepParamNbPts(), 1);
+    // A permittivity the converter's "Air" left: shown with "Air" pressed, not "FR4".
+    IntercoEpsr() = 1.0;
+    form.UpdateOptions();
+    EXPECT_EQ(form.EditEpsr->Text(), "1.00");
+    EXPECT_TRUE(form.sbAir->Down());
+    EXPECT_FALSE(form.sbFr4->Down());
 }
 
 TEST_F(LineToolWindows, EachGeometryShowsItsPageAndListsItsDefaults) {
@@ -147,60 +156,125 @@ TEST_F(LineToolWindows, EachGeometryShowsItsPageAndListsItsDefaults) {
     EXPECT_EQ(form.EditS->Text(), "0.150");
 }
 
-TEST_F(LineToolWindows, ChecksStopAtTheFirstBadField) {
-    TFormFem form;
-    form.UpdateOptions();
-    const std::string error = "ERROR: invalid electrical or geometrical parameter.";
-    const struct {
-        plat::SpeedButton* geometry;
-        plat::Edit* field;
-        const char* text;
-        bool accepted;
-    } cases[] = {
-        {form.sbOne, form.EditCond, "0.5", false},   {form.sbOne, form.EditFreq, "0", false},
-        {form.sbOne, form.EditEpsr, "0.9", false},   {form.sbOne, form.EditTan, "0", true},
-        {form.sbOne, form.EditW, "1e-5", false},     {form.sbCPW, form.EditWcpw, "1e-5", true},
-        {form.sbNlines, form.EditWline, "1e-5", true}, {form.sbOne, form.EditW, "0.1k", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.field->objectName().toStdString()) + " " + c.text);
-        form.UpdateOptions();
-        testkit::Click(c.geometry);
-        ui.dialogs.shown.clear();
-        testkit::ReplaceText(c.field, c.text);
-        testkit::Click(form.sbApply);
-        EXPECT_EQ(form.ParamError, !c.accepted);
-        if (c.accepted) {
-            EXPECT_TRUE(ui.Messages().empty());
-            EXPECT_EQ(form.ResultLines()[0], "Capacitance:");
-        } else {
-            EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Erroneous geometric or electrical parameter !"});
-            EXPECT_EQ(ui.dialogs.shown.back().caption, "Error");
-            EXPECT_EQ(ui.dialogs.shown.back().flags, MB_OKCANCEL | MB_ICONERROR);
-            // The error line and the line's message, empty after an unreadable field.
-            EXPECT_EQ(form.RichEditLineParam->Text(), error + "\n");
-        }
-    }
-    // 0.1k is read as 100 mm.
-    EXPECT_DOUBLE_EQ(form.LineFem()->Width, 0.1);
+// Every field of a line window is read with the shared reader: a text that is
+// no number, a value outside the field's bounds, a count of 0, a sweep that
+// runs downwards or a cross-section that cannot exist is refused in the error
+// box naming the field, and the line, its listing and its curve stay as the
+// last accepted check left them (the box named no field and the listing became
+// "ERROR"). The field's earlier text works again. `why` empty: the value is
+// taken and listed.
+struct FieldCase {
+    plat::SpeedButton* kind;
+    plat::Edit* field;
+    std::string text;
+    plat::SpeedButton* press;
+    std::string why;
+};
+
+std::string Outside(const std::string& caption, double lo, double hi, const std::string& text) {
+    return "The field \"" + caption + "\" needs a number from " + FloatToStrDot(lo) + " to " + FloatToStrDot(hi) +
+           ": \"" + text + "\" is not one.";
 }
 
-TEST_F(LineToolWindows, BurialDepthBeyondTheHeightIsReported) {
+void ExpectFieldsRefusedByName(LineToolForm& form, const std::function<void()>& reopen,
+                               const std::vector<FieldCase>& cases, testkit::ScriptedUi& ui) {
+    const auto inputs = [&] {
+        std::vector<double> v;
+        for (const char* key : {"W", "H", "T", "Leng", "epsr", "Cond", "F", "N", "Diam", "InDiam", "InsuDiam", "S"})
+            v.push_back(form.Line()->GetParamIn(key));
+        return v;
+    };
+    const auto curve = [&] {
+        std::vector<double> v;
+        Graph2D& g = *form.Graph();
+        for (int k = 1; k <= g.ReturnNbPtCourbesSource("Simu", 1); ++k) v.push_back(g.ReturnPointSource("Simu", 1, k).y);
+        return v;
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString() + " \"" + c.text + "\"");
+        reopen();
+        testkit::Click(c.kind);
+        ui.dialogs.shown.clear();
+        const std::vector<std::string> listing = form.ResultLines();
+        const std::vector<double> line = inputs(), plotted = curve();
+        const std::string kept = c.field->Text();
+        testkit::ReplaceText(c.field, c.text);
+        testkit::Click(c.press);
+        if (c.why.empty()) {
+            EXPECT_TRUE(ui.Messages().empty());
+            EXPECT_FALSE(form.ParamError);
+            EXPECT_EQ(form.ResultLines()[0], "Capacitance:");
+            continue;
+        }
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0], c.why);
+        EXPECT_EQ(ui.dialogs.shown.back().caption, "Error");
+        EXPECT_EQ(form.ParamError, c.press == form.sbApply);
+        EXPECT_EQ(form.ResultLines(), listing);
+        EXPECT_EQ(inputs(), line);
+        const std::vector<double> after = curve();
+        ASSERT_EQ(after.size(), plotted.size());
+        for (std::size_t k = 0; k < after.size(); ++k)
+            EXPECT_TRUE(after[k] == plotted[k] || (std::isnan(after[k]) && std::isnan(plotted[k])));
+        testkit::ReplaceText(c.field, kept);
+        testkit::Click(c.press);
+        EXPECT_EQ(ui.Messages().size(), 1u);
+        EXPECT_FALSE(form.ParamError);
+        EXPECT_EQ(form.ResultLines(), listing);
+    }
+}
+
+TEST_F(LineToolWindows, FemFieldsThatDoNotReadAreRefusedByNameKeepingTheListing) {
     TFormFem form;
     form.UpdateOptions();
-    testkit::Click(form.sbBurried);
+    form.Show();
+    const std::string nan = "needs a number: \"nan\" is not one.";
+    ExpectFieldsRefusedByName(
+        form, [&] { form.UpdateOptions(); },
+        {
+            {form.sbOne, form.EditW, "nan", form.sbApply, "The field \"Width (w)\" " + nan},
+            {form.sbOne, form.EditH, "inf", form.sbApply, "The field \"Heigth (h)\" needs a number: \"inf\" is not one."},
+            {form.sbOne, form.EditT, "1e999", form.sbApply,
+             "The field \"Thickness (t)\" holds \"1e999\", which is too large a number."},
+            {form.sbOne, form.EditLength, "abc", form.sbApply,
+             "The field \"Length (L)\" needs a number: \"abc\" is not one."},
+            {form.sbOne, form.EditEpsr, "", form.sbApply, "The field \"Dielectic perm\" is empty: give it a number."},
+            {form.sbOne, form.EditEpsr, "0.9", form.sbApply, Outside("Dielectic perm", 1, 1000, "0.9")},
+            {form.sbOne, form.EditCond, "0.5", form.sbApply, Outside("Conductivity (MS/m)", 1, 1000, "0.5")},
+            {form.sbOne, form.EditFreq, "0", form.sbApply, Outside("Freq (GHz)", 1e-6, 1e6, "0")},
+            {form.sbOne, form.EditW, "1e-5", form.sbApply, Outside("Width (w)", 1e-4, 1e9, "1e-5")},
+            {form.sbOne, form.EditTan, "0", form.sbApply, ""},
+            {form.sbCPW, form.EditWcpw, "1e-5", form.sbApply, ""},
+            {form.sbNlines, form.EditWline, "1e-5", form.sbApply, ""},
+            {form.sbOne, form.EditW, "0.1k", form.sbApply, ""},  // 100 mm
+            {form.sbNlines, form.EditNbLine, "0", form.sbApply,
+             "The field \"Number of lines\" needs a whole number from 1 to 8: \"0\" is not one."},
+            {form.SpeedButtonVia, form.EditViaRadius, "nan", form.sbApply, "The field \"Via radius (Rv)\" " + nan},
+            {form.sbWire, form.EditHwire, "0.04", form.sbApply,
+             "The wire must lie above the ground plane: \"Heigth (h)\" must be more than half of \"Diameter (d)\"."},
+            {form.sbBurried, form.EditS, "0.3", form.sbApply, BurialDepthMessage},
+            {form.sbOne, form.EditParamNbPts, "0", form.sbPlotParamAnalysis,
+             "The field \"Nb of points\" needs a whole number from 1 to 100: \"0\" is not one."},
+            {form.sbOne, form.EditParamNbPts, "101", form.sbPlotParamAnalysis,
+             "The field \"Nb of points\" needs a whole number from 1 to 100: \"101\" is not one."},
+            {form.sbOne, form.EditParamMin, "nan", form.sbPlotParamAnalysis, "The field \"Min. value\" " + nan},
+            {form.sbOne, form.EditParamMin, "1", form.sbPlotParamAnalysis,
+             StartAboveStopMessage("Min. value", 1, "Max. value", ParseEngValue(form.EditParamMax->Text()))},
+            {form.sbOne, form.EditX0, "abc", form.sbModel,
+             "The field \"X start (mm)\" needs a number: \"abc\" is not one."},
+        },
+        ui);
+    // 0.1k was read as 100 mm.
+    form.UpdateOptions();
+    testkit::ReplaceText(form.EditW, "0.1k");
+    testkit::Click(form.sbApply);
+    EXPECT_DOUBLE_EQ(form.LineFem()->Width, 0.1);
+    // What the user sees with a refused field: the box aside, the listing as it was.
     ui.dialogs.shown.clear();
-    testkit::ReplaceText(form.EditS, "0.3");  // deeper than the 0.200 mm height
+    testkit::ReplaceText(form.EditW, "nan");
     testkit::Click(form.sbApply);
-    EXPECT_TRUE(form.ParamError);
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{BurialDepthMessage});
-    EXPECT_EQ(form.ResultLines(),
-              (std::vector<std::string>{"ERROR: invalid electrical or geometrical parameter.", BurialDepthMessage}));
-    // A burial depth within the height lists again.
-    testkit::ReplaceText(form.EditS, "0.05");
-    testkit::Click(form.sbApply);
-    EXPECT_FALSE(form.ParamError);
-    EXPECT_EQ(form.ResultLines().size(), 25u);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "interconnect_parameters_refused").empty());
 }
 
 TEST_F(LineToolWindows, WidthSweepIsPlottedAndSaved) {
@@ -235,10 +309,7 @@ TEST_F(LineToolWindows, WidthSweepIsPlottedAndSaved) {
     EXPECT_FALSE(form.sbLinY->Down());
     EXPECT_TRUE(form.sbLinX->Down());
 
-    // 101 points: the range error, the previous curve stays.
-    testkit::ReplaceText(form.EditParamNbPts, "101");
-    testkit::Click(form.sbPlotParamAnalysis);
-    EXPECT_EQ(g.ReturnNbPtCourbesSource("Simu", 1), 10);
+    // 100 points, the most the result table holds.
     testkit::ReplaceText(form.EditParamNbPts, "100");
     testkit::Click(form.sbPlotParamAnalysis);
     EXPECT_EQ(g.ReturnNbPtCourbesSource("Simu", 1), 100);
@@ -324,8 +395,10 @@ TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
         {form.EditShieldedInsulDiam, "2.700"}, {form.EditWireHeight, "5.000"},
     };
     for (const auto& [edit, text] : fields) EXPECT_EQ(edit->Text(), text) << edit->objectName().toStdString();
-    // FR4 and Copper down while the fields show the cable's own values.
-    EXPECT_TRUE(form.sbFr4->Down() && form.sbCu->Down() && form.sbBif->Down());
+    // The dielectric pressed is the one whose permittivity the field shows: the
+    // cable's 2.2 is PTFE's (FR4, 4.5, was pressed).
+    EXPECT_TRUE(form.sbPtfe->Down() && form.sbCu->Down() && form.sbBif->Down());
+    EXPECT_FALSE(form.sbFr4->Down());
     EXPECT_EQ(form.LineCable()->LineType, Bifilar);
     EXPECT_GT(form.GraphCable()->ReturnNbPtCourbesSource("Simu", 1), 1);
     const struct {
@@ -367,16 +440,6 @@ TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_bifilar").empty());
 
-    // A wire diameter of 5e-5 mm: refused on the wire page, read on the bifilar page.
-    testkit::ReplaceText(form.EditBifDiam, "5e-5");
-    testkit::Click(form.sbApply);
-    EXPECT_FALSE(form.ParamError);
-    testkit::Click(form.sbWire);
-    testkit::ReplaceText(form.EditWireDiam, "5e-5");
-    testkit::Click(form.sbApply);
-    EXPECT_TRUE(form.ParamError);
-    EXPECT_EQ(ui.Messages().back(), "Erroneous geometric or electrical parameter !");
-
     // "Copper" shows 58.14, and so does the next opening.
     testkit::Click(form.sbAl);
     testkit::Click(form.sbCu);
@@ -386,6 +449,13 @@ TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
     form.UpdateOptions();
     EXPECT_EQ(form.EditCond->Text(), "58.14");
     EXPECT_EQ(form.EditEpsr->Text(), "2.20");
+    EXPECT_TRUE(form.sbPtfe->Down());
+    // A preset chosen in one showing is the one pressed at the next.
+    testkit::Click(form.sbFr4);
+    form.UpdateOptions();
+    EXPECT_EQ(form.EditEpsr->Text(), "4.50");
+    EXPECT_TRUE(form.sbFr4->Down());
+    EXPECT_FALSE(form.sbPtfe->Down());
     testkit::Click(form.sbCoax);
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling").empty());
@@ -394,6 +464,77 @@ TEST_F(LineToolWindows, CableOpensOnTheBifilarCableAndListsEachKind) {
     EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_sweep").empty());
     testkit::Click(form.sbOk);
     EXPECT_EQ(form.LineCable(), nullptr);
+}
+
+TEST_F(LineToolWindows, CableFieldsThatDoNotReadAreRefusedByNameKeepingTheListing) {
+    TFormCable form;
+    form.UpdateOptions();
+    form.Show();
+    ExpectFieldsRefusedByName(
+        form, [&] { form.UpdateOptions(); },
+        {
+            {form.sbBif, form.EditBifDiam, "abc", form.sbApply,
+             "The field \"Wire diameter (d)\" needs a number: \"abc\" is not one."},
+            {form.sbBif, form.EditBifLength, "nan", form.sbApply,
+             "The field \"Length (L)\" needs a number: \"nan\" is not one."},
+            {form.sbBif, form.EditBifSep, "", form.sbApply, "The field \"Separation (s)\" is empty: give it a number."},
+            {form.sbBif, form.EditBifDiam, "5e-5", form.sbApply, ""},  // the bifilar's bound is 1e-6 mm
+            {form.sbWire, form.EditWireDiam, "5e-5", form.sbApply, Outside("Wire diameter (d)", 1e-4, 1e9, "5e-5")},
+            {form.sbWire, form.EditWireHeight, "0.2", form.sbApply,
+             "The wire must lie above the ground plane: \"Center height (h)\" must be more than half of \"Wire "
+             "diameter (d)\"."},
+            {form.sbCoax, form.EditCoaxInDiam, "3", form.sbApply,
+             "The inner conductor must lie inside its insulator: \"Insulator diameter (D1)\" must be larger than "
+             "\"Inner diameter (d)\"."},
+            {form.sbCoax, form.EditCoaxOutDiam, "1.5", form.sbApply,
+             "The shield must lie around the insulator: \"Outer diameter (D2)\" must be larger than \"Insulator "
+             "diameter (D1)\"."},
+            {form.sbCoax, form.EditCoaxInsulDiam, "1e999", form.sbApply,
+             "The field \"Insulator diameter (D1)\" holds \"1e999\", which is too large a number."},
+            {form.sbCoax, form.EditCoaxInDiam, "0", form.sbApply, Outside("Inner diameter (d)", 1e-6, 1e9, "0")},
+            {form.sbBifAboveGnd, form.EditBifGndHeight, "inf", form.sbApply,
+             "The field \"Height above Gnd (h)\" needs a number: \"inf\" is not one."},
+            {form.sbShieldedPair, form.EditShieldSep, "0.3", form.sbApply,
+             "The two wires must not touch: \"Separation (s)\" (between their centres) must be larger than \"Wire "
+             "diameter (d)\"."},
+            {form.sbShieldedPair, form.EditShieldedInsulDiam, "1.2", form.sbApply,
+             "Both wires must lie inside the insulator: \"Insulator diameter (D1)\" must be larger than "
+             "\"Separation (s)\" plus \"Wire diameter (d)\"."},
+            {form.sbBif, form.EditTan, "abc", form.sbApply,
+             "The field \"Loss Tangent\" needs a number: \"abc\" is not one."},
+            {form.sbBif, form.EditParamMax, "", form.sbPlotParamAnalysis,
+             "The field \"Max. value\" is empty: give it a number."},
+        },
+        ui);
+
+    // The coax of the issue shows no negative value: refused, the listing of the
+    // cable that exists stays, and its sweep leaves out the inner diameters that
+    // do not fit in the insulator instead of plotting them.
+    form.UpdateOptions();
+    testkit::Click(form.sbCoax);
+    ui.dialogs.shown.clear();
+    testkit::ReplaceText(form.EditCoaxInDiam, "3");
+    testkit::Click(form.sbApply);
+    EXPECT_GT(form.LineCable()->C11PUL, 0);
+    EXPECT_DOUBLE_EQ(form.LineCable()->InnerDiam, 0.5e-3);
+    for (const std::string& l : form.ResultLines()) EXPECT_EQ(l.find("= -"), std::string::npos) << l;
+    Graph2D& g = *form.GraphCable();
+    ASSERT_EQ(form.ComboBoxParamIn->Text(), "InDiam");
+    // Of 0.5 .. 2 mm in ten steps, the eight below the insulator's 1.8 mm.
+    ASSERT_EQ(g.ReturnNbPtCourbesSource("Simu", 1), 8);
+    for (int k = 1; k <= 8; ++k) {
+        const Point2DType p = g.ReturnPointSource("Simu", 1, k);
+        EXPECT_LT(p.x, 1.8e-3);
+        EXPECT_GT(p.y, 0) << p.x;
+    }
+    EXPECT_NE(form.LabelSweep->Caption().find("was not computed: The inner conductor must lie inside its insulator"),
+              std::string::npos)
+        << form.LabelSweep->Caption();
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_coax_refused").empty());
+    testkit::SelectTab(form.PageResults, 1);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_coax_sweep").empty());
 }
 
 // "Update R,L,C" of a placed interconnect: R, L and C of the interconnect
