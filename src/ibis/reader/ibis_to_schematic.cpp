@@ -17,6 +17,10 @@ namespace {
 std::int32_t gBufferDevices = 0;
 const GlobalStateReset gReset([] { gBufferDevices = 0; });
 
+// How far above the wire of a pin's package branch the inductor's label
+// starts; the heading of the block stands above that.
+constexpr std::int32_t kRlcLabelRise = -18, kRlcHeadingRise = -25;
+
 // The spacing of the buffer devices of a pin, one column each.
 constexpr std::int32_t DeviceColumnStep = 45;
 
@@ -58,11 +62,12 @@ void PlacePinRlcChain(std::int32_t x, std::int32_t y, const std::string& name, c
                       const std::string& l, const std::string& c, bool withGround) {
     Wire(x, y, x + 10, y);
     PlaceValued(x + 10, y + 5, skResistor, "R" + name, r);
-    // The inductor's value and name stand under it right of the capacitor's
-    // plates, which hang from its left end; the capacitor's go beside its ground.
-    SetSymbolLabelAt(PlaceValued(x + 30, y, skInductor, "L" + name, l), x + 37, y + 2);
+    // The capacitor's plates hang from the inductor's left end, with its value
+    // and name beside them as every capacitor has them; the inductor's stand
+    // over its coil (the block's heading stands above them).
+    SetSymbolLabelAt(PlaceValued(x + 30, y, skInductor, "L" + name, l), x + 36, y + kRlcLabelRise);
     if (c.empty()) return;
-    SetSymbolLabelAt(PlaceValued(x + 25, y, skCapacitor, "C" + name, c), x + 37, y + 20);
+    PlaceValued(x + 25, y, skCapacitor, "C" + name, c);
     if (withGround) PlaceLibrarySymbolAt(x + 25, y + 20, skGround);
 }
 
@@ -225,7 +230,7 @@ PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
     }
     if (!refusal.empty()) return {refusal, {}};
 
-    Text(x0 + 30, y0 - 10, signal + "(" + model + ") - Pin " + pin);
+    Text(x0 + 30, y0 + kRlcHeadingRise, signal + "(" + model + ") - Pin " + pin);
     const int connector = PlaceConnector(x0, y0, signal);
     if (connector != 0) Sch().Symbols[connector].SymbolName = ShortText(signal);
     PlacePinRlcChain(x0, y0, signal, r, l, c, true);
@@ -295,7 +300,7 @@ std::string ConvertSupplyToRlc(const std::string& supply, const std::string& r, 
     if (connector != 0) Sch().Symbols[connector].Title = ShortText(supply);
     PlacePinRlcChain(x0, y0, supply, r, l, c, true);
     const int k = SupplyPinCount(pins, supply);
-    Text(x0, y0 - 5, "(" + Str(k) + " pins with model name \"" + supply + "\")");
+    Text(x0, y0 + kRlcHeadingRise, "(" + Str(k) + " pins with model name \"" + supply + "\")");
     MergeParallelValues(k);
     return {};
 }

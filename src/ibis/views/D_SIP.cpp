@@ -111,8 +111,13 @@ TFormSIP::TFormSIP() : Form(nullptr, "FormSIP") {
     Timer1 = new plat::Timer(this, "Timer1");
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(false);
-    // The form's own painting: the scene is redrawn only by its controls.
-    Timer1->OnTimer = [this] { update(); };
+    // The scene is drawn again every second, as the other 3-D views keep
+    // theirs: the window shows the frame its view last rendered, and that frame
+    // is lost when the window system's window behind the form is replaced (Qt
+    // does so when the view first draws in a shown form).
+    Timer1->OnTimer = [this] {
+        if (PaintBox3d) PaintBox3d->Redraw();
+    };
     FormPackages = new TFormPackages();
 
     // The view and its context live while the window is shown; the timer runs only then.
@@ -154,6 +159,14 @@ void TFormSIP::ReleaseView() {
 }
 
 void TFormSIP::updateOptions() {
+    // The view's surface is made before the form is shown, so that the window
+    // system's window behind the form is made for it from the start. Made while
+    // the form is up, it makes Qt replace that window, and the replaced window
+    // shows the panel's plain grey in place of the scene.
+    if (!isVisible()) {
+        CreateView();
+        PaintBox3d->Available();
+    }
     View.PckViewX = -10;
     View.PckViewY = 0;
     View.PckViewZ = 5;

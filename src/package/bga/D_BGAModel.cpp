@@ -3,6 +3,7 @@
 #include "package/bga/bga_scene.h"
 #include "package/model/checked_int.h"
 #include "package/model/geo_file.h"
+#include "package/model/plain_fields.h"
 #include "package/model/ui/pck_gl.h"
 #include "platform/form_builder.h"
 #include "util/errors.h"
@@ -53,9 +54,11 @@ TFormBGAModel::TFormBGAModel() : Form(nullptr, "FormBGAModel") {
     StringGridLayer->SetRowCount(2);
     const int layerWidths[] = {64, 125, 135, 136};
     for (int c = 0; c < 4; ++c) StringGridLayer->SetColWidths(c, layerWidths[c]);
-    EditLayerH = Field(b, "EditLayerH", "Layer Height from Layer 1 (µm)", 500, 14, 230, "100");
-    EditLayerTrackW = Field(b, "EditLayerTrackW", "Track width on selected layer (µm)", 500, 42, 230, "100");
-    EditLayerTrackT = Field(b, "EditLayerTrackT", "Track thickness on selected layer (µm)", 500, 70, 230, "100");
+    EditLayerH = Field(b, "EditLayerH", "Layer Height from Layer 1 (µm)", 500, 14, 230, "100", &LabelLayerH);
+    EditLayerTrackW =
+        Field(b, "EditLayerTrackW", "Track width on selected layer (µm)", 500, 42, 230, "100", &LabelLayerTrackW);
+    EditLayerTrackT =
+        Field(b, "EditLayerTrackT", "Track thickness on selected layer (µm)", 500, 70, 230, "100", &LabelLayerTrackT);
     ButtonAddLayer = b.AddButton("ButtonAddLayer", "Add Layer", {500, 104, 110, 28}, [this] { ButtonAddLayerClick(); });
     ButtonRemLayer = b.AddButton("ButtonRemLayer", "Remove Layer", {620, 104, 110, 28}, [this] { ButtonRemLayerClick(); });
     b.AddLabel("LabelDieNumber", "Die Number", {10, 204, 90, 18});
@@ -73,6 +76,10 @@ TFormBGAModel::TFormBGAModel() : Form(nullptr, "FormBGAModel") {
     const int dieWidths[] = {64, 95, 95, 95, 90, 88, 90};
     for (int c = 0; c < 7; ++c) StringGridDie->SetColWidths(c, dieWidths[c]);
     ButtonDefLayer = b.AddButton("ButtonDefLayer", "OK", {10, 440, 110, 28}, [this] { ButtonDefLayerClick(); });
+    // What a model read from a file could not bring back.
+    LabelFileNote = b.AddLabel("LabelFileNote", "", {130, 436, 720, 60});
+    LabelFileNote->SetAutoSize(false);
+    LabelFileNote->SetWordWrap(true);
 
     // "BGA Design": automatic placement, pin and layer choice, manual placement
     // on the left; the view with its track bars on the right.
@@ -253,6 +260,7 @@ void TFormBGAModel::ResetDesign() {
     for (plat::Edit* e : {EditNbIOSide, EditNbIOSideWidth, EditNbIOCenter}) e->Hide();
     for (plat::Label* l : {LabelIOSide, LabelIOSideWidth, LabelIOcenter}) l->Hide();
     HidePlacementFields();
+    LabelFileNote->SetCaption("");
     Saved = false;
 }
 
@@ -289,10 +297,21 @@ bool TFormBGAModel::ReadGeo() {
     for (std::size_t r = 1; r < tables.DieGrid.size(); ++r)
         for (int c = 0; c < 7; ++c) StringGridDie->SetCells(c, static_cast<int>(r), tables.DieGrid[r][c]);
     for (int c = 1; c < 7; ++c) StringGridDie->SetCells(c, 0, tables.DieGrid.front()[c]);
-    // The layer table's first row: the track of the pin fields, as a fresh design.
+    // The file keeps no pad count: the dies take the pads of a new design, the
+    // file's pins on the first die and none on the others, and every die row
+    // its heading, so that "OK" can go on.
+    const std::string pins = std::to_string(tables.PinList.size());
+    for (int r = 1; r < static_cast<int>(tables.DieGrid.size()); ++r) {
+        if (r > 1) StringGridDie->SetCells(0, r, "Die n° " + std::to_string(r));
+        StringGridDie->SetCells(6, r, r == 1 ? pins : "0");
+    }
+    // Nor a layer stack: the first layer as a fresh design has it.
     const PackageState& p = Package();
     StringGridLayer->SetCells(2, 1, std::to_string(10 * p.PinWidth));
     StringGridLayer->SetCells(3, 1, std::to_string(10 * p.PinHeight));
+    LabelFileNote->SetCaption("A .geo file keeps no layer stack and no pad count: the layers start again from "
+                              "\"Layer 1\" alone, and \"Pad Number\" gives die 1 the file's " + pins +
+                              " pins and the other dies none. Add the layers and set the pads again before \"OK\".");
     ButtonBondPlacement->Show();
     ComboBoxSelectLayer->Items().Clear();
     ComboBoxVisibleLayer->Items().Clear();
@@ -303,6 +322,13 @@ bool TFormBGAModel::ReadGeo() {
 void TFormBGAModel::ButtonAddLayerClick() {
     // The layer table holds six layers; a seventh is refused here rather than at "OK".
     if (State.BgaLayerCount >= MaxBgaLayers) throw RangeError();
+    // So is a field that "OK" could not read, by its label: a height above
+    // layer 1, a track width and thickness above 0.
+    FieldReader fields;
+    ReadPlainField(fields, EditLayerH->Text(), LabelLayerH->Caption(), PlainField::Number);
+    ReadPlainField(fields, EditLayerTrackW->Text(), LabelLayerTrackW->Caption(), PlainField::Positive);
+    ReadPlainField(fields, EditLayerTrackT->Text(), LabelLayerTrackT->Caption(), PlainField::Positive);
+    if (!fields.Ok()) throw GeometryRefused(fields.Error());
     State.BgaLayerCount += 1;
     const int k = State.BgaLayerCount;
     StringGridLayer->SetRowCount(k + 1);
@@ -335,16 +361,28 @@ void TFormBGAModel::UpDownDieNumberClick() {
 
 void TFormBGAModel::ButtonDefLayerClick() {
     PackageState& p = Package();
+    // A cell is named by its column's heading and its row's: "Pad Number of Die n°1".
+    FieldReader fields;
+    const auto cell = [&fields](plat::StringGrid* g, int c, int r, PlainField kind) {
+        return ReadPlainField(fields, g->Cells(c, r), g->Cells(c, 0) + " of " + g->Cells(0, r), kind);
+    };
     std::vector<BgaLayerRow> layers;
     for (int i = 1; i <= State.BgaLayerCount; ++i)
-        layers.push_back({StrToVal(StringGridLayer->Cells(1, i)), StrToVal(StringGridLayer->Cells(2, i)),
-                          StrToVal(StringGridLayer->Cells(3, i))});
+        layers.push_back({cell(StringGridLayer, 1, i, PlainField::Number), cell(StringGridLayer, 2, i, PlainField::Number),
+                          cell(StringGridLayer, 3, i, PlainField::Number)});
     std::vector<BgaDieRow> dies;
     if (p.DieCount > MaxBgaDies) throw RangeError();
-    for (int i = 1; i <= p.DieCount; ++i)
-        dies.push_back({StrToVal(StringGridDie->Cells(1, i)), StrToVal(StringGridDie->Cells(2, i)),
-                        StrToVal(StringGridDie->Cells(3, i)), StrToVal(StringGridDie->Cells(4, i)),
-                        StrToVal(StringGridDie->Cells(5, i)), pck::DecimalInt(StringGridDie->Cells(6, i))});
+    for (int i = 1; i <= p.DieCount; ++i) {
+        BgaDieRow d;
+        d.x = cell(StringGridDie, 1, i, PlainField::Number);
+        d.y = cell(StringGridDie, 2, i, PlainField::Number);
+        d.z = cell(StringGridDie, 3, i, PlainField::Number);
+        d.length = cell(StringGridDie, 4, i, PlainField::Number);
+        d.width = cell(StringGridDie, 5, i, PlainField::Number);
+        d.pads = static_cast<int>(cell(StringGridDie, 6, i, PlainField::Whole));
+        dies.push_back(d);
+    }
+    if (!fields.Ok()) throw GeometryRefused(fields.Error());
     DefineLayers(layers, dies, p, State);
     for (int i = 1; i <= State.BgaLayerCount; ++i) {
         ComboBoxVisibleLayer->Items().Add("Layer " + std::to_string(i));

@@ -56,6 +56,9 @@ public:
     plat::TabSheet *TabSheetLayer, *TabSheetDesign;
     plat::StringGrid *StringGridLayer, *StringGridDie;
     plat::Edit *EditLayerH, *EditLayerTrackW, *EditLayerTrackT, *EditNbDie;
+    plat::Label *LabelLayerH, *LabelLayerTrackW, *LabelLayerTrackT;
+    // Under the tables: what a model read from a file could not bring back.
+    plat::Label* LabelFileNote;
     plat::Button *ButtonAddLayer, *ButtonRemLayer, *ButtonDefLayer;
     plat::UpDown* UpDownDieNumber;
     plat::ComboBox *ComboBoxIOConf, *ComboBoxPinList, *ComboBoxSelectLayer, *ComboBoxVisibleLayer;

@@ -2,6 +2,7 @@
 
 #include "package/extraction/extraction.h"
 #include "package/extraction/extraction_results.h"
+#include "package/model/plain_fields.h"
 #include "package/model/ui/pck_gl.h"
 #include "platform/form_builder.h"
 #include "package/model/checked_int.h"
@@ -211,24 +212,12 @@ bool TFormPck::NumberFieldsRead(const std::vector<plat::Edit*>& edits) {
     for (plat::Edit* e : edits) {
         const std::string& caption = captions_[e];
         // A count of pins is a whole number of 1 or more; the others are sizes.
-        if (e == EditPinNumber)
-            fields.Count(e->Text(), caption);
-        else
-            fields.Number(e->Text(), caption);
         // The description and the extraction's epsr, frequency and conductivity
-        // are then read as plain decimals (the file's hundredths are rounded from
-        // them): a scale letter, an exponent or a blank the number reader takes
-        // is refused here by name rather than by that reader's bare conversion error.
-        if (!fields.Ok() || e == EditGndHeight) continue;
-        try {
-            if (e == EditPinNumber)
-                pck::DecimalInt(e->Text());
-            else
-                StrToVal(e->Text());
-        } catch (const ConversionError&) {
-            fields.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a plain decimal number: " +
-                          Quoted(e->Text()) + " is not one.");
-        }
+        // are then read as plain decimals; the ground plane height is not.
+        if (e == EditGndHeight)
+            fields.Number(e->Text(), caption);
+        else
+            ReadPlainField(fields, e->Text(), caption, e == EditPinNumber ? PlainField::Count : PlainField::Number);
     }
     if (fields.Ok()) return true;
     StatusAdvPack->SetSimpleText(fields.Error());

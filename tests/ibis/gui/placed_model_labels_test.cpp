@@ -165,14 +165,20 @@ double Distance(const TextBox& t, const std::vector<Segment>& figure) {
 }
 
 // Symbol names that stand nearer to another symbol of the same kind than to
-// their own: a value read against the wrong resistor is a wrong value.
-std::string NamesNearAnotherSymbol(const Drawing& d) {
+// their own: a value read against the wrong resistor is a wrong value. With
+// anyKind, inductors' and capacitors' names are also kept nearer to their own
+// symbol than to a symbol of any other kind: an inductance read as the
+// capacitor's, or a capacitance as the ground's, is a wrong value too.
+std::string NamesNearAnotherSymbol(const Drawing& d, bool anyKind) {
     std::ostringstream out;
     for (const TextBox& t : d.Texts) {
         if (t.Owner == 0 || t.Text != Sch().Symbols[t.Owner].SymbolName) continue;
+        const int ownKind = Sch().Symbols[t.Owner].Kind;
+        const bool byKind = !anyKind || (ownKind != skInductor && ownKind != skCapacitor);
         const double own = Distance(t, d.Figures[static_cast<size_t>(t.Owner)]);
         for (size_t i = 1; i < d.Figures.size(); ++i)
-            if (static_cast<int>(i) != t.Owner && Sch().Symbols[static_cast<int>(i)].Kind == Sch().Symbols[t.Owner].Kind &&
+            if (static_cast<int>(i) != t.Owner &&
+                (!byKind || Sch().Symbols[static_cast<int>(i)].Kind == ownKind) &&
                 !d.Figures[i].empty() && Distance(t, d.Figures[i]) < own)
                 out << '"' << t.Text << "\" stands nearer to " << Sch().Symbols[static_cast<int>(i)].SymbolName
                     << " than to its own symbol\n";
@@ -241,7 +247,8 @@ void PlaceIbisPinWithBuffer() {
 }
 
 // Pin 1 (VCC, model POWER) of a file whose pins give R, L and C: the package
-// branch alone, its inductor's value and name beside the shunt capacitor.
+// branch alone: the inductor's value and name over its coil, the capacitor's
+// beside its plates.
 void PlaceIbisSupplyPin() {
     TFormIbis w;
     w.ResetIbisData();
@@ -261,13 +268,16 @@ TEST_F(PlacedModelLabels, NoTwoTextsOfAPlacedModelOverlap) {
         // Values and names also kept off the lines and by their own element: the
         // drawings fitted at a scale that leaves them the room.
         bool Clear;
+        // Each name by its own element rather than by any other: the pin's
+        // package branch, whose elements stand close together.
+        bool ByOwnElement = false;
     };
     const Case cases[] = {
         {"icem_model_none_labels", 900, 600, 14, [] { PlaceIcem(isNone); }, true},
         {"icem_model_1ohm_labels", 900, 600, 19, [] { PlaceIcem(isOneOhm); }, true},
         {"icem_model_tem_labels", 900, 600, 22, [] { PlaceIcem(isTemCell); }, false},
         {"ibis_pin_with_buffer_devices", 700, 500, 13, PlaceIbisPinWithBuffer, false},
-        {"ibis_supply_pin_rlc", 700, 500, 8, PlaceIbisSupplyPin, true},
+        {"ibis_supply_pin_rlc", 700, 500, 8, PlaceIbisSupplyPin, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Picture);
@@ -284,7 +294,7 @@ TEST_F(PlacedModelLabels, NoTwoTextsOfAPlacedModelOverlap) {
         EXPECT_EQ(Overlaps(boxes), "");
         if (c.Clear) {
             EXPECT_EQ(TextsOnLines(drawing), "");
-            EXPECT_EQ(NamesNearAnotherSymbol(drawing), "");
+            EXPECT_EQ(NamesNearAnotherSymbol(drawing, c.ByOwnElement), "");
         }
         const IntRect& canvas = Sch().CanvasRect;
         for (const TextBox& b : boxes)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 
@@ -76,6 +77,59 @@ TEST_F(SipViewerGL, EveryOpeningHasItsOwnContextAndTheTimerRunsOnlyWhileShown) {
         QApplication::processEvents();
         EXPECT_EQ(w.PaintBox3d, nullptr);
         EXPECT_FALSE(w.Timer1->Enabled());
+    }
+}
+
+// The window as the menu shows it, modally, and as the screen shows it: the
+// drawing panel holds the ground grid and the axes once the window is up, then
+// the package loaded from a plain symbol file, and a new frame after every
+// control, at the first opening and after closing and opening anew.
+TEST_F(SipViewerGL, TheScreenShowsTheSceneAtEveryControlAndEveryOpening) {
+    const std::string symbol = std::string(RUDEVI_SOURCE_DIR) + "/data/IEEE/ic.sym";
+    // The ground is blue-grey, the axes yellow-green; an empty panel is plain grey.
+    const auto ground = [](QRgb p) { return qBlue(p) > qRed(p) + 8 && qBlue(p) > qGreen(p) + 8; };
+    const auto axes = [](QRgb p) { return qGreen(p) > qBlue(p) + 20 && qRed(p) > qBlue(p) + 10; };
+    QImage last;
+    // What the screen shows in the panel once it shows a scene other than the
+    // last one (the screen follows the view within a few seconds).
+    const auto shown = [&](const std::string& name, bool withAxes = true) {
+        QImage view;
+        testkit::WaitFor([&] {
+            const QImage screen = testkit::GrabScreen();
+            const QRect panel(w.geometry().topLeft() + w.Panel3d->mapTo(&w, QPoint(0, 0)), w.Panel3d->size());
+            view = screen.copy(panel.translated(-QGuiApplication::primaryScreen()->geometry().topLeft()))
+                       .convertToFormat(QImage::Format_RGB32);
+            return view != last && Count(view, ground) > view.width() * view.height() / 10 &&
+                   (!withAxes || Count(view, axes) > 20);
+        }, 4000);
+        view.save(QString::fromStdString(testkit::OutputDir() + "/" + name + ".png"));
+        const bool scene = view != last && Count(view, ground) > view.width() * view.height() / 10 &&
+                           (!withAxes || Count(view, axes) > 20);
+        const std::string seen = name + ": " + (view == last ? "unchanged, " : "") + std::to_string(Count(view, ground)) +
+                                 " ground and " + std::to_string(Count(view, axes)) + " axis pixels";
+        last = view;
+        return scene ? std::string() : seen;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        w.updateOptions();
+        w.TrackBar_angle2->SetPosition(0);
+        w.TrackBar_X->SetPosition(-10);
+        w.TrackBar_Z->SetPosition(1);
+        last = QImage();
+        testkit::RunModal(w, [&](plat::Form&) {
+            EXPECT_EQ(shown("sip_screen_opened"), "");
+            Load(0, symbol);
+            w.Controls[0].EditZ->SetText("1");  // above the ground
+            w.TrackBar_Z->SetPosition(80);
+            EXPECT_EQ(shown("sip_screen_loaded"), "");
+            w.TrackBar_angle2->SetPosition(-30);
+            EXPECT_EQ(shown("sip_screen_angle"), "");
+            w.TrackBar_X->SetPosition(5);
+            EXPECT_EQ(shown("sip_screen_nearer", false), "");  // the origin is out of the picture
+            testkit::ClickThroughWindow(w.ButtonClose);
+        }, 30000);
+        EXPECT_FALSE(w.isVisible());
     }
 }
 

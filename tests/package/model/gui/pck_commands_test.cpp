@@ -158,7 +158,10 @@ TEST_F(PckCommandsTest, BgaGeneratedInTheEditorThenModifiedAndSavedWhole) {
         EXPECT_EQ(editor.StringGridDie->Cells(4, 1), "500");
         EXPECT_EQ(editor.StringGridDie->Cells(6, 1), "64");
         EXPECT_EQ(editor.StringGridLayer->Cells(2, 1), "200");  // the pin width in µm
+        EXPECT_EQ(editor.LabelFileNote->Caption(), "");
+        testkit::Click(editor.ButtonAddLayer);
         testkit::Click(editor.ButtonDefLayer);
+        EXPECT_EQ(editor.ComboBoxSelectLayer->Items().Count(), 2);
         testkit::Click(editor.ButtonBallPlace);
         testkit::Click(editor.ButtonBondPlacement);
         EXPECT_EQ(editor.ComboBoxPinList->Items().Count(), 64);
@@ -178,17 +181,28 @@ TEST_F(PckCommandsTest, BgaGeneratedInTheEditorThenModifiedAndSavedWhole) {
     PackageState generated = Package();
     ASSERT_EQ(generated.LeadCount, 64);
 
-    // "Modify Geo Model": the file opened in the editor, one more layer, saved
-    // under a new name.
+    // "Modify Geo Model": the file opened in the editor. It holds the dies and
+    // the pins but no layer stack and no pad count: those start as a new
+    // design's, so that "OK" goes on, and the window says so. One more layer,
+    // saved under a new name.
     ui.dialogs.AnswerFile(Path("bga64.geo"));
     ui.dialogs.AnswerFile(Path("bga64_edited.geo"));
+    const std::size_t messages = ui.Messages().size();
     WhenModal([&] {
         EXPECT_EQ(editor.ComboBoxPinList->Items().Count(), 64);
         EXPECT_EQ(editor.StringGridDie->Cells(4, 1), "500");
-        editor.StringGridDie->SetCells(6, 1, "64");  // the file does not say the pads of a die
+        EXPECT_EQ(editor.StringGridDie->Cells(6, 1), "64");
+        EXPECT_EQ(editor.State.BgaLayerCount, 1);
+        EXPECT_EQ(editor.StringGridLayer->Cells(2, 1), "200");
+        const std::string note = editor.LabelFileNote->Caption();
+        EXPECT_NE(note.find("no layer stack and no pad count"), std::string::npos) << note;
+        EXPECT_TRUE(plat::WantedVisible(editor.LabelFileNote));
+        testkit::GrabToPng(&editor, "bga_editor_reloaded");
         testkit::Click(editor.ButtonAddLayer);
         testkit::Click(editor.ButtonDefLayer);
+        EXPECT_EQ(ui.Messages().size(), messages);
         EXPECT_EQ(editor.ComboBoxSelectLayer->Items().Count(), 2);
+        EXPECT_EQ(editor.State.BgaPadCount, 64);
         testkit::Click(editor.sbClose);
     });
     testkit::Click(w.sbModifyGeoModel);
@@ -213,6 +227,61 @@ TEST_F(PckCommandsTest, BgaGeneratedInTheEditorThenModifiedAndSavedWhole) {
     EXPECT_EQ(ui.dialogs.shown.back().text, "This file does not exist?");
     EXPECT_EQ(ui.dialogs.shown.back().caption, "Warning");
     EXPECT_EQ(ui.dialogs.shown.back().flags, MB_OKCANCEL | MB_ICONQUESTION);
+}
+
+// "Add Layer" takes a row only with numbers that "OK" can read: a field that is
+// none, or a track size of 0 or below, is refused by its label and the table
+// keeps its rows. "OK" names a cell that it cannot read by its heading and row.
+TEST_F(PckCommandsTest, EditorRefusesLayerFieldsAndCellsByName) {
+    TFormBGAModel& editor = w.BgaEditor();
+    Package().PinWidth = 20;
+    Package().PinHeight = 10;
+    Package().PinCount = 64;
+    Package().DieCount = 1;
+    Package().Dies.resize(7);
+    editor.UpdateOptions();
+    const std::string height = "\"Layer Height from Layer 1 (µm)\"", width = "\"Track width on selected layer (µm)\"",
+                      thickness = "\"Track thickness on selected layer (µm)\"";
+    const struct {
+        plat::Edit* edit;
+        std::string text, message;
+    } refused[] = {
+        {editor.EditLayerH, "abc", "The field " + height + " needs a number: \"abc\" is not one."},
+        {editor.EditLayerH, "nan", "The field " + height + " needs a number: \"nan\" is not one."},
+        {editor.EditLayerH, "", "The field " + height + " is empty: give it a number."},
+        {editor.EditLayerTrackW, "inf", "The field " + width + " needs a number: \"inf\" is not one."},
+        {editor.EditLayerTrackW, "1e999", "The field " + width + " holds \"1e999\", which is too large a number."},
+        {editor.EditLayerTrackW, "0", "The field " + width + " needs a number above 0: \"0\" is not one."},
+        {editor.EditLayerTrackT, "-50", "The field " + thickness + " needs a number above 0: \"-50\" is not one."},
+        {editor.EditLayerTrackT, "1e2", "The field " + thickness + " needs a plain decimal number: \"1e2\" is not one."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        const std::string kept = c.edit->Text();
+        c.edit->SetText(c.text);
+        testkit::Click(editor.ButtonAddLayer);
+        ASSERT_FALSE(ui.Messages().empty());
+        EXPECT_EQ(ui.Messages().back(), c.message);
+        EXPECT_EQ(editor.State.BgaLayerCount, 1);
+        EXPECT_EQ(editor.StringGridLayer->RowCount(), 2);
+        c.edit->SetText(kept);
+    }
+    // Valid fields work again.
+    editor.EditLayerH->SetText("-20.5");
+    testkit::Click(editor.ButtonAddLayer);
+    EXPECT_EQ(editor.State.BgaLayerCount, 2);
+    EXPECT_EQ(editor.StringGridLayer->Cells(1, 2), "-20.5");
+
+    const std::size_t messages = ui.Messages().size();
+    editor.StringGridDie->SetCells(6, 1, "");
+    testkit::Click(editor.ButtonDefLayer);
+    ASSERT_EQ(ui.Messages().size(), messages + 1);
+    EXPECT_EQ(ui.Messages().back(), "The field \"Pad Number of Die n°1\" is empty: give it a number.");
+    EXPECT_FALSE(editor.State.BgaLayersDefined);
+    editor.StringGridDie->SetCells(6, 1, "64");
+    testkit::Click(editor.ButtonDefLayer);
+    EXPECT_EQ(ui.Messages().size(), messages + 1);
+    EXPECT_TRUE(editor.State.BgaLayersDefined);
 }
 
 TEST_F(PckCommandsTest, EditorClosedWithoutSavingWritesThePackageLinesOnly) {
