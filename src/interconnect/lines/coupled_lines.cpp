@@ -205,7 +205,8 @@ bool rlcgLine::ComputeBifilarGnd() {
     ConductanceFromCapa(2);
     SetModalPropagation(L11PUL - L12PUL, C11PUL + C12PUL, L11PUL + L12PUL, C11PUL - C12PUL);
     WavelengthOutputs(eps_eff);
-    WireLineAttenuation(Diameter, 2 * Spacing / Diameter, Diameter / Spacing);
+    // The pair's loss holds the distance between the centres, as the bifilar's.
+    WireLineAttenuation(Diameter, static_cast<double>(2 * D / d), static_cast<double>(d / D));
     return true;
 }
 

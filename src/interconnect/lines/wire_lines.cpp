@@ -93,7 +93,10 @@ bool rlcgLine::ComputeBifilar() {
     double Rdc, Rac;
     WireResistances(Diameter, Rdc, Rac);
     SetResistancesOnDiagonals(Rdc, Rac, 1);
-    WireLineAttenuation(Diameter, 2 * Spacing / Diameter, Diameter / Spacing);
+    // The wire-pair loss holds the distance between the centres (2 D / d and
+    // d / D), as the wire above ground holds its image's: with the surface
+    // spacing in its place, wires closer than a diameter gave no number.
+    WireLineAttenuation(Diameter, static_cast<double>(2 * D / d), static_cast<double>(d / D));
     SetImpedanceAndVelocity(std::sqrt(L11PUL / C11PUL), eps_eff);
     SetSingleDelays();
     // The propagation constant leaves the dielectric loss out; GTot keeps it.

@@ -50,7 +50,9 @@ int SignificantDigits(double v) {
 // part 31 % too small; the losses below are the natural-logarithm values
 // (with log2 they read 0.2573307, 0.352506 and 0.3403484). The cable's
 // shield carries its current on its inner surface, the insulator's diameter
-// (with the shield's outer diameter its loss read 0.4231008).
+// (with the shield's outer diameter its loss read 0.4231008). The bifilar
+// pair's loss takes the distance between the wires' centres (with the
+// surface spacing in its place it read 0.4055611).
 const WorkedCase kWorked[] = {
     {"MicrostripDefaults", Microstrip, {},
      {{"e_eff", 3.795825}, {"Zc", 19.92207}, {"L11PUL", 1.294693e-7}, {"C11PUL", 3.262104e-10},
@@ -66,7 +68,7 @@ const WorkedCase kWorked[] = {
     {"WireAboveGnd", WireAboveGnd, {{"Diam", 5e-4}, {"H", 2e-3}},
      {{"Zc", 78.3664}, {"R11ACPUL", 1.683156}, {"Loss_PUL", 0.2857919}}},
     {"Coaxial", Coaxial, {}, {{"Zc", 36.20522}, {"R11ACPUL", 2.142832}, {"Loss_PUL", 0.4475569}}},
-    {"Bifilar", Bifilar, {{"Diam", 5e-4}, {"S", 1e-3}}, {{"Zc", 127.4689}, {"Loss_PUL", 0.4055611}}},
+    {"Bifilar", Bifilar, {{"Diam", 5e-4}, {"S", 1e-3}}, {{"Zc", 127.4689}, {"Loss_PUL", 0.3440775}}},
     {"Via", Via, {},
      {{"L11Tot", 2.066338e-11}, {"R11DCTot", 2.152197e-4}, {"R11ACTot", 1.00043e-3}, {"C11Tot", 2.924867e-15}}},
     {"EdgeCoupledKirschningJansen", EdgeCoupledMicrostrip, {{"W", 2e-4}, {"S", 2e-4}, {"H", 2e-4}},
@@ -256,6 +258,27 @@ TEST(LineModels, CoaxialLossFollowsTheShieldInnerDiameter) {
         const double textbook = nepersToDb * Rs / (2 * eta) * (1 / a + 1 / b) / std::log(b / a);
         EXPECT_NEAR(line.LossdBPUL / textbook, 1, 5e-4) << g.outer;  // 4.58e-5 holds three digits
     }
+}
+
+// A pair of wires loses Rs / (d eta ln(2 D / d) sqrt(1 - (d / D)^2)), D the
+// distance between the centres (the surfaces are S apart, D = S + d): wires
+// closer than a diameter have a loss too, and a wide pair is not off by the
+// diameter it leaves out.
+TEST(LineModels, WirePairLossTakesTheDistanceBetweenCentres) {
+    const double sigma = 5.8e7, f = 1e8, d = 5e-4, mu0 = 1.2566370614359173e-6;
+    const double Rs = std::sqrt(M_PI * f * mu0 / sigma), eta = 376.730313668;
+    const double nepersToDb = 20 / std::log(10.0);
+    for (LineName kind : {Bifilar, BifilarGnd})
+        for (const double S : {2e-4, 5e-3}) {
+            rlcgLine line;
+            for (const auto& [key, value] : {std::pair{"Diam", d}, {"S", S}, {"H", 2e-3}, {"epsr", 1.0},
+                                             {"Cond", sigma}, {"F", f}, {"LossTan", 0.0}})
+                ASSERT_TRUE(line.SetParamIn(key, value)) << key;
+            ASSERT_TRUE(line.ExtractRLCGParam(kind));
+            const double D = S + d;
+            const double textbook = nepersToDb * Rs / (d * eta * std::log(2 * D / d) * std::sqrt(1 - d * d / (D * D)));
+            EXPECT_NEAR(line.LossdBPUL / textbook, 1, 5e-4) << int(kind) << " S " << S;  // 4.58e-5: three digits
+        }
 }
 
 TEST(LineModels, RacRectLimits) {
