@@ -221,6 +221,34 @@ bool Near(const Box& a, const Box& b) {
     const double reach = kNearFactor * std::max(a.diag, b.diag);
     return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
 }
+// The permittivity of a lead: its segments' at their heights above the ground
+// plane (above the package base without one), weighted by their lateral
+// surfaces. A plane takes the lead's field while it lies within half the
+// lead's span below it; farther down its image's share of the lead's potential
+// falls as span / 2H (H the lead's height above it), and the permittivity goes
+// over by that share to the one without a plane, so that C tends smoothly to
+// its value without a plane as the plane recedes.
+double LeadPermittivity(const LeadType& lead, double epsr, bool ground, double groundHeight) {
+    double onPlane = 0, alone = 0, height = 0, surface = 0, span = 0;
+    const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+    const LeadBodies bodies = LeadSegmentBodies(lead);
+    for (int k = 1; k <= segments; ++k) {
+        const SegmentBody& body = bodies[k];
+        const double mid = MidHeight(body), lateral = body.Lateral();
+        onPlane += lateral * EffectivePermittivity(lead.tronc_tab[k], epsr, mid + groundHeight);
+        alone += lateral * EffectivePermittivity(lead.tronc_tab[k], epsr, mid);
+        height += lateral * (mid + groundHeight);
+        surface += lateral;
+        for (int j = 1; j <= segments; ++j)
+            for (const VectorType& p : {body.start, body.End()})
+                for (const VectorType& q : {bodies[j].start, bodies[j].End()})
+                    span = std::max(span, vec::Norm(vec::Minus(p, q)));
+    }
+    if (!(surface > 0)) return epsr;
+    if (!ground) return alone / surface;
+    const double H = height / surface, share = H > 0 ? std::min(1.0, span / (2 * H)) : 1.0;
+    return (share * onPlane + (1 - share) * alone) / surface;
+}
 }  // namespace
 
 double CapacitanceMeshWavelength(double epsr) { return kLightSpeed / (std::sqrt(epsr) * kMeshFrequency); }
@@ -264,6 +292,32 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
     return m;
 }
 
+CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine) {
+    // What MeshCapacitancePanels makes, lead by lead, from the same rules: each
+    // segment's cells over its body, four faces of 4 x refine strips, the
+    // segment's unknowns, and a cap of (4 x refine)² panels and one unknown at
+    // every free end.
+    const double lambda = CapacitanceMeshWavelength(epsr);
+    const std::int64_t strips = 4 * static_cast<std::int64_t>(refine);
+    CapacitanceMeshSize size;
+    for (int i = 1; i <= package.LeadCount && static_cast<std::size_t>(i) < package.Leads.size(); ++i) {
+        const LeadType& lead = package.Leads[i];
+        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+        const LeadBodies bodies = LeadSegmentBodies(lead);
+        for (int k = 1; k <= segments; ++k) {
+            const std::int64_t cells = static_cast<std::int64_t>(CapacitanceCellCount(bodies[k].length, lambda)) * refine;
+            size.Panels += 4 * strips * cells;
+            size.Unknowns += CapacitanceUnknownsOfSegment(lead.tronc_tab[k].typ);
+            for (int e = 0; e < 2; ++e)
+                if (FreeEnd(bodies, segments, k, e)) {
+                    size.Panels += strips * strips;
+                    size.Unknowns += 1;
+                }
+        }
+    }
+    return size;
+}
+
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double h) {
     if (!(h > 0)) return epsr;
     const double w = segment.w;
@@ -285,17 +339,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
-        // The lead's permittivity: its segments' at their heights above the
-        // ground plane (above the package base without one), weighted by their
-        // lateral surfaces.
-        double weighted = 0, surface = 0;
-        for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-            const SegmentBody body = SegmentFrame(lead, k);
-            const double h = MidHeight(body) + (ground ? groundHeight : 0.0);
-            weighted += body.Lateral() * EffectivePermittivity(lead.tronc_tab[k], epsr, h);
-            surface += body.Lateral();
-        }
-        if (surface > 0) eps[i] = weighted / surface;
+        eps[i] = LeadPermittivity(lead, epsr, ground, groundHeight);
         if (mesh.Count(i) == 0)
             throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no lateral surface");
     }

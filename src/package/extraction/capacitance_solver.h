@@ -14,6 +14,7 @@
 #include "package/extraction/extraction.h"
 #include "package/model/geometry_model.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -62,11 +63,22 @@ int CapacitanceCellCount(double length, double lambda);
 // panel that many times finer (to show that the result converges).
 CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine = 1);
 
+// The size of the mesh MeshCapacitancePanels makes for the package (without
+// making it), in 64 bits: its panels and its charge unknowns (the rows of the
+// solver's matrix). The memory estimate counts the unknowns here.
+struct CapacitanceMeshSize {
+    std::int64_t Panels = 0, Unknowns = 0;
+};
+CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine = 1);
+
 // The effective permittivity of a segment at height h (narrow-strip microstrip
 // form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w) + 0.04 (1 - 0.01 w/h)²];
 // epsr itself for h <= 0. The solver takes h as the height of the segment's
 // middle above the ground plane (above the package base without one), and a
-// lead's permittivity as its segments' weighted by their lateral surfaces.
+// lead's permittivity as its segments' weighted by their lateral surfaces; a
+// plane farther below a lead than half its span gives way to the value
+// without a plane by the share its image loses (span / 2H), so that C tends
+// to its value without a plane as the plane recedes.
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double height);
 
 // The centre-point panel sum of two leads (mm³): area_a area_b / r over the
