@@ -225,6 +225,8 @@ bool TFormPck::NumberFieldsRead(const std::vector<plat::Edit*>& edits) {
                 pck::DecimalInt(e->Text());
             else
                 StrToVal(e->Text());
+            if (e == EditEpsr)
+                if (const std::string problem = PackageEpsrProblem(e->Text()); !problem.empty()) fields.Refuse(problem);
         } catch (const ConversionError&) {
             fields.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a plain decimal number: " +
                           Quoted(e->Text()) + " is not one.");
