@@ -30,8 +30,9 @@ void Leads(PackageState& p, int count, double pitch) {
 }
 
 // A BGA of 20 x 20 balls at 1 mm whose track lies on top of its via (its
-// centre line half its thickness above the via's top): the via's top and the
-// track's start are free ends, each with a cap.
+// centre line half its thickness above the via's top, where the bonding wire
+// starts): the via's top, both ends of the track and the wire's start are free
+// ends, each with a cap.
 void BgaTrackOnVia(PackageState& p) {
     ResetLeads(p, 400);
     for (int r = 0; r < 20; ++r)
@@ -41,7 +42,7 @@ void BgaTrackOnVia(PackageState& p) {
             AddRound(p, lead, Ball, {x, y, -0.25}, {x, y, -0.25}, 0.5);
             AddRound(p, lead, Via, {x, y, 0}, {x, y, 0.4}, 0.2);
             AddBar(p, lead, {x, y, 0.41}, {tx, y, 0.41}, 0.1, 0.02);
-            AddBond(p, lead, {tx, y, 0.41}, {tx * 0.8, y * 0.8, 0.7}, 0.026);
+            AddBond(p, lead, {tx, y, 0.4}, {tx * 0.8, y * 0.8, 0.7}, 0.026);
         }
 }
 // 300 leads 0.1 mm apart, each 10 bonding wire pieces 0.2 mm long with 10 um gaps:
@@ -67,10 +68,10 @@ TEST(LargeExtraction, EstimateCountsWhatTheSolversMake) {
     const auto qfp = [](PackageState& p) { GeneratePackageModel(PackageDescription{}, "d", p); };
     const Case cases[] = {{"generated QFP 64", false, qfp, 0},
                           {"generated QFP 64, ground plane", true, qfp, 0},
-                          // ball, via, bond 1 each, the track 4, and caps at the four free
-                          // ends (the ball's foot, the via's top, the track's start, the
-                          // wire's end): 11 a lead, where two caps a lead were counted
-                          {"BGA, track on top of its via", false, BgaTrackOnVia, 400 * 11},
+                          // ball, via, bond 1 each, the track 4, and caps at six free ends
+                          // (the ball's foot, the via's top, the track's two, the wire's
+                          // two): 13 a lead, where two caps a lead were counted
+                          {"BGA, track on top of its via", false, BgaTrackOnVia, 400 * 13},
                           {"300 leads of 10 bond pieces", false, GappedBonds, 300 * 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
