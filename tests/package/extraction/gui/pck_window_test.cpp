@@ -127,6 +127,7 @@ TEST_F(PckWindowTest, ComputeFillsTheResistanceRowAndTheTabsArePictured) {
                          {w.EditEpsr, "0.5", "epsr package"}},
                         [&] { w.sbCompute->Click(); }, status, unchanged);
     EXPECT_NE(status().find("needs a relative permittivity of 1 or more"), std::string::npos) << status();
+    testkit::GrabToPng(&w, "pck_epsr_refused");
     w.CheckBox_computeC->SetChecked(false);
     ExpectRefusedByName({{w.EditPinNumber, "0", "Pin count"},
                          {w.EditPitch, "abc", "Pitch (mm)"},
