@@ -6,15 +6,20 @@
 // written to the .C file; prints "C MIN TYP MAX" of the diagonal in pF.
 // geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
 // prints "L MIN TYP MAX" of the diagonal in nH.
+// Each of r, c and l first prints the memory the run is estimated to take, on a
+// line "memory estimate: MB MB (...)".
 // geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
 // extraction window's default dimensions with PINS pins, writes OUT.geo and
 // prints the status line the window shows.
 #include "check.h"
 
 #include "package/extraction/extraction.h"
+#include "package/extraction/extraction_memory.h"
 #include "package/extraction/geometry_check.h"
 #include "package/model/geo_file.h"
 #include "package/model/lead_generators.h"
+#include "util/eng_number.h"
+#include "util/plain_decimal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +39,18 @@ void PrintSummary(const char* letter, int n, Value value) {
     std::cout << letter << " " << ExactNumber(lo) << " " << ExactNumber(sum / n) << " " << ExactNumber(hi) << "\n";
 }
 
+// Prints the memory the extraction is estimated to take, then runs it:
+// "memory estimate: MB MB (... charge unknowns over ... panels, ... filaments)".
+void Extract(const ExtractionSettings& s, PackageState& p) {
+    if (s.computeC)
+        if (const std::string problem = PackageEpsrProblem(s.epsr); !problem.empty()) throw ExtractionRefused(problem);
+    const ExtractionMemoryNeed need = EstimateExtractionMemory(p, s, s.computeC ? StrToVal(s.epsr) : 0);
+    std::cout << "memory estimate: " << FixedDot(static_cast<double>(need.Bytes) / 1e6, 1, 1) << " MB ("
+              << need.CapacitanceUnknowns << " charge unknowns over " << need.Panels << " panels, " << need.Filaments
+              << " filaments)" << std::endl;
+    ComputePackageParasitics(s, {}, p);
+}
+
 PackageState* ReadModel(const std::string& file) {
     PackageState& p = Package();
     return ReadGeoFile(file, p) ? &p : nullptr;
@@ -49,7 +66,7 @@ int GeoR(const CheckArgs& args) {
         s.freqMHz = args[1];
         s.condMS = args[2];
     }
-    ComputePackageParasitics(s, {}, *p);
+    Extract(s, *p);
     const auto& r = Extraction().ResistanceVector;
     PrintSummary("R", p->LeadCount, [&](int i) { return r[i]; });
     return 0;
@@ -66,7 +83,7 @@ int GeoC(const CheckArgs& args) {
         s.groundPlane = true;
         s.groundHeight = args[2];
     }
-    ComputePackageParasitics(s, {}, *p);
+    Extract(s, *p);
     const auto& c = Extraction().CapacitanceMatrix;
     PrintSummary("C", p->LeadCount, [&](int i) { return c[i][i] * 1e12; });
     return 0;
@@ -82,7 +99,7 @@ int GeoL(const CheckArgs& args) {
         s.groundPlane = true;
         s.groundHeight = args[1];
     }
-    ComputePackageParasitics(s, {}, *p);
+    Extract(s, *p);
     const auto& l = Extraction().InductanceMatrix;
     PrintSummary("L", p->LeadCount, [&](int i) { return l[i][i]; });
     return 0;

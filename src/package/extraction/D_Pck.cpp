@@ -213,11 +213,14 @@ bool TFormPck::NumberFieldsRead(const std::vector<plat::Edit*>& edits) {
         const std::string& caption = captions_[e];
         // A count of pins is a whole number of 1 or more; the others are sizes.
         // The description and the extraction's epsr, frequency and conductivity
-        // are then read as plain decimals; the ground plane height is not.
+        // are then read as plain decimals; the ground plane height is not. No
+        // dielectric has a relative permittivity below that of vacuum.
         if (e == EditGndHeight)
             fields.Number(e->Text(), caption);
         else
             ReadPlainField(fields, e->Text(), caption, e == EditPinNumber ? PlainField::Count : PlainField::Number);
+        if (fields.Ok() && e == EditEpsr)
+            if (const std::string problem = PackageEpsrProblem(e->Text()); !problem.empty()) fields.Refuse(problem);
     }
     if (fields.Ok()) return true;
     StatusAdvPack->SetSimpleText(fields.Error());

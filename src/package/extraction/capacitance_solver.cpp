@@ -291,28 +291,6 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     return pieces;
 }
 
-CapacitanceMeshCount CountCapacitanceMesh(const PackageState& package, double epsr) {
-    const std::vector<LeadPieces> pieces = CapacitancePieces(package, epsr);
-    CapacitanceMeshCount count;
-    for (int i = 1; i <= package.LeadCount; ++i) {
-        const LeadType& lead = package.Leads[i];
-        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
-        const LeadBodies bodies = LeadSegmentBodies(lead);
-        for (int k = 1; k <= segments; ++k) {
-            for (const ChargePiece& p : pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) {
-                count.unknowns += p.Unknowns(lead.tronc_tab[k].typ);
-                count.panels += static_cast<std::int64_t>(p.cells) * PanelsPerCell;
-            }
-            for (int e = 0; e < 2; ++e)
-                if (FreeEnd(bodies, segments, k, e)) {
-                    count.unknowns += 1;
-                    count.panels += PanelsPerCell;
-                }
-        }
-    }
-    return count;
-}
-
 namespace {
 Vec Centre(const CapacitanceMesh& m, int k) { return {m.x[k], m.y[k], m.z[k]}; }
 Rect PanelRect(const CapacitanceMesh& m, int k) {
@@ -423,6 +401,34 @@ bool Near(const Box& a, const Box& b) {
     const double reach = kNearFactor * std::max(a.diag, b.diag);
     return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
 }
+// The permittivity of a lead: its segments' at their heights above the ground
+// plane (above the package base without one), weighted by their lateral
+// surfaces. A plane takes the lead's field while it lies within half the
+// lead's span below it; farther down its image's share of the lead's potential
+// falls as span / 2H (H the lead's height above it), and the permittivity goes
+// over by that share to the one without a plane, so that C tends smoothly to
+// its value without a plane as the plane recedes.
+double LeadPermittivity(const LeadType& lead, double epsr, bool ground, double groundHeight) {
+    double onPlane = 0, alone = 0, height = 0, surface = 0, span = 0;
+    const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+    const LeadBodies bodies = LeadSegmentBodies(lead);
+    for (int k = 1; k <= segments; ++k) {
+        const SegmentBody& body = bodies[k];
+        const double mid = MidHeight(body), lateral = body.Lateral();
+        onPlane += lateral * EffectivePermittivity(lead.tronc_tab[k], epsr, mid + groundHeight);
+        alone += lateral * EffectivePermittivity(lead.tronc_tab[k], epsr, mid);
+        height += lateral * (mid + groundHeight);
+        surface += lateral;
+        for (int j = 1; j <= segments; ++j)
+            for (const VectorType& p : {body.start, body.End()})
+                for (const VectorType& q : {bodies[j].start, bodies[j].End()})
+                    span = std::max(span, vec::Norm(vec::Minus(p, q)));
+    }
+    if (!(surface > 0)) return epsr;
+    if (!ground) return alone / surface;
+    const double H = height / surface, share = H > 0 ? std::min(1.0, span / (2 * H)) : 1.0;
+    return (share * onPlane + (1 - share) * alone) / surface;
+}
 }  // namespace
 
 double CapacitanceMeshWavelength(double epsr) { return kLightSpeed / (std::sqrt(epsr) * kMeshFrequency); }
@@ -469,6 +475,30 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
     return m;
 }
 
+CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine) {
+    // What MeshCapacitancePanels makes, lead by lead, from the same pieces.
+    const std::vector<LeadPieces> pieces = CapacitancePieces(package, epsr);
+    const std::int64_t strips = 4 * static_cast<std::int64_t>(refine);
+    CapacitanceMeshSize size;
+    for (int i = 1; i <= package.LeadCount && static_cast<std::size_t>(i) < package.Leads.size(); ++i) {
+        const LeadType& lead = package.Leads[i];
+        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+        const LeadBodies bodies = LeadSegmentBodies(lead);
+        for (int k = 1; k <= segments; ++k) {
+            for (const ChargePiece& p : pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) {
+                size.Unknowns += p.Unknowns(lead.tronc_tab[k].typ);
+                size.Panels += 4 * strips * static_cast<std::int64_t>(p.cells) * refine;
+            }
+            for (int e = 0; e < 2; ++e)
+                if (FreeEnd(bodies, segments, k, e)) {
+                    size.Panels += strips * strips;
+                    size.Unknowns += 1;
+                }
+        }
+    }
+    return size;
+}
+
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double h) {
     if (!(h > 0)) return epsr;
     const double w = segment.w;
@@ -490,17 +520,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
-        // The lead's permittivity: its segments' at their heights above the
-        // ground plane (above the package base without one), weighted by their
-        // lateral surfaces.
-        double weighted = 0, surface = 0;
-        for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
-            const SegmentBody body = SegmentFrame(lead, k);
-            const double h = MidHeight(body) + (ground ? groundHeight : 0.0);
-            weighted += body.Lateral() * EffectivePermittivity(lead.tronc_tab[k], epsr, h);
-            surface += body.Lateral();
-        }
-        if (surface > 0) eps[i] = weighted / surface;
+        eps[i] = LeadPermittivity(lead, epsr, ground, groundHeight);
         if (mesh.Count(i) == 0)
             throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no lateral surface");
     }

@@ -54,7 +54,7 @@ double CapacitanceMeshWavelength(double epsr);
 // The charge unknowns of a segment that no other lead crosses close (one
 // piece): one for each of a bar's four faces (the charge gathers on the face
 // that looks at a neighbour), one for the whole surface of a round segment
-// (ball, via, bonding wire). A crossed segment has more (CountCapacitanceMesh).
+// (ball, via, bonding wire). A crossed segment has more (CapacitanceMeshCount).
 int CapacitanceUnknownsOfSegment(ConnexType typ);
 
 // A piece of a segment's length (fractions from..to of it) cut into `cells`
@@ -79,15 +79,6 @@ using LeadPieces = std::array<SegmentPieces, MaxSegmentsPerPin + 1>;  // entry 0
 // cells and strips refine times).
 std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr);
 
-// The unknowns and panels the capacitance mesh of the package will hold at
-// refine 1, counted without building it: per segment the sum of its pieces'
-// unknowns and 16 panels a cell, and per free segment end (one that no other
-// segment's end of its lead meets) a cap of one unknown and 16 panels.
-struct CapacitanceMeshCount {
-    std::int64_t unknowns = 0, panels = 0;
-};
-CapacitanceMeshCount CountCapacitanceMesh(const PackageState& package, double epsr);
-
 // The cell count of a segment of length L at the wavelength lambda (mm) of 3 GHz
 // in the moulding: Trunc(L / (lambda / 100)), at least 2 when it comes out at 0
 // or 1 (0 gives 1), 199 when it would exceed 200.
@@ -98,11 +89,25 @@ int CapacitanceCellCount(double length, double lambda);
 // panel that many times finer (to show that the result converges).
 CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine = 1);
 
+// The size of the mesh MeshCapacitancePanels makes for the package (without
+// making it), in 64 bits: its panels and its charge unknowns (the rows of the
+// solver's matrix). Per segment the sum of its pieces' unknowns and 4 x 4 refine
+// panels a cell (a piece's cells cut refine times), and per free segment end (one
+// that no other segment's end of its lead meets) a cap of one unknown and
+// (4 refine)² panels. The memory estimate counts the unknowns here.
+struct CapacitanceMeshSize {
+    std::int64_t Panels = 0, Unknowns = 0;
+};
+CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine = 1);
+
 // The effective permittivity of a segment at height h (narrow-strip microstrip
 // form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w) + 0.04 (1 - 0.01 w/h)²];
 // epsr itself for h <= 0. The solver takes h as the height of the segment's
 // middle above the ground plane (above the package base without one), and a
-// lead's permittivity as its segments' weighted by their lateral surfaces.
+// lead's permittivity as its segments' weighted by their lateral surfaces; a
+// plane farther below a lead than half its span gives way to the value
+// without a plane by the share its image loses (span / 2H), so that C tends
+// to its value without a plane as the plane recedes.
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double height);
 
 // The centre-point panel sum of two leads (mm³): area_a area_b / r over the

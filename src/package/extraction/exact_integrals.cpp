@@ -4,6 +4,10 @@
 #include <cmath>
 
 namespace {
+// Boxes farther apart than this many times their largest side are integrated
+// by the expansion about their centres.
+constexpr double kFarSides = 20;
+
 // log(y + sqrt(x² + y² + z²)) without the cancellation of a negative y.
 double LogSum(double y, double q2, double r) {
     if (y >= 0) return std::log(y + r);
@@ -58,6 +62,21 @@ double RectanglePotential(double x1, double x2, double y1, double y2, double z) 
 
 double BoxPairIntegral(double a, double b, double l1, double d, double c, double l2, double E, double P,
                        double l3) {
+    // Far apart, the 64 terms (each of the order of the distance to the fifth)
+    // cancel to the order of the volumes over the distance, which no precision
+    // holds (a filament and its image in a plane a metre away); there the
+    // expansion about the centres takes over: the centre value and the
+    // second-order term of the boxes' spread, good to a few parts in a million
+    // once the distance is 20 times the largest side.
+    const double X = E + d / 2 - a / 2, Y = P + c / 2 - b / 2, Z = l3 + l2 / 2 - l1 / 2;
+    const double R2 = X * X + Y * Y + Z * Z, side = std::max({a, b, l1, d, c, l2});
+    if (R2 > kFarSides * kFarSides * side * side) {
+        // The variance of the difference of two uniform positions along each axis.
+        const double vx = (a * a + d * d) / 12, vy = (b * b + c * c) / 12, vz = (l1 * l1 + l2 * l2) / 12;
+        const double R = std::sqrt(R2);
+        const double spread = vx * (3 * X * X - R2) + vy * (3 * Y * Y - R2) + vz * (3 * Z * Z - R2);
+        return a * b * l1 * d * c * l2 * (1 / R + spread / (2 * R2 * R2 * R));
+    }
     // The four differences of the interval ends along each axis, with their signs.
     long double qx[4] = {E + d - 0.0L, E - 0.0L, E + d - static_cast<long double>(a), E - static_cast<long double>(a)};
     long double qy[4] = {P + c - 0.0L, P - 0.0L, P + c - static_cast<long double>(b), P - static_cast<long double>(b)};

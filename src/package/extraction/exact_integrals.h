@@ -12,6 +12,8 @@ double RectanglePotential(double x1, double x2, double y1, double y2, double z);
 // in the box [E, E + d] x [P, P + c] x [l3, l3 + l2] (both boxes with their
 // edges along the axes): the mutual partial inductance of two parallel bars
 // times (4 pi / mu0) a b c d. In extended precision, for the sum of 64 terms
-// cancels most of its digits.
+// cancels most of its digits; boxes far apart (20 times their largest side) by
+// the expansion about their centres to second order, where no precision would
+// hold the few digits left.
 double BoxPairIntegral(double a, double b, double l1, double d, double c, double l2, double E, double P,
                        double l3);

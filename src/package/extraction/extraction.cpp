@@ -9,6 +9,7 @@
 #include "util/global_state.h"
 #include "util/plain_decimal.h"
 #include "util/rounding.h"
+#include "util/text_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,12 @@ void Mirror(TDynamicMatrix& m, int n) {
         for (int j = 1; j < i; ++j) m[i][j] = m[j][i];
 }
 }  // namespace
+
+std::string PackageEpsrProblem(const std::string& text) {
+    if (StrToVal(text) >= 1) return {};
+    return "The field " + Quoted("epsr package") + " needs a relative permittivity of 1 or more: " + Quoted(text) +
+           " is not one (no dielectric has one below 1).";
+}
 
 void CheckExtractionChoice(const ExtractionSettings& settings) {
     if (!settings.computeC && !settings.computeL && !settings.computeR)
@@ -267,6 +274,9 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     if (settings.computeC && !st.capacitanceSolver) throw ExtractionRefused("The capacitance solver is not available");
     if (settings.computeL && !st.inductanceSolver) throw ExtractionRefused("The inductance solver is not available");
     const double epsr = settings.computeC ? StrToVal(settings.epsr) : 0;
+    if (settings.computeC)
+        if (const std::string problem = PackageEpsrProblem(settings.epsr); !problem.empty())
+            throw ExtractionRefused(problem);
     double f = 0, sigma = 0;
     if (settings.computeR) {
         f = StrToVal(settings.freqMHz) * 1e6;

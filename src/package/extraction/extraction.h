@@ -121,6 +121,11 @@ double LeadResistance(const LeadType& lead, double skinDepth, double sigma);
 // sqrt(2 / (2 pi f mu0 sigma)) in metres.
 double SkinDepth(double f, double sigma);
 
+// What keeps the "epsr package" text (read by StrToVal, which it must take)
+// from being a moulding's relative permittivity, or an empty text: no
+// dielectric has one below 1.
+std::string PackageEpsrProblem(const std::string& text);
+
 // Refuses (ExtractionRefused) settings with no extraction ticked.
 void CheckExtractionChoice(const ExtractionSettings& settings);
 

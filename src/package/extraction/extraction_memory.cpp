@@ -8,13 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
-// The counts below follow the meshes as the solvers build them: the cell counts
-// and unknowns come from the solvers' own rules (CapacitanceMeshWavelength,
-// CapacitanceCellCount, CapacitanceUnknownsOfSegment, FilamentGrid,
-// InductanceCellCount), 16 panels per capacitance cell and per end cap, and a
-// lead's two end caps. Meshes may be refined: every count is taken 1.3 times.
+// The counts come from the solvers themselves (CapacitanceMeshCount,
+// InductanceFilamentCount): every panel, cap and charge unknown, every
+// filament the meshes will hold, in 64 bits. The bytes take them with a
+// margin of 1.3 on each count (1.69 on the capacitance matrix), which pays for
+// the program itself, the package and the allocator's slack (a generated QFP
+// peaked at 0.56 to 0.64 of the estimate, a BGA with 5200 unknowns at 0.6).
 constexpr double kMeshMargin = 1.3;
 // Bytes of one panel while the capacitance solver runs: its 12 doubles and its
 // unknown's index in arrays that grow by doubling (up to twice their size),
@@ -33,6 +35,12 @@ constexpr double kFileBytesPerValue = 2 * 10;
 // A matrix of (n+1) x (n+1) doubles held as rows.
 double ResultBytes(int n) { return (8.0 * (n + 1) + 24) * (n + 1); }
 
+// Bytes as a count, the largest one when they do not fit.
+std::uint64_t Saturated(double bytes) {
+    constexpr double kMost = 18446744073709549568.0;  // the largest double below 2^64
+    return bytes < kMost ? static_cast<std::uint64_t>(bytes) : UINT64_MAX;
+}
+
 std::string Size(double bytes) {
     return bytes >= 1e9 ? FixedDot(bytes / 1e9, 1, 1) + " GB" : FixedDot(bytes / 1e6, 1, 0) + " MB";
 }
@@ -41,47 +49,24 @@ std::string Size(double bytes) {
 ExtractionMemoryNeed EstimateExtractionMemory(const PackageState& package, const ExtractionSettings& settings,
                                               double epsr) {
     const int n = package.LeadCount;
-    const double lambda = CapacitanceMeshWavelength(epsr);
-    double panels = 0, unknowns = 0, filaments = 0;
-    for (int i = 1; i <= n; ++i) {
-        const LeadType& lead = package.Leads[i];
-        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
-        if (segments > 0) {
-            panels += 2 * PanelsPerCell;
-            unknowns += 2;
-        }
-        for (int k = 1; k <= segments; ++k) {
-            const LeadSegmentType& t = lead.tronc_tab[k];
-            if (settings.computeC) {
-                panels += static_cast<double>(CapacitanceCellCount(t.long_line, lambda)) * PanelsPerCell;
-                unknowns += CapacitanceUnknownsOfSegment(t.typ);
-            }
-            if (settings.computeL && t.long_line > 0) {
-                const FilamentGridType g = FilamentGrid(t);
-                const int cells = InductanceCellCount(t, g, settings.groundPlane) + (t.typ == Bonding ? 1 : 0);
-                filaments += static_cast<double>(cells) * g.nW * g.nT;
-            }
-        }
-    }
     ExtractionMemoryNeed need;
     double results = 0, phase = 0;
     if (settings.computeC) {
-        unknowns = std::ceil(unknowns * kMeshMargin);
-        panels = std::ceil(panels * kMeshMargin);
-        need.CapacitanceUnknowns = static_cast<std::int64_t>(unknowns);
-        need.Panels = static_cast<std::int64_t>(panels);
+        const CapacitanceMeshSize mesh = CapacitanceMeshCount(package, epsr);
+        need.CapacitanceUnknowns = mesh.Unknowns;
+        need.Panels = mesh.Panels;
+        const double unknowns = kMeshMargin * static_cast<double>(mesh.Unknowns);
         results += ResultBytes(n);
-        phase = 8 * unknowns * unknowns + kPanelBytes * panels;
+        phase = 8 * unknowns * unknowns + kPanelBytes * kMeshMargin * static_cast<double>(mesh.Panels);
     }
     if (settings.computeL) {
-        filaments = std::ceil(filaments * kMeshMargin);
-        need.Filaments = static_cast<std::int64_t>(filaments);
+        need.Filaments = InductanceFilamentCount(package, settings.groundPlane);
         results += ResultBytes(n);
-        phase = std::max(phase, kFilamentBytes * filaments);
+        phase = std::max(phase, kFilamentBytes * kMeshMargin * static_cast<double>(need.Filaments));
     }
     // The matrix files are written from the results, their text built whole.
     if (settings.computeC || settings.computeL) phase = std::max(phase, kFileBytesPerValue * n * n);
-    need.Bytes = static_cast<std::uint64_t>(results + phase);
+    need.Bytes = Saturated(results + phase);
     return need;
 }
 

@@ -15,15 +15,43 @@
 namespace {
 constexpr double kCos5 = 0.99619469809174553;  // cos(pi/36)
 
+// The counts of a grid while it is worked out, in 64 bits: a segment far
+// shorter than its section asks for as many filaments across as the ratio of
+// the two (cut back to 20 a cell at the end).
+struct WideGrid {
+    std::int64_t nW = 2, nT = 2;
+    double dW = 0, dT = 0;
+};
+constexpr std::int64_t kMostFilaments = std::int64_t{1} << 40;  // beyond any grid the loops below could reach
+
+// The smallest count n >= from for which ok(n) holds, ok turning true at about
+// `guess` and staying true above it: what counting up one by one from `from`
+// gives, without the steps (saturating at kMostFilaments).
+template <class Ok>
+std::int64_t SmallestCount(std::int64_t from, double guess, Ok ok) {
+    if (ok(from)) return from;
+    std::int64_t n = kMostFilaments;
+    if (guess < static_cast<double>(kMostFilaments)) n = std::max(from, static_cast<std::int64_t>(guess));
+    while (n > from && ok(n - 1)) --n;
+    while (n < kMostFilaments && !ok(n)) ++n;
+    return n;
+}
+
 // The aspect loop: the larger filament size is refined until dW/dT lies
-// strictly between 1/4 and 4.
-void Aspect(FilamentGridType& g, double w, double e) {
-    while (!(0.25 < g.dW / g.dT && g.dW / g.dT < 4)) {
-        if (g.dW > g.dT) {
-            g.dW = w / ++g.nW;
-        } else {
-            g.dT = e / ++g.nT;
-        }
+// strictly between 1/4 and 4. (Refining the larger one by one crosses the
+// bound once, and a step shrinks a size by at most a third, so the other bound
+// holds where it stops.)
+void Aspect(WideGrid& g, double w, double e) {
+    const auto within = [](double r) { return 0.25 < r && r < 4; };
+    if (within(g.dW / g.dT)) return;
+    if (g.dW > g.dT) {
+        const double dT = g.dT;
+        g.nW = SmallestCount(g.nW, w / (4 * dT), [&](std::int64_t n) { return w / static_cast<double>(n) / dT < 4; });
+        g.dW = w / static_cast<double>(g.nW);
+    } else {
+        const double dW = g.dW;
+        g.nT = SmallestCount(g.nT, e / (4 * dW), [&](std::int64_t n) { return dW / (e / static_cast<double>(n)) > 0.25; });
+        g.dT = e / static_cast<double>(g.nT);
     }
 }
 
@@ -198,40 +226,47 @@ PairPoints Points(const InductanceMesh& m) {
 
 FilamentGridType FilamentGrid(const LeadSegmentType& t) {
     const double w = t.w, e = t.e, L = t.long_line;
-    FilamentGridType g;
-    g.dW = w / g.nW;
-    g.dT = e / g.nT;
-    if (L > g.dW && L > g.dT) {
-        Aspect(g, w, e);
-    } else {
-        while (!(g.dW < L && g.dT < L)) {
-            if (g.dW >= L) {
-                g.dW = w / ++g.nW;
-            } else {
-                g.dT = e / ++g.nT;
-            }
-        }
-        Aspect(g, w, e);
+    WideGrid g;
+    g.dW = w / static_cast<double>(g.nW);
+    g.dT = e / static_cast<double>(g.nT);
+    if (!(L > g.dW && L > g.dT)) {
+        // Each size is refined until it is shorter than the segment.
+        g.nW = SmallestCount(g.nW, w / L, [&](std::int64_t n) { return w / static_cast<double>(n) < L; });
+        g.nT = SmallestCount(g.nT, e / L, [&](std::int64_t n) { return e / static_cast<double>(n) < L; });
+        g.dW = w / static_cast<double>(g.nW);
+        g.dT = e / static_cast<double>(g.nT);
     }
-    if (g.nW * g.nT > MaxFilamentsPerCell) {
+    Aspect(g, w, e);
+    FilamentGridType out;
+    if (g.nW > MaxFilamentsPerCell || g.nT > MaxFilamentsPerCell || g.nW * g.nT > MaxFilamentsPerCell) {
+        // The larger count is cut to 20 over the other, at least 1 (a grid
+        // wider than 20 both ways would round it to 0).
+        const auto cut = [](std::int64_t other) {
+            return std::max<std::int64_t>(1, RoundToInt(static_cast<long double>(MaxFilamentsPerCell) /
+                                                        static_cast<long double>(other)));
+        };
         if (g.nW > g.nT) {
-            g.nW = RoundToInt(static_cast<long double>(MaxFilamentsPerCell) / g.nT);
+            g.nW = cut(g.nT);
         } else {
-            g.nT = RoundToInt(static_cast<long double>(MaxFilamentsPerCell) / g.nW);
+            g.nT = cut(g.nW);
         }
-        // Rounding up can still leave one row too many (7 x 3): the larger count
-        // gives way.
+        // Rounding up can still leave one row too many (7 x 3), and the other
+        // count may exceed 20 alone: the larger count gives way.
         if (g.nW * g.nT > MaxFilamentsPerCell) {
             if (g.nW >= g.nT) {
-                g.nW = MaxFilamentsPerCell / g.nT;
+                g.nW = std::max<std::int64_t>(1, MaxFilamentsPerCell / g.nT);
             } else {
-                g.nT = MaxFilamentsPerCell / g.nW;
+                g.nT = std::max<std::int64_t>(1, MaxFilamentsPerCell / g.nW);
             }
         }
-        g.dW = w / g.nW;
-        g.dT = e / g.nT;
+        g.dW = w / static_cast<double>(g.nW);
+        g.dT = e / static_cast<double>(g.nT);
     }
-    return g;
+    out.nW = static_cast<int>(g.nW);
+    out.nT = static_cast<int>(g.nT);
+    out.dW = g.dW;
+    out.dT = g.dT;
+    return out;
 }
 
 int InductanceCellCount(const LeadSegmentType& t, const FilamentGridType& g, bool groundPlane) {
@@ -252,6 +287,37 @@ int InductanceCellCount(const LeadSegmentType& t, const FilamentGridType& g, boo
     return static_cast<int>(nc);
 }
 
+InductanceSegmentPlan PlanInductanceSegment(const LeadSegmentType& t, const SegmentBody& body, bool groundPlane) {
+    InductanceSegmentPlan plan;
+    // A segment of no length carries no current path: it adds nothing.
+    if (!(body.length > 0)) return plan;
+    // The grid and the cells over the length of the body (a bonding wire's
+    // chord, whatever its stored length).
+    LeadSegmentType sized = t;
+    sized.long_line = body.length;
+    plan.meshed = true;
+    plan.grid = FilamentGrid(sized);
+    plan.cells = InductanceCellCount(sized, plan.grid, groundPlane);
+    return plan;
+}
+
+std::int64_t InductanceFilamentCount(const PackageState& package, bool groundPlane, int refine) {
+    std::int64_t count = 0;
+    const std::int64_t r = refine;
+    for (int i = 1; i <= package.LeadCount && static_cast<std::size_t>(i) < package.Leads.size(); ++i) {
+        const LeadType& lead = package.Leads[i];
+        for (int k = 1; k <= lead.nb_tronc && k <= MaxSegmentsPerPin; ++k) {
+            const LeadSegmentType& t = lead.tronc_tab[k];
+            const InductanceSegmentPlan plan = PlanInductanceSegment(t, SegmentFrame(lead, k), groundPlane);
+            if (!plan.meshed) continue;
+            // A bonding wire's drop is its last cell (`refine` cells on a finer mesh).
+            const std::int64_t cells = (plan.cells + (t.typ == Bonding ? 1 : 0)) * r;
+            count += cells * plan.grid.nW * plan.grid.nT * r * r;
+        }
+    }
+    return count;
+}
+
 InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
                                    const std::function<void(int, int)>& progress, int refine) {
     const int n = package.LeadCount;
@@ -269,17 +335,13 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
             if (!(t.section > 0 && t.w > 0 && t.e > 0))
                 throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + "), segment " +
                                         std::to_string(k) + " has no section");
-            // A segment of no length carries no current path: it adds nothing.
-            if (!(body.length > 0)) {
+            const InductanceSegmentPlan plan = PlanInductanceSegment(t, body, groundPlane);
+            if (!plan.meshed) {
                 t.nb_cell = t.nb_mailles_per_cell = 0;
                 continue;
             }
-            // The grid and the cells over the length of the body (a bonding
-            // wire's chord, whatever its stored length).
-            LeadSegmentType sized = t;
-            sized.long_line = body.length;
-            FilamentGridType g = FilamentGrid(sized);
-            const int nc = InductanceCellCount(sized, g, groundPlane);
+            FilamentGridType g = plan.grid;
+            const int nc = plan.cells;
             t.nb_mailles_per_cell = g.nW * g.nT;
             t.nb_cell = t.typ == Bonding ? nc + 1 : nc;
             g.nW *= refine;

@@ -8,8 +8,10 @@
 // two segments' sections (less the image's term with a ground plane). Only the
 // filaments used are stored, lead after lead in one array.
 #include "package/extraction/extraction.h"
+#include "package/extraction/segment_body.h"
 #include "package/model/geometry_model.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -48,6 +50,20 @@ struct InductanceMesh {
 // along its 5 degree slope), 2 for 1, at most 199; a bonding wire adds its end
 // cell (its drop), which stays within 200.
 int InductanceCellCount(const LeadSegmentType& segment, const FilamentGridType& grid, bool groundPlane);
+
+// How the solver meshes a segment whose body is `body`: its filament grid and
+// cell count taken over the body's length (not meshed when it has none: it
+// carries no current path). A bonding wire adds its drop as one more cell.
+struct InductanceSegmentPlan {
+    bool meshed = false;
+    FilamentGridType grid;
+    int cells = 0;
+};
+InductanceSegmentPlan PlanInductanceSegment(const LeadSegmentType& segment, const SegmentBody& body, bool groundPlane);
+
+// The filaments MeshInductanceCells makes for the package, counted in 64 bits
+// from the same plans, without making them.
+std::int64_t InductanceFilamentCount(const PackageState& package, bool groundPlane, int refine = 1);
 
 // Meshes every lead; writes nb_cell and nb_mailles_per_cell of each segment.
 // progress(done, n) after each lead. refine > 1 cuts every cell that many times

@@ -2,12 +2,14 @@
 
 #include "package/model/checked_int.h"
 
+#include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/plain_decimal.h"
 #include "util/rounding.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -94,6 +96,16 @@ bool Unbounded(std::int32_t count, std::size_t describable) {
 
 bool Starts(std::string_view line, std::string_view prefix) { return line.starts_with(prefix); }
 
+// No part of a package is longer, wider or thicker than a metre: a size beyond
+// it (a width of 20 km) is a wrong line, refused before a solver meshes it
+// into more cells and filaments than any memory holds.
+constexpr double kLargestSizeMm = 1000;
+double Bounded(double mm, const char* what) {
+    if (!(std::fabs(mm) > kLargestSizeMm)) return mm;
+    throw RudeviError(std::string("a ") + what + " of " + FixedDot(std::fabs(mm), 1, 2) +
+                      " mm, over the 1 m that no part of a package exceeds");
+}
+
 void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
     struct Kind {
         std::string_view prefix;
@@ -113,6 +125,9 @@ void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
         Values v(line, k.at);
         t.P1 = v.Point(0.01);
         if (k.typ != Ball) t.P2 = v.Point(0.01);
+        Bounded(std::sqrt((t.P2.x - t.P1.x) * (t.P2.x - t.P1.x) + (t.P2.y - t.P1.y) * (t.P2.y - t.P1.y) +
+                          (t.P2.z - t.P1.z) * (t.P2.z - t.P1.z)),
+                "length");
         SetSegmentEnds(t);
         return;
     }
@@ -124,11 +139,11 @@ void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
         LeadSegmentType& t = Segment(last(), j);
         t.norm = Values(line, 5).Point(1);
     } else if (Starts(line, "LARG")) {
-        SetSegmentWidth(last(), j, Values(line, 5).Int(")") * 0.01);
+        SetSegmentWidth(last(), j, Bounded(Values(line, 5).Int(")") * 0.01, "width"));
     } else if (Starts(line, "EPAI")) {
-        SetSegmentThickness(last(), j, Values(line, 5).Int(")") * 0.01);
+        SetSegmentThickness(last(), j, Bounded(Values(line, 5).Int(")") * 0.01, "thickness"));
     } else if (Starts(line, "RAY")) {
-        const double d = Values(line, 4).Int(")") * 0.002;
+        const double d = Bounded(Values(line, 4).Int(")") * 0.002, "diameter");
         SetSegmentDiameter(Segment(last(), j), d, p);
     }
 }

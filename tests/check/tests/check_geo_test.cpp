@@ -15,6 +15,15 @@ namespace {
 
 class CheckGeo : public check_test::FolderTest {};
 
+// What geo r, c and l print after their first line, which gives the memory the
+// run is estimated to take ("memory estimate: ... MB (...)").
+std::string AfterEstimate(const std::string& out) {
+    EXPECT_EQ(out.rfind("memory estimate: ", 0), 0u) << out;
+    const std::size_t end = out.find('\n');
+    EXPECT_NE(out.find(" MB ("), std::string::npos) << out;
+    return end == std::string::npos ? std::string() : out.substr(end + 1);
+}
+
 // Two square strips, 1 mm and 2 mm long, 0.1 mm wide and thick: at 1 kHz and
 // 1 MS/m the skin depth exceeds the section, so R = L / (sigma W T): 0.1 and 0.2 ohm.
 const char* const kGeo =
@@ -27,7 +36,7 @@ TEST_F(CheckGeo, WritesTheResistanceFileAndPrintsMinTypMax) {
     const std::string geo = Write("two.geo", kGeo);
     const auto run = check_test::RunCheck({"geo", "r", geo, "0.001", "1"});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::istringstream in(run.out);
+    std::istringstream in(AfterEstimate(run.out));
     std::string tag, texts[3];
     in >> tag >> texts[0] >> texts[1] >> texts[2];
     EXPECT_EQ(tag, "R");
@@ -49,7 +58,7 @@ TEST_F(CheckGeo, DefaultsAndBadInput) {
     const std::string geo = Write("two.geo", kGeo);
     const auto run = check_test::RunCheck({"geo", "r", geo});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("R ", 0), 0u) << run.out;
+    EXPECT_EQ(AfterEstimate(run.out).rfind("R ", 0), 0u) << run.out;
     EXPECT_NE(check_test::RunCheck({"geo", "r", Folder() + "/none.geo"}).code, 0);
     EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "1e3", "58"}).code, 0);  // no exponent in the frequency
     EXPECT_NE(check_test::RunCheck({"geo", "r", geo, "100"}).code, 0);
@@ -78,7 +87,7 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
         SCOPED_TRACE(c.args.size());
         const auto run = check_test::RunCheck(c.args);
         ASSERT_EQ(run.code, 0) << run.err;
-        std::istringstream in(run.out);
+        std::istringstream in(AfterEstimate(run.out));
         std::string tag;
         double v[3];
         in >> tag >> v[0] >> v[1] >> v[2];
@@ -126,7 +135,7 @@ TEST_F(CheckGeo, GenerateWritesTheFileAndPrintsTheStatusLine) {
                   std::string::npos);
         const auto r = check_test::RunCheck({"geo", "r", out});
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out.rfind("R ", 0), 0u) << r.out;
+        EXPECT_EQ(AfterEstimate(r.out).rfind("R ", 0), 0u) << r.out;
     }
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"geo", "generate", "bga", "64", "x.geo"},
                                  std::vector<std::string>{"geo", "generate", "qfp", "6x", "x.geo"},
@@ -181,6 +190,31 @@ TEST_F(CheckGeo, ImpossibleGeometryIsRefusedAndWritesNothing) {
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("at most 1000 pins"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/big.geo"));
+}
+
+// The estimate comes before the run, in MB, with the unknowns it counts; a
+// permittivity below 1 is refused by the field's name, and a width of 20 km by
+// its line, before anything is meshed (its filament count overflowed).
+TEST_F(CheckGeo, MemoryEstimateAndRefusedInputs) {
+    const std::string geo = Write("two.geo", kGeo);
+    for (const char* epsr : {"0", "-1"}) {
+        const auto refused = check_test::RunCheck({"geo", "c", geo, epsr});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_NE(refused.err.find("\"epsr package\" needs a relative permittivity of 1 or more"), std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(Folder() + "/two.C"));
+    }
+    const auto run = check_test::RunCheck({"geo", "c", geo, "1"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Two bars of 4 faces and 2 caps each.
+    EXPECT_NE(run.out.find(" MB (12 charge unknowns over "), std::string::npos) << run.out;
+    EXPECT_EQ(AfterEstimate(run.out).rfind("C ", 0), 0u) << run.out;
+    std::string huge = kGeo;
+    huge.replace(huge.find("LARG(10)"), 8, "LARG(2000000000)");
+    const auto wide = check_test::RunCheck({"geo", "l", Write("huge.geo", huge)});
+    EXPECT_EQ(wide.code, 1);
+    EXPECT_NE(wide.err.find("line 14: a width of 20000000.00 mm, over the 1 m"), std::string::npos) << wide.err;
+    EXPECT_LT(wide.peakKb, 300 * 1024);
 }
 
 // A file of 10,000 leads would need a capacitance matrix of some 50 GB: its

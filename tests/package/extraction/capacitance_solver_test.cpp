@@ -102,10 +102,12 @@ TEST(CapacitanceSolver, CountWithoutMeshingIsTheMeshsOwn) {
     for (const auto& c : cases) {
         PackageState p;
         c.build(p);
-        const CapacitanceMeshCount count = CountCapacitanceMesh(p, 4.5);
-        const CapacitanceMesh m = MeshCapacitancePanels(p, 4.5);
-        EXPECT_EQ(count.unknowns, static_cast<std::int64_t>(m.GroupFirst.size()) - 1) << c.what;
-        EXPECT_EQ(count.panels, static_cast<std::int64_t>(m.x.size())) << c.what;
+        for (int refine : {1, 2}) {
+            const CapacitanceMeshSize count = CapacitanceMeshCount(p, 4.5, refine);
+            const CapacitanceMesh m = MeshCapacitancePanels(p, 4.5, refine);
+            EXPECT_EQ(count.Unknowns, static_cast<std::int64_t>(m.GroupFirst.size()) - 1) << c.what << refine;
+            EXPECT_EQ(count.Panels, static_cast<std::int64_t>(m.x.size())) << c.what << refine;
+        }
         bool fine = false;
         for (const LeadPieces& lead : CapacitancePieces(p, 4.5))
             for (const SegmentPieces& segment : lead)

@@ -196,6 +196,27 @@ TEST(Extraction, RefusalsComeBeforeAnyFile) {
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
         EXPECT_EQ(files, 1u);  // the geometry file alone
     }
+    // No dielectric has a relative permittivity below 1 (0 and -1 gave a
+    // capacitance, written as magnitudes): refused naming the field.
+    Extraction().capacitanceSolver = SolveCapacitance;
+    for (const char* epsr : {"0", "-1", "0.99"}) {
+        SCOPED_TRACE(epsr);
+        TestFolder dir("ext");
+        PackageState p;
+        ASSERT_TRUE(ReadGeoFile(dir.Write("pkg.geo", SmallGeo()), p));
+        ExtractionSettings s;
+        s.computeC = true;
+        s.epsr = epsr;
+        try {
+            ComputePackageParasitics(s, {}, p);
+            ADD_FAILURE() << "not refused";
+        } catch (const ExtractionRefused& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("The field \"epsr package\" needs a relative permittivity of 1 "
+                                                         "or more: \"") + epsr + "\" is not one (no dielectric has one below 1).");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/pkg.C"));
+    }
+    EXPECT_EQ(PackageEpsrProblem("1"), "");
     // Nothing ticked says so (it did nothing, silently).
     ExtractionSettings none;
     PackageState p;

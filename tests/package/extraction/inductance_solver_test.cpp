@@ -35,6 +35,10 @@ TEST(InductanceSolver, FilamentGrids) {
         {"6 x 4 cut back to 5 x 4", 0.6, 0.4, 0.11, 5, 4},
         // Rounding 20 / 3 up gives 7 x 3 = 21: the wider count gives way to 6 x 3.
         {"7 x 3 cut back to 6 x 3", 0.7, 0.3, 0.11, 6, 3},
+        // A million filaments each way before the cut: 20 / 1000001 rounds to
+        // none through the thickness, which keeps one.
+        {"1 m square plate 1 um long: 20 x 1", 1000, 1000, 0.001, 20, 1},
+        {"1 m x 10 um sheet: the width cut back", 1000, 0.01, 1, 10, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

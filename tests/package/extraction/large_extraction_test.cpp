@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,39 +28,75 @@ void Leads(PackageState& p, int count, double pitch) {
         AddBond(p, i, {x, 3, 0.7}, {x, 4, 0.7}, 0.025);
     }
 }
+
+// A BGA of 20 x 20 balls at 1 mm whose track lies on top of its via (its
+// centre line half its thickness above the via's top, where the bonding wire
+// starts): the via's top, both ends of the track and the wire's start are free
+// ends, each with a cap.
+void BgaTrackOnVia(PackageState& p) {
+    ResetLeads(p, 400);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c) {
+            const int lead = r * 20 + c + 1;
+            const double x = c - 9.5, y = r - 9.5, tx = x + 0.4;
+            AddRound(p, lead, Ball, {x, y, -0.25}, {x, y, -0.25}, 0.5);
+            AddRound(p, lead, Via, {x, y, 0}, {x, y, 0.4}, 0.2);
+            AddBar(p, lead, {x, y, 0.41}, {tx, y, 0.41}, 0.1, 0.02);
+            AddBond(p, lead, {tx, y, 0.4}, {tx * 0.8, y * 0.8, 0.7}, 0.026);
+        }
+}
+// 300 leads 0.1 mm apart, each 10 bonding wire pieces 0.2 mm long with 10 um gaps:
+// every piece has two free ends.
+void GappedBonds(PackageState& p) {
+    ResetLeads(p, 300);
+    for (int i = 1; i <= 300; ++i)
+        for (int k = 0; k < 10; ++k) AddBond(p, i, {k * 0.21, i * 0.1, 0.5}, {k * 0.21 + 0.2, i * 0.1, 0.5}, 0.026);
+}
 }  // namespace
 
-// The estimate counts the meshes as the solvers build them, allowing 1.3 times
-// as many panels, filaments and capacitance unknowns; what it needs, against a
-// limit, is refused with the need and the limit named.
-TEST(LargeExtraction, EstimateFollowsTheMeshes) {
+// The estimate counts every panel, charge unknown (a cap at each free end of a
+// segment) and filament the solvers make, on generated packages and on leads
+// with many free ends; what it needs, against a limit, is refused with the need
+// and the limit named.
+TEST(LargeExtraction, EstimateCountsWhatTheSolversMake) {
     struct Case {
         const char* what;
         bool ground;
+        std::function<void(PackageState&)> build;
+        int unknowns;  // 0: not checked
     };
-    for (const Case& c : {Case{"generated QFP 64", false}, Case{"generated QFP 64, ground plane", true}}) {
+    const auto qfp = [](PackageState& p) { GeneratePackageModel(PackageDescription{}, "d", p); };
+    const Case cases[] = {{"generated QFP 64", false, qfp, 0},
+                          {"generated QFP 64, ground plane", true, qfp, 0},
+                          // ball, via, bond 1 each, the track 4, and caps at six free ends
+                          // (the ball's foot, the via's top, the track's two, the wire's
+                          // two): 13 a lead, where two caps a lead were counted
+                          {"BGA, track on top of its via", false, BgaTrackOnVia, 400 * 13},
+                          {"300 leads of 10 bond pieces", false, GappedBonds, 300 * 30}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PackageState p;
-        GeneratePackageModel(PackageDescription{}, "d", p);
+        c.build(p);
         ExtractionSettings s;
         s.computeC = s.computeL = true;
         s.groundPlane = c.ground;
         const ExtractionMemoryNeed need = EstimateExtractionMemory(p, s, 4.5);
         const CapacitanceMesh cm = MeshCapacitancePanels(p, 4.5);
         const InductanceMesh lm = MeshInductanceCells(p, c.ground);
-        const struct {
-            const char* what;
-            double counted, built;
-        } counts[] = {{"panels", static_cast<double>(need.Panels), static_cast<double>(cm.x.size())},
-                      {"unknowns", static_cast<double>(need.CapacitanceUnknowns),
-                       static_cast<double>(cm.GroupFirst.size() - 1)},
-                      {"filaments", static_cast<double>(need.Filaments), static_cast<double>(lm.x.size())}};
-        for (const auto& k : counts) {
-            EXPECT_GE(k.counted, k.built) << k.what;
-            EXPECT_LE(k.counted, std::ceil(1.3 * k.built)) << k.what;
+        EXPECT_EQ(need.Panels, static_cast<std::int64_t>(cm.x.size()));
+        EXPECT_EQ(need.CapacitanceUnknowns, static_cast<std::int64_t>(cm.GroupFirst.size() - 1));
+        EXPECT_EQ(need.Filaments, static_cast<std::int64_t>(lm.x.size()));
+        if (c.unknowns > 0) {
+            EXPECT_EQ(need.CapacitanceUnknowns, c.unknowns);
         }
+        // On a finer mesh too.
+        EXPECT_EQ(CapacitanceMeshCount(p, 4.5, 2).Unknowns,
+                  static_cast<std::int64_t>(MeshCapacitancePanels(p, 4.5, 2).GroupFirst.size() - 1));
+        EXPECT_EQ(InductanceFilamentCount(p, c.ground, 2),
+                  static_cast<std::int64_t>(MeshInductanceCells(p, c.ground, {}, 2).x.size()));
+        // The matrix and the panels, with the margin.
         const double unknowns = static_cast<double>(need.CapacitanceUnknowns);
-        EXPECT_GE(static_cast<double>(need.Bytes), 8 * unknowns * unknowns);
+        EXPECT_GE(static_cast<double>(need.Bytes), 8 * 1.69 * unknowns * unknowns);
 
         CheckExtractionMemory(need, need.Bytes);  // just within
         try {

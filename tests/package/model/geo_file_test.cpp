@@ -127,12 +127,18 @@ TEST(GeoFile, BadLinesStopWithTheirLineNumber) {
         const char* what;
         std::string line;
         const char* cause;
+        int segments = 1;  // of the pin, read before the error
     } cases[] = {
         {"not an integer", "LARG(2x)", "'2x'"},
         {"missing terminator", "LARG(20", "Erreur de vérification d'étendue"},
         {"second PIN beyond NBPIN", "PIN(2)", "Erreur de vérification d'étendue"},
         {"number too large", "LARG(99999999999)", "Débordement"},
         {"tapered lead first in its pin", "PIN(2)", ""},
+        // Sizes over a metre (a width of 20 km overflowed the filament counts).
+        {"width over 1 m", "LARG(2000000000)", "a width of 20000000.00 mm, over the 1 m"},
+        {"thickness over 1 m", "EPAI(100001)", "a thickness of 1000.01 mm, over the 1 m"},
+        {"diameter over 1 m", "RAY(500001)", "a diameter of 1000.00 mm, over the 1 m"},
+        {"length over 1 m", "LEADRECT(0,0,70,100001,0,70)", "a length of 1000.01 mm, over the 1 m", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +164,7 @@ TEST(GeoFile, BadLinesStopWithTheirLineNumber) {
             EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(line) + ": ", 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
         }
-        EXPECT_EQ(p.Leads[1].nb_tronc, 1);  // what was read before stays
+        EXPECT_EQ(p.Leads[1].nb_tronc, c.segments);  // what was read before stays
     }
 }
 

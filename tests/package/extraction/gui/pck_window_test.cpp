@@ -120,6 +120,15 @@ TEST_F(PckWindowTest, ComputeFillsTheResistanceRowAndTheTabsArePictured) {
                          {w.EditCond, "", "Conductivity (MS)"},
                          {w.EditFreq, "1e2", "Frequency (MHz)"}},
                         [&] { w.sbCompute->Click(); }, status, unchanged);
+    // No dielectric has a relative permittivity below 1.
+    w.CheckBox_computeC->SetChecked(true);
+    ExpectRefusedByName({{w.EditEpsr, "0", "epsr package"},
+                         {w.EditEpsr, "-1", "epsr package"},
+                         {w.EditEpsr, "0.5", "epsr package"}},
+                        [&] { w.sbCompute->Click(); }, status, unchanged);
+    EXPECT_NE(status().find("needs a relative permittivity of 1 or more"), std::string::npos) << status();
+    testkit::GrabToPng(&w, "pck_epsr_refused");
+    w.CheckBox_computeC->SetChecked(false);
     ExpectRefusedByName({{w.EditPinNumber, "0", "Pin count"},
                          {w.EditPitch, "abc", "Pitch (mm)"},
                          {w.EditX, "10m", "Package width (mm)"},

@@ -4,6 +4,7 @@
 #include "package/extraction/capacitance_solver.h"
 #include "package/extraction/extraction.h"
 #include "package/extraction/inductance_solver.h"
+#include "package/model/lead_generators.h"
 #include "cross_section_2d.h"
 #include "sparam/python_peer.h"
 
@@ -628,7 +629,25 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         };
     };
 
-    const Row rows[] = {
+    // The generated SOP 4 with its ground plane far below: L and C tend to their
+    // values without a plane (the image's term falls as 1/h), from 150 mm to 10 km
+    // (L went to 14 nH at 500 mm and 12876 nH at 5 m, where 4.784 nH is right).
+    const Build sop4 = [](PackageState& p) {
+        PackageDescription d;
+        d.PackageType = "SOP";
+        d.PinCount = 4;
+        GeneratePackageModel(d, "d", p);
+    };
+    const auto far = [](Extracted x, const char* mm) {
+        x.ground = true;
+        x.groundHeight = mm;
+        return x;
+    };
+    // C in the moulding: the plane's permittivity rule gives way to the one without a plane.
+    Extracted sopC{true, 4.5}, sopC12{true, 4.5};
+    sopC12.j = 2;
+
+    std::vector<Row> rows = {
         {"L vertical bar 2 mm (Ruehli)", L, fixed(vertical), false, [] { return RuehliSelf(2, 0.2, 0.2); }, 0.05, 2},
         {"C bar written downwards, over ground", Cg, fixed(downward), false, value(Cg, vertical), 0.005},
         {"L bar written downwards, over ground", Lg, fixed(downward), false, value(Lg, vertical), 0.005},
@@ -677,6 +696,14 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         {"C11 lead under a bond wire (3-D panels)", cross11, fixed(wireOverLead), false, wirePanels(1, 1), 0.05},
         {"C22 bond wire 30 um over a lead (3-D panels)", cross22, fixed(wireOverLead), false, wirePanels(2, 2), 0.05},
     };
+    for (const char* mm : {"150", "300", "500", "2000", "5000", "10000", "1000000", "10000000"}) {
+        const std::string below = std::string(", ground ") + mm + " mm below / none";
+        rows.push_back({"L11 SOP 4" + below, far(L, mm), fixed(sop4), false, value(L, sop4), 0.005});
+        // The image's term of a mutual is that of a self term, a larger share of it (0.6 % at 150 mm).
+        rows.push_back({"L12 SOP 4" + below, far(M, mm), fixed(sop4), false, value(M, sop4), 0.01});
+        rows.push_back({"C11 SOP 4" + below, far(sopC, mm), fixed(sop4), false, value(sopC, sop4), 0.005});
+        rows.push_back({"C12 SOP 4" + below, far(sopC12, mm), fixed(sop4), false, value(sopC12, sop4), 0.005});
+    }
     std::printf("%-48s %12s %12s %12s %8s\n", "geometry", "refine 1", "finer", "reference", "ratio");
     for (const Row& r : rows) {
         const auto extract = [&](int refine) {
