@@ -145,7 +145,7 @@ TEST_F(CheckIbis, APackageWithoutGeometryKeepsItsCavityInside) {
     std::istringstream out(run.out);
     std::vector<std::string> lines;
     for (std::string l; std::getline(out, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);  // the counts, four pins and the model
     // A pin's path (lead and bond wire) stays within the package's diagonal:
     // with the 10 mm cavity in a 2 x 3 mm body it ran 7.7 mm.
     for (int n = 1; n <= 4; ++n) {
