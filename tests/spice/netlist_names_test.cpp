@@ -188,7 +188,8 @@ TEST_F(NetlistNames, TwoSymbolsWritingOneDeckNameAreReported) {
                 continue;
             }
             EXPECT_EQ(r.DuplicateName, c.written) << r.Text;
-            ASSERT_EQ(ui.boxes.size(), 1u) << r.Text;
+            EXPECT_EQ(ui.boxes.size(), 1u) << r.Text;
+            if (ui.boxes.empty()) continue;
             EXPECT_EQ(ui.boxes[0].text, std::string("SPICE syntax : two symbols have the same name \"") + c.written +
                                             "\" (\"" + c.first.name + "\" and \"" + c.second.name + "\")");
             EXPECT_EQ(Sch().Symbols[first].Active, 3);
