@@ -2,8 +2,8 @@
 // its [End] dropped, repeated) into the component tables, beside a getline pass
 // over the same file that reads every word of every line with ParseSpiceReal.
 //
-// And the import's peak memory on a file twenty times longer (1,000,000 lines,
-// of which the reader decodes the first 50,000): the bytes held at once, every
+// And the import's peak memory on files two and twenty times longer (100,000
+// and 1,000,000 lines, every line decoded): the bytes held at once, every
 // allocation counted by the replaced operator new, against the file's size.
 #include "ibis/reader/ibis_reader.h"
 #include "schematic/messages.h"
@@ -73,7 +73,8 @@ void BM_IbisRead50000Lines(benchmark::State& state) {
 BENCHMARK(BM_IbisRead50000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_IbisImportPeakMemory(benchmark::State& state) {
-    static const std::string path = MakeFile(20 * TargetLines, "rudevi_bench_ibis_long.ibs");
+    const int lines = static_cast<int>(state.range(0));
+    const std::string path = MakeFile(lines, lines == 2 * TargetLines ? "rudevi_bench_ibis_100k.ibs" : "rudevi_bench_ibis_long.ibs");
     SilentPort port;
     UserPort* previous = SetUi(&port);
     std::size_t peak = 0;
@@ -90,6 +91,6 @@ void BM_IbisImportPeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_per_file"] = static_cast<double>(peak) / fileBytes;
 }
-BENCHMARK(BM_IbisImportPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IbisImportPeakMemory)->Arg(2 * TargetLines)->Arg(20 * TargetLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

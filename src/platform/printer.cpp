@@ -6,18 +6,12 @@
 #include <QPrinter>
 
 #include <cstdio>
-#include <random>
 
 namespace plat {
 
 namespace {
 // Resolution of the PDF output, a common printer resolution.
 constexpr int kPdfResolution = 600;
-
-std::string TemporaryBeside(const std::string& path) {
-    static std::mt19937 rng{std::random_device{}()};
-    return path + ".tmp" + std::to_string(rng() % 1000000000u);
-}
 }  // namespace
 
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
@@ -48,7 +42,7 @@ bool Printer::BeginDoc(const std::string& title) {
     if (!outputFile_.empty()) {
         // The PDF is written beside the target and renamed at the end, so an
         // aborted or failed document never replaces an older file.
-        tempFile_ = TemporaryBeside(outputFile_);
+        tempFile_ = TemporaryPathBeside(outputFile_);
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setResolution(resolution_ > 0 ? resolution_ : kPdfResolution);
         printer_->setOutputFileName(QString::fromStdString(tempFile_));

@@ -163,10 +163,12 @@ std::string SchematicErrorMessage(SchematicErrorCode code, const std::string& su
     }
 }
 
-void ShowSchematicError(SchematicErrorCode code) {
+void ShowSchematicError(SchematicErrorCode code) { ShowSchematicError(code, std::string()); }
+
+void ShowSchematicError(SchematicErrorCode code, const std::string& addition) {
     SchematicState& s = Sch();
     s.LastErrorCode = code;
-    const std::string text = SchematicErrorMessage(code, s.ErrorSubject);
+    const std::string text = SchematicErrorMessage(code, s.ErrorSubject) + addition;
     if (IsSchematicWarning(code))
         WarningBox(text);
     else

@@ -157,3 +157,5 @@ bool IsSchematicWarning(SchematicErrorCode code);
 // Stores the code in LastErrorCode and shows its message (subject: Sch().ErrorSubject)
 // in ErrorBox or WarningBox.
 void ShowSchematicError(SchematicErrorCode code);
+// The same with a text added after the message (what else it names).
+void ShowSchematicError(SchematicErrorCode code, const std::string& addition);

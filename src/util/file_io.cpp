@@ -54,6 +54,11 @@ bool HasByteOrderMark(std::string_view s) {
     return s.size() >= 3 && std::memcmp(s.data(), "\xEF\xBB\xBF", 3) == 0;
 }
 
+}  // namespace
+
+// Types the line reader's stream holds (it is declared outside this file).
+namespace file_io_stream {
+
 // A file open for reading, closed when it goes; the readers' errors: 2 when
 // missing, 5 when it cannot be opened, 100 when it cannot be examined.
 struct ReadingFile {
@@ -70,6 +75,27 @@ struct ReadingFile {
     int fd;
     struct stat st {};
 };
+
+}  // namespace file_io_stream
+
+using file_io_stream::ReadingFile;
+
+namespace {
+
+// Latin-1 bytes as UTF-8.
+std::string Latin1ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
 
 // The bytes of a file, in one read of its size.
 std::string ReadFileBytes(const std::string& p) {
@@ -108,17 +134,7 @@ std::string DecodeText(std::string&& bytes) {
         if (text.size() != bytes.size()) bytes.erase(0, 3);
         return std::move(bytes);
     }
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return Latin1ToUtf8(text);
 }
 
 std::string DecodeText(const std::string& bytes) { return DecodeText(std::string(bytes)); }
@@ -179,59 +195,95 @@ void DropCutSequence(std::string& line) {
     }
 }
 
+// A character takes at most 4 bytes in UTF-8 and 1 in Latin-1, so this many
+// bytes of a line hold at least its first maxLineChars characters.
+std::size_t MaxLineBytes(std::size_t maxLineChars) { return maxLineChars > SIZE_MAX / 4 ? SIZE_MAX : maxLineChars * 4; }
+
 }  // namespace
 
-std::vector<std::string> ReadFirstTextLines(const std::string& path, std::size_t maxLines, std::size_t maxLineChars) {
-    const std::string p = NormalizeSeparators(path);
-    const ReadingFile file(p);
-    if (S_ISDIR(file.st.st_mode) || maxLines == 0) return {};
-    // A character takes at most 4 bytes in UTF-8 and 1 in Latin-1, so this many
-    // bytes of a line hold at least its first maxLineChars characters.
-    const std::size_t maxLineBytes = maxLineChars > SIZE_MAX / 4 ? SIZE_MAX : maxLineChars * 4;
-    std::vector<std::string> raw;  // the kept bytes of each line, not decoded
-    std::string line;
-    bool lineOpen = false, afterCr = false;
-    const auto endLine = [&] {
-        if (line.size() >= maxLineBytes) DropCutSequence(line);
-        raw.push_back(std::move(line));
+namespace file_io_stream {
+
+// The lines of an open file as SplitTextLines cuts them, read as a stream: of
+// each line the bytes of its first maxLineBytes, a UTF-8 sequence the cut left
+// unfinished dropped; the rest of a long line is passed over. Not decoded.
+class RawLineStream {
+public:
+    RawLineStream(int fd, const std::string& path, std::size_t maxLineBytes)
+        : fd_(fd), path_(path), maxLineBytes_(maxLineBytes) {}
+
+    // The next line into `line`; false at the end of the file.
+    bool Next(std::string& line) {
         line.clear();
-        lineOpen = false;
-    };
-    char buffer[65536];
-    while (raw.size() < maxLines) {
-        const ssize_t r = ::read(file.fd, buffer, sizeof buffer);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throw InOutError(100, p);
-        }
-        if (r == 0) break;
-        for (ssize_t i = 0; i < r && raw.size() < maxLines; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                if (afterCr) {
-                    afterCr = false;  // the LF of a CRLF: the CR ended the line
-                    continue;
-                }
-                lineOpen = true;
-                endLine();
-            } else if (c == '\r') {
-                lineOpen = true;
-                endLine();
-                afterCr = true;
-            } else {
-                afterCr = false;
-                lineOpen = true;
-                if (line.size() < maxLineBytes) line += c;
+        bool open = false;
+        for (;;) {
+            if (at_ == size_ && !Fill()) {
+                if (!open) return false;
+                break;
             }
+            const char c = buffer_[at_++];
+            if (c == '\n' && afterCr_) {
+                afterCr_ = false;  // the LF of a CRLF: the CR ended the line
+                continue;
+            }
+            afterCr_ = c == '\r';
+            if (c == '\n' || c == '\r') break;
+            open = true;
+            if (line.size() < maxLineBytes_) line += c;
+        }
+        if (line.size() >= maxLineBytes_) DropCutSequence(line);
+        return true;
+    }
+
+private:
+    bool Fill() {
+        for (;;) {
+            const ssize_t r = ::read(fd_, buffer_, sizeof buffer_);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) throw InOutError(100, path_);
+            at_ = 0;
+            size_ = static_cast<std::size_t>(r);
+            return r > 0;
         }
     }
-    if (lineOpen && raw.size() < maxLines) endLine();
-    // Decoded together, so that one choice between UTF-8 and Latin-1 holds for
-    // every kept line, as it does for a whole file.
-    std::string kept;
-    for (const std::string& l : raw) (kept += l) += '\n';
-    raw.clear();
-    return SplitTextLines(DecodeText(std::move(kept)));
+
+    int fd_;
+    std::string path_;
+    std::size_t maxLineBytes_;
+    char buffer_[65536];
+    std::size_t at_ = 0, size_ = 0;
+    bool afterCr_ = false;
+};
+
+}  // namespace file_io_stream
+
+using file_io_stream::RawLineStream;
+
+struct TextLineReader::Stream {
+    explicit Stream(const std::string& p, std::size_t maxLineBytes) : file(p), lines(file.fd, p, maxLineBytes) {}
+    ReadingFile file;
+    RawLineStream lines;
+};
+
+TextLineReader::TextLineReader(const std::string& path, std::size_t maxLineChars) {
+    const std::string p = NormalizeSeparators(path);
+    const std::size_t maxLineBytes = MaxLineBytes(maxLineChars);
+    {
+        // A first pass chooses between UTF-8 and Latin-1 for the whole file,
+        // as DecodeText does for a file read whole.
+        Stream first(p, maxLineBytes);
+        if (S_ISDIR(first.file.st.st_mode)) return;
+        for (std::string line; utf8_ && first.lines.Next(line);) utf8_ = IsValidUtf8(line);
+    }
+    stream_ = std::make_unique<Stream>(p, maxLineBytes);
+}
+
+TextLineReader::~TextLineReader() = default;
+
+bool TextLineReader::Next(std::string& line) {
+    if (!stream_ || !stream_->lines.Next(line)) return false;
+    if (count_++ == 0 && HasByteOrderMark(line)) line.erase(0, 3);
+    if (!utf8_) line = Latin1ToUtf8(line);
+    return true;
 }
 
 TextLines::TextLines(std::string text)
@@ -241,14 +293,34 @@ TextLines ReadTextFileLines(const std::string& path) { return TextLines(ReadText
 
 namespace {
 
-// The temporary files of writes of `path` that were killed before their rename:
-// "<name>.tmp<digits>" beside it whose lock nobody holds (a writer holds its
-// own until it ends, and a process that dies gives its locks up). Removed;
-// failures leave the file where it is.
-void RemoveOrphanTemporaries(const std::string& path) {
+// The start of the temporary names of writes of `path`, in its folder: a dot
+// (hidden), the 64-bit FNV-1a hash of the file's name in hexadecimal and
+// ".tmp". The target's own name may already take the file system's whole name
+// length (255 bytes), so the temporary name is a short one of its own.
+std::string TemporaryPrefix(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string prefix = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".";
+    for (int shift = 60; shift >= 0; shift -= 4) prefix += digits[(hash >> shift) & 0xF];
+    return prefix + ".tmp";
+}
+
+// The temporary files of writes of `path` that were killed before their rename:
+// the temporary prefix of `path` followed by digits, whose lock nobody holds (a
+// writer holds its own until it ends, and a process that dies gives its locks
+// up). Removed; failures leave the file where it is.
+void RemoveOrphanTemporaries(const std::string& path) {
+    const std::string full = TemporaryPrefix(path);
+    const std::size_t slash = full.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : full.substr(0, slash + 1);
+    const std::string prefix = slash == std::string::npos ? full : full.substr(slash + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* e = ::readdir(dir)) {
@@ -268,9 +340,13 @@ void RemoveOrphanTemporaries(const std::string& path) {
 
 }  // namespace
 
-AtomicTextWriter::AtomicTextWriter(const std::string& path) : path_(NormalizeSeparators(path)) {
+std::string TemporaryPathBeside(const std::string& path) {
     static std::mt19937_64 rng{std::random_device{}()};
-    temporary_ = path_ + ".tmp" + std::to_string(rng() % 1000000000ULL);
+    return TemporaryPrefix(NormalizeSeparators(path)) + std::to_string(rng() % 1000000000ULL);
+}
+
+AtomicTextWriter::AtomicTextWriter(const std::string& path)
+    : path_(NormalizeSeparators(path)), temporary_(TemporaryPathBeside(path_)) {
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) throw InOutError(5, path_);
     // Held until the file is renamed or removed: it tells a later write of the

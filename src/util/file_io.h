@@ -19,13 +19,27 @@ std::string DecodeText(std::string&& bytes);
 std::string ReadTextFile(const std::string& path);
 // Reads a text file as lines, without their LF or CRLF ends.
 std::vector<std::string> ReadTextLines(const std::string& path);
-// The first `maxLines` lines of a text file, read as a stream: no more of the
-// file is held than those lines, and of a long line no more than the bytes that
-// hold its first `maxLineChars` characters (at most 4 bytes each; the rest of the
-// line is passed over, the caller cuts it to length). Lines end
-// as SplitTextLines cuts them; the kept bytes are decoded as DecodeText does.
+// Every line of a text file, one at a time: no more of the file is held than
+// the line given, and of a long line no more than the bytes of its first
+// `maxLineChars` characters (the caller cuts it to length). Lines end as
+// SplitTextLines cuts them and are decoded as DecodeText decodes the whole file
+// (a first pass over the file makes the choice). A folder gives no line.
 // Throws as ReadTextFile.
-std::vector<std::string> ReadFirstTextLines(const std::string& path, std::size_t maxLines, std::size_t maxLineChars);
+class TextLineReader {
+public:
+    TextLineReader(const std::string& path, std::size_t maxLineChars);
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+    // The next line into `line`; false at the end of the file.
+    bool Next(std::string& line);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+    bool utf8_ = true;
+    std::size_t count_ = 0;
+};
 // Splits a text into lines (LF, CRLF or a lone CR); a final line end adds no empty line.
 std::vector<std::string> SplitTextLines(const std::string& text);
 // The same lines as views into the text.
@@ -84,6 +98,11 @@ private:
     int fd_ = -1;
     std::string buffer_;
 };
+// A new name for a temporary file beside `path` (its folder, '\' read as '/'):
+// short whatever the length of the file's own name (about 30 bytes), the same
+// start for every write of that name, random digits after it.
+std::string TemporaryPathBeside(const std::string& path);
+
 // Joins lines with LF (one after every line) and writes them as above.
 void WriteTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
 

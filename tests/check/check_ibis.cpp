@@ -13,7 +13,8 @@ namespace {
 
 // Imports the IBIS file and prints its family, pin count and model count, then
 // per pin (TAB-separated): name, signal, model, the grid column and row it went
-// to (0 0 when not stored) and its package R, L and C. Exit code 1 when the file
+// to (0 0 when not stored) and its package R, L and C; then per model: "model",
+// its name and its type. Exit code 1 when the file
 // does not exist. With a sub-circuit path, also writes the package sub-circuit
 // there as the package window's "Spice Sub-circuit" builds it (its start
 // choices); exit code 1 when it cannot be built or written.
@@ -35,6 +36,10 @@ int IbisCheck(const std::string& path, const std::string& spicePath = {}) {
         const IbisPinCell& c = cell ? *cell : none;
         std::cout << row[0] << "\t" << row[1] << "\t" << row[2] << "\t" << column << "\t" << gridRow << "\t"
                   << ExactNumber(c.PinR) << "\t" << ExactNumber(c.PinL) << "\t" << ExactNumber(c.PinC) << "\n";
+    }
+    for (int m = 1; m <= s.ModelCount; ++m) {
+        const IbisModel& model = s.Models[static_cast<size_t>(m)];
+        std::cout << "model\t" << model.Name << "\t" << model.ModelType << "\n";
     }
     if (spicePath.empty()) return 0;
     std::string error;

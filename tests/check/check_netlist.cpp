@@ -21,7 +21,9 @@ constexpr const char* Usage = "usage: netlist IN.sch OUT.cir [--simulator WinSPI
 
 // Reads, merges and extracts the schematic, refreshes the options from its
 // command texts as the "Generate Spice File" window does, and writes the netlist
-// as the simulation command does. Prints the status text; 1 when nothing was written.
+// as the simulation command does. Prints the status text; 1 when nothing was
+// written or when two symbols write one name of the deck (the file is written,
+// the message goes to the error output).
 int WriteNetlistOf(const std::string& in, const std::string& out, const std::string& simulator) {
     if (!FileExists(in)) {
         std::cerr << "rudevi-check: " << in << " not found\n";
@@ -49,7 +51,7 @@ int WriteNetlistOf(const std::string& in, const std::string& out, const std::str
     SetUi(previous);
     for (const auto& box : port.boxes) std::cerr << "rudevi-check: " << box.text << "\n";
     std::cout << result.Status << "\n";
-    return result.Written ? 0 : 1;
+    return result.Written && result.DuplicateName.empty() ? 0 : 1;
 }
 
 const CheckRegistrar registrar("netlist", "netlist IN.sch OUT.cir [--simulator WinSPICE|Ngspice|LTSPICE]",

@@ -131,4 +131,93 @@ TEST_F(NetlistNames, ScanInductorsArePrintedUnderTheirElementNames) {
     EXPECT_EQ(signals, (std::vector<std::string>{"I(L2)", "I(L_out)"}));
 }
 
+// Two symbols whose own names differ but write one name of the deck: a node
+// two probes drive, a vector two LET lines define, a printed column, an
+// element of the interconnect or scan routes, a sub-circuit definition. Each
+// pair is reported with both user names and the written name, and both
+// symbols are marked; the second renamed apart, the deck is clean.
+TEST_F(NetlistNames, TwoSymbolsWritingOneDeckNameAreReported) {
+    const std::map<int, std::string> gain1 = {{1, "1"}, {2, "1"}, {3, "1"}}, gain2 = {{1, "1"}, {2, "1"}, {3, "2"}};
+    const std::map<int, std::string> voltage = {{1, "0"}, {2, "1"}};
+    const std::map<int, std::string> line = {{1, "0.1"}, {2, "1"}, {3, "1"}, {13, "1"}};
+    struct Case {
+        const char* what;
+        NetlistDialect dialect;
+        SymbolSpec first, second;
+        const char* written;    // the deck's name both write
+        const char* distinct;   // a second name that writes another
+    };
+    const Case cases[] = {
+        {"differential probes drive one node", NetlistDialect::Spice,
+         {skDiffVoltageProbe, "p 1", {1, 0}, gain1}, {skDiffVoltageProbe, "p_1", {2, 0}, gain2}, "np_1", "p;2"},
+        {"a common-mode and a differential probe drive one node", NetlistDialect::Spice,
+         {skCommonModeVoltageProbe, "c(1)", {1, 2}, gain1}, {skDiffVoltageProbe, "c1", {2, 0}, gain1}, "nc1", "c 1"},
+        {"a voltage and a differential probe print one column", NetlistDialect::Spice,
+         {skVoltageProbe, "probe", {1}, voltage}, {skDiffVoltageProbe, "probe;", {2, 0}, gain1}, "probe", "probe;2"},
+        {"a probe's vector overwrites another probe's node", NetlistDialect::Spice,
+         {skDiffVoltageProbe, "x", {1, 0}, gain1}, {skVoltageProbe, "nx", {2}, voltage}, "nx", "n x2"},
+        {"common-mode current probes share a node", NetlistDialect::LTspice,
+         {skCommonModeCurrentProbe, "a", {1, 3, 2, 4}, gain1}, {skCommonModeCurrentProbe, "a 2", {2, 5, 1, 6}, gain1},
+         "N_ICM_a_2", "a 3"},
+        {"interconnects write one element", NetlistDialect::Spice,
+         {skInterco, "ic 1", {1, 3}, line}, {skInterco, "ic*1", {2, 4}, line}, "Vin_ic_1", "ic*2"},
+        {"scan inductors print one current", NetlistDialect::Spice,
+         {skInductor, "Lx=1", {1, 0}, {{1, "1n"}, {2, "scan"}}}, {skInductor, "Lx;e1", {2, 0}, {{1, "1n"}, {2, "scan"}}},
+         "Lxe1", "Lx e2"},
+    };
+    for (const Case& c : cases) {
+        for (const bool apart : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (apart ? ", renamed apart" : ""));
+            InitSchematicUnit();
+            ResetSpiceGlobals();
+            ui.Clear();
+            PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
+                      {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+                      {skResistor, "R2", {2, 0}, {{1, "1k"}}}});
+            const int first = Place(c.first);
+            SymbolSpec second = c.second;
+            if (apart) second.name = c.distinct;
+            const int other = Place(second);
+            Sch().NodeCount = 6;
+            PutText(0, 0, ".tran 1n 10n");
+            const NetlistResult r = Write(c.dialect);
+            ASSERT_TRUE(r.Written) << r.Refusal;
+            if (apart) {
+                EXPECT_EQ(r.DuplicateName, "") << r.Text;
+                EXPECT_TRUE(ui.boxes.empty());
+                continue;
+            }
+            EXPECT_EQ(r.DuplicateName, c.written) << r.Text;
+            EXPECT_EQ(ui.boxes.size(), 1u) << r.Text;
+            if (ui.boxes.empty()) continue;
+            EXPECT_EQ(ui.boxes[0].text, std::string("SPICE syntax : two symbols have the same name \"") + c.written +
+                                            "\" (\"" + c.first.name + "\" and \"" + c.second.name + "\")");
+            EXPECT_EQ(Sch().Symbols[first].Active, 3);
+            EXPECT_EQ(Sch().Symbols[other].Active, 3);
+            EXPECT_EQ(Sch().Symbols[1].Active, 1);
+        }
+    }
+}
+
+// Two sub-circuit symbols whose titles differ only in letter case each write
+// their definition: the simulator would see one name defined twice.
+TEST_F(NetlistNames, SubcircuitDefinitionsOfOneNameAreReported) {
+    PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}}});
+    for (const char* title : {"filt", "FILT"}) {
+        PlacedSymbol& sub = Sch().Symbols[Place({skUserSubcircuit, "X" + std::to_string(Sch().SymbolCount), {1, 0}, {}})];
+        sub.Title = title;
+        const std::vector<std::string> body = {std::string(".SUBCKT ") + title + " a b", "R1 a b 1k", ".ENDS"};
+        for (std::size_t k = 0; k < body.size(); ++k) sub.SpiceLines[static_cast<int>(k) + 1] = body[k];
+        sub.SpiceLineCount = static_cast<int>(body.size());
+    }
+    Sch().NodeCount = 1;
+    PutText(0, 0, ".tran 1n 10n");
+    PutText(0, 10, ".plot V(1)");  // a signal to print: no empty-list warning beside error 9
+    const NetlistResult r = Write(NetlistDialect::Spice);
+    ASSERT_TRUE(r.Written) << r.Refusal;
+    EXPECT_EQ(r.DuplicateName, "FILT");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "SPICE syntax : two symbols have the same name \"FILT\" (\"filt\" and \"FILT\")");
+}
+
 }  // namespace

@@ -239,6 +239,7 @@ TEST_F(NetlistTest, DuplicateElementNames) {
         std::vector<SymbolSpec> symbols;
         const char* duplicate;  // "" when none
         std::vector<int> marked;
+        const char* users = "";  // what the message adds: the two instance names that write one name
     };
     const std::vector<Case> cases = {
         {"instance names differing in case",
@@ -251,15 +252,18 @@ TEST_F(NetlistTest, DuplicateElementNames) {
           {skSupply, "x", {3}, {{1, "1"}}},
           {skVoltageSource, "VSRC", {2, 0}, {{1, "0"}, {2, "0"}, {3, "0"}}}},
          "VSRC",
-         {1, 3}},
+         {1, 3},
+         " (\"src\" and \"VSRC\")"},
         {"a supply numbered like a named one",
          {{skSupply, "alim", {1}, {{1, "1"}}}, {skSupply, "vdd1", {2}, {{1, "1"}}}},
          "vdd1",
-         {1, 2}},
+         {1, 2},
+         " (\"alim\" and \"vdd1\")"},
         {"a multiplier numbered like a behavioural source",
          {{skBElement, "B1", {1, 2, 3, 4}, {{1, "V=1"}}}, {skMultiplier, "m", {1, 2, 5}, {}}},
          "B1",
-         {1, 2}},
+         {1, 2},
+         " (\"B1\" and \"m\")"},
         {"two grounds named vss", {{skGround, "vss", {0}, {}}, {skGround, "VSS", {0}, {}}}, "", {}},
         {"two node labels of one name", {{skNodeArrow, "out", {3}, {}}, {skNodeArrow, "out", {3}, {}}}, "", {}},
     };
@@ -276,7 +280,7 @@ TEST_F(NetlistTest, DuplicateElementNames) {
         if (*c.duplicate) {
             ASSERT_EQ(ui.boxes.size(), 1u);
             EXPECT_EQ(ui.boxes[0].text, std::string("SPICE syntax : two symbols have the same name \"") + c.duplicate +
-                                            "\"");
+                                            "\"" + c.users);
             EXPECT_EQ(Sch().LastErrorCode, ecDuplicateSpiceName);
         } else {
             EXPECT_TRUE(ui.boxes.empty());

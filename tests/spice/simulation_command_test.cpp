@@ -180,6 +180,32 @@ TEST_F(SimulationCommand, ANetlistThatWasNotWrittenIsNotSimulated) {
     EXPECT_EQ(ReadBytes(cir), "* an earlier netlist\n");
 }
 
+// Two probes whose names write one vector: the netlist is written and error 9
+// names both, but the simulator is not started (it would print one probe's
+// values under both names).
+TEST_F(SimulationCommand, ANetlistWhereTwoSymbolsWriteOneNameIsNotSimulated) {
+    rc::DrawRcLowPass("1k", "1n", ".tran 1n 100n");
+    const IntPoint in = rc::PinAt(1, 1);
+    rc::Put(skVoltageProbe, in.x, in.y);  // a second probe, on V1's upper pin
+    std::vector<int> probes;
+    for (int i = 1; i <= Sch().SymbolCount; ++i)
+        if (Sch().Symbols[i].Kind == skVoltageProbe) probes.push_back(i);
+    ASSERT_EQ(probes.size(), 2u);
+    for (int i : probes) {
+        Sch().Symbols[i].Props[1] = "0";  // the voltage itself
+        Sch().Symbols[i].Props[2] = "1";
+    }
+    Sch().Symbols[probes[0]].SymbolName = "out 1";
+    Sch().Symbols[probes[1]].SymbolName = "out_1";
+    Sch().CurrentFileName = JoinPath(Dir(), "rc.sch");
+    SimSettings() = {SimNgspice, "", "", "/usr/bin/ngspice", lmBatch};
+    EXPECT_FALSE(StartOrdinarySimulation());
+    EXPECT_TRUE(starts.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "SPICE syntax : two symbols have the same name \"out_1\" (\"out 1\" and \"out_1\")");
+    EXPECT_TRUE(FileExists(JoinPath(Dir(), "rc.cir")));
+}
+
 // A table as ngspice prints it: the index, the time and one column per signal.
 std::string PrintedTableOf(const std::vector<std::string>& signals) {
     std::string header = "Index   time            ", row = "0\t0.000000e+00\t";

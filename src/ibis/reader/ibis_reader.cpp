@@ -17,10 +17,66 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 
 namespace {
 
-constexpr int MaxLinesRead = 50000;
+// The text view holds the first lines of a file; the decoder reads them all.
+constexpr std::size_t MaxViewLines = 50000;
+
+// The line cut to 255 characters (never inside a UTF-8 character).
+std::string CutLine(const std::string& line) { return ShortText(line); }
+
+// The lines the decoder reads, each cut to 255 characters, forward only: the
+// text of the document, or a file streamed line by line. Of a file no more is
+// held than the lines from the first one still wanted, and the first
+// MaxViewLines lines go to the text view as they pass.
+class DecodedLines {
+public:
+    explicit DecodedLines(const std::vector<std::string>& text) : text_(&text) {}
+    DecodedLines(TextLineReader& file, std::vector<std::string>& view) : file_(&file), view_(&view) {}
+
+    // Line i exists (the file is read on up to it).
+    bool Has(int i) {
+        if (text_) return i < static_cast<int>(text_->size());
+        while (!ended_ && i >= first_ + static_cast<int>(held_.size())) {
+            std::string line;
+            if (!file_->Next(line)) {
+                ended_ = true;
+                break;
+            }
+            if (line.size() > 255) line = CutLine(line);
+            if (view_->size() < MaxViewLines) view_->push_back(line);
+            held_.push_back(std::move(line));
+        }
+        return i < first_ + static_cast<int>(held_.size());
+    }
+    // Line i, after Has(i). References stay valid until the line is forgotten.
+    const std::string& Line(int i) const {
+        return text_ ? (*text_)[static_cast<size_t>(i)] : held_[static_cast<size_t>(i - first_)];
+    }
+    // The view takes the lines the decoder left unread, up to its limit.
+    void FillView() {
+        if (!file_) return;
+        for (std::string line; view_->size() < MaxViewLines && file_->Next(line);)
+            view_->push_back(line.size() > 255 ? CutLine(line) : line);
+    }
+    // The lines before i are not wanted again.
+    void Forget(int i) {
+        while (!held_.empty() && first_ < i) {
+            held_.pop_front();
+            ++first_;
+        }
+    }
+
+private:
+    const std::vector<std::string>* text_ = nullptr;
+    TextLineReader* file_ = nullptr;
+    std::vector<std::string>* view_ = nullptr;
+    std::deque<std::string> held_;  // lines first_, first_ + 1, ...
+    int first_ = 0;
+    bool ended_ = false;
+};
 
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -28,24 +84,23 @@ bool IsLetterChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 // The reader's position in the text and the comment character in force.
 struct Reader {
     IbisDocument& doc;
-    int end;                // lines read: the text's count, at most 50000
+    DecodedLines& lines;
     char commentChar = '|';
     bool familyGuessed = false;
 
-    const std::string& Line(int i) const { return doc.Lines[static_cast<size_t>(i)]; }
+    bool Has(int i) { return lines.Has(i); }
+    const std::string& Line(int i) const { return lines.Line(i); }
     bool StartsSection(int i) const { return !Line(i).empty() && Line(i)[0] == '['; }
     // '|' stays a comment whatever [Comment char] names, since the hidden
     // keywords live in '|' lines.
     bool IsComment(int i) const { return !Line(i).empty() && (Line(i)[0] == '|' || Line(i)[0] == commentChar); }
-    // The first line from i that starts a section, or the end.
-    int NextSection(int i) const {
-        while (i < end && !StartsSection(i)) ++i;
+    // The first line from i that starts a section, or the end; the lines passed
+    // over are forgotten.
+    int NextSection(int i) {
+        while (Has(i) && !StartsSection(i)) lines.Forget(++i);
         return i;
     }
 };
-
-// The line cut to 255 characters (never inside a UTF-8 character).
-std::string CutLine(const std::string& line) { return ShortText(line); }
 
 // The value after c: past the first c and the blanks after it, tabs as blanks;
 // the last character alone when c does not occur before the last character.
@@ -129,7 +184,7 @@ int ReadModelSection(Reader& rd, int i) {
     row = IbisModelRow{};
     row[0] = name;
     rd.doc.ModelItems.push_back(name);
-    for (++i; i < rd.end && !rd.StartsSection(i); ++i) {
+    for (++i; rd.Has(i) && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
         const LineWordsView w = Words(rd.Line(i));
         if (Count(w) < 2) continue;
@@ -173,7 +228,7 @@ int ReadCurveSection(Reader& rd, int i, CurveKind kind) {
     int points = 0, dataLines = 0;
     bool driveFound = false;
     double drive = 0.001, clamp = 0.001, clampDistance = 10 * vr, lo = 0, hi = 0;
-    for (++i; i < rd.end && !rd.StartsSection(i); ++i) {
+    for (++i; rd.Has(i) && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
         const LineWordsView w = Words(rd.Line(i));
         if (!IsNumberLine(w)) continue;
@@ -242,7 +297,7 @@ int ReadCurveSection(Reader& rd, int i, CurveKind kind) {
 
 int ReadPackageSection(Reader& rd, int i) {
     IbisState& s = Ibis();
-    for (++i; i < rd.end && !rd.StartsSection(i); ++i) {
+    for (++i; rd.Has(i) && !rd.StartsSection(i); ++i) {
         if (!s.PackageSectionPending || rd.IsComment(i)) continue;
         const LineWordsView w = Words(rd.Line(i));
         if (Count(w) < 2) continue;
@@ -316,7 +371,7 @@ int ReadPinSection(Reader& rd, int i) {
     IbisState& s = Ibis();
     IbisDocument& doc = rd.doc;
     if (!s.PinSectionPending) {
-        for (++i; i < rd.end; ++i)
+        for (++i; rd.Has(i); rd.lines.Forget(++i))
             if (StartsWithNoCase(rd.Line(i), "[model]")) break;
         return i;
     }
@@ -327,7 +382,7 @@ int ReadPinSection(Reader& rd, int i) {
     const size_t die = static_cast<size_t>(std::min(s.CurrentDie, IbisDies));
     s.GridMaxColumn[die] = 1;
     s.GridMaxRow[die] = 1;
-    for (; i < rd.end && !rd.StartsSection(i); ++i) {
+    for (; rd.Has(i) && !rd.StartsSection(i); ++i) {
         if (rd.IsComment(i)) continue;
         const std::vector<std::string> w = PinLineWords(rd.Line(i));
         const int words = static_cast<int>(w.size()) - 1;
@@ -425,7 +480,7 @@ int ReadPackageModelSection(Reader& rd, int i) {
     // Characters compared per key (a prefix: "|ic_thickness" reads as "|ic_thick").
     static const int compared[] = {8, 9, 9, 8, 10, 10, 10, 12, 14, 11, 10, 10, 10, 9, 9, 9, 9, 10, 10, 10, 10, 12, 12, 11, 11};
     bool goOn = true;
-    for (++i; i < rd.end && goOn && !rd.StartsSection(i); ++i) {
+    for (++i; rd.Has(i) && goOn && !rd.StartsSection(i); ++i) {
         goOn = false;
         const std::string& line = rd.Line(i);
         for (size_t k = 0; k < std::size(keys); ++k) {
@@ -664,6 +719,12 @@ void ResetIbisTables() {
     s.SupplyMax = 0;
 }
 
+namespace {
+
+void Decode(IbisDocument& doc, DecodedLines& lines);
+
+}  // namespace
+
 bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     if (!FileExists(path)) {
         ShowStatus("Error reading " + path);
@@ -673,25 +734,28 @@ bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     ShowStatus("Import ibis file " + path + "...");
     Ibis().FileName = ExtractFileNamePart(path);
     doc.Caption = "IBIS Interface - " + Ibis().FileName;
-    // Only the lines the decoder reads are loaded: a huge file costs no more
-    // memory than its first MaxLinesRead lines, each cut to 255 characters.
-    doc.Lines = ReadFirstTextLines(path, MaxLinesRead, 255);
-    LoadIbis(doc);
+    // The file is decoded as it streams by: a huge file costs no more memory
+    // than the section being decoded and the text view's first MaxViewLines
+    // lines, each cut to 255 characters.
+    TextLineReader file(path, 255);
+    doc.Lines.clear();
+    DecodedLines lines(file, doc.Lines);
+    Decode(doc, lines);
+    lines.FillView();
     ShowStatus("Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) + " pins)");
     return true;
 }
 
 std::string IbisFileProblem(const std::string& path) {
     if (!FileExists(path)) return "The ibis file \"" + path + "\" not found.";
-    std::vector<std::string> lines;
     try {
-        lines = ReadFirstTextLines(path, MaxLinesRead, 255);
+        TextLineReader file(path, 255);
+        for (std::string line; file.Next(line);) {
+            const std::string t = TrimBlanks(line);
+            if (StartsWithNoCase(t, "[IBIS VER") || StartsWithNoCase(t, "[COMPONENT]")) return {};
+        }
     } catch (const InOutError&) {
         return "The ibis file \"" + path + "\" cannot be read.";
-    }
-    for (const std::string& line : lines) {
-        const std::string t = TrimBlanks(line);
-        if (StartsWithNoCase(t, "[IBIS VER") || StartsWithNoCase(t, "[COMPONENT]")) return {};
     }
     return "\"" + path + "\" is not an IBIS file: it has no [IBIS Ver] or [Component] line.";
 }
@@ -699,11 +763,19 @@ std::string IbisFileProblem(const std::string& path) {
 void LoadIbis(IbisDocument& doc) {
     for (std::string& line : doc.Lines)
         if (line.size() > 255) line = CutLine(line);
+    DecodedLines lines(doc.Lines);
+    Decode(doc, lines);
+}
+
+namespace {
+
+void Decode(IbisDocument& doc, DecodedLines& lines) {
     StartLoad(doc);
     IbisState& s = Ibis();
-    Reader rd{doc, std::min(static_cast<int>(doc.Lines.size()), MaxLinesRead)};
+    Reader rd{doc, lines};
     int i = 0;
-    while (i < rd.end) {
+    while (rd.Has(i)) {
+        lines.Forget(i);
         if (i % 100 == 0) ShowStatus("Decode ibis data at line " + std::to_string(i));
         const std::string& line = rd.Line(i);
         if (line.empty() || line[0] != '[') {
@@ -761,7 +833,6 @@ void LoadIbis(IbisDocument& doc) {
     UpdateModelCount(doc);
 }
 
-namespace {
 
 // Calls take(cell) for each stored pin cell of the current die: for grid
 // families every cell within the grid maxima, for the others every stored cell

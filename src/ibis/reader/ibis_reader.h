@@ -17,7 +17,7 @@ using IbisPinRow = std::array<std::string, 6>;
 using IbisModelRow = std::array<std::string, 11>;
 
 struct IbisDocument {
-    std::vector<std::string> Lines;  // the text view, lines from index 0
+    std::vector<std::string> Lines;  // the text view, lines from index 0 (at most 50000)
     std::string Caption;
     std::string Component, Manufacturer = "(unknown)", Date = "(unknown)", Version;
     std::string EditR = "0.1", EditL = "3.0n", EditC = "1.0p";  // package values, as text
@@ -46,14 +46,15 @@ void ResetIbisDocument(IbisDocument& doc);
 // values at their reset values: what the package, 3-D and ICEM windows read. Run
 // at start-up and by "Load Ibis file", never by a window's making.
 void ResetIbisTables();
-// Reads the file into the document's text view and decodes it. A missing file
-// shows "Error reading " + path and changes nothing; returns whether it was read.
+// Decodes the whole file into the tables as it streams by; the document's text
+// view takes its first 50000 lines. A missing file shows "Error reading " + path
+// and changes nothing; returns whether it was read.
 bool ImportIbisCommand(const std::string& path, IbisDocument& doc);
 // Why the file cannot be read as an IBIS file (missing, unreadable, or with
 // neither the "[IBIS Ver]" line an IBIS file begins with nor a "[Component]"
 // line); empty when it can.
 std::string IbisFileProblem(const std::string& path);
-// Decodes the text already in doc.Lines into the tables (at most 50000 lines).
+// Decodes the text already in doc.Lines into the tables.
 void LoadIbis(IbisDocument& doc);
 
 // The grid position of a bga/pga pin name; returns 1 when the name selects the

@@ -421,12 +421,13 @@ void WriteProbeLetLines(NetlistRun& run) {
     const SchematicState& st = Sch();
     for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) {
         const std::string name = NetlistName(s.SymbolName);
-        if (s.Kind == skVoltageProbe && s.Props[2] != "0")
-            run.Line("LET " + name + "=V(" + NetlistRun::Node(s, 1) + ")");
-        else if ((s.Kind == skDiffVoltageProbe || s.Kind == skCommonModeVoltageProbe ||
-                  s.Kind == skVoltageRatioProbe) &&
-                 s.Props[2] == "1")
-            run.Line("LET " + name + "=V(n" + name + ")");
+        const bool voltage = s.Kind == skVoltageProbe && s.Props[2] != "0";
+        const bool twoNode = (s.Kind == skDiffVoltageProbe || s.Kind == skCommonModeVoltageProbe ||
+                              s.Kind == skVoltageRatioProbe) &&
+                             s.Props[2] == "1";
+        if (!voltage && !twoNode) continue;
+        run.Line("LET " + name + "=V(" + (voltage ? NetlistRun::Node(s, 1) : "n" + name) + ")");
+        run.Define(DeckName::NodeOrVector, i, name);
     }
 }
 

@@ -149,6 +149,9 @@ void WriteInterconnectSection(NetlistRun& run) {
             }
             for (const std::string& r : RewriteParasitics(l)) lines.push_back(r);
         }
+        for (const std::string& l : lines)
+            if (SimulatorKeywordText(l).rfind(".subckt", 0) == 0 && WordCount(l) >= 2)
+                run.Define(DeckName::Subcircuit, i, NthWord(l, 2));
         run.CopyOutsideLines(lines, "sub-circuit " + s.Title);
     });
 }

@@ -19,6 +19,12 @@ namespace {
 // control script share: a leading digit stays.
 std::string NetlistNamePart(const std::string& part) { return NetlistName("x" + part).substr(1); }
 
+// A named node a symbol's lines define: one of the deck's names.
+std::string WrittenNode(NetlistRun& run, int index, const std::string& node) {
+    run.Define(DeckName::NodeOrVector, index, node);
+    return node;
+}
+
 // ngspice knows no IR()/II(): the real and imaginary parts of a branch current
 // are taken from i().
 std::string CurrentPart(const NetlistRun& run, bool real, const std::string& source) {
@@ -168,7 +174,7 @@ void WriteDigitalScope(NetlistRun& run, int index, const PlacedSymbol& s) {
 void WriteCurrentPairProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string name = NetlistNamePart(s.SymbolName);
     const bool common = s.Kind == skCommonModeCurrentProbe;
-    const std::string x = std::string(common ? "N_ICM_" : "N_IDM_") + name;
+    const std::string x = WrittenNode(run, index, std::string(common ? "N_ICM_" : "N_IDM_") + name);
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
     const std::string n3 = NetlistRun::Node(s, 3), n4 = NetlistRun::Node(s, 4);
     run.Element(index, "V" + name + "_P", " " + n1 + " " + n2 + " DC 0 AC 0");
@@ -177,7 +183,7 @@ void WriteCurrentPairProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     run.Element(index, "B_" + name,
                 " " + x + " 0 I=" + NetlistRun::Prop(s, 3) + (common ? "*(I(V" : "/2*(I(V") + name + "_P)+I(V" + name +
                     "_N))");
-    run.Element(index, "R_" + name, " " + x + " " + x + "_2 1");
+    run.Element(index, "R_" + name, " " + x + " " + WrittenNode(run, index, x + "_2") + " 1");
     run.Element(index, "V_" + name, " " + x + "_2 0 DC 0 AC 0");
     if (NetlistRun::Prop(s, 2) != "1") return;
     auto& table = common ? run.Tables.CMCurrentProbes : run.Tables.DMCurrentProbes;
@@ -192,12 +198,23 @@ void AddTwoNodeEntry(std::vector<TwoNodeProbeEntry>& table, const PlacedSymbol& 
     table.push_back({NetlistRun::Node(s, 1), NetlistRun::Node(s, 2), NetlistRun::Prop(s, 1), NetlistRun::Prop(s, 3)});
 }
 
+// A print entry named after a symbol: its column is one of the deck's names.
+void AddNamedPrintEntry(NetlistRun& run, int index, const std::string& entry, const char* before) {
+    run.PrintList += before + entry + " ";
+    run.Define(DeckName::PrintColumn, index, entry);
+}
+
 // The print entry of a differential or common-mode probe, by its display mode.
-void AddProbePrintEntry(NetlistRun& run, const PlacedSymbol& s) {
+void AddProbePrintEntry(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string mode = NetlistRun::Prop(s, 1);
     const std::string name = NetlistName(s.SymbolName);
-    if (mode == "1") run.PrintList += " " + name + " ";
-    if (mode == "2") run.PrintList += " " + DbExpression(run, name) + " ";
+    if (mode == "1") AddNamedPrintEntry(run, index, name, " ");
+    if (mode == "2") AddNamedPrintEntry(run, index, DbExpression(run, name), " ");
+}
+
+// The node a differential or common-mode probe drives in the SPICE dialect.
+std::string ProbeNode(NetlistRun& run, int index, const PlacedSymbol& s) {
+    return WrittenNode(run, index, "n" + NetlistName(s.SymbolName));
 }
 
 bool NormalOrDb(const PlacedSymbol& s) { return s.Props[1] == "1" || s.Props[1] == "2"; }
@@ -206,8 +223,8 @@ void WriteDiffVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string n1 = NetlistRun::Node(s, 1), n2 = NetlistRun::Node(s, 2);
     const std::string k = Str(++run.Scan.DiffProbeCount);
     if (run.SpiceDialect()) {
-        run.Element(index, "Ediff" + k, " n" + NetlistName(s.SymbolName) + " 0 " + n1 + " " + n2 + " " + run.Fmt(s, 3));
-        AddProbePrintEntry(run, s);
+        run.Element(index, "Ediff" + k, " " + ProbeNode(run, index, s) + " 0 " + n1 + " " + n2 + " " + run.Fmt(s, 3));
+        AddProbePrintEntry(run, index, s);
         ++run.ProbeSignalCount;
         return;
     }
@@ -215,7 +232,7 @@ void WriteDiffVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     AddTwoNodeEntry(run.Tables.DiffProbes, s, "differential voltage probes");
     if (NormalOrDb(s))
         run.Element(index, "Bdiff" + k,
-                    " nbdiff" + k + " 0 V = " + NetlistRun::Prop(s, 3) + "*(V(" + n1 + ")-V(" + n2 + "))");
+                    " " + WrittenNode(run, index, "nbdiff" + k) + " 0 V = " + NetlistRun::Prop(s, 3) + "*(V(" + n1 + ")-V(" + n2 + "))");
 }
 
 void WriteCMVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
@@ -223,8 +240,8 @@ void WriteCMVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string k = Str(++run.Scan.CMVoltageProbeCount);
     if (run.SpiceDialect()) {
         run.Element(index, "Bcm" + k,
-                    " n" + NetlistName(s.SymbolName) + " 0 V=" + NetlistRun::Prop(s, 3) + "/2*(V(" + n1 + ")+V(" + n2 + "))");
-        AddProbePrintEntry(run, s);
+                    " " + ProbeNode(run, index, s) + " 0 V=" + NetlistRun::Prop(s, 3) + "/2*(V(" + n1 + ")+V(" + n2 + "))");
+        AddProbePrintEntry(run, index, s);
         ++run.ProbeSignalCount;
         return;
     }
@@ -233,7 +250,7 @@ void WriteCMVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     run.Line("* Common-mode voltage probe");
     if (NormalOrDb(s))
         run.Element(index, "Bcm" + k,
-                    " nbcm" + k + " 0 V = 1/2*" + NetlistRun::Prop(s, 3) + "*(V(" + n1 + ")+V(" + n2 + "))");
+                    " " + WrittenNode(run, index, "nbcm" + k) + " 0 V = 1/2*" + NetlistRun::Prop(s, 3) + "*(V(" + n1 + ")+V(" + n2 + "))");
 }
 
 void WriteRatioProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
@@ -244,7 +261,7 @@ void WriteRatioProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     run.Line("* Voltage ratio probe");
     if (NormalOrDb(s))
         run.Element(index, "BVRatio" + k,
-                    " nbvr" + k + " 0 V = " + NetlistRun::Prop(s, 3) + "*(V(" + NetlistRun::Node(s, 1) + ")/V(" +
+                    " " + WrittenNode(run, index, "nbvr" + k) + " 0 V = " + NetlistRun::Prop(s, 3) + "*(V(" + NetlistRun::Node(s, 1) + ")/V(" +
                         NetlistRun::Node(s, 2) + "))");
 }
 
@@ -269,22 +286,22 @@ void WriteVoltageProbe(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string n1 = NetlistRun::Node(s, 1);
     if (run.SpiceDialect()) {
         if (mode == "2")
-            run.PrintList += "10*log(" + name + "*" + name + "/" + NetlistRun::Prop(s, 3) + ")+30 ";
+            AddNamedPrintEntry(run, index, "10*log(" + name + "*" + name + "/" + NetlistRun::Prop(s, 3) + ")+30", "");
         else if (mode == "1")
-            run.PrintList += DbExpression(run, name) + " ";
+            AddNamedPrintEntry(run, index, DbExpression(run, name), "");
         else
-            run.PrintList += name + " ";
+            AddNamedPrintEntry(run, index, name, "");
         ++run.ProbeSignalCount;
         return;
     }
     const std::string g = "v_" + Str(++run.ProbeSignalCount) + "_" + n1;
     if (mode == "2") {
         run.Line("* Voltage probe (power (dBm) across 50 ohm load)");
-        run.Element(index, "B" + g, " n" + g + " 0 V = pwr(V(" + n1 + "),2) ");
+        run.Element(index, "B" + g, " " + WrittenNode(run, index, "n" + g) + " 0 V = pwr(V(" + n1 + "),2) ");
         run.PrintList += "V(n" + g + ") ";
     } else if (mode == "1") {
         run.Line("* Voltage probe (dBV)");
-        run.Element(index, "B" + g, " n" + g + " 0 V = V(" + n1 + ") ");
+        run.Element(index, "B" + g, " " + WrittenNode(run, index, "n" + g) + " 0 V = V(" + n1 + ") ");
         run.PrintList += "V(n" + g + ") ";
     } else {
         run.PrintList += "V(" + n1 + ") ";
@@ -314,7 +331,8 @@ void WriteMeasurementElement(NetlistRun& run, int index, const PlacedSymbol& s) 
         run.HasImpedanceProbe = true;
         t.ImpedanceProbeNode1 = NetlistRun::NodeNumber(s, 1);
         t.ImpedanceProbeNode2 = NetlistRun::NodeNumber(s, 2);
-        if (!run.SpiceDialect()) run.Element(index, "BVZ", " nvz 0 V=abs(1/(1e-15+I(VZ)))");
+        if (!run.SpiceDialect())
+            run.Element(index, "BVZ", " " + WrittenNode(run, index, "nvz") + " 0 V=abs(1/(1e-15+I(VZ)))");
         break;
     case skCoupler: WriteCoupler(run, index, s); break;
     case skRfi: WriteRfiSource(run, index, s); break;

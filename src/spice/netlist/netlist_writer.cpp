@@ -164,21 +164,6 @@ void BuildNetlist(NetlistRun& run) {
     run.Line(".END");
 }
 
-// The first written element name that occurs twice (case ignored); both symbols
-// are marked in error. Empty when every name is unique.
-std::string FindDuplicateElement(const NetlistRun& run) {
-    std::map<std::string, int> seen;
-    std::string clash;
-    for (const auto& n : run.Names) {
-        const auto [it, fresh] = seen.emplace(AsciiLowerCase(n.Name), n.Symbol);
-        if (fresh) continue;
-        if (clash.empty()) clash = n.Name;
-        for (int index : {it->second, n.Symbol})
-            if (PlacedSymbol* s = Sch().Symbols.Get(index)) s->Active = 3;
-    }
-    return clash;
-}
-
 NetlistResult& LastRun() {
     static NetlistResult r;
     return r;
@@ -268,7 +253,30 @@ SweepRequest RequestedSweep() {
 void NetlistRun::Element(int symbol, const std::string& name, const std::string& rest) {
     const std::string element = NetlistName(name);
     Line(element + rest);
-    Names.push_back({element, symbol});
+    Define(DeckName::Element, symbol, element);
+}
+
+void NetlistRun::Define(DeckName kind, int symbol, const std::string& written) {
+    Names.push_back({kind, written, symbol});
+}
+
+DeckNameClash FindDeckNameClash(const NetlistRun& run) {
+    const auto userName = [](DeckName kind, int index) {
+        const PlacedSymbol* s = Sch().Symbols.Get(index);
+        return !s ? std::string() : kind == DeckName::Subcircuit ? s->Title : s->SymbolName;
+    };
+    std::map<std::pair<DeckName, std::string>, int> seen;
+    DeckNameClash clash;
+    for (const auto& n : run.Names) {
+        const auto [it, fresh] = seen.emplace(std::make_pair(n.Kind, AsciiLowerCase(n.Name)), n.Symbol);
+        // A symbol defines its vectors again in each block of a sweep script.
+        if (fresh || (n.Kind != DeckName::Element && it->second == n.Symbol)) continue;
+        if (clash.Written.empty())
+            clash = {n.Name, userName(n.Kind, it->second), userName(n.Kind, n.Symbol), it->second, n.Symbol};
+        for (int index : {it->second, n.Symbol})
+            if (PlacedSymbol* s = Sch().Symbols.Get(index)) s->Active = 3;
+    }
+    return clash;
 }
 
 namespace {
@@ -460,11 +468,15 @@ NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& 
     // the elements actually carry.
     SchematicState& st = Sch();
     const bool instanceClash = FindDuplicateNames();
-    r.DuplicateName = FindDuplicateElement(run);
+    const DeckNameClash clash = FindDeckNameClash(run);
+    r.DuplicateName = clash.Written;
+    if (!instanceClash && !clash.Written.empty()) {
+        st.ErrorSubject = clash.Written;
+        r.DuplicateUsers = " (\"" + clash.FirstUserName + "\" and \"" + clash.SecondUserName + "\")";
+    }
     if (instanceClash || !r.DuplicateName.empty()) {
-        if (!instanceClash) st.ErrorSubject = r.DuplicateName;
-        if (r.DuplicateName.empty()) r.DuplicateName = st.ErrorSubject;
-        ShowSchematicError(ecDuplicateSpiceName);
+        if (instanceClash) r.DuplicateName = st.ErrorSubject;
+        ShowSchematicError(ecDuplicateSpiceName, r.DuplicateUsers);
     }
     for (const std::string& l : run.Lines) {
         r.Text += l;

@@ -48,7 +48,8 @@ struct NetlistResult {
     int LibraryStatus = 0;         // -1 needed and not copied, 0 not needed, 1 copied
     bool HasImpedanceProbe = false;
     std::string LastProbeNodeLabel;
-    std::string DuplicateName;     // a written element name that occurs twice (case ignored)
+    std::string DuplicateName;     // a written name that two symbols define (case ignored), or two share
+    std::string DuplicateUsers;    // the message's addition naming both symbols of a written name
     std::vector<std::string> Warnings;  // copied texts whose simulator commands became comments
     bool Cancelled = false;        // the user stopped the run at a question: nothing written
 };
@@ -63,6 +64,18 @@ public:
 class NetlistCancelled : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The kinds of names a deck defines. The simulator finds each kind in a table
+// of its own, letter case ignored; a node's voltage and a vector of the control
+// script share one (ngspice keeps both as vectors of the run).
+enum class DeckName { Element, NodeOrVector, PrintColumn, Subcircuit };
+
+// Two user names that write one name of the deck: the name written and the
+// names of both symbols (a sub-circuit's by its title).
+struct DeckNameClash {
+    std::string Written, FirstUserName, SecondUserName;
+    int FirstSymbol = 0, SecondSymbol = 0;
 };
 
 // Instance counters of one run, each counted from 1 in table order.
@@ -159,6 +172,9 @@ public:
     // for the duplicate check. A print or a node that names the element takes
     // NetlistName of the same text.
     void Element(int symbol, const std::string& name, const std::string& rest);
+    // Any other name the deck defines for a symbol, as written, kept for the
+    // duplicate check beside the element names.
+    void Define(DeckName kind, int symbol, const std::string& written);
     // Copies lines of an outside file through the safe-form filter; source names
     // the file in the warnings. The files its ".include" and ".lib" lines name
     // are looked for beside fromFile (the file the lines come from; empty for
@@ -203,6 +219,7 @@ public:
     std::string OutFileName, OutFileDir;  // EditOutFile split at the start (WinSPICE)
 
     struct WrittenName {
+        DeckName Kind = DeckName::Element;
         std::string Name;
         int Symbol = 0;
     };
@@ -217,7 +234,7 @@ private:
 
 // Writes the netlist of the current schematic into outputFile for the dialect
 // with the options and the sweep given. Shows error 9 for a duplicate name (the file is still
-// written), a refusal in an error box, and the status line.
+// written, but not simulated), a refusal in an error box, and the status line.
 NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& options, NetlistDialect dialect,
                            int mode, const SweepRequest& sweep);
 // The record of the last written run of the writers below (the library status,
@@ -239,6 +256,11 @@ NetlistResult WriteNetlistForSimulator(const std::string& simulatorName);
 // text in braces unchanged, anything else put between braces. Throws RangeError
 // for an empty (or all-blank) text.
 std::string FormatParamSPICE(const std::string& text);
+
+// The first name of a kind the run wrote twice (letter case ignored), with the
+// symbols that wrote it; the symbols of every such name are marked (Active 3).
+// Empty Written when every name is unique.
+DeckNameClash FindDeckNameClash(const NetlistRun& run);
 
 // Instance names shared by two symbols (case ignored; "vss" and later node arrows
 // excepted): both symbols are marked (Active 3) and ErrorSubject names the later

@@ -179,8 +179,10 @@ bool RunSimulationCommandWith(const SimulatorProcessStarter& start) {
         return false;
     }
     // A netlist that was not written is not simulated: the file on disk belongs
-    // to an earlier run.
-    if (!result.Written) return false;
+    // to an earlier run. Nor is one where two symbols write one name (error 9
+    // named them): the simulator would take one element, node or vector for
+    // both, fail or print one probe's values in the other's column.
+    if (!result.Written || !result.DuplicateName.empty()) return false;
 
     const std::string netlist = Canonical(g.NetlistName);
     const std::string workingDir = SimulatorWorkingDir(s.CurrentFileName);

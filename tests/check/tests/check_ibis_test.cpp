@@ -36,10 +36,11 @@ TEST_F(CheckIbis, PrintsFamilyCountsAndEveryPinWithItsPackageValues) {
     std::istringstream out(run.out);
     std::vector<std::string> lines;
     for (std::string l; std::getline(out, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "family dil");
     EXPECT_EQ(lines[1], "pins 4");
     EXPECT_EQ(lines[2], "models 1");
+    EXPECT_EQ(lines[7], "model\tio\tOutput");
     // Pin 1 at (0, 1.5 mm): lead to the cavity edge, bond wire to the die edge;
     // pin 4, not connected, the mirror image with its lead only.
     const double lead = std::hypot(0.001, 0.00025), bond = std::hypot(0.0007, 0.0002);
@@ -63,6 +64,28 @@ TEST_F(CheckIbis, PrintsFamilyCountsAndEveryPinWithItsPackageValues) {
         // Shortest exact text: reading it back gives the number printed, with no padding.
         EXPECT_EQ(f[5].find(' '), std::string::npos);
     }
+}
+
+// A file of more than 100,000 lines whose second and third models begin past
+// line 60,000: every model and every pin is reported.
+TEST_F(CheckIbis, EveryModelOfAFilePast100000LinesIsReported) {
+    std::string text = "[IBIS Ver] 3.2\n[Component] L3\n[Pin] signal model\n1 S1 first\n2 S2 second\n3 S3 third\n";
+    text += "[Model] first\nModel_type Input\n";
+    for (int i = 0; i < 60000; ++i) text += "| padding\n";
+    text += "[Model] second\nModel_type Output\n";
+    for (int i = 0; i < 50000; ++i) text += "| padding\n";
+    text += "[Model] third\nModel_type I/O\n[End]\n";
+    const auto run = check_test::RunCheck({"ibis", Write("long.ibs", text)});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream out(run.out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(out, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 9u) << run.out;
+    EXPECT_EQ(lines[1], "pins 3");
+    EXPECT_EQ(lines[2], "models 3");
+    EXPECT_EQ(Fields(lines[5])[2], "third");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()),
+              (std::vector<std::string>{"model\tfirst\tInput", "model\tsecond\tOutput", "model\tthird\tI/O"}));
 }
 
 TEST_F(CheckIbis, SpiceOptionWritesThePackageSubCircuit) {
@@ -122,7 +145,7 @@ TEST_F(CheckIbis, APackageWithoutGeometryKeepsItsCavityInside) {
     std::istringstream out(run.out);
     std::vector<std::string> lines;
     for (std::string l; std::getline(out, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);  // the counts, four pins and the model
     // A pin's path (lead and bond wire) stays within the package's diagonal:
     // with the 10 mm cavity in a 2 x 3 mm body it ran 7.7 mm.
     for (int n = 1; n <= 4; ++n) {

@@ -91,6 +91,32 @@ TEST_F(CheckNetlist, RefusalWritesNothingAndFails) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// Two voltage probes on the source's wire whose names write one vector: the
+// netlist is written, the message names both probes and the vector, and the
+// check fails as it does for two elements of one name.
+TEST_F(CheckNetlist, TwoSymbolsWritingOneNameAreReportedAndFail) {
+    const auto probe = [](const std::string& name) {
+        return "SYM  #" + name + "\nBB(35,20,45,30)\nTITLE 40 18  #probe\nMODEL 938\nPROP   0 1 50 \n"
+               "REC(35,20,10,10,g)\nVIS 5\nPIN(40,30,0,0)p\nFSYM\n";
+    };
+    const struct {
+        const char *first, *second, *message;
+    } cases[] = {
+        {"p-1", "p_1", "SPICE syntax : two symbols have the same name \"p_1\" (\"p-1\" and \"p_1\")"},
+        {"p1", "P1", "SPICE syntax : two symbols have the same name \"P1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        std::string text = Schematic("1 0 0 ");
+        text.insert(text.find("LIG("), probe(c.first) + probe(c.second));
+        const std::string in = Write("probes.sch", text), out = Folder() + "/probes.cir";
+        const check_test::DriverRun run = check_test::RunCheck({"netlist", in, out});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, std::string("rudevi-check: ") + c.message + "\n");
+        EXPECT_TRUE(std::filesystem::exists(out));
+    }
+}
+
 TEST_F(CheckNetlist, BadArguments) {
     const std::string in = Write("a.sch", Schematic("1 0 0 "));
     for (const std::vector<std::string>& args :

@@ -30,18 +30,41 @@ protected:
     }
 };
 
-// The decoder reads the first 50000 lines; the import holds no more of the file
-// than those (a file of many megabytes costs no more than they do).
-TEST_F(IbisImport, OnlyTheLinesReadAreHeld) {
+// A vendor file runs past 100,000 lines: every model is decoded wherever it
+// begins (here the second and third after line 60,000, beyond long comment
+// lines), while the text view keeps the first 50,000 lines, each cut to 255
+// characters.
+TEST_F(IbisImport, EveryModelOfALongFileIsDecoded) {
     RecordingUserPort port;
     UserPort* previous = SetUi(&port);
-    std::string text = "[Pin]\n1 A io\n[Model] io\n";
+    const auto model = [](const std::string& name, int milliamps) {
+        return "[Model] " + name + "\nModel_type Output\n[Voltage Range] 3.3 3.0 3.6\n[Pulldown]\n0 0\n3.3 " +
+               std::to_string(milliamps) + "m\n5.0 " + std::to_string(milliamps + 10) + "m\n";
+    };
+    std::string text = "[IBIS Ver] 3.2\n[Component] BIG\n[Pin] signal model\n1 A io1\n2 B io2\n3 C io3\n4 G GND\n";
+    text += model("io1", 10);
     for (int i = 0; i < 60000; ++i) text += "| " + std::string(300, 'c') + "\n";
+    text += model("io2", 20) + model("io3", 30) + "[End]\n";
     IbisDocument doc;
-    const bool read = ImportIbisCommand(Write("long.ibs", text), doc);
+    const std::string path = Write("big.ibs", text);
+    const bool read = ImportIbisCommand(path, doc);
     SetUi(previous);
     ASSERT_TRUE(read);
-    EXPECT_EQ(doc.Lines.size(), 50000u);
+    const IbisState& s = Ibis();
+    ASSERT_EQ(s.ModelCount, 3);
+    for (int m = 1; m <= 3; ++m) {
+        SCOPED_TRACE(m);
+        const IbisModel& model = s.Models[static_cast<size_t>(m)];
+        EXPECT_EQ(model.Name, "io" + std::to_string(m));
+        ASSERT_EQ(model.Pulldown.Count, 3);
+        EXPECT_DOUBLE_EQ(model.PulldownCurrent, 0.01 * m + 0.01);  // the first point above 3.3 V
+        EXPECT_EQ(doc.ModelRows[static_cast<size_t>(m - 1)][10], "1");  // one pin calls it
+    }
+    EXPECT_EQ(doc.ModelItems, (std::vector<std::string>{"io1", "io2", "io3"}));
+    EXPECT_EQ(s.PinCount, 4);
+    EXPECT_EQ(port.status[0].back(), "Ibis file " + path + " loaded, (4 pins)");
+    ASSERT_EQ(doc.Lines.size(), 50000u);
+    EXPECT_EQ(doc.Lines[0], "[IBIS Ver] 3.2");
     for (const std::string& line : doc.Lines) ASSERT_LE(line.size(), 255u);
 }
 

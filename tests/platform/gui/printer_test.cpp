@@ -86,7 +86,7 @@ TEST(PrinterPdf, AbortKeepsTheOlderFileAndLeavesNoTemporary) {
     EXPECT_TRUE(printer.Aborted());
     EXPECT_FALSE(printer.Printing());
     EXPECT_EQ(ReadAll(path), QByteArray("older document"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // temporary names are hidden
     EXPECT_FALSE(printer.EndDoc());
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -76,6 +77,72 @@ TEST_F(NetlistNamesNgspice, HostileNamesOnEveryRouteSimulate) {
         const SimResult currents = ReadNgspiceTable(File("run_I.txt"));
         EXPECT_EQ(currents.Signals.size(), 3u) << log;
         EXPECT_GE(currents.Time.size(), 100u);
+    }
+}
+
+// Probes whose names write one node or one vector are reported before any run
+// (ngspice stopped with "Transient op failed", or printed the second probe's
+// values in both columns); renamed apart, even with characters that are no
+// SPICE name, ngspice prints both columns with each probe's own values.
+TEST_F(NetlistNamesNgspice, ProbesOfDistinctDeckNamesKeepBothColumns) {
+    const std::map<int, std::string> voltage = {{1, "0"}, {2, "1"}};
+    const auto diff = [](const char* gain) { return std::map<int, std::string>{{1, "1"}, {2, "1"}, {3, gain}}; };
+    struct Probe {
+        SymbolSpec spec;
+        const char* column;  // as printed
+        double value;        // V(1) is 1 V, V(2) 0.5 V
+    };
+    const struct {
+        Probe first, second;
+        const char* colliding;  // the second probe's name that writes the first's
+    } cases[] = {
+        {{{skDiffVoltageProbe, "p 1", {1, 0}, diff("1")}, "p_1", 1.0},
+         {{skDiffVoltageProbe, "p;2", {2, 0}, diff("3")}, "p2", 1.5},
+         "p_1"},
+        {{{skVoltageProbe, "probe", {2}, voltage}, "probe", 0.5},
+         {{skDiffVoltageProbe, "probe;2", {1, 0}, diff("2")}, "probe2", 2.0},
+         "probe;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colliding);
+        for (const bool collide : {true, false}) {
+            InitSchematicUnit();
+            ResetSpiceGlobals();
+            ui.Clear();
+            PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
+                      {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+                      {skResistor, "R2", {2, 0}, {{1, "1k"}}},
+                      c.first.spec});
+            SymbolSpec second = c.second.spec;
+            if (collide) second.name = c.colliding;
+            Place(second);
+            Sch().NodeCount = 2;
+            PutText(0, 0, ".tran 1n 10n");
+            std::filesystem::remove(File("run.txt"));
+            if (collide) {
+                const NetlistResult r = Write(NetlistDialect::Spice);
+                EXPECT_NE(r.DuplicateName, "");
+                ASSERT_EQ(ui.boxes.size(), 1u);
+                EXPECT_NE(ui.boxes[0].text.find(std::string("\" and \"") + c.colliding + "\")"), std::string::npos)
+                    << ui.boxes[0].text;
+                continue;
+            }
+            std::string log;
+            const NetlistResult r = WriteAndRunNgspice(&log);
+            ASSERT_TRUE(r.Written) << r.Refusal;
+            EXPECT_EQ(r.DuplicateName, "");
+            const SimResult table = ReadNgspiceTable(File("run.txt"));
+            ASSERT_EQ(table.Signals.size(), 2u) << log << "\n" << r.Text;
+            ASSERT_GE(table.Time.size(), 10u);
+            for (const Probe* p : {&c.first, &c.second}) {
+                SCOPED_TRACE(p->column);
+                const auto column = std::find_if(table.Signals.begin(), table.Signals.end(), [&](const auto& signal) {
+                    return AsciiLowerCase(signal.Column) == p->column;
+                });
+                ASSERT_NE(column, table.Signals.end()) << r.Text;
+                EXPECT_NEAR(column->Values.back(), p->value, 1e-6);
+            }
+        }
     }
 }
 
