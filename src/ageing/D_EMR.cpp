@@ -798,8 +798,9 @@ void TFormEMR::ButtonComputeErrorClick() {
     r.Margin = fields.Number(EditMargin->Text(), LabelMargin->Caption());
     r.Uncertainty = fields.Number(EditUncertainty->Text(), "Meas. uncertainties (dB)");
     r.Repeatability = fields.Number(EditMeasRepeat->Text(), "Meas. repeatability (dB)");
+    const FieldStatus status([this](const std::string& text) { StatusBarEMR->SetSimpleText(text); });
     if (!fields.Ok()) {
-        StatusBarEMR->SetSimpleText(fields.Error());
+        status.Refuse(fields.Error());
         return;
     }
     r.Kind = MeasType == "emission" ? MeasKind::Emission : MeasKind::Susceptibility;
@@ -813,6 +814,8 @@ void TFormEMR::ButtonComputeErrorClick() {
         RadioGroupAnalysis->Items().Add("Error Probability");
         RadioGroupAnalysis->SetItemIndex(keep);
     }
+    status.State("Error probability (%): " + ProbabilityPercentText(proba_.Before) + " before ageing, " +
+                 ProbabilityPercentText(proba_.After) + " after.");
 }
 
 void TFormEMR::ComboBoxProbaSelChange() {

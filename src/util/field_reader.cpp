@@ -79,3 +79,7 @@ void FieldReader::Ordered(double start, double stop, std::string_view startCapti
 void FieldReader::Refuse(const std::string& message) {
     if (error_.empty()) error_ = message;
 }
+
+void FieldStatus::Took(std::string_view caption, std::string_view value) const {
+    State("The field " + Quoted(FieldReader::Name(caption)) + " now holds " + std::string(WithoutBlanks(value)) + ".");
+}

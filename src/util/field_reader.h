@@ -7,6 +7,7 @@
 // without a closing colon.
 #include "util/field_number.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,4 +37,29 @@ public:
 
 private:
     std::string error_;
+};
+
+// A window's status line as its fields report there. A refusal names the field
+// (the reader's message); the next valid entry shows what it set in that place,
+// so a refusal never stays on show after the entry that mended it.
+class FieldStatus {
+public:
+    using Show = std::function<void(const std::string&)>;
+    // `refusal` shows a refusal and `state` what a valid entry did: the same
+    // line, or one that marks errors apart.
+    FieldStatus(Show refusal, Show state) : refusal_(std::move(refusal)), state_(std::move(state)) {}
+    explicit FieldStatus(const Show& line) : FieldStatus(line, line) {}
+
+    void Refuse(const std::string& message) const {
+        if (refusal_) refusal_(message);
+    }
+    // A valid entry: the field named by `caption` now holds `value`.
+    void Took(std::string_view caption, std::string_view value) const;
+    // A valid entry whose outcome the window words itself.
+    void State(const std::string& text) const {
+        if (state_) state_(text);
+    }
+
+private:
+    Show refusal_, state_;
 };

@@ -86,8 +86,8 @@ TFormViewParametric::TFormViewParametric() : Form(nullptr, "FormViewParametric")
     CheckBoxYlog->OnClick = [this] { CheckBoxYlogClick(); };
     for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax}) {
         e->OnChange = [this] { ParamUserChangeAxis = true; };
-        e->OnKeyDown = [this](int& key, plat::ShiftState) {
-            if (key == plat::VK_RETURN) AxisBoundEntered();
+        e->OnKeyDown = [this, e](int& key, plat::ShiftState) {
+            if (key == plat::VK_RETURN) AxisBoundEntered(e);
         };
     }
 
@@ -376,12 +376,14 @@ std::optional<std::array<double, 4>> TFormViewParametric::TypedBounds(std::strin
     return std::array<double, 4>{x0, x1, y0, y1};
 }
 
-void TFormViewParametric::AxisBoundEntered() {
+void TFormViewParametric::AxisBoundEntered(plat::Edit* edit) {
     // A bound that is empty or no number, or a minimum above its maximum, is
-    // refused by name: the edits show the bounds drawn and the plot stays.
+    // refused by name: the edits show the bounds drawn and the plot stays. A
+    // valid one says what it set in place of an earlier refusal.
+    const FieldStatus status([this](const std::string& text) { ShowStatus(text); });
     std::string error;
     if (!TypedBounds(error)) {
-        ShowStatus(error);
+        status.Refuse(error);
         EditXmin->SetText(FloatToStrDot(ParamXmin));
         EditXmax->SetText(FloatToStrDot(ParamXmax));
         EditYmin->SetText(FloatToStrDot(ParamYmin));
@@ -390,6 +392,8 @@ void TFormViewParametric::AxisBoundEntered() {
     }
     ParamUserChangeAxis = true;
     UpdateGraph();
+    const plat::Label* label = edit == EditXmin ? LabelXmin : edit == EditXmax ? LabelXmax : nullptr;
+    status.Took(label ? label->Caption() : edit == EditYmin ? "Y min" : "Y max", edit->Text());
 }
 
 void TFormViewParametric::UpdateGraph() {

@@ -40,7 +40,7 @@ public:
     void sbCloseClick();
     void CheckBoxXLogClick();
     // Enter in a bound edit: the typed bounds drawn, or refused by name.
-    void AxisBoundEntered();
+    void AxisBoundEntered(plat::Edit* edit);
     void CheckBoxYlogClick();
     void PaintBoxParametricMouseDown(int x, int y);
 

@@ -47,3 +47,34 @@ inline void ExpectRefusedInABox(testkit::ScriptedUi& ui, const std::vector<Refus
         },
         unchanged);
 }
+
+// The table a window test runs to show that a refusal gives way to the entry
+// that mends it: each field gets its bad text and the command runs, and what
+// the window says must name the field; then it gets its good text, the command
+// runs again, and what the window says must be the case's new state.
+struct MendedField {
+    plat::Edit* Edit;
+    const char* Bad;
+    const char* Good;
+    const char* Name;  // as in RefusedField
+};
+
+inline void ExpectRefusalGivesWay(const std::vector<MendedField>& cases, const std::function<void(plat::Edit*)>& command,
+                                  const std::function<std::string()>& said,
+                                  const std::function<std::string(const MendedField&)>& state) {
+    for (const MendedField& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ": \"" + c.Bad + "\", then \"" + c.Good + "\"");
+        testkit::ReplaceText(c.Edit, c.Bad);
+        command(c.Edit);
+        const std::string refusal = said();
+        EXPECT_NE(refusal.find(std::string("\"") + c.Name + "\""), std::string::npos) << refusal;
+        testkit::ReplaceText(c.Edit, c.Good);
+        command(c.Edit);
+        EXPECT_EQ(said(), state(c));
+    }
+}
+
+// The new state of a field that shows what a valid entry set.
+inline std::string FieldNowHolds(const MendedField& c) {
+    return std::string("The field \"") + c.Name + "\" now holds " + c.Edit->Text() + ".";
+}

@@ -139,15 +139,23 @@ void TFormPGPlane::sbCloseClick() {
 
 void TFormPGPlane::Status(const std::string& text) { LabelStatus->SetCaption(text); }
 
+FieldStatus TFormPGPlane::Fields() {
+    return FieldStatus([this](const std::string& text) { Status(text); });
+}
+
 std::optional<double> TFormPGPlane::EnteredValue(plat::Edit* edit, double factor) {
     // Every field's label is named after it: "Label" and the name less its "Edit".
     const std::string name = edit->objectName().toStdString();
     const plat::Label* label = findChild<plat::Label*>(QString::fromStdString("Label" + name.substr(4)));
+    const std::string caption = label ? label->Caption() : name;
     FieldReader read;
-    const double v = read.Number(edit->Text(), label ? label->Caption() : name);
-    if (read.Ok()) return v * factor;
-    Status(read.Error() + " Nothing changed.");
-    return std::nullopt;
+    const double v = read.Number(edit->Text(), caption);
+    if (!read.Ok()) {
+        Fields().Refuse(read.Error() + " Nothing changed.");
+        return std::nullopt;
+    }
+    Fields().Took(caption, edit->Text());
+    return v * factor;
 }
 
 bool TFormPGPlane::HasResult() {

@@ -16,6 +16,7 @@
 #include "platform/menus.h"
 #include "platform/paintbox.h"
 #include "plot/plot_types.h"
+#include "util/field_reader.h"
 
 #include <memory>
 #include <optional>
@@ -210,6 +211,8 @@ private:
     void ShowSweep(int item, const char* countLabel);
     void ShowComputing(bool on);
     void Status(const std::string& text);
+    // The status line as the fields report there: a refusal, then what a valid entry set.
+    FieldStatus Fields();
     // False, with the reason in the status line, while no valid result is held.
     bool HasResult();
     void Redraw();

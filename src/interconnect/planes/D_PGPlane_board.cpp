@@ -189,16 +189,18 @@ void TFormPGPlane::StringGridPortEnter() {
     if (SelectedGridColumn != 2 && SelectedGridColumn != 3) return;
     const bool xColumn = SelectedGridColumn == 2;
     Point2DType p = m.GetPortPos(r);
+    const std::string caption = StringGridPort->Cells(SelectedGridColumn, 0) + " of port " + m.GetPortName(r);
     FieldReader read;
-    const double v = read.Number(text, StringGridPort->Cells(SelectedGridColumn, 0) + " of port " + m.GetPortName(r));
+    const double v = read.Number(text, caption);
     if (!read.Ok()) {
-        Status(read.Error() + " The port stays where it was.");
+        Fields().Refuse(read.Error() + " The port stays where it was.");
         StringGridPort->SetCells(SelectedGridColumn, r, FloatToStrDot((xColumn ? p.x : p.y) * 1000));
         return;
     }
     (xColumn ? p.x : p.y) = v * 0.001;
     if (m.IsPortPosOnBoard(p.x, p.y)) {
         m.SetPortPos(r, p.x, p.y);
+        Fields().Took(caption, FloatToStrDot(v));
         UpdatePaintBoxShowGeo();
         return;
     }

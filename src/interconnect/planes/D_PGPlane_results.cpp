@@ -193,11 +193,10 @@ void TFormPGPlane::OpenResultsPage() {
     BindZoomButton(sbzoomout, g, "ZoomOut");
     BindZoomButton(sbZoomCustom, g, "ZoomInCustom");
     for (plat::SpeedButton* z : {sbzoomin, sbzoomout, sbZoomCustom}) z->SetGroupIndex(3);
-    const auto refused = [this](const std::string& why) { Status(why); };
-    BindAxisBoundEdit(EditXstart, g, true, "Min", "Freq min (Hz)", {}, refused);
-    BindAxisBoundEdit(EditXstop, g, true, "Max", "Freq max (Hz)", {}, refused);
-    BindAxisBoundEdit(EditYStart, g, false, "Min", "Z min (ohm)", {}, refused);
-    BindAxisBoundEdit(EditYStop, g, false, "Max", "Z max (ohm)", {}, refused);
+    BindAxisBoundEdit(EditXstart, g, true, "Min", "Freq min (Hz)", {}, Fields());
+    BindAxisBoundEdit(EditXstop, g, true, "Max", "Freq max (Hz)", {}, Fields());
+    BindAxisBoundEdit(EditYStart, g, false, "Min", "Z min (ohm)", {}, Fields());
+    BindAxisBoundEdit(EditYStop, g, false, "Max", "Z max (ohm)", {}, Fields());
     const auto axis = [this](plat::SpeedButton* lin, plat::SpeedButton* log, const char* mode, const char* which) {
         lin->SetDown(std::string(mode) == "Lin");
         log->SetDown(std::string(mode) == "Log");

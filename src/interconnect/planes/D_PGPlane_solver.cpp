@@ -60,8 +60,9 @@ void TFormPGPlane::BuildSolverPage() {
         FieldReader read;
         const int n = read.Count(EditFNb->Text(), LabelFNb->Caption(),
                                  item == 0 ? PGPlane::NbFreqMax : FieldReader::kNoCountLimit);
-        if (!read.Ok()) return Status(read.Error() + " Nothing changed.");
+        if (!read.Ok()) return Fields().Refuse(read.Error() + " Nothing changed.");
         PGPlaneModel->SetParamPGPlane(item == 0 ? "NbF" : "NbFreqDec", n);
+        Fields().Took(LabelFNb->Caption(), Str(n));
     };
 
     b.On(TabSheetModelConfig);

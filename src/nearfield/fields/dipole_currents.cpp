@@ -10,6 +10,7 @@
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/rounding.h"
 #include "util/text_words.h"
 
@@ -196,11 +197,16 @@ std::vector<int> ResampleIndices(const std::vector<double>& time, double sampleS
     return idx;
 }
 
-void ReadSkipTime(const std::string& text) {
-    double v = 0;
-    bool ok = false;
-    ParseSpiceReal(text, v, ok, 0, 1e6, 0);
-    if (ok) Scan().SampleStart = v * 1e-9;
+std::string ReadSkipTime(const std::string& text) {
+    constexpr const char* caption = "Skip I(t) before (ns)";
+    constexpr double most = 1e6;
+    FieldReader read;
+    const double v = read.Number(text, caption);
+    if (read.Ok() && !(v >= 0 && v <= most))
+        read.Refuse("The field " + Quoted(caption) + " needs a number from 0 to " + FloatToStrDot(most) + ": " +
+                    Quoted(text) + " is not one.");
+    if (read.Ok()) Scan().SampleStart = v * 1e-9;
+    return read.Error();
 }
 
 DipoleLoad LoadCurrentsFromFileTxt(const std::string& resultFile) {

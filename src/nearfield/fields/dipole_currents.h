@@ -19,8 +19,9 @@ constexpr double DipoleNyquist = 0.5 / DipoleSampleStep;
 std::vector<int> ResampleIndices(const std::vector<double>& time, double sampleStart);
 
 // SampleStart from the "Skip I(t) before (ns)" text: a number from 0 to 1e6 ns
-// sets it, any other text leaves it.
-void ReadSkipTime(const std::string& text);
+// sets it. Any other text leaves it and gives the refusal naming the field
+// (empty when the text was taken).
+std::string ReadSkipTime(const std::string& text);
 
 // What a load did: Ok, the status text, and a message for the user when the file
 // was refused for its contents (empty when missing or read).

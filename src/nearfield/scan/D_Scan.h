@@ -107,6 +107,9 @@ public:
     void UpdateDipoleList();
     void DumpDipoleInfo();
     void LoadSimu();
+    // "Skip I(t) before (ns)" read into the store; false, with the refusal
+    // shown, when its text is no time from 0 to 1e6 ns.
+    bool SkipTimeTaken();
     void DirectLoadSimu() { LoadSimu(); }
     void sbFileClick() { LoadSimu(); }
     void sbSimuClick();

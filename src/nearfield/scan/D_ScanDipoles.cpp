@@ -124,8 +124,16 @@ bool TFormScan::LoadSimuFile() {
     return ok;
 }
 
+bool TFormScan::SkipTimeTaken() {
+    const std::string refusal = ReadSkipTime(EditSkipTime->Text());
+    if (refusal.empty()) return true;
+    ShowScanStatus(refusal);
+    plat::ShowMessage(refusal);
+    return false;
+}
+
 void TFormScan::LoadSimu() {
-    if (computing_) return;
+    if (computing_ || !SkipTimeTaken()) return;
     Dipoles().CurrentSampleCount = 0;
     const std::string& simulator = SimSettings().SimulatorName;
     if (simulator == SimWinSpice || simulator == SimNgspice) {
@@ -150,7 +158,9 @@ void TFormScan::LoadSimu() {
 }
 
 void TFormScan::sbSimuClick() {
-    if (computing_) return;
+    // The skip time is read before anything changes: a refused one keeps the
+    // currents and the maps of the last run.
+    if (computing_ || !SkipTimeTaken()) return;
     if (Scan().CurrentsLoaded) {
         DoScanSimu();
         return;
@@ -176,6 +186,8 @@ void TFormScan::DoScanSimu() {
     const double fmin = fields.Number(EditFreqMin->Text(), "Min. freq (MHz)");
     const double fmax = fields.Number(EditFreqMax->Text(), "Max. freq (MHz)");
     fields.Ordered(fmin, fmax, "Min. freq (MHz)", "Max. freq (MHz)");
+    // The count as typed in "Nb Frequency:" or set with its arrows.
+    const int count = fields.Count(EditFNb->Text(), "Nb Frequency", ScanFreqMax);
     if (!fields.Ok()) {
         ShowScanStatus(fields.Error());
         plat::ShowMessage(fields.Error());
@@ -183,8 +195,8 @@ void TFormScan::DoScanSimu() {
     }
     s.FreqMin = fmin * 1e6;
     s.FreqMax = fmax * 1e6;
-    // The count as typed in "Nb Frequency:" or set with its arrows.
-    s.FreqCount = std::clamp(UpDownFNb->PositionFromAssociate(), 1, ScanFreqMax);
+    UpDownFNb->SetPosition(count);
+    s.FreqCount = count;
     s.FreqStep = s.FreqCount > 1 ? (s.FreqMax - s.FreqMin) / (s.FreqCount - 1) : 0;
     const std::string refusal = FrequencyPlanRefusal(s.FreqMin, s.FreqStep, s.FreqCount);
     if (!refusal.empty()) {

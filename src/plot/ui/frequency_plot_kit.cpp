@@ -129,8 +129,14 @@ void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::
 
 void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
                        std::function<void()> changed, std::function<void(const std::string&)> refused) {
+    BindAxisBoundEdit(edit, g, xAxis, which, std::move(caption), std::move(changed),
+                      FieldStatus(std::move(refused), nullptr));
+}
+
+void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
+                       std::function<void()> changed, FieldStatus status) {
     edit->OnKeyDown = [edit, &g, xAxis, which, caption = std::move(caption), changed = std::move(changed),
-                       refused = std::move(refused)](int& key, plat::ShiftState) {
+                       status = std::move(status)](int& key, plat::ShiftState) {
         if (key != 13) return;
         const char* axis = xAxis ? "X" : "Y";
         const bool isMin = std::string_view(which) == "Min";
@@ -142,10 +148,12 @@ void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* whi
                         (isMin ? "below the axis's maximum (" : "above the axis's minimum (") + FloatToStrDot(other) +
                         "): " + Quoted(edit->Text()) + " is not one.");
         if (read.Ok()) g.ChangeAxisBound(axis, which, v);
-        else if (refused) refused(read.Error());
+        else status.Refuse(read.Error());
         const double now = g.ReturnAxisBound(axis, which);
         edit->SetText(xAxis ? FormatEngValue(now, 2) : FloatToStrDot(now));
-        if (read.Ok() && changed) changed();
+        if (!read.Ok()) return;
+        status.Took(caption, edit->Text());
+        if (changed) changed();
     };
 }
 

@@ -3,6 +3,7 @@
 // the plot's frequency-mode settings and curve looks, the four axis-bound edits,
 // the zoom buttons and the mouse of the paint box.
 #include "plot/Graph2D.h"
+#include "util/field_reader.h"
 
 #include <functional>
 #include <initializer_list>
@@ -58,6 +59,10 @@ void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::
 // message naming the field by its caption, and the edit shows the bound in force.
 void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
                        std::function<void()> changed, std::function<void(const std::string&)> refused);
+// As above, with a status line that shows the refusal and, after a valid entry,
+// the bound now in force in its place.
+void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
+                       std::function<void()> changed, FieldStatus status);
 
 // A zoom button: down starts the plot's zoom action, up stops any.
 void BindZoomButton(plat::SpeedButton* button, Graph2D& g, const char* operation);

@@ -223,6 +223,11 @@ void TFormParamS2::SetErrorStatus(bool IsError, const std::string& ErrorMessage)
     RichEditErrorMessage->Lines().Add(ErrorMessage);
 }
 
+FieldStatus TFormParamS2::Fields() {
+    return FieldStatus([this](const std::string& why) { SetErrorStatus(true, why); },
+                       [this](const std::string& state) { SetErrorStatus(false, state); });
+}
+
 bool TFormParamS2::VerifOneSourceLoaded() const {
     for (int n = 1; n <= 2; ++n)
         if (SourceLoaded("Simu", n) || SourceLoaded("Meas", n)) return true;

@@ -21,6 +21,7 @@
 #include "sparam/analysis/sparam_extraction.h"
 #include "sparam/data/sparam_matrix.h"
 #include "sparam/analysis/sparam_trend.h"
+#include "util/field_reader.h"
 
 #include <array>
 #include <functional>
@@ -40,6 +41,9 @@ public:
     void FormResize();
     void SetDefaultGraphParamS();
     void SetErrorStatus(bool IsError, const std::string& ErrorMessage);
+    // The status as the fields report there: a refusal marked as an error, then
+    // what a valid entry set, unmarked.
+    FieldStatus Fields();
     void sbCloseClick();
     void SParamClose();
     void sbClearClick() { ClearSParam(); }
@@ -182,6 +186,7 @@ public:
     std::unique_ptr<rlcgLine> TrendLine;
     std::vector<double> FreqTrend;
     int NbFreqTrend = 100;
+    bool TrendLimited = false;  // the last sweep read was cut to the point limit
     TrendLineValues LineTrend;
 
     // ---- controls

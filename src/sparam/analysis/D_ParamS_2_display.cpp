@@ -71,8 +71,7 @@ void TFormParamS2::BuildUnderPlot(QWidget* parent) {
         b.AddLabel(e.label, e.caption, {e.x, e.y + 4});
         *e.edit = b.AddEdit(e.name, {e.x + (e.xAxis ? 76 : 46), e.y, e.w, 24});
         BindAxisBoundEdit(*e.edit, *graph_, e.xAxis, e.min ? "Min" : "Max", e.caption,
-                          [this] { PaintBoxParamS->Invalidate(); },
-                          [this](const std::string& why) { SetErrorStatus(true, why); });
+                          [this] { PaintBoxParamS->Invalidate(); }, Fields());
     }
     const struct {
         const char *name, *caption, *hint;

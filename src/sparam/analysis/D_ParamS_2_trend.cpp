@@ -236,6 +236,10 @@ void TFormParamS2::UpdateTrend(int NumTrend) {
     if (!UpdateLineLoads(NumTrend)) return;
     if (graph_->ModeDisplay == "Freq") ComputeAndPlotTrendFreqMode(NumTrend, type, param, format);
     else ComputeAndPlotTrendSmithMode(NumTrend);
+    // The trend drawn takes the place of a refusal; the point limit's warning stays.
+    if (TrendPointsShown(NumTrend) > 0 && !TrendLimited)
+        Fields().State("Trend " + Str(NumTrend) + " drawn at " + Str(NbFreqTrend) + " frequencies from " +
+                       EditFminTrend1->Text() + " to " + EditFmaxTrend1->Text() + " MHz.");
 }
 
 bool TFormParamS2::SetCalculFreq(int NumTrend) {
@@ -249,7 +253,7 @@ bool TFormParamS2::SetCalculFreq(int NumTrend) {
         const std::optional<int> points = fmax ? ReadFieldCount(EditNbFTrend1->Text(), "Nb Pts", error) : std::nullopt;
         if (fmax && *fmin > *fmax) error = StartAboveStopMessage("Fmin (MHz)", *fmin, "Fmax (MHz)", *fmax);
         if (!points || *fmin > *fmax) {
-            SetErrorStatus(true, error);
+            Fields().Refuse(error);
             return false;
         }
         sweep.FminHz = *fmin * 1e6;
@@ -262,6 +266,7 @@ bool TFormParamS2::SetCalculFreq(int NumTrend) {
     sweep.Logarithmic = RadioGroupFreqSweepTrend1->ItemIndex() != 0;
     bool limited = false;
     FreqTrend = TrendFrequencies(sweep, limited);
+    TrendLimited = limited;
     if (limited) SetErrorStatus(true, TrendPointLimitMessage);
     NbFreqTrend = static_cast<int>(FreqTrend.size());
     return true;

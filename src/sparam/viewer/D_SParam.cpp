@@ -374,9 +374,19 @@ bool TFormParamS::AddCurve(std::vector<SParamCurve>& curves, SParamCurve curve) 
     return true;
 }
 
+bool TFormParamS::ParameterChosen(plat::ComboBox* list, bool simulated) {
+    if (list->ItemIndex() >= 0) return true;
+    StatusParamS->SetSimpleText(
+        list->Items().Count() > 0 ? std::string("Choose an S parameter in the list first.")
+        : simulated ? "No simulated S parameters to add: choose a simulation result (.spc file) with \"...\" first."
+                    : "No measured S parameters to add: choose a measurement file (Touchstone .snp file) with \"...\" "
+                      "first.");
+    return false;
+}
+
 void TFormParamS::sbAddSimuClick() {
+    if (!ParameterChosen(ComboBoxChooseParam, true)) return;
     const int p = ComboBoxChooseParam->ItemIndex() + 1;
-    if (p == 0) return;
     const int form = ComboBoxChooseValue->ItemIndex();
     SParamCurve c = p > SimuParamCount()
                         ? HiddenCurve(p, form)
@@ -448,8 +458,8 @@ void TFormParamS::EditCoupledVoltageKeyDown(int key) {
 }
 
 void TFormParamS::SpeedButtonAddMeasClick() {
+    if (!ParameterChosen(ComboBoxChooseParamMeas, false)) return;
     const int k = ComboBoxChooseParamMeas->ItemIndex() + 1;
-    if (k == 0) return;
     const int form = ComboBoxChooseValueMeas->ItemIndex();
     SParamCurve c{MakeCurveName(ComboBoxChooseParamMeas->Text(), ComboBoxChooseValueMeas->Text(), Conversion()), k,
                   form, SParamCurvePoints(MeasSets(), k, form, Conversion(), DisplayMode, MeasReferenceImpedance)};

@@ -123,6 +123,9 @@ private:
     SParamSets MeasSets() const { return {&MeasS, &MeasZ, &MeasMixedS, &MeasMixedZ}; }
     // Relabels the parameter lists for the conversion chosen.
     void LabelParameterLists();
+    // True when `list` has a parameter chosen; otherwise the status line says
+    // why there is nothing to add (no file read, or no choice made).
+    bool ParameterChosen(plat::ComboBox* list, bool simulated);
     // A curve of a kind, refused with a message when 36 are shown.
     bool AddCurve(std::vector<SParamCurve>& curves, SParamCurve curve);
     void WriteTouchstoneOf(bool simulated);

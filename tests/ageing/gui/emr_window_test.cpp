@@ -109,6 +109,19 @@ TEST_F(EmrWindow, ImportExtractAnalyseAndReport) {
     testkit::Click(form.ButtonComputeError);
     EXPECT_FALSE(form.EditProbaError->Text().empty());
     EXPECT_EQ(form.RadioGroupAnalysis->Items().Count(), 4);
+    // A refused field of the estimate gives way to the next valid estimate.
+    ExpectRefusalGivesWay({{form.EditMargin, "abc", "4", "Margin (dB)"},
+                           {form.EditUncertainty, "nan", "2", "Meas. uncertainties (dB)"},
+                           {form.EditMeasRepeat, "", "0.5", "Meas. repeatability (dB)"}},
+                          [&](plat::Edit*) { testkit::Click(form.ButtonComputeError); },
+                          [&] { return form.StatusBarEMR->SimpleText(); },
+                          [&](const MendedField&) {
+                              return "Error probability (%): " + ProbabilityPercentText(form.Probabilities().Before) +
+                                     " before ageing, " + ProbabilityPercentText(form.Probabilities().After) + " after.";
+                          });
+    EXPECT_EQ(form.RadioGroupAnalysis->Items().Count(), 4);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "emr_error_probability").empty());
 
     form.PageControlEMR->SetActivePage(form.TabAnalysis);
     form.CheckBoxLogResult->SetChecked(true);

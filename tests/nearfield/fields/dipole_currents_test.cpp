@@ -160,16 +160,24 @@ TEST(DipoleResampling, ForwardSampleAndHold) {
     EXPECT_EQ(ResampleIndices(Ramp(0, 0, 1e-9, 3e-6).time, 0).size(), 16384u);
 }
 
+// A skip time from 0 to 1e6 ns is taken; any other text leaves SampleStart and
+// is refused naming the field.
 TEST(DipoleResampling, SkipTimeField) {
     const struct {
         const char* text;
         double start;
-    } cases[] = {{"abc", 1e-8}, {"20", 2e-8}, {"0", 0}, {"-1", 1e-8}, {"2e6", 1e-8}, {"1e6", 1e-3}};
+    } cases[] = {{"abc", 1e-8}, {"20", 2e-8}, {"0", 0},       {"-1", 1e-8},  {"2e6", 1e-8},
+                 {"1e6", 1e-3}, {"nan", 1e-8}, {"1e999", 1e-8}, {"", 1e-8}, {" 15.5 ", 1.55e-8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Scan().SampleStart = 1e-8;
-        ReadSkipTime(c.text);
+        const std::string refusal = ReadSkipTime(c.text);
         EXPECT_DOUBLE_EQ(Scan().SampleStart, c.start);
+        const bool taken = c.start != 1e-8;
+        EXPECT_EQ(refusal.empty(), taken) << refusal;
+        if (!taken) {
+            EXPECT_NE(refusal.find("\"Skip I(t) before (ns)\""), std::string::npos) << refusal;
+        }
     }
 }
 

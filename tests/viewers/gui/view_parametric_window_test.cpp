@@ -2,6 +2,7 @@
 // writer and hand-written result tables: parameter lists, curves and their
 // legends, a missing combination, the 16-curve table, a measured table, the
 // saved file, the logarithmic check and a grab of the plot.
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "../sweep_fixture.h"
 #include "testkit/testkit.h"
@@ -108,6 +109,15 @@ TEST_F(ViewParametricTest, CurvesOfChosenCombinationsWithLegendsAndRefusals) {
                   (std::vector<std::string>(std::begin(drawn), std::end(drawn))));
         EXPECT_TRUE(ui.Messages().empty());
     }
+    // A valid bound then takes the refusal's place with what it set.
+    ExpectRefusalGivesWay({{w.EditXmax, "abc", "4m", "Time max (s)"}, {w.EditYmin, "", "-0.5", "Y min"}},
+                          [](plat::Edit* e) {
+                              testkit::PressKey(e, plat::VK_RETURN);
+                              testkit::Pump();
+                          },
+                          [&] { return w.StatusParametric->SimpleText(); }, FieldNowHolds);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(testkit::GrabToPng(&w, "parametric_bound_entered").empty());
 
     // The combination left out of the profile.
     testkit::SelectComboItem(w.ComboBoxChooseParam[1], 2);

@@ -6,6 +6,7 @@
 #include "interconnect/planes/D_PGPlane.h"
 #include "interconnect/D_Windows.h"
 
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "platform/command_table.h"
 #include "platform/window_registry.h"
@@ -373,6 +374,40 @@ TEST_F(PGPlaneWindow, FieldEnteredThatIsNoNumberChangesNothing) {
         EXPECT_EQ(std::vector<double>({m.Wpcb, m.epsr, m.Fmin, m.PortSize, double(m.NbFreqPerDec), w.TargetZt0}), before);
     }
     EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+}
+
+// A valid entry after a refusal shows in the status line what it set, in the
+// refusal's place: the board, sweep, port size, target and axis fields, and a
+// port's position in the table.
+TEST_F(PGPlaneWindow, ValidEntryAfterARefusalShowsWhatItSet) {
+    ExpectRefusalGivesWay({{w.EditWidth, "wide", "80", "Width (mm)"},
+                           {w.EditFmin, "nan", "20", "Min freq (MHz)"},
+                           {w.EditFNb, "0", "30", "Nb Freq/Dec"},
+                           {w.EditPortSize, "inf", "2", "Port size (mm)"},
+                           {w.EditZt0, "abc", "0.5", "Zt0 (ohms)"},
+                           {w.EditYStop, "1e999", "1e6", "Z max (ohm)"}},
+                          [](plat::Edit* e) { testkit::PressKey(e, plat::VK_RETURN); },
+                          [&] { return w.LabelStatus->Caption(); }, FieldNowHolds);
+    const auto refusal = [](const std::string& caption) { return "The field \"" + caption + "\" "; };
+    const PGPlane& m = *w.PGPlaneModel;
+    EXPECT_DOUBLE_EQ(m.Wpcb, 0.08);
+    EXPECT_DOUBLE_EQ(m.Fmin, 20e6);
+    EXPECT_EQ(m.NbFreqPerDec, 30);
+    EXPECT_DOUBLE_EQ(m.PortSize, 0.002);
+    EXPECT_DOUBLE_EQ(w.TargetZt0, 0.5);
+    EXPECT_EQ(w.ResultGraph->ReturnAxisBound("Y", "Max"), 1e6);
+
+    w.StringGridPortSelectCell(2, 1);
+    w.StringGridPort->SetCells(2, 1, "abc");
+    w.StringGridPortEnter();
+    ASSERT_EQ(w.LabelStatus->Caption().rfind(refusal("X (mm) of port P1"), 0), 0u) << w.LabelStatus->Caption();
+    w.StringGridPort->SetCells(2, 1, "12.5");
+    w.StringGridPortEnter();
+    EXPECT_EQ(w.LabelStatus->Caption(), refusal("X (mm) of port P1") + "now holds 12.5.");
+    EXPECT_DOUBLE_EQ(m.GetPortPos(1).x, 0.0125);
+    EXPECT_TRUE(ui.Messages().empty()) << testing::PrintToString(ui.Messages());
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "pg_plane_port_entered").empty());
 }
 
 TEST_F(PGPlaneWindow, ResultCurvesTargetAndExtraction) {

@@ -304,4 +304,82 @@ TEST_F(NearFieldRunTest, EqualAltitudesAreRefusedWithAMessage) {
     EXPECT_FALSE(Scan().ScanComputed);
 }
 
+// "Skip I(t) before (ns)" and "Nb Frequency:" holding no number, too large a
+// number, nothing, a skip out of 0..1e6 ns or a count out of 1..10 are refused
+// by name: "Simul. scan" keeps the currents, the frequency list and its maps,
+// and the file button opens no dialog. Valid values then work again.
+TEST_F(NearFieldRunTest, RefusedSkipOrCountKeepsTheScan) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    w.EditFreqMax->SetText("300");
+    w.EditFNb->SetText("2");
+    w.sbSimuClick();
+    ASSERT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    ASSERT_EQ(w.ComboFreq->Items().Count(), 2);
+    const double start = Scan().SampleStart;
+    const std::vector<double> map = Sample(ScanMapId{});
+    const std::string skip = "The field \"Skip I(t) before (ns)\" ", count = "The field \"Nb Frequency\" ";
+    const struct {
+        plat::Edit* edit;
+        const char* text;
+        std::string why;
+    } cases[] = {
+        {w.EditSkipTime, "abc", skip + "needs a number: \"abc\" is not one."},
+        {w.EditSkipTime, "nan", skip + "needs a number: \"nan\" is not one."},
+        {w.EditSkipTime, "inf", skip + "needs a number: \"inf\" is not one."},
+        {w.EditSkipTime, "1e999", skip + "holds \"1e999\", which is too large a number."},
+        {w.EditSkipTime, "", skip + "is empty: give it a number."},
+        {w.EditSkipTime, "-1", skip + "needs a number from 0 to 1000000: \"-1\" is not one."},
+        {w.EditFNb, "0", count + "needs a whole number from 1 to 10: \"0\" is not one."},
+        {w.EditFNb, "11", count + "needs a whole number from 1 to 10: \"11\" is not one."},
+        {w.EditFNb, "abc", count + "needs a number: \"abc\" is not one."},
+        {w.EditFNb, "nan", count + "needs a number: \"nan\" is not one."},
+        {w.EditFNb, "1e999", count + "holds \"1e999\", which is too large a number."},
+        {w.EditFNb, "", count + "is empty: give it a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string before = c.edit->Text();
+        c.edit->SetText(c.text);
+        const std::size_t said = ui.Messages().size();
+        w.sbSimuClick();
+        ASSERT_EQ(ui.Messages().size(), said + 1);
+        EXPECT_EQ(ui.Messages().back(), c.why);
+        EXPECT_EQ(w.StatusBarScan->SimpleText(), c.why);
+        EXPECT_TRUE(Scan().CurrentsLoaded);
+        EXPECT_EQ(Scan().SampleStart, start);
+        EXPECT_EQ(Scan().FreqCount, 2);
+        EXPECT_EQ(w.ComboFreq->Items().Count(), 2);
+        EXPECT_TRUE(SimulatedMaps().Computed[1] && SimulatedMaps().Computed[2]);
+        EXPECT_EQ(Sample(ScanMapId{}), map);
+        if (c.edit == w.EditSkipTime) {
+            // The file button reads the skip time before its dialog: the one
+            // thing shown is the refusal.
+            const std::size_t shown = ui.dialogs.shown.size(), said = ui.Messages().size();
+            w.sbFileClick();
+            EXPECT_EQ(ui.dialogs.shown.size(), shown + 1);
+            EXPECT_EQ(ui.Messages().size(), said + 1);
+            EXPECT_EQ(ui.Messages().back(), c.why);
+            EXPECT_TRUE(Scan().CurrentsLoaded);
+        }
+        c.edit->SetText(before);
+    }
+
+    // Valid values work again: the skip time is taken by the next load and the
+    // count by the next scan.
+    w.EditSkipTime->SetText("20");
+    ui.dialogs.AnswerFile(JoinPath(folder.Path(), "board.txt"), 1);
+    w.sbFileClick();
+    ASSERT_TRUE(Scan().CurrentsLoaded);
+    EXPECT_DOUBLE_EQ(Scan().SampleStart, 2e-8);
+    w.EditFNb->SetText("3");
+    const std::size_t said = ui.Messages().size();
+    w.sbSimuClick();
+    EXPECT_EQ(ui.Messages().size(), said);
+    EXPECT_EQ(Scan().FreqCount, 3);
+    EXPECT_EQ(w.ComboFreq->Items().Count(), 3);
+    EXPECT_TRUE(SimulatedMaps().Computed[3]);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "scan_refused_count_then_three").empty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 // following a format chosen in the curve list.
 #include "sparam/analysis/D_ParamS_2.h"
 
+#include "common/refused_fields.h"
 #include "common/test_folder.h"
 #include "plot/Graph2D.h"
 #include "sparam/data/network_conversion.h"
@@ -104,6 +105,35 @@ protected:
     TestFolder dir{"param_s2_pages"};
     TFormParamS2 form;
 };
+
+// A valid entry after a refusal shows in the status, unmarked, what it set in
+// the refusal's place: an axis bound the bound in force, a sweep field the
+// trend drawn.
+TEST_F(ParamS2Pages, ValidEntryAfterARefusalShowsWhatItSet) {
+    testkit::SelectTab(form.PageControlParamS, 4);
+    testkit::Click(form.CheckBoxActiveTrend1);
+    ASSERT_EQ(Points("TrendSimu", 1), 100);
+    // The status box's mark, then its line.
+    const auto said = [this] { return form.LabelErrorStatus->Caption() + "|" + Status(); };
+    const auto trend = [](const char* points) {
+        return "|Trend 1 drawn at " + std::string(points) + " frequencies from 10 to 1000 MHz.";
+    };
+    ExpectRefusalGivesWay({{form.EditFminTrend1, "1e999", "10", "Fmin (MHz)"},
+                           {form.EditNbFTrend1, "0", "20", "Nb Pts"},
+                           {form.EditXstop, "abc", "2G", "F max (Hz)"},
+                           {form.EditYStart, "nan", "-5", "Y min"}},
+                          [](plat::Edit* e) { testkit::PressKey(e, plat::VK_RETURN); }, said,
+                          [&](const MendedField& c) {
+                              return c.Edit == form.EditFminTrend1  ? trend("100")
+                                     : c.Edit == form.EditNbFTrend1 ? trend("20")
+                                                                    : "|" + FieldNowHolds(c);
+                          });
+    EXPECT_EQ(G().ReturnAxisBound("X", "Max"), 2e9);
+    EXPECT_EQ(G().ReturnAxisBound("Y", "Min"), -5);
+    EXPECT_EQ(Points("TrendSimu", 1), 20);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "param_s2_valid_after_refusal").empty());
+}
 
 TEST_F(ParamS2Pages, TrendModels) {
     testkit::SelectTab(form.PageControlParamS, 4);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -167,6 +168,30 @@ TEST_F(SParamWindow, SmithDisplayAndReadOut) {
     // The read-out shows the record of the curve's parameter: S11 at 10 MHz.
     EXPECT_EQ(form.LastReadOut, "(1.00E+7 ; 0.2 ; 0)");
     EXPECT_TRUE(form.ReportedProblem().empty());
+}
+
+// "Add Simu" and "Add Meas" before any file is read say why in the window's
+// status line: no dialog, no message box, no curve, no file.
+TEST_F(SParamWindow, AddWithoutAFileSaysWhy) {
+    ASSERT_EQ(form.ComboBoxChooseParam->Items().Count(), 0);
+    const auto entries = [] {
+        return std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
+    };
+    const auto before = entries();
+    testkit::Click(form.sbAddSimu);
+    EXPECT_EQ(form.StatusParamS->SimpleText(),
+              "No simulated S parameters to add: choose a simulation result (.spc file) with \"...\" first.");
+    testkit::Click(form.SpeedButtonAddMeas);
+    EXPECT_EQ(form.StatusParamS->SimpleText(),
+              "No measured S parameters to add: choose a measurement file (Touchstone .snp file) with \"...\" first.");
+    EXPECT_TRUE(form.SimuCurves.empty());
+    EXPECT_TRUE(form.MeasCurves.empty());
+    EXPECT_TRUE(ui.dialogs.shown.empty());
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "sparam_add_without_file").empty());
 }
 
 // Mend: a curve beyond the 36 of a kind is refused with a message (the table
