@@ -236,7 +236,7 @@ void TFormAC::BuildDisplayTab(plat::TabSheet* tab) {
         if (e.labelSlot) *e.labelSlot = label;
         *e.edit = b.AddEdit(e.name, {e.x, e.y + 18, 150, 24});
         BindAxisBoundEdit(*e.edit, *graph_, e.xAxis, e.min ? "Min" : "Max", e.caption, [this] { PaintBoxAC->Invalidate(); },
-                          [this](const std::string& why) { StatusAC->SetPanelText(0, why); });
+                          FieldStatus([this](const std::string& line) { StatusAC->SetPanelText(0, line); }));
     }
 
     // The axis sizes: "+" steps the axis maximum up, "-" down.

@@ -128,12 +128,6 @@ void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::
 }
 
 void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
-                       std::function<void()> changed, std::function<void(const std::string&)> refused) {
-    BindAxisBoundEdit(edit, g, xAxis, which, std::move(caption), std::move(changed),
-                      FieldStatus(std::move(refused), nullptr));
-}
-
-void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
                        std::function<void()> changed, FieldStatus status) {
     edit->OnKeyDown = [edit, &g, xAxis, which, caption = std::move(caption), changed = std::move(changed),
                        status = std::move(status)](int& key, plat::ShiftState) {

@@ -55,12 +55,9 @@ void ShowAxisBounds(const Graph2D& g, plat::Edit* xMin, plat::Edit* xMax, plat::
 
 // Enter in a bound edit sets that bound ("Min" or "Max" of X or Y) and shows
 // the bound in force; then changed runs. A text that is no number, or a minimum
-// not below the maximum (or the reverse), changes nothing: refused gets the
+// not below the maximum (or the reverse), changes nothing: the status shows the
 // message naming the field by its caption, and the edit shows the bound in force.
-void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
-                       std::function<void()> changed, std::function<void(const std::string&)> refused);
-// As above, with a status line that shows the refusal and, after a valid entry,
-// the bound now in force in its place.
+// After a valid entry the status shows the bound now in force in the refusal's place.
 void BindAxisBoundEdit(plat::Edit* edit, Graph2D& g, bool xAxis, const char* which, std::string caption,
                        std::function<void()> changed, FieldStatus status);
 

@@ -246,7 +246,12 @@ TFormEnvSpectr::TFormEnvSpectr() : Form(nullptr, "FormEnvSpectr") {
                   {EditYStop, false, "Max", "V max:"}};
     for (const auto& e : bounds)
         BindAxisBoundEdit(e.edit, *freq_, e.xAxis, e.which, e.caption, [this] { PaintBoxFreq->Invalidate(); },
-                          [this](const std::string& why) { SetErrorStatus(true, why); });
+                          FieldStatus([this](const std::string& why) { SetErrorStatus(true, why); },
+                                      // A valid bound gives way to the signal's own error, if any.
+                                      [this](const std::string& now) {
+                                          if (!TimeParamsValid) SetErrorStatus(true, EnvErrorMessage);
+                                          else SetErrorStatus(false, now);
+                                      }));
     CheckBoxTrEqualTf->OnClick = [this] { Recompute(); };
     RadioGroupUnitSpectrum->OnClick = [this] { RadioGroupUnitSpectrumClick(); };
     TrackBarAmplTrapez->OnChange = [this] { TrackBarChange(0); };

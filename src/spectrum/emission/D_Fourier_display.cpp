@@ -109,7 +109,7 @@ void TFormFourier::BuildDisplayTab() {
         }
         for (auto [edit, which, label] : {std::tuple{minEdit, "Min", minLabel}, std::tuple{maxEdit, "Max", maxLabel}})
             BindAxisBoundEdit(edit, *graph_, a.x, which, label->Caption(), [this] { PaintBoxFourier->Invalidate(); },
-                              [this](const std::string& why) { StatusFourier->SetPanelText(0, why); });
+                              FieldStatus([this](const std::string& line) { StatusFourier->SetPanelText(0, line); }));
     }
     sbdB = b.AddSpeedButton("sbdB", "dB", {200, 20, 46, 24}, [this] { sbdBClick(); });
     sbdB->SetGroupIndex(4);

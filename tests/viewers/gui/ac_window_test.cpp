@@ -238,6 +238,11 @@ TEST_F(ACWindowTest, PlotDefaultsScaleZoomCursorPopupAndClose) {
         EXPECT_EQ(g.ReturnAxisBound("Y", "Min"), y0);
         EXPECT_EQ(g.ReturnAxisBound("Y", "Max"), y1);
         EXPECT_NE(c.edit->Text(), c.text);
+        // The bound in force entered again: the refusal gives way to it.
+        const std::string now = c.edit->Text();
+        testkit::PressKey(c.edit, plat::VK_RETURN);
+        EXPECT_EQ(w.StatusAC->PanelText(0), "The field \"" + c.status.substr(11, c.status.find('"', 11) - 11) +
+                                                 "\" now holds " + now + ".");
     }
     EXPECT_TRUE(ui.Messages().empty());
 

@@ -129,6 +129,12 @@ TEST_F(EnvSpectrWindowTest, TypedPlotBoundsRefusedByName) {
         EXPECT_EQ(g.ReturnAxisBound("Y", "Min"), kept[2]);
         EXPECT_EQ(g.ReturnAxisBound("Y", "Max"), kept[3]);
         EXPECT_NE(c.edit->Text(), c.text);
+        // The bound in force entered again: the refusal gives way to it.
+        const std::string now = c.edit->Text();
+        Enter(c.edit, now);
+        EXPECT_EQ(w.LabelErrorStatus->Caption(), "");
+        EXPECT_EQ(w.RichEditErrorMessage->Text(),
+                  "The field \"" + c.message.substr(11, c.message.find('"', 11) - 11) + "\" now holds " + now + ".");
     }
     EXPECT_EQ(w.SpectrumPointCount, 100);
 }
