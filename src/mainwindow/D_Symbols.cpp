@@ -280,9 +280,17 @@ void TFormSymProps::BuildTab(const SymbolPropertyTab& tab) {
             c.Choice = b.Add<plat::RadioGroup>(ControlName("Radio", kind, label.empty() ? s.Meaning : label), label,
                                                {});
             for (const SlotChoice& ch : s.Choices) c.Choice->Items().Add(ch.Caption);
-            c.Choice->SetColumns(static_cast<int>(s.Choices.size()));
-            c.Choice->SetBounds(8, y - 2, LabelWidth + FieldWidth, 2 * RowHeight - 4);
-            ++row;
+            // As many columns as the widest caption leaves room for, and as many
+            // rows of the page as the choices then need, so no caption is cut.
+            const int width = LabelWidth + FieldWidth;
+            int widest = 0;
+            for (int k = 0; k < c.Choice->Items().Count(); ++k)
+                widest = std::max(widest, c.Choice->ItemButton(k)->sizeHint().width());
+            const int fit = std::max(1, (width - 16) / std::max(1, widest));
+            c.Choice->SetColumns(std::min(static_cast<int>(s.Choices.size()), fit));
+            const int height = std::max(2 * RowHeight - 4, c.Choice->minimumSizeHint().height());
+            c.Choice->SetBounds(8, y - 2, width, height);
+            row += (height + 4 + RowHeight - 1) / RowHeight - 1;
         } else {
             if (!label.empty())
                 c.Caption = b.AddLabel(ControlName("Label", kind, label), label, {8, y + 3, LabelWidth, 18});

@@ -147,8 +147,11 @@ RadioGroup::RadioGroup(QWidget* parent, const std::string& name, const std::stri
     : Control(parent, name) {
     clickFromMouse_ = false;
     setTitle(ToQ(caption));
+    // The group box itself keeps its title and frame out of the contents rect,
+    // so the grid adds only a small inset of its own: the rows get the whole
+    // height below the title.
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, fontMetrics().height() + 2, 4, 2);
+    grid->setContentsMargins(4, 0, 2, 0);
     grid->setSpacing(0);
     items_.OnChange = [this] { Rebuild(); };
 }

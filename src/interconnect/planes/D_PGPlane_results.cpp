@@ -51,9 +51,10 @@ void TFormPGPlane::BuildResultsPage() {
 
     auto* show = b.Add<plat::GroupBox>("GroupDisplay", "Show:", {4, 380, 200, 70});
     b.On(show);
-    CheckSimu = b.AddCheck("CheckSimu", "Simulation curves", {8, 18, 180, 16});
-    CheckMemo1 = b.AddCheck("CheckMemo1", "Memo curve", {8, 34, 180, 16});
-    CheckBoxZt = b.AddCheck("CheckBoxZt", "Ztarget", {8, 50, 180, 16});
+    // Two rows at full height: three rows would not fit above the export group.
+    CheckSimu = b.AddCheck("CheckSimu", "Simulation curves", {8, 20, 180, 20});
+    CheckMemo1 = b.AddCheck("CheckMemo1", "Memo curve", {8, 44, 100, 20});
+    CheckBoxZt = b.AddCheck("CheckBoxZt", "Ztarget", {112, 44, 84, 20});
     CheckSimu->OnClick = UserOnly([this] {
         if (!GraphCreated) return;
         ResultGraph->ShowOrHideAllCurve(CheckSimu->Checked() ? "show" : "hide", Simu);

@@ -113,7 +113,7 @@ TFormFit::TFormFit() : Form(nullptr, "FormFit") {
     EditFreqPrec->SetReadOnly(true);
     CheckBoxEnablePrec = b.AddCheck("CheckBoxEnablePrec", "Enable preconditioning", {6, 48, 194, 22});
     CheckBoxEnablePrec->OnClick = [this] { CheckBoxEnablePrecClick(); };
-    CheckBoxShowPrec = b.AddCheck("CheckBoxShowPrec", "Show preconditionned meas. points", {6, 76, 194, 22});
+    CheckBoxShowPrec = b.AddCheck("CheckBoxShowPrec", "Show preconditionned meas. points", {2, 76, 200, 22});
     CheckBoxShowPrec->OnClick = repaint;
 
     b.On(right);

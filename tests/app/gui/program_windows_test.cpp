@@ -37,6 +37,10 @@
 #include "viewers/D_IVt.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLayout>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -372,6 +376,36 @@ TEST_F(ProgramWindowsTest, EveryWindowHasACaptionOfItsOwn) {
         EXPECT_FALSE(f->Caption().empty());
         EXPECT_NE(f->Caption(), f->Name());
     }
+}
+
+// Every choice in every group box of the program is shown whole: each radio
+// button or check box of a radio group or group box is as tall and as wide as
+// its caption needs and lies inside the frame below the group's title.
+TEST_F(ProgramWindowsTest, NoGroupCutsItsChoicesInAnyWindow) {
+    InitProgramUnits();
+    CreateProgramWindows(*plat::App(), {});
+    int items = 0;
+    for (plat::Form* f : AllProgramWindows()) {
+        for (QGroupBox* g : f->findChildren<QGroupBox*>()) {
+            // Lay the group out as it is shown, also on a page not shown yet.
+            if (g->layout()) {
+                g->layout()->invalidate();
+                g->layout()->activate();
+            }
+            const QRect inside = g->contentsRect();
+            for (QAbstractButton* b : g->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!qobject_cast<QRadioButton*>(b) && !qobject_cast<QCheckBox*>(b)) continue;
+                if (!b->isVisibleTo(g)) continue;  // a choice this window hides
+                ++items;
+                const std::string where = f->Name() + " / " + g->objectName().toStdString() + " \"" +
+                                          g->title().toStdString() + "\": \"" + b->text().toStdString() + "\"";
+                EXPECT_GE(b->height(), b->sizeHint().height()) << where;
+                EXPECT_GE(b->width(), b->sizeHint().width()) << where;
+                EXPECT_TRUE(inside.contains(b->geometry())) << where;
+            }
+        }
+    }
+    EXPECT_GT(items, 0);
 }
 
 // A hidden window makes nothing it needs only when shown: after the start-up,
