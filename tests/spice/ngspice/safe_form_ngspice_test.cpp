@@ -195,7 +195,7 @@ TEST_F(SafeFormNgspice, HostileFileAndFolderNamesRunNoCommand) {
 
 // A batch run has no plot window: the log holds no error.
 TEST_F(SafeFormNgspice, BatchRunLogsNoError) {
-    const NetlistResult r = Simulate(".tran 10n 2u", [this] {
+    const NetlistResult r = Simulate(".tran 10n 2u", [] {
         Place({skVoltageProbe, "VP", {2}, {{1, "0"}, {2, "1"}}});
         Place({skCurrentProbe, "IP", {2, 0}, {{1, "1"}, {2, "1"}}});
         PutText(0, 10, ".plot V(1)");
@@ -208,7 +208,7 @@ TEST_F(SafeFormNgspice, BatchRunLogsNoError) {
 
 // A dB probe on a sine keeps its column: about 0 dB at the crests of 1 V.
 TEST_F(SafeFormNgspice, DbProbeOnASineKeepsItsColumn) {
-    const NetlistResult r = Simulate(".tran 1n 2u", [this] { Place({skVoltageProbe, "VDB", {1}, {{1, "1"}, {2, "1"}}}); });
+    const NetlistResult r = Simulate(".tran 1n 2u", [] { Place({skVoltageProbe, "VDB", {1}, {{1, "1"}, {2, "1"}}}); });
     ASSERT_TRUE(r.Written) << r.Refusal;
     const auto rows = Rows("run.txt");
     ASSERT_GE(rows.size(), 100u) << log << "\n" << r.Text;
