@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -118,7 +120,9 @@ int Extract(PackageState& p) {
 }
 
 fs::path Folder(const std::string& name) {
-    const fs::path d = fs::temp_directory_path() / ("bench_pkg_" + name);
+    // One folder a process: two runs side by side (before and after a change)
+    // must not remove each other's files.
+    const fs::path d = fs::temp_directory_path() / ("bench_pkg_" + name + "_" + std::to_string(::getpid()));
     fs::create_directories(d);
     return d;
 }
