@@ -201,10 +201,7 @@ std::string ReadSkipTime(const std::string& text) {
     constexpr const char* caption = "Skip I(t) before (ns)";
     constexpr double most = 1e6;
     FieldReader read;
-    const double v = read.Number(text, caption);
-    if (read.Ok() && !(v >= 0 && v <= most))
-        read.Refuse("The field " + Quoted(caption) + " needs a number from 0 to " + FloatToStrDot(most) + ": " +
-                    Quoted(text) + " is not one.");
+    const double v = read.Within(text, caption, 0, most, 0);
     if (read.Ok()) Scan().SampleStart = v * 1e-9;
     return read.Error();
 }
