@@ -3,9 +3,11 @@
 // .R file beside FILE and prints "R MIN TYP MAX".
 // geo c FILE [EPSR [GROUND_MM]]: the capacitance matrix (moulding permittivity
 // 4.5 unless given; a ground plane at GROUND_MM below the base when given),
-// written to the .C file; prints "C MIN TYP MAX" of the diagonal in pF.
+// written to the .C file; prints "C MIN TYP MAX" of the diagonal in pF, then
+// every element on a line "matrix C I J VALUE" (pF, at full precision: the file
+// rounds to 0.001).
 // geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
-// prints "L MIN TYP MAX" of the diagonal in nH.
+// prints "L MIN TYP MAX" of the diagonal in nH, then "matrix L I J VALUE" (nH).
 // Each of r, c and l first prints the memory the run is estimated to take, on a
 // line "memory estimate: MB MB (...)".
 // geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
@@ -37,6 +39,14 @@ void PrintSummary(const char* letter, int n, Value value) {
         sum += std::abs(value(i));
     }
     std::cout << letter << " " << ExactNumber(lo) << " " << ExactNumber(sum / n) << " " << ExactNumber(hi) << "\n";
+}
+
+// Prints "matrix LETTER I J VALUE" for every element of an n x n matrix
+// (elements from 1), each value scaled, at full precision.
+void PrintMatrix(const char* letter, int n, const TDynamicMatrix& m, double scale) {
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            std::cout << "matrix " << letter << " " << i << " " << j << " " << ExactNumber(m[i][j] * scale) << "\n";
 }
 
 // Prints the memory the extraction is estimated to take, then runs it:
@@ -86,6 +96,7 @@ int GeoC(const CheckArgs& args) {
     Extract(s, *p);
     const auto& c = Extraction().CapacitanceMatrix;
     PrintSummary("C", p->LeadCount, [&](int i) { return c[i][i] * 1e12; });
+    PrintMatrix("C", p->LeadCount, c, 1e12);
     return 0;
 }
 
@@ -102,6 +113,7 @@ int GeoL(const CheckArgs& args) {
     Extract(s, *p);
     const auto& l = Extraction().InductanceMatrix;
     PrintSummary("L", p->LeadCount, [&](int i) { return l[i][i]; });
+    PrintMatrix("L", p->LeadCount, l, 1);
     return 0;
 }
 

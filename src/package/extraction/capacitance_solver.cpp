@@ -23,13 +23,20 @@ constexpr double kNearFactor = 2;
 // many section sizes (the larger side of the thinner of the two), splits the
 // segment's charge there (over the other's width and kStretchGaps gaps on
 // either side) into pieces about a gap long, at least kFinestStep section
-// sizes, at most kMostPieces. Segments whose directions lie within about 10
-// degrees (cosine kParallel) are parallel neighbours.
+// sizes, at most kMostPieces. This holds at every angle: two conductors that
+// cross at a shallow angle pass each other over a long stretch, where the
+// charge gathers (truly parallel neighbours never cross, and keep one charge
+// density per face along their whole length, which serves them).
 constexpr double kCloseReach = 3;
 constexpr double kStretchGaps = 3;
+// At an angle a piece is this share of a gap over the sine of the angle
+// (a gap at least).
+constexpr double kShallowSteps = 0.3;
 constexpr double kFinestStep = 0.1;
 constexpr int kMostPieces = 24;
-constexpr double kParallel = 0.985;
+// A lead goes on straight past a segment's end into a segment within about
+// 10 degrees of its direction (cosine kStraightOn).
+constexpr double kStraightOn = 0.985;
 // Two segments cross where their centre lines pass each other within both,
 // or at an end (within this, mm) where the lead goes on straight in another
 // segment; conductors that come close only end to end, at a bend or fanning
@@ -199,7 +206,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             const double p0[3] = {it.body.start.x, it.body.start.y, it.body.start.z}, p1[3] = {e.x, e.y, e.z};
             for (int j = 1; j <= std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); ++j) {
                 const SegmentBody& o = bodies[i][j];
-                if (j == k || std::fabs(vec::Dot(o.along, it.body.along)) <= kParallel) continue;
+                if (j == k || std::fabs(vec::Dot(o.along, it.body.along)) <= kStraightOn) continue;
                 for (int end = 0; end < 2; ++end) {
                     const VectorType at = end == 0 ? it.body.start : e;
                     if (vec::Norm(vec::Minus(o.start, at)) < kCrossingSlack ||
@@ -222,15 +229,25 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     const auto consider = [&](std::size_t x, std::size_t y) {
         const Item &A = items[x], &B = items[y];
         const double cosine = std::fabs(vec::Dot(A.body.along, B.body.along));
-        if (cosine > kParallel || A.body.length <= 0 || B.body.length <= 0) return;
+        if (A.body.length <= 0 || B.body.length <= 0) return;
+        // (Parallel lines have no closest points: they never pass each other.)
         const Closest c = ClosestPoints(A.body, B.body);
         if (!A.Through(c.lineS) || !B.Through(c.lineT)) return;
         const double gap = c.distance - HalfExtent(A.body, c.direction) - HalfExtent(B.body, c.direction);
         const double size = std::min(Size(A.body), Size(B.body));
         if (gap >= kCloseReach * size) return;
         const double g = std::max(gap, kFinestStep * size);
-        const double half = Size(B.body) / 2 / std::sqrt(1 - cosine * cosine) + kStretchGaps * g;
-        near[x].push_back({std::max(0.0, c.s - half), std::min(A.body.length, c.s + half), g});
+        // Along A, the other lies over A's section while A's axis is within
+        // B's half width plus the share of A's half width across B.
+        const double sine = std::sqrt(std::max(0.0, 1 - cosine * cosine));
+        const double L = A.body.length;
+        double half = (Size(B.body) + cosine * Size(A.body)) / 2 / sine + kStretchGaps * g;
+        // The charge under the other changes over the length along which the
+        // two move about a gap across each other: a gap at right angles, the
+        // whole length of conductors all but parallel, so that the pieces go
+        // over smoothly to the one charge density of parallel neighbours.
+        const double step = g * std::max(1.0, kShallowSteps / sine);
+        near[x].push_back({std::max(0.0, c.s - half), std::min(L, c.s + half), step});
     };
     // Pairs whose widened boxes meet, swept along x.
     std::vector<std::size_t> order(items.size());
@@ -271,19 +288,23 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             }
         }
         // The rest keeps cells of the segment's own length, each part between
-        // stretches a charge density of its own.
+        // stretches a charge density of its own; the pieces cells of their own
+        // length, at least one. (A stretch of one piece over the whole segment
+        // is the segment untouched: conductors all but parallel.)
         const double cell = L / nc;
+        const auto cells = [&](double length) { return std::max(1, static_cast<int>(std::lround(length / cell))); };
         double at = 0;
         const auto coarse = [&](double to) {
             if (to - at <= 1e-9 * L) return;
-            out.push_back({at / L, to / L, std::max(1, static_cast<int>(std::lround((to - at) / cell))), false});
+            out.push_back({at / L, to / L, cells(to - at), false});
         };
         for (const Stretch& m : merged) {
             coarse(m.from);
             const int count = std::clamp(static_cast<int>(std::ceil((m.to - m.from) / m.step)), 1, kMostPieces);
             const double piece = (m.to - m.from) / count;
+            const bool whole = count == 1 && m.from <= 1e-9 * L && m.to >= L * (1 - 1e-9);
             for (int q = 0; q < count; ++q)
-                out.push_back({(m.from + q * piece) / L, (m.from + (q + 1) * piece) / L, 1, true});
+                out.push_back({(m.from + q * piece) / L, (m.from + (q + 1) * piece) / L, cells(piece), !whole});
             at = m.to;
         }
         coarse(L);
@@ -436,7 +457,9 @@ double CapacitanceMeshWavelength(double epsr) { return kLightSpeed / (std::sqrt(
 int CapacitanceUnknownsOfSegment(ConnexType typ) { return Round(typ) ? 1 : 4; }
 
 int CapacitanceCellCount(double length, double lambda) {
-    std::int64_t nc = Trunc(length / (lambda / 100));
+    // (A length a rounding short of a whole number of cells, as a segment
+    // written at an angle comes out, counts as that number.)
+    std::int64_t nc = Trunc(length / (lambda / 100) * (1 + 1e-12));
     if (nc <= 1) nc += 1;
     if (nc > MaxCellsPerSegment) nc = MaxCellsPerSegment - 1;
     return static_cast<int>(nc);
@@ -513,17 +536,16 @@ double PotentialKernel(const CapacitanceMesh& mesh, int a, int b, bool ground, d
                   : PairSum<false, false>(p, a0, a1, p, b0, b1, 0.0, 0.0);
 }
 
-void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
-                              double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress) {
+namespace {
+// The capacitance matrix in vacuum (farads, elements 1..n) of the meshed
+// package, with the plane's images when ground; progress(done, total) after
+// each lead pair, then thousandths(k) of the
+// factorisation's and the solutions' work.
+void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh, bool ground, double groundHeight,
+                       TDynamicMatrix& c, const std::function<void(int, int)>& progress,
+                       const std::function<void(int)>& thousandths) {
     const int n = package.LeadCount;
-    const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
-    std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr);
-    for (int i = 1; i <= n; ++i) {
-        const LeadType& lead = package.Leads[i];
-        eps[i] = LeadPermittivity(lead, epsr, ground, groundHeight);
-        if (mesh.Count(i) == 0)
-            throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no lateral surface");
-    }
+    const int pairs = n * (n + 1) / 2;
     const int N = static_cast<int>(mesh.GroupFirst.size()) - 1;
     SymmetricMatrix M(N);
     const PairPoints pts = Points(mesh);
@@ -594,7 +616,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     const double factorWork = static_cast<double>(N) * N * N / 3, solveWork = 2.0 * N * N;
     const double allWork = factorWork + n * solveWork;
     const auto solveProgress = [&](double work) {
-        if (progress) progress(static_cast<int>(1000 * work / allWork), 1000);
+        if (thousandths) thousandths(static_cast<int>(1000 * work / allWork));
     };
     const auto factorProgress = [&](int row) { solveProgress(static_cast<double>(row) * row * row / 3); };
     if (!CholeskyFactor(M, factorProgress))
@@ -609,10 +631,49 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
             long double q = 0;
             for (int g = mesh.LeadGroup[j]; g < mesh.LeadGroup[j + 1]; ++g) q += area[g] * rhs[g];
             // sums in mm³ and areas in mm²: 1e-3 turns mm into m.
-            c[i][j] = static_cast<double>(kFourPi * std::sqrt(eps[i] * eps[j]) * kEps0 * 1e-3L * q);
+            c[i][j] = static_cast<double>(kFourPi * kEps0 * 1e-3L * q);
         }
         solveProgress(factorWork + i * solveWork);
     }
+}
+}  // namespace
+
+void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh& mesh, double epsr, bool ground,
+                              double groundHeight, TDynamicMatrix& c, const std::function<void(int, int)>& progress) {
+    const int n = package.LeadCount;
+    std::vector<double> eps(static_cast<std::size_t>(n) + 1, epsr), alone = eps;
+    bool below = false;  // whether the plane lowers a lead's permittivity
+    for (int i = 1; i <= n; ++i) {
+        const LeadType& lead = package.Leads[i];
+        eps[i] = LeadPermittivity(lead, epsr, ground, groundHeight);
+        alone[i] = LeadPermittivity(lead, epsr, false, 0);
+        below = below || eps[i] < alone[i];
+        if (mesh.Count(i) == 0)
+            throw ExtractionRefused("Lead " + std::to_string(i) + " (" + lead.name + ") has no lateral surface");
+    }
+    // With the plane lowering a permittivity, the package is solved without it
+    // too (the second half of the gauge).
+    const auto gauge = [&](int from, int share) {
+        return [&progress, from, share](int k) {
+            if (progress) progress(from + k * share / 1000, 1000);
+        };
+    };
+    TDynamicMatrix c0(static_cast<std::size_t>(n) + 1, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
+    VacuumCapacitance(package, mesh, ground, groundHeight, c0, progress, gauge(0, below ? 500 : 1000));
+    if (below) {
+        // A grounded plane only adds to a lead's self capacitance, but the
+        // microstrip permittivity at its height over the plane lies below the
+        // one without it: where the plane's images add less than that takes
+        // away, the permittivity is raised so that C keeps its value without
+        // a plane. (Lead i's share of it is taken alone, its mutual terms
+        // following its self term.)
+        TDynamicMatrix free = c0;
+        VacuumCapacitance(package, mesh, false, 0, free, {}, gauge(500, 500));
+        for (int i = 1; i <= n; ++i)
+            if (c0[i][i] > 0) eps[i] = std::max(eps[i], alone[i] * free[i][i] / c0[i][i]);
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) c[i][j] = std::sqrt(eps[i] * eps[j]) * c0[i][j];
 }
 
 void InvertPotentialMatrix(const TDynamicMatrix& p, int n, TDynamicMatrix& c) {

@@ -4,7 +4,9 @@
 
 #include "run_check.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -22,6 +24,14 @@ std::string AfterEstimate(const std::string& out) {
     const std::size_t end = out.find('\n');
     EXPECT_NE(out.find(" MB ("), std::string::npos) << out;
     return end == std::string::npos ? std::string() : out.substr(end + 1);
+}
+
+// The significant digits of a number's text.
+int Digits(const std::string& text) {
+    std::string digits;
+    for (char ch : text.substr(0, text.find_first_of("eE")))
+        if (ch >= '0' && ch <= '9' && (ch != '0' || !digits.empty())) digits += ch;
+    return static_cast<int>(digits.size());
 }
 
 // Two square strips, 1 mm and 2 mm long, 0.1 mm wide and thick: at 1 kHz and
@@ -100,6 +110,29 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
         char line5[96];
         std::snprintf(line5, sizeof line5, "\n%.3f\t%.3f\t%.3f\n", v[0], v[1], v[2]);
         EXPECT_NE(file.find(line5), std::string::npos) << file;
+        // Then every element at full precision, "matrix C|L I J VALUE" (a
+        // computed value takes at least 6 digits): the diagonal's the
+        // summary's, each the file's to its rounding.
+        std::map<std::pair<int, int>, double> m;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            std::istringstream words(line);
+            std::string word, letter, value;
+            int i = 0, j = 0;
+            ASSERT_TRUE(words >> word >> letter >> i >> j >> value) << line;
+            EXPECT_EQ(word + " " + letter, std::string("matrix ") + c.tag) << line;
+            m[{i, j}] = std::strtod(value.c_str(), nullptr);
+            if (m[{i, j}] != 0) EXPECT_GE(Digits(value), 6) << line;  // (the strips' L12 is 0: they are square)
+        }
+        ASSERT_EQ(m.size(), 4u) << run.out;
+        EXPECT_DOUBLE_EQ(std::min(std::fabs(m[{1, 1}]), std::fabs(m[{2, 2}])), v[0]);
+        EXPECT_DOUBLE_EQ(std::max(std::fabs(m[{1, 1}]), std::fabs(m[{2, 2}])), v[2]);
+        EXPECT_EQ(m[{1, 2}], m[{2, 1}]);
+        for (int i = 1; i <= 2; ++i) {
+            char row[96];
+            std::snprintf(row, sizeof row, "\n%.3f  %.3f  \n", std::fabs(m[{i, 1}]), std::fabs(m[{i, 2}]));
+            EXPECT_NE(file.find(row), std::string::npos) << row << file;
+        }
         // A ground plane raises the capacitance and lowers the inductance.
         if (compare) {
             if (c.tag[0] == 'C') {

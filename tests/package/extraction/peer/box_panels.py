@@ -15,7 +15,11 @@
 # usage: box_panels.py LEVEL GROUND BOX...
 #   LEVEL: the mesh fineness; each level cuts every size by sqrt(2).
 #   GROUND: the depth of the ground plane below z = 0 (mm), or "none".
-#   BOX: conductor,x0,y0,z0,x1,y1,z1 (mm; conductors numbered from 1).
+#   BOX: conductor,x0,y0,z0,x1,y1,z1[,heading] (mm; conductors numbered from
+#        1); a heading (degrees) turns the box about the z axis. Turned boxes
+#        must lie one over another (apart in z) and the symmetry kept is then
+#        only the half turn about the z axis: the unknowns are the panels of
+#        the half x' > 0 of each box's own frame.
 # Prints "unknowns N" and one line "C i j VALUE" (farads) per matrix element.
 import sys
 import numpy as np
@@ -160,6 +164,131 @@ def capacitance(boxes, level, ground):
     return len(c), conductors, C
 
 
+# Boxes turned about the z axis (a heading each), one over another.
+
+def frame(box):
+    """The box's own axes in the plane: along (its local x) and across (local y)."""
+    t = np.radians(box[7]) if len(box) > 7 else 0.0
+    return np.array([np.cos(t), np.sin(t), 0.0]), np.array([-np.sin(t), np.cos(t), 0.0])
+
+
+def turned_nodes(box, k, others, level):
+    """The nodes of the box's own axis k (0 along, 1 across, 2 up), graded as
+    axis_nodes does; the reach of another box is found in this box's frame."""
+    lo, hi = box[1 + k], box[4 + k]
+    f = 2 ** (-level / 2)
+    u, v = frame(box)
+    near = []
+    for o in others:
+        gap = max(0.0, o[3] - box[6], box[3] - o[6])
+        if gap <= 0:
+            continue
+        if k == 2:
+            a, b = o[3] - 3 * gap, o[6] + 3 * gap
+        else:
+            # The other's footprint widened by 3 gaps, seen in this frame,
+            # where it lies over this box's width (across: its whole width).
+            ou, ov = frame(o)
+            s = np.linspace(o[1] - 3 * gap, o[4] + 3 * gap, 400)
+            t = np.linspace(o[2] - 3 * gap, o[5] + 3 * gap, 60)
+            S, T = np.meshgrid(s, t)
+            P = S[..., None] * ou + T[..., None] * ov
+            x, y = P @ u, P @ v
+            over = np.abs(y) <= box[5] if k == 0 else np.abs(x) <= box[4]
+            if not over.any():
+                continue
+            w = (x if k == 0 else y)[over]
+            a, b = w.min(), w.max()
+        if a < hi and b > lo:
+            near.append((a, b, gap))
+    h_max = 0.25 * f
+    h_edge = 0.02 * f
+    h_near = min([h_max] + [g / 2 * f for _, _, g in near])
+    spans = [(a, b) for a, b, _ in near]
+    if k < 2:
+        half = grid(0.0, hi, [], [(max(0.0, a), b) for a, b in spans if b > 0], h_edge, h_near, h_max, 0.3)
+        return np.concatenate([-half[:0:-1], half])
+    return grid(lo, hi, [], spans, h_edge, h_near, h_max, 0.3)
+
+
+def turned_panels(boxes, level):
+    """Centres, unit sides e1 and e2, half sizes and conductors of the panels of
+    each box's half x' > 0 (its own frame)."""
+    c, e1, e2, ha, hb, cond = [], [], [], [], [], []
+    for i, box in enumerate(boxes):
+        others = [o for j, o in enumerate(boxes) if j != i and o[0] != box[0]]
+        nodes = [turned_nodes(box, k, others, level) for k in range(3)]
+        axes = list(frame(box)) + [np.array([0.0, 0.0, 1.0])]
+        for k in range(3):
+            a, b = [m for m in range(3) if m != k]
+            na, nb = nodes[a], nodes[b]
+            ca, cb = (na[1:] + na[:-1]) / 2, (nb[1:] + nb[:-1]) / 2
+            CA, CB = np.meshgrid(ca, cb, indexing='ij')
+            SA, SB = np.meshgrid(na[1:] - na[:-1], nb[1:] - nb[:-1], indexing='ij')
+            for side in (box[1 + k], box[4 + k]):
+                local = np.zeros((CA.size, 3))
+                local[:, a], local[:, b], local[:, k] = CA.ravel(), CB.ravel(), side
+                keep = local[:, 0] > 0
+                local = local[keep]
+                c.append(local[:, :1] * axes[0] + local[:, 1:2] * axes[1] + local[:, 2:] * axes[2])
+                e1.append(np.tile(axes[a], (len(local), 1)))
+                e2.append(np.tile(axes[b], (len(local), 1)))
+                ha.append(SA.ravel()[keep] / 2)
+                hb.append(SB.ravel()[keep] / 2)
+                cond.append(np.full(len(local), box[0]))
+    return (np.concatenate(c), np.concatenate(e1), np.concatenate(e2), np.concatenate(ha), np.concatenate(hb),
+            np.concatenate(cond))
+
+
+def turned_matrix(c, e1, e2, ha, hb, ground):
+    """Each panel with its half-turn twin (and, with a ground, the two images of
+    opposite charge)."""
+    n = len(c)
+    area = 4 * ha * hb
+    diag = 2 * np.sqrt(ha * ha + hb * hb)
+    A = np.zeros((n, n))
+    images = [(1.0, 1.0, False), (-1.0, 1.0, False)]
+    if ground is not None:
+        images += [(1.0, -1.0, True), (-1.0, -1.0, True)]
+    chunk = max(1, 2000000 // n)
+    for i0 in range(0, n, chunk):
+        p = c[i0:i0 + chunk]
+        for turn, sign, mirrored in images:
+            m = np.array([turn, turn, -1.0 if mirrored else 1.0])
+            q, f1, f2 = c * m, e1 * m, e2 * m
+            if mirrored:
+                q[:, 2] -= 2 * ground
+            d = p[:, None, :] - q[None, :, :]
+            r = np.sqrt((d * d).sum(axis=2))
+            with np.errstate(divide='ignore'):
+                block = area[None, :] / r
+            near = r < 6 * np.maximum(diag[None, :], diag[i0:i0 + chunk, None])
+            ii, jj = np.nonzero(near)
+            if len(ii):
+                dd = d[ii, jj]
+                n3 = np.cross(f1[jj], f2[jj])
+                X = (dd * f1[jj]).sum(axis=1)
+                Y = (dd * f2[jj]).sum(axis=1)
+                Z = (dd * n3).sum(axis=1)
+                block[ii, jj] = rectangle_potential(X, Y, Z, ha[jj], hb[jj])
+            A[i0:i0 + chunk] += sign * block
+    return A
+
+
+def turned_capacitance(boxes, level, ground):
+    c, e1, e2, ha, hb, cond = turned_panels(boxes, level)
+    A = turned_matrix(c, e1, e2, ha, hb, ground)
+    conductors = sorted(set(cond))
+    area = 4 * ha * hb
+    rhs = np.stack([(cond == m).astype(float) for m in conductors], axis=1)
+    x = np.linalg.solve(A, rhs)
+    C = np.zeros((len(conductors), len(conductors)))
+    for col in range(len(conductors)):
+        for row, m in enumerate(conductors):
+            C[row, col] = 2 * 4 * np.pi * EPS0 * 1e-3 * (x[cond == m, col] * area[cond == m]).sum()
+    return len(c), conductors, C
+
+
 def main(argv):
     level = float(argv[1])
     ground = None if argv[2] == 'none' else float(argv[2])
@@ -167,7 +296,8 @@ def main(argv):
     for text in argv[3:]:
         v = [float(t) for t in text.split(',')]
         boxes.append([int(v[0])] + v[1:])
-    n, conductors, C = capacitance(boxes, level, ground)
+    turned = any(len(b) > 7 for b in boxes)
+    n, conductors, C = (turned_capacitance if turned else capacitance)(boxes, level, ground)
     print('unknowns', n)
     for i, a in enumerate(conductors):
         for j, b in enumerate(conductors):
