@@ -21,9 +21,11 @@ constexpr long double kFourPi = 12.566370614359172954L;
 constexpr double kNearFactor = 2;
 // A conductor passing another lead's segment at an angle, closer than this
 // many section sizes (the larger side of the thinner of the two), splits the
-// segment's charge there (over the other's width and kStretchGaps gaps on
-// either side) into pieces about a gap long, at least kFinestStep section
-// sizes, at most kMostPieces. This holds at every angle: two conductors that
+// segment's charge there (over the other's width and kStretchGaps gaps, but
+// no more than as many section sizes, on either side: a stretch growing with
+// the gap would take in the whole segment and its ends, and the refinement
+// would stop with a step at its reach) into pieces about a gap long, at least
+// kFinestStep section sizes, at most kMostPieces. This holds at every angle: two conductors that
 // cross at a shallow angle pass each other over a long stretch, where the
 // charge gathers (truly parallel neighbours never cross, and keep one charge
 // density per face along their whole length, which serves them).
@@ -241,7 +243,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // B's half width plus the share of A's half width across B.
         const double sine = std::sqrt(std::max(0.0, 1 - cosine * cosine));
         const double L = A.body.length;
-        double half = (Size(B.body) + cosine * Size(A.body)) / 2 / sine + kStretchGaps * g;
+        double half = (Size(B.body) + cosine * Size(A.body)) / 2 / sine + kStretchGaps * std::min(g, size);
         // The charge under the other changes over the length along which the
         // two move about a gap across each other: a gap at right angles, the
         // whole length of conductors all but parallel, so that the pieces go

@@ -3,6 +3,7 @@
 #include "package/extraction/capacitance_solver.h"
 #include "package/extraction/extraction.h"
 #include "package/extraction/inductance_solver.h"
+#include "package/model/lead_generators.h"
 #include "util/file_io.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ TEST(CapacitanceSolver, CellCounts) {
         int cells;
     } cases[] = {{0.3, 1}, {0.6, 2}, {1.0, 2}, {1.5, 3}, {94.0, 199}, {100.0, 199}};
     for (const auto& c : cases) EXPECT_EQ(CapacitanceCellCount(c.length, lambda), c.cells) << c.length;
+    // A length a rounding short of three cells (as a segment written at an
+    // angle comes out) is three cells.
+    EXPECT_EQ(CapacitanceCellCount(std::nextafter(3.0, 0.0), 100), 3);
 
     PackageState p;
     ResetLeads(p, 1);
@@ -82,6 +86,13 @@ TEST(CapacitanceSolver, CountWithoutMeshingIsTheMeshsOwn) {
                  AddBar(p, 1, {a, 0, 0.03}, {a + 1.5, 0, 0.03}, 0.21, 0.06);
                  AddBar(p, 2, {0, a, 0.12}, {0, a + 1.5, 0.12}, 0.17, 0.05);
              }
+         },
+         true},
+        {"bars crossing at 5 degrees",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             AddBar(p, 1, {-1.5, 0, 0.03}, {1.5, 0, 0.03}, 0.21, 0.06);
+             AddBar(p, 2, {-1.5, -0.131, 0.12}, {1.5, 0.131, 0.12}, 0.17, 0.05);
          },
          true},
         {"bond wire over a lead",
@@ -225,3 +236,59 @@ TEST(CapacitanceSolver, SameResultAfterAnInductanceRun) {
     EXPECT_EQ(ReadTextFile(dir.Path() + "/pair.C"), firstFile);
 }
 }  // namespace
+
+// Two leads crossing over the middle of each other, 0.18 x 0.05 mm and
+// 0.14 x 0.07 mm 50 um above it, over ground, as the angle between them falls
+// from 15 degrees to parallel: C11 and C12 move steadily (a 3-D reference
+// moves up to 2.4 % a half degree, under 0.3 % below 1 degree; no step where
+// a refinement starts or stops, once 6 % and 9 % at 10 degrees), and the
+// crossing at a hair's angle is the parallel pair.
+TEST(CapacitanceSolver, ShallowCrossingsGoOverSmoothlyToParallel) {
+    const auto crossing = [](double degrees) {
+        PackageState p;
+        ResetLeads(p, 2);
+        const double a = degrees * std::numbers::pi / 180, c = 1.5 * std::cos(a), s = 1.5 * std::sin(a);
+        AddBar(p, 1, {-1.5, 0, 0.025}, {1.5, 0, 0.025}, 0.18, 0.05);
+        AddBar(p, 2, {-c, -s, 0.135}, {c, s, 0.135}, 0.14, 0.07);
+        return Capacitance(p, 1, true, "0.45");
+    };
+    std::vector<double> angles{15};
+    while (angles.back() > 0.25) angles.push_back(angles.back() - 0.5);
+    angles.push_back(1e-4);
+    angles.push_back(0);
+    TDynamicMatrix last = crossing(angles[0]);
+    for (std::size_t k = 1; k < angles.size(); ++k) {
+        const TDynamicMatrix c = crossing(angles[k]);
+        SCOPED_TRACE(angles[k]);
+        EXPECT_NEAR(c[1][1] / last[1][1], 1, 0.034);
+        EXPECT_NEAR(c[1][2] / last[1][2], 1, 0.034);
+        if (angles[k] < 0.5) {
+            EXPECT_NEAR(c[1][1] / last[1][1], 1, 0.01);
+            EXPECT_NEAR(c[1][2] / last[1][2], 1, 0.01);
+        }
+        last = c;
+    }
+}
+
+// The generated QFP 32 in a moulding of epsr 4.5 over a ground plane from
+// 0.1 mm to 10 km below: a grounded plane only adds to a lead's self
+// capacitance, which never falls below its value without the plane and falls
+// towards it as the plane recedes (the moulding's permittivity over the plane
+// once took C11 3.5 % below it at 2 mm).
+TEST(CapacitanceSolver, GroundPlaneUnderAMouldingNeverLowersTheSelfCapacitance) {
+    PackageState p;
+    PackageDescription d;
+    d.PackageType = "QFP";
+    d.PinCount = 32;
+    GeneratePackageModel(d, "d", p);
+    const double alone = Capacitance(p, 4.5)[1][1];
+    double last = HUGE_VAL;
+    for (const char* mm : {"0.1", "0.5", "1", "2", "5", "100", "10000000"}) {
+        const double c11 = Capacitance(p, 4.5, true, mm)[1][1];
+        EXPECT_GE(c11, alone * (1 - 1e-12)) << mm;
+        EXPECT_LE(c11, last * (1 + 1e-12)) << mm;
+        last = c11;
+    }
+    // A near plane keeps the microstrip permittivity at the lead's height over it.
+    EXPECT_GT(Capacitance(p, 4.5, true, "0.1")[1][1], 1.05 * alone);
+}

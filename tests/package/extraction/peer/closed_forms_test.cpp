@@ -20,6 +20,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -465,10 +466,12 @@ std::vector<cross_section::Conductor> RowSection(int count, double w, double t, 
 }
 
 // Boxes along the axes, centred on the planes x = 0 and y = 0 (mm): a
-// conductor number and two opposite corners.
+// conductor number and two opposite corners; with a heading (degrees), the
+// box turned about the z axis by it (turned boxes lie one over another).
 struct PanelBox {
     int conductor;
     double x0, y0, z0, x1, y1, z1;
+    double heading = std::nan("");
 };
 // The capacitance matrix element (i, j) (F) of boxes over the ground plane
 // z = -groundDepth by the 3-D panel method of box_panels.py, in numpy, at its
@@ -481,6 +484,7 @@ double BoxPanelC(const std::vector<PanelBox>& boxes, double groundDepth, int lev
         std::snprintf(text, sizeof text, " %d,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", b.conductor, b.x0, b.y0, b.z0, b.x1,
                       b.y1, b.z1);
         args += text;
+        if (!std::isnan(b.heading)) args += "," + std::to_string(b.heading);
     }
     static std::map<std::string, std::string> solved;
     std::string& out = solved[args];
@@ -629,6 +633,27 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         };
     };
 
+    // Two leads 3 mm long crossing over the middle of each other at a shallow
+    // angle: 0.18 x 0.05 mm on the package base along x and 0.14 x 0.07 mm
+    // 50 um above it at the angle, the ground plane 0.45 mm below the base, in
+    // air (at 0 degrees one over the other, parallel). Reference: the 3-D panel
+    // method of turned boxes at level 0 (within 1.5 % of its converged figures).
+    Extracted shallow{true, 1, true, "0.45"};
+    const auto shallowLeads = [](double degrees) {
+        return [=](PackageState& p) {
+            const double a = degrees * pi / 180, c = 1.5 * std::cos(a), s = 1.5 * std::sin(a);
+            Leads(p, 2);
+            AddBar(p, 1, {-1.5, 0, 0.025}, {1.5, 0, 0.025}, 0.18, 0.05);
+            AddBar(p, 2, {-c, -s, 0.135}, {c, s, 0.135}, 0.14, 0.07);
+        };
+    };
+    const auto shallowPanels = [](double degrees, int i, int j) {
+        return [=] {
+            return BoxPanelC({{1, -1.5, -0.09, 0, 1.5, 0.09, 0.05, 0}, {2, -1.5, -0.07, 0.1, 1.5, 0.07, 0.17, degrees}},
+                             0.45, 0, i, j);
+        };
+    };
+
     // The generated SOP 4 with its ground plane far below: L and C tend to their
     // values without a plane (the image's term falls as 1/h), from 150 mm to 10 km
     // (L went to 14 nH at 500 mm and 12876 nH at 5 m, where 4.784 nH is right).
@@ -696,6 +721,17 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         {"C11 lead under a bond wire (3-D panels)", cross11, fixed(wireOverLead), false, wirePanels(1, 1), 0.05},
         {"C22 bond wire 30 um over a lead (3-D panels)", cross22, fixed(wireOverLead), false, wirePanels(2, 2), 0.05},
     };
+    for (double degrees : {0.0, 1.0, 3.0, 5.0, 8.0, 9.5, 10.5, 15.0}) {
+        const std::string at = std::to_string(degrees).substr(0, std::to_string(degrees).find('.') + 2);
+        for (const auto& [i, j, what, tolerance] :
+             {std::tuple{1, 1, "C11", 0.05}, std::tuple{1, 2, "C12", 0.10}, std::tuple{2, 2, "C22", 0.05}}) {
+            Extracted x = shallow;
+            x.i = i;
+            x.j = j;
+            rows.push_back({std::string(what) + " leads crossing at " + at + " degrees (3-D panels)", x,
+                            fixed(shallowLeads(degrees)), false, shallowPanels(degrees, i, j), tolerance});
+        }
+    }
     for (const char* mm : {"150", "300", "500", "2000", "5000", "10000", "1000000", "10000000"}) {
         const std::string below = std::string(", ground ") + mm + " mm below / none";
         rows.push_back({"L11 SOP 4" + below, far(L, mm), fixed(sop4), false, value(L, sop4), 0.005});
