@@ -59,10 +59,11 @@ int CapacitanceUnknownsOfSegment(ConnexType typ);
 
 // A piece of a segment's length (fractions from..to of it) cut into `cells`
 // cells whose faces share the piece's unknowns. A segment lies in one piece
-// unless another lead's conductor crosses close to it: the stretch near the
-// crossing is then cut into fine pieces of one cell each, a gap long, each with
-// an unknown per face, so that the charge can gather under the other conductor,
-// and the parts on either side are pieces of their own.
+// unless another lead's conductor crosses close to it, at any angle: the
+// stretch near the crossing is then cut into fine pieces about a gap long (a
+// gap over the sine of a shallow angle), each with an unknown per face, so
+// that the charge can gather under the other conductor, and the parts on
+// either side are pieces of their own.
 struct ChargePiece {
     double from = 0, to = 1;
     int cells = 1;
@@ -107,7 +108,10 @@ CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double eps
 // lead's permittivity as its segments' weighted by their lateral surfaces; a
 // plane farther below a lead than half its span gives way to the value
 // without a plane by the share its image loses (span / 2H), so that C tends
-// to its value without a plane as the plane recedes.
+// to its value without a plane as the plane recedes. Where the plane's
+// permittivity lies below the one without it, the package is solved without
+// the plane too and a lead's permittivity raised so far that its self
+// capacitance never falls below its value without the plane.
 double EffectivePermittivity(const LeadSegmentType& segment, double epsr, double height);
 
 // The centre-point panel sum of two leads (mm³): area_a area_b / r over the

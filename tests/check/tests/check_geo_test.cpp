@@ -122,15 +122,18 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
             ASSERT_TRUE(words >> word >> letter >> i >> j >> value) << line;
             EXPECT_EQ(word + " " + letter, std::string("matrix ") + c.tag) << line;
             m[{i, j}] = std::strtod(value.c_str(), nullptr);
-            if (m[{i, j}] != 0) EXPECT_GE(Digits(value), 6) << line;  // (the strips' L12 is 0: they are square)
+            if (m[{i, j}] != 0) {  // (the strips' L12 is 0: they are square)
+                EXPECT_GE(Digits(value), 6) << line;
+            }
         }
         ASSERT_EQ(m.size(), 4u) << run.out;
-        EXPECT_DOUBLE_EQ(std::min(std::fabs(m[{1, 1}]), std::fabs(m[{2, 2}])), v[0]);
-        EXPECT_DOUBLE_EQ(std::max(std::fabs(m[{1, 1}]), std::fabs(m[{2, 2}])), v[2]);
-        EXPECT_EQ(m[{1, 2}], m[{2, 1}]);
+        const auto at = [&](int i, int j) { return m[std::make_pair(i, j)]; };
+        EXPECT_DOUBLE_EQ(std::min(std::fabs(at(1, 1)), std::fabs(at(2, 2))), v[0]);
+        EXPECT_DOUBLE_EQ(std::max(std::fabs(at(1, 1)), std::fabs(at(2, 2))), v[2]);
+        EXPECT_EQ(at(1, 2), at(2, 1));
         for (int i = 1; i <= 2; ++i) {
             char row[96];
-            std::snprintf(row, sizeof row, "\n%.3f  %.3f  \n", std::fabs(m[{i, 1}]), std::fabs(m[{i, 2}]));
+            std::snprintf(row, sizeof row, "\n%.3f  %.3f  \n", std::fabs(at(i, 1)), std::fabs(at(i, 2)));
             EXPECT_NE(file.find(row), std::string::npos) << row << file;
         }
         // A ground plane raises the capacitance and lowers the inductance.
