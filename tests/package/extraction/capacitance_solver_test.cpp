@@ -237,21 +237,27 @@ TEST(CapacitanceSolver, SameResultAfterAnInductanceRun) {
 }
 }  // namespace
 
-// Two leads crossing over the middle of each other, 0.18 x 0.05 mm and
-// 0.14 x 0.07 mm 50 um above it, over ground, as the angle between them falls
-// from 15 degrees to parallel: C11 and C12 move steadily (a 3-D reference
-// moves up to 2.4 % a half degree, under 0.3 % below 1 degree; no step where
-// a refinement starts or stops, once 6 % and 9 % at 10 degrees), and the
-// crossing at a hair's angle is the parallel pair.
+namespace {
+// Two leads 3 mm long crossing over the middle of each other at an angle,
+// 0.18 x 0.05 mm on the base and 0.14 x 0.07 mm `gap` above it, 0.45 mm over
+// ground, in air: their capacitance matrix.
+TDynamicMatrix Crossing(double degrees, double gap = 0.05) {
+    PackageState p;
+    ResetLeads(p, 2);
+    const double a = degrees * std::numbers::pi / 180, c = 1.5 * std::cos(a), s = 1.5 * std::sin(a);
+    AddBar(p, 1, {-1.5, 0, 0.025}, {1.5, 0, 0.025}, 0.18, 0.05);
+    AddBar(p, 2, {-c, -s, 0.085 + gap}, {c, s, 0.085 + gap}, 0.14, 0.07);
+    return Capacitance(p, 1, true, "0.45");
+}
+}  // namespace
+
+// The crossing 50 um apart as the angle falls from 15 degrees to parallel:
+// C11 and C12 move steadily (a 3-D reference moves up to 2.4 % a half degree,
+// under 0.3 % below 1 degree; no step where a refinement starts or stops,
+// once 6 % and 9 % at 10 degrees), and the crossing at a hair's angle is the
+// parallel pair.
 TEST(CapacitanceSolver, ShallowCrossingsGoOverSmoothlyToParallel) {
-    const auto crossing = [](double degrees) {
-        PackageState p;
-        ResetLeads(p, 2);
-        const double a = degrees * std::numbers::pi / 180, c = 1.5 * std::cos(a), s = 1.5 * std::sin(a);
-        AddBar(p, 1, {-1.5, 0, 0.025}, {1.5, 0, 0.025}, 0.18, 0.05);
-        AddBar(p, 2, {-c, -s, 0.135}, {c, s, 0.135}, 0.14, 0.07);
-        return Capacitance(p, 1, true, "0.45");
-    };
+    const auto crossing = [](double degrees) { return Crossing(degrees); };
     std::vector<double> angles{15};
     while (angles.back() > 0.25) angles.push_back(angles.back() - 0.5);
     angles.push_back(1e-4);
@@ -291,4 +297,20 @@ TEST(CapacitanceSolver, GroundPlaneUnderAMouldingNeverLowersTheSelfCapacitance) 
     }
     // A near plane keeps the microstrip permittivity at the lead's height over it.
     EXPECT_GT(Capacitance(p, 4.5, true, "0.1")[1][1], 1.05 * alone);
+}
+
+// The same leads crossing at right angles as the gap widens through the reach
+// of the refinement (three times the 0.14 mm section): C11 and |C12| fall
+// steadily, as a 3-D reference's do (0.1 % and 1.05 % a hundredth of a mm);
+// once C11 fell 1.5 % at the reach where |C12| stood still.
+TEST(CapacitanceSolver, CrossingRefinementStopsWithoutAStep) {
+    TDynamicMatrix last = Crossing(90, 0.38);
+    for (double gap = 0.39; gap < 0.465; gap += 0.01) {
+        const TDynamicMatrix c = Crossing(90, gap);
+        SCOPED_TRACE(gap);
+        EXPECT_NEAR(c[1][1] / last[1][1], 1, 0.011);
+        EXPECT_GT(c[1][2] / last[1][2], 0.98);
+        EXPECT_LT(c[1][2] / last[1][2], 1);
+        last = c;
+    }
 }
