@@ -25,10 +25,11 @@ constexpr double kNearFactor = 2;
 // no more than as many section sizes, on either side: a stretch growing with
 // the gap would take in the whole segment and its ends, and the refinement
 // would stop with a step at its reach) into pieces about a gap long, at least
-// kFinestStep section sizes, at most kMostPieces. This holds at every angle: two conductors that
-// cross at a shallow angle pass each other over a long stretch, where the
-// charge gathers (truly parallel neighbours never cross, and keep one charge
-// density per face along their whole length, which serves them).
+// kFinestStep section sizes, at most kMostPieces. This holds at every angle:
+// two conductors that cross at a shallow angle pass each other over a long
+// stretch, where the charge gathers (truly parallel neighbours never cross,
+// and keep one charge density per face along their whole length, which
+// serves them).
 constexpr double kCloseReach = 3;
 constexpr double kStretchGaps = 3;
 // At an angle a piece is this share of a gap over the sine of the angle
@@ -541,13 +542,13 @@ double PotentialKernel(const CapacitanceMesh& mesh, int a, int b, bool ground, d
 namespace {
 // The capacitance matrix in vacuum (farads, elements 1..n) of the meshed
 // package, with the plane's images when ground; progress(done, total) after
-// each lead pair, then thousandths(k) of the
-// factorisation's and the solutions' work.
+// each lead pair, then thousandths(k) of the factorisation's and the
+// solutions' work.
 void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh, bool ground, double groundHeight,
                        TDynamicMatrix& c, const std::function<void(int, int)>& progress,
                        const std::function<void(int)>& thousandths) {
     const int n = package.LeadCount;
-    const int pairs = n * (n + 1) / 2;
+    const int pairs = static_cast<int>(static_cast<std::int64_t>(n) * (n + 1) / 2);
     const int N = static_cast<int>(mesh.GroupFirst.size()) - 1;
     SymmetricMatrix M(N);
     const PairPoints pts = Points(mesh);
