@@ -267,9 +267,9 @@ TEST_F(NetlistNames, ProbeVectorsNamedLikeTheSimulatorsOwnAreReported) {
 }
 
 // The sub-circuits and models the writer adds by itself are names of the deck:
-// a user sub-circuit titled like one is reported (ngspice kept the definition
-// written first, warned of a redefinition and failed on the alpha-power MOS),
-// while the writer's own repetitions for several symbols are no clash.
+// a user sub-circuit titled like one is reported (ngspice keeps the definition
+// written first and ignores the other, so the alpha-power MOS called the
+// user's), while the writer's own repetitions for several symbols are no clash.
 TEST_F(NetlistNames, SubcircuitsTitledLikeTheWritersOwnAreReported) {
     const std::map<int, std::string> alpha = {{1, "10"}, {2, "1"}, {3, "0.4"}, {4, "1"},
                                               {5, "1.3"}, {6, "1"}, {7, "1e-4"}, {8, "0.05"}};

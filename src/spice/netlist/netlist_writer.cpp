@@ -268,7 +268,8 @@ void NetlistRun::DefineBuiltIn(DeckName kind, int symbol, const std::string& wri
 std::string SimulatorVectorMeaning(const std::string& name, bool ngspice) {
     static const std::map<std::string, const char*> held = [] {
         std::map<std::string, const char*> m;
-        for (const char* c : {"boltz", "c", "e", "echarge", "false", "i", "kelvin", "no", "pi", "planck", "true", "yes"})
+        for (const char* c :
+             {"boltz", "c", "e", "echarge", "false", "i", "kelvin", "no", "pi", "planck", "true", "yes"})
             m[c] = "one of the simulator's constants";
         m["time"] = "the simulator's time axis";
         m["frequency"] = "the simulator's frequency axis";
@@ -286,14 +287,16 @@ std::string SimulatorVectorMeaning(const std::string& name, bool ngspice) {
 DeckNameClash FindDeckNameClash(const NetlistRun& run) {
     const auto userName = [](const NetlistRun::WrittenName& n) {
         const PlacedSymbol* s = Sch().Symbols.Get(n.Symbol);
-        const std::string name = !s ? std::string() : n.Kind == DeckName::Subcircuit && !n.BuiltIn ? s->Title : s->SymbolName;
+        const bool title = n.Kind == DeckName::Subcircuit && !n.BuiltIn;
+        const std::string name = !s ? std::string() : title ? s->Title : s->SymbolName;
         if (!n.BuiltIn) return "\"" + name + "\"";
         return std::string(n.Kind == DeckName::Model ? "the model" : "the sub-circuit") + " the netlist writes for \"" +
                name + "\"";
     };
     // Vectors share the nodes' table, models the sub-circuits'.
     const auto table = [](DeckName kind) {
-        return kind == DeckName::Vector ? DeckName::NodeOrVector : kind == DeckName::Model ? DeckName::Subcircuit : kind;
+        if (kind == DeckName::Vector) return DeckName::NodeOrVector;
+        return kind == DeckName::Model ? DeckName::Subcircuit : kind;
     };
     const bool ngspice = NgspiceNetlist(run);
     std::map<std::pair<DeckName, std::string>, const NetlistRun::WrittenName*> seen;
@@ -305,7 +308,8 @@ DeckNameClash FindDeckNameClash(const NetlistRun& run) {
         if (n.Kind == DeckName::Vector && run.SpiceDialect()) {
             const std::string meaning = SimulatorVectorMeaning(n.Name, ngspice);
             if (!meaning.empty()) {
-                if (clash.Written.empty()) clash = {n.Name, " (" + userName(n) + " clashes with " + meaning + ")", n.Symbol, 0};
+                if (clash.Written.empty())
+                    clash = {n.Name, " (" + userName(n) + " clashes with " + meaning + ")", n.Symbol, 0};
                 mark(n.Symbol);
             }
         }
@@ -313,7 +317,8 @@ DeckNameClash FindDeckNameClash(const NetlistRun& run) {
         const NetlistRun::WrittenName& first = *it->second;
         // A symbol defines its vectors again in each block of a sweep script,
         // and the writer its own sub-circuits and models for every symbol that needs them.
-        if (fresh || (n.Kind != DeckName::Element && first.Symbol == n.Symbol) || (first.BuiltIn && n.BuiltIn)) continue;
+        if (fresh || (n.Kind != DeckName::Element && first.Symbol == n.Symbol) || (first.BuiltIn && n.BuiltIn))
+            continue;
         if (clash.Written.empty())
             clash = {n.Name, " (" + userName(first) + " and " + userName(n) + ")", first.Symbol, n.Symbol};
         mark(first.Symbol);
