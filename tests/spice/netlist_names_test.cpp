@@ -220,4 +220,104 @@ TEST_F(NetlistNames, SubcircuitDefinitionsOfOneNameAreReported) {
     EXPECT_EQ(ui.boxes[0].text, "SPICE syntax : two symbols have the same name \"FILT\" (\"filt\" and \"FILT\")");
 }
 
+// The vectors that probes define by LET in the WinSPICE and ngspice control
+// scripts may not take a name the simulator already holds there (ngspice's
+// cases run in ngspice, with the names ngspice lists); WinSPICE's DC sweep
+// scale is "sweep". An LTspice deck defines no vector under a probe's name.
+TEST_F(NetlistNames, ProbeVectorsNamedLikeTheSimulatorsOwnAreReported) {
+    const std::map<int, std::string> voltage = {{1, "0"}, {2, "1"}}, gain = {{1, "1"}, {2, "1"}, {3, "1"}};
+    const struct {
+        const char* simulator;
+        NetlistDialect dialect;
+        SymbolSpec probe;
+        const char* message;  // empty: no clash
+    } cases[] = {
+        {"WinSPICE", NetlistDialect::Spice, {skVoltageProbe, "Sweep", {2}, voltage},
+         "\"Sweep\" (\"Sweep\" clashes with the simulator's DC sweep axis)"},
+        {"Ngspice", NetlistDialect::Spice, {skVoltageProbe, "Sweep", {2}, voltage}, ""},
+        {"Ngspice", NetlistDialect::Spice, {skDiffVoltageProbe, "p(i", {1, 2}, gain},
+         "\"pi\" (\"p(i\" clashes with one of the simulator's constants)"},
+        {"WinSPICE", NetlistDialect::Spice, {skCommonModeVoltageProbe, "TIME", {1, 2}, gain},
+         "\"TIME\" (\"TIME\" clashes with the simulator's time axis)"},
+        {"LTSPICE", NetlistDialect::LTspice, {skVoltageProbe, "time", {2}, voltage}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.simulator) + " " + c.probe.name);
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        ui.Clear();
+        SimSettings().SimulatorName = c.simulator;
+        PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
+                  {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+                  {skResistor, "R2", {2, 0}, {{1, "1k"}}}});
+        const int probe = Place(c.probe);
+        Sch().NodeCount = 2;
+        PutText(0, 0, ".tran 1n 10n");
+        const NetlistResult r = Write(c.dialect);
+        ASSERT_TRUE(r.Written) << r.Refusal;
+        if (std::string(c.message).empty()) {
+            EXPECT_EQ(r.DuplicateName, "") << r.Text;
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u) << r.Text;
+        EXPECT_EQ(ui.boxes[0].text, std::string("SPICE syntax : two symbols have the same name ") + c.message);
+        EXPECT_EQ(Sch().Symbols[probe].Active, 3);
+    }
+}
+
+// The sub-circuits and models the writer adds by itself are names of the deck:
+// a user sub-circuit titled like one is reported (ngspice keeps the definition
+// written first and ignores the other, so the alpha-power MOS called the
+// user's), while the writer's own repetitions for several symbols are no clash.
+TEST_F(NetlistNames, SubcircuitsTitledLikeTheWritersOwnAreReported) {
+    const std::map<int, std::string> alpha = {{1, "10"}, {2, "1"}, {3, "0.4"}, {4, "1"},
+                                              {5, "1.3"}, {6, "1"}, {7, "1e-4"}, {8, "0.05"}};
+    const std::map<int, std::string> scope = {{1, "500"}, {2, "0"}, {3, "100"}, {4, "1"}};
+    const struct {
+        const char* what;
+        std::vector<SymbolSpec> needing;  // the symbols whose lines need the writer's own
+        const char* title;
+        const char* message;
+    } cases[] = {
+        {"alpha-power NMOS", {{skNmosAlpha, "M1", {0, 1, 2}, alpha}, {skNmosAlpha, "M2", {0, 1, 2}, alpha}},
+         "NMOSFET_ALPHA", "\"NMOSFET_ALPHA\" (\"NMOSFET_ALPHA\" and the sub-circuit the netlist writes for \"M1\")"},
+        {"alpha-power PMOS", {{skPmosAlpha, "MP", {0, 1, 2}, alpha}},
+         "nmosfet_alpha", "\"NMOSFET_ALPHA\" (\"nmosfet_alpha\" and the sub-circuit the netlist writes for \"MP\")"},
+        {"digital oscilloscopes", {{skDigitalOscillo, "scope", {1, 2}, scope}, {skDigitalOscillo, "scope2", {2, 0}, scope}},
+         "SWModel", "\"SWModel\" (the model the netlist writes for \"scope\" and \"SWModel\")"},
+        {"switch", {{skSwitch, "S1", {2, 1, 0, 0}, {{1, "0.5"}, {3, "1"}, {4, "1MEG"}}}},
+         "modelSwS1", "\"modelSwS1\" (\"modelSwS1\" and the model the netlist writes for \"S1\")"},
+    };
+    for (const auto& c : cases) {
+        for (const bool apart : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (apart ? ", renamed apart" : ""));
+            InitSchematicUnit();
+            ResetSpiceGlobals();
+            ui.Clear();
+            PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
+                      {skResistor, "R1", {1, 2}, {{1, "1k"}}}});
+            PlaceAll(c.needing);
+            const std::string title = apart ? "filt" : c.title;
+            PlacedSymbol& sub = Sch().Symbols[Place({skUserSubcircuit, "X1", {2, 0}, {}})];
+            sub.Title = title;
+            const std::vector<std::string> body = {".SUBCKT " + title + " a b", "R1 a b 1k", ".ENDS"};
+            for (std::size_t k = 0; k < body.size(); ++k) sub.SpiceLines[static_cast<int>(k) + 1] = body[k];
+            sub.SpiceLineCount = static_cast<int>(body.size());
+            Sch().NodeCount = 2;
+            PutText(0, 0, ".tran 1n 10n");
+            PutText(0, 10, ".plot V(1)");
+            const NetlistResult r = Write(NetlistDialect::Spice);
+            ASSERT_TRUE(r.Written) << r.Refusal;
+            if (apart) {
+                EXPECT_EQ(r.DuplicateName, "") << r.Text;
+                EXPECT_TRUE(ui.boxes.empty());
+                continue;
+            }
+            ASSERT_EQ(ui.boxes.size(), 1u) << r.Text;
+            EXPECT_EQ(ui.boxes[0].text, std::string("SPICE syntax : two symbols have the same name ") + c.message);
+        }
+    }
+}
+
 }  // namespace

@@ -246,6 +246,7 @@ void WriteSwitch(NetlistRun& run, int index, const PlacedSymbol& s) {
     if (!NetlistRun::Prop(s, 1).empty()) line += " VT=" + run.Fmt(s, 1);
     if (!NetlistRun::Prop(s, 2).empty()) line += " VH=" + run.Fmt(s, 2);
     run.Line(line.substr(0, 255));
+    run.DefineBuiltIn(DeckName::Model, index, model);
 }
 
 void WriteBipolar(NetlistRun& run, int index, const PlacedSymbol& s) {
@@ -358,7 +359,14 @@ std::vector<std::string> AlphaMosSubcircuits(bool ngspice) {
 
 void WriteActiveSection(NetlistRun& run) {
     const SchematicState& st = Sch();
-    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) WriteActive(run, i, s);
+    int firstAlpha = 0;
+    for (const auto& [i, s] : ActiveRecords(st.Symbols, st.SymbolCount)) {
+        WriteActive(run, i, s);
+        if (firstAlpha == 0 && (s.Kind == skNmosAlpha || s.Kind == skPmosAlpha)) firstAlpha = i;
+    }
     if (!run.Scan.AlphaMosPresent) return;
-    for (const std::string& l : AlphaMosSubcircuits(NgspiceNetlist(run))) run.Line(l);
+    for (const std::string& l : AlphaMosSubcircuits(NgspiceNetlist(run))) {
+        run.Line(l);
+        if (IsSubcktLine(l)) run.DefineBuiltIn(DeckName::Subcircuit, firstAlpha, SubcktName(l));
+    }
 }

@@ -427,7 +427,7 @@ void WriteProbeLetLines(NetlistRun& run) {
                              s.Props[2] == "1";
         if (!voltage && !twoNode) continue;
         run.Line("LET " + name + "=V(" + (voltage ? NetlistRun::Node(s, 1) : "n" + name) + ")");
-        run.Define(DeckName::NodeOrVector, i, name);
+        run.Define(DeckName::Vector, i, name);
     }
 }
 

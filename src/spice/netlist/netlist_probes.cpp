@@ -158,6 +158,7 @@ void WriteDigitalScope(NetlistRun& run, int index, const PlacedSymbol& s) {
     const std::string r = Str(run.NewNode()), sn = Str(run.NewNode());
     run.Element(index, "Sdig" + c, " " + NetlistRun::Node(s, 1) + " " + r + " " + sn + " 0 SWModel ON");
     run.Line(".MODEL SWModel SW(RON=5M ROFF=10E9 VT=2.5)");
+    run.DefineBuiltIn(DeckName::Model, index, "SWModel");
     run.Element(index, "Vdig" + c,
                 " " + sn + " 0 DC 0 AC 0 PULSE(0 5 " + UnitValue(run, s, 2, "n") + " 0.1n 0.1n " + width + "n " +
                     period + "n)");

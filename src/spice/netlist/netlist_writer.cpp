@@ -6,6 +6,7 @@
 #include "schematic/tables.h"
 #include "spice/netlist/netlist_analyses.h"
 #include "spice/netlist/netlist_control.h"
+#include "spice/netlist/netlist_elements.h"
 #include "spice/netlist/netlist_active.h"
 #include "spice/netlist/netlist_interconnect.h"
 #include "spice/netlist/netlist_passives.h"
@@ -257,24 +258,71 @@ void NetlistRun::Element(int symbol, const std::string& name, const std::string&
 }
 
 void NetlistRun::Define(DeckName kind, int symbol, const std::string& written) {
-    Names.push_back({kind, written, symbol});
+    Names.push_back({kind, written, symbol, false});
+}
+
+void NetlistRun::DefineBuiltIn(DeckName kind, int symbol, const std::string& written) {
+    Names.push_back({kind, written, symbol, true});
+}
+
+std::string SimulatorVectorMeaning(const std::string& name, bool ngspice) {
+    static const std::map<std::string, const char*> held = [] {
+        std::map<std::string, const char*> m;
+        for (const char* c :
+             {"boltz", "c", "e", "echarge", "false", "i", "kelvin", "no", "pi", "planck", "true", "yes"})
+            m[c] = "one of the simulator's constants";
+        m["time"] = "the simulator's time axis";
+        m["frequency"] = "the simulator's frequency axis";
+        for (const char* w : {"all", "col", "line"}) m[w] = "a word of the simulator's print command";
+        for (const char* w : {"and", "or", "not", "eq", "ne", "gt", "lt", "ge", "le"})
+            m[w] = "an operator of the simulator's expressions";
+        return m;
+    }();
+    const std::string key = AsciiLowerCase(name);
+    if (!ngspice && key == "sweep") return "the simulator's DC sweep axis";
+    const auto it = held.find(key);
+    return it == held.end() ? std::string() : it->second;
 }
 
 DeckNameClash FindDeckNameClash(const NetlistRun& run) {
-    const auto userName = [](DeckName kind, int index) {
-        const PlacedSymbol* s = Sch().Symbols.Get(index);
-        return !s ? std::string() : kind == DeckName::Subcircuit ? s->Title : s->SymbolName;
+    const auto userName = [](const NetlistRun::WrittenName& n) {
+        const PlacedSymbol* s = Sch().Symbols.Get(n.Symbol);
+        const bool title = n.Kind == DeckName::Subcircuit && !n.BuiltIn;
+        const std::string name = !s ? std::string() : title ? s->Title : s->SymbolName;
+        if (!n.BuiltIn) return "\"" + name + "\"";
+        return std::string(n.Kind == DeckName::Model ? "the model" : "the sub-circuit") + " the netlist writes for \"" +
+               name + "\"";
     };
-    std::map<std::pair<DeckName, std::string>, int> seen;
+    // Vectors share the nodes' table, models the sub-circuits'.
+    const auto table = [](DeckName kind) {
+        if (kind == DeckName::Vector) return DeckName::NodeOrVector;
+        return kind == DeckName::Model ? DeckName::Subcircuit : kind;
+    };
+    const bool ngspice = NgspiceNetlist(run);
+    std::map<std::pair<DeckName, std::string>, const NetlistRun::WrittenName*> seen;
     DeckNameClash clash;
+    const auto mark = [](int index) {
+        if (PlacedSymbol* s = Sch().Symbols.Get(index)) s->Active = 3;
+    };
     for (const auto& n : run.Names) {
-        const auto [it, fresh] = seen.emplace(std::make_pair(n.Kind, AsciiLowerCase(n.Name)), n.Symbol);
-        // A symbol defines its vectors again in each block of a sweep script.
-        if (fresh || (n.Kind != DeckName::Element && it->second == n.Symbol)) continue;
+        if (n.Kind == DeckName::Vector && run.SpiceDialect()) {
+            const std::string meaning = SimulatorVectorMeaning(n.Name, ngspice);
+            if (!meaning.empty()) {
+                if (clash.Written.empty())
+                    clash = {n.Name, " (" + userName(n) + " clashes with " + meaning + ")", n.Symbol, 0};
+                mark(n.Symbol);
+            }
+        }
+        const auto [it, fresh] = seen.emplace(std::make_pair(table(n.Kind), AsciiLowerCase(n.Name)), &n);
+        const NetlistRun::WrittenName& first = *it->second;
+        // A symbol defines its vectors again in each block of a sweep script,
+        // and the writer its own sub-circuits and models for every symbol that needs them.
+        if (fresh || (n.Kind != DeckName::Element && first.Symbol == n.Symbol) || (first.BuiltIn && n.BuiltIn))
+            continue;
         if (clash.Written.empty())
-            clash = {n.Name, userName(n.Kind, it->second), userName(n.Kind, n.Symbol), it->second, n.Symbol};
-        for (int index : {it->second, n.Symbol})
-            if (PlacedSymbol* s = Sch().Symbols.Get(index)) s->Active = 3;
+            clash = {n.Name, " (" + userName(first) + " and " + userName(n) + ")", first.Symbol, n.Symbol};
+        mark(first.Symbol);
+        mark(n.Symbol);
     }
     return clash;
 }
@@ -472,7 +520,7 @@ NetlistResult WriteNetlist(const std::string& outputFile, const NetlistOptions& 
     r.DuplicateName = clash.Written;
     if (!instanceClash && !clash.Written.empty()) {
         st.ErrorSubject = clash.Written;
-        r.DuplicateUsers = " (\"" + clash.FirstUserName + "\" and \"" + clash.SecondUserName + "\")";
+        r.DuplicateUsers = clash.Users;
     }
     if (instanceClash || !r.DuplicateName.empty()) {
         if (instanceClash) r.DuplicateName = st.ErrorSubject;

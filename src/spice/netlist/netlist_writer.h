@@ -67,14 +67,18 @@ public:
 };
 
 // The kinds of names a deck defines. The simulator finds each kind in a table
-// of its own, letter case ignored; a node's voltage and a vector of the control
-// script share one (ngspice keeps both as vectors of the run).
-enum class DeckName { Element, NodeOrVector, PrintColumn, Subcircuit };
+// of its own, letter case ignored; a node's voltage and a vector the control
+// script defines by LET (Vector) share one (ngspice keeps both as vectors of
+// the run). Sub-circuits and the models the writer defines are checked as one
+// table, so that no user title takes the name of either.
+enum class DeckName { Element, NodeOrVector, Vector, PrintColumn, Subcircuit, Model };
 
-// Two user names that write one name of the deck: the name written and the
-// names of both symbols (a sub-circuit's by its title).
+// A name of the deck that two symbols write, or that a symbol's vector takes
+// from the simulator: the name written, the symbols (SecondSymbol 0 for a name
+// the simulator holds) and the message's addition naming both users, or the
+// user and what the simulator means by the name.
 struct DeckNameClash {
-    std::string Written, FirstUserName, SecondUserName;
+    std::string Written, Users;
     int FirstSymbol = 0, SecondSymbol = 0;
 };
 
@@ -175,6 +179,10 @@ public:
     // Any other name the deck defines for a symbol, as written, kept for the
     // duplicate check beside the element names.
     void Define(DeckName kind, int symbol, const std::string& written);
+    // A sub-circuit or model the writer adds by itself for a symbol: written
+    // alike each time, so that its repetitions are no clash, while a user's
+    // name equal to it is.
+    void DefineBuiltIn(DeckName kind, int symbol, const std::string& written);
     // Copies lines of an outside file through the safe-form filter; source names
     // the file in the warnings. The files its ".include" and ".lib" lines name
     // are looked for beside fromFile (the file the lines come from; empty for
@@ -222,6 +230,7 @@ public:
         DeckName Kind = DeckName::Element;
         std::string Name;
         int Symbol = 0;
+        bool BuiltIn = false;
     };
     std::vector<WrittenName> Names;
     std::vector<std::string> Warnings;
@@ -257,10 +266,21 @@ NetlistResult WriteNetlistForSimulator(const std::string& simulatorName);
 // for an empty (or all-blank) text.
 std::string FormatParamSPICE(const std::string& text);
 
-// The first name of a kind the run wrote twice (letter case ignored), with the
-// symbols that wrote it; the symbols of every such name are marked (Active 3).
-// Empty Written when every name is unique.
+// The first name of a kind the run wrote twice (letter case ignored), or the
+// first vector named like one the simulator holds where the control script
+// runs (SimulatorVectorMeaning), with the symbols that wrote it; the symbols of
+// every such name are marked (Active 3). Empty Written when every name is
+// unique and free.
 DeckNameClash FindDeckNameClash(const NetlistRun& run);
+
+// What the simulator already means by `name` (letter case ignored) where the
+// control script's LET and print lines run, or empty for a name free to take.
+// A LET of one of its constants changes the constant and prints without the
+// time axis, a LET of the analysis' scale replaces the axis, and the print
+// command and the expression parser read some words as their own. `ngspice`
+// false: WinSPICE, whose DC sweep scale is "sweep" (ngspice's sweep scales
+// carry a hyphen, which no deck name holds).
+std::string SimulatorVectorMeaning(const std::string& name, bool ngspice);
 
 // Instance names shared by two symbols (case ignored; "vss" and later node arrows
 // excepted): both symbols are marked (Active 3) and ErrorSubject names the later

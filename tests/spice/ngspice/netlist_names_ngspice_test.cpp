@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -25,6 +28,39 @@ protected:
     }
     std::string File(const std::string& name) const { return JoinPath(Dir(), name); }
 };
+
+// The names of ngspice's constants, as ngspice itself lists them.
+std::vector<std::string> NgspiceConstants(const std::string& dir) {
+    WriteTextFileAtomic(JoinPath(dir, "const.cir"), "* constants\nR1 1 0 1\n.control\nsetplot const\ndisplay\n.endc\n.end\n");
+    std::istringstream log(RunNgspiceBatch(dir, "const.cir", "const.log"));
+    const std::regex vector(R"(^\s+(\S+)\s+: notype,)");
+    std::vector<std::string> names;
+    std::smatch m;
+    for (std::string l; std::getline(log, l);)
+        if (std::regex_search(l, m, vector)) names.push_back(m[1]);
+    return names;
+}
+
+// The column titles of a print table (its "Index" line) and the words of its
+// first row, a complex value's two parts as two words.
+struct PrintTable {
+    std::vector<std::string> Titles, FirstRow;
+};
+PrintTable ReadPrintTable(const std::string& path) {
+    PrintTable t;
+    std::istringstream in(FileExists(path) ? ReadTextFile(path) : std::string());
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream words(l);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (t.Titles.empty() && !w.empty() && w[0] == "Index") t.Titles = w;
+        else if (!t.Titles.empty() && !w.empty() && w[0] == "0") {
+            t.FirstRow = w;
+            break;
+        }
+    }
+    return t;
+}
 
 TEST_F(NetlistNamesNgspice, ScanInductorNamedWithoutItsLetterFillsTheResultFiles) {
     // A 1 V, 100 MHz sine through 50 ohm into 10 nH: 1 / |50 + j 6.283| = 19.85 mA peak.
@@ -143,6 +179,63 @@ TEST_F(NetlistNamesNgspice, ProbesOfDistinctDeckNamesKeepBothColumns) {
                 EXPECT_NEAR(column->Values.back(), p->value, 1e-6);
             }
         }
+    }
+}
+
+// A voltage probe named like a vector ngspice already holds where the control
+// script runs: each of its constants, the scale of a transient and of an AC
+// analysis, the print command's own words and the expression operators. The
+// deck ngspice was given kept either the probe's curve or the axis, never both,
+// without an error: the writer refuses each such name with error 9, naming it
+// and what ngspice means by it, and the deck as written shows why. Every other
+// name, close as it may be, gives the axis and the probe's column with its
+// 0.5 V.
+TEST_F(NetlistNamesNgspice, ProbesNamedLikeTheSimulatorsOwnVectorsAreRefusedOrKeepCurveAndAxis) {
+    const std::vector<std::string> constants = NgspiceConstants(Dir());
+    ASSERT_GE(constants.size(), 12u);
+    struct Case {
+        std::string name, analysis;
+        bool refused;
+    };
+    std::vector<Case> cases;
+    for (const std::string& c : constants) cases.push_back({c, ".tran 1n 10n", true});
+    cases.push_back({"time", ".tran 1n 10n", true});
+    cases.push_back({"Frequency", ".ac dec 2 1k 10k", true});
+    for (const char* w : {"all", "col", "line", "and", "or", "not", "eq", "ne", "gt", "lt", "ge", "le"})
+        cases.push_back({w, ".tran 1n 10n", true});
+    for (const char* free : {"timer", "frequency2", "pie", "sweep", "e1", "or_"})
+        cases.push_back({free, ".tran 1n 10n", false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.analysis);
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        ui.Clear();
+        SimSettings().LaunchMode = lmBatch;
+        PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "1"}, {3, "0"}}},
+                  {skResistor, "R1", {1, 2}, {{1, "1k"}}},
+                  {skResistor, "R2", {2, 0}, {{1, "1k"}}},
+                  {skVoltageProbe, c.name, {2}, {{1, "0"}, {2, "1"}}}});
+        Sch().NodeCount = 2;
+        PutText(0, 0, c.analysis);
+        std::string log;
+        const NetlistResult r = WriteAndRunNgspice(&log);
+        ASSERT_TRUE(r.Written) << r.Refusal;
+        const PrintTable table = ReadPrintTable(File("run.txt"));
+        const std::string axis = c.analysis[1] == 't' ? "time" : "frequency";
+        const bool kept = table.Titles.size() == 3 && table.Titles[1] == axis &&
+                          table.Titles[2] == AsciiLowerCase(c.name) && table.FirstRow.size() >= 3 &&
+                          std::fabs(std::strtod(table.FirstRow[2].c_str(), nullptr) - 0.5) < 1e-9;
+        if (!c.refused) {
+            EXPECT_EQ(r.DuplicateName, "");
+            EXPECT_TRUE(kept) << log << "\n" << r.Text;
+            continue;
+        }
+        EXPECT_EQ(r.DuplicateName, c.name);
+        ASSERT_EQ(ui.boxes.size(), 1u) << r.Text;
+        EXPECT_NE(ui.boxes[0].text.find("same name \"" + c.name + "\" (\"" + c.name + "\" clashes with "),
+                  std::string::npos)
+            << ui.boxes[0].text;
+        EXPECT_FALSE(kept) << "ngspice kept both: no need to refuse";
     }
 }
 
