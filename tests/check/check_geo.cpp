@@ -39,15 +39,16 @@ void PrintSummary(const char* letter, int n, Value value) {
     std::cout << letter << " " << ExactNumber(lo) << " " << ExactNumber(sum / n) << " " << ExactNumber(hi) << "\n";
 }
 
-// Prints the memory the extraction is estimated to take, then runs it:
+// Checks the input (the leads' sizes among it), prints the memory the
+// extraction is estimated to take, refuses it beyond the limit, then runs it:
 // "memory estimate: MB MB (... charge unknowns over ... panels, ... filaments)".
 void Extract(const ExtractionSettings& s, PackageState& p) {
-    if (s.computeC)
-        if (const std::string problem = PackageEpsrProblem(s.epsr); !problem.empty()) throw ExtractionRefused(problem);
+    CheckExtractionInput(s, p);
     const ExtractionMemoryNeed need = EstimateExtractionMemory(p, s, s.computeC ? StrToVal(s.epsr) : 0);
     std::cout << "memory estimate: " << FixedDot(static_cast<double>(need.Bytes) / 1e6, 1, 1) << " MB ("
               << need.CapacitanceUnknowns << " charge unknowns over " << need.Panels << " panels, " << need.Filaments
               << " filaments)" << std::endl;
+    CheckExtractionMemory(need, ExtractionMemoryLimit());
     ComputePackageParasitics(s, {}, p);
 }
 
