@@ -136,8 +136,8 @@ struct Piece {
 // pieces whose extent (widened by the touching distance) reaches into it, so
 // two pieces whose extents meet share a cell. The cells are about as large as
 // the median piece, coarser when the pieces would otherwise fill too many
-// cells; a piece whose extent is not a number lies in no cell and is kept
-// apart (it meets every other piece's extent).
+// cells; a piece whose extent is not finite lies in no cell: it is listed on
+// its own and taken as near every piece.
 class PieceGrid {
 public:
     explicit PieceGrid(const std::vector<Piece>& pieces) : pieces_(pieces) {
@@ -170,7 +170,10 @@ public:
         for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
         entries_.resize(static_cast<std::size_t>(first_.back()));
         std::vector<std::int64_t> at(first_.begin(), first_.end() - 1);
-        ForEachFiniteCell([&](std::int64_t c, int k) { entries_[static_cast<std::size_t>(at[static_cast<std::size_t>(c)]++)] = k; });
+        ForEachFiniteCell([&](std::int64_t c, int k) {
+            std::int64_t& next = at[static_cast<std::size_t>(c)];
+            entries_[static_cast<std::size_t>(next++)] = k;
+        });
     }
 
     // The pieces whose extents may meet piece k's (k itself among them, some
@@ -213,9 +216,11 @@ private:
         double n = 0;
         for (const Piece& p : pieces_) {
             if (!p.Finite()) continue;
-            const double cx = std::floor((p.hi[0] + kTouch - x0_) / cell_) - std::floor((p.lo[0] - kTouch - x0_) / cell_);
-            const double cy = std::floor((p.hi[1] + kTouch - y0_) / cell_) - std::floor((p.lo[1] - kTouch - y0_) / cell_);
-            n += (cx + 1) * (cy + 1);
+            const auto cells = [&](int d, double origin) {
+                return std::floor((p.hi[d] + kTouch - origin) / cell_) -
+                       std::floor((p.lo[d] - kTouch - origin) / cell_) + 1;
+            };
+            n += cells(0, x0_) * cells(1, y0_);
         }
         return n;
     }
@@ -234,16 +239,17 @@ bool SegmentBodiesMeet(const SegmentBody& a, const SegmentBody& b) { return Meet
 std::optional<LeadsMeeting> FirstLeadsMeeting(const PackageState& package) {
     const int n = package.LeadCount;
     // Every segment's extent, lead by lead in segment order (the solids are
-    // made again where two extents meet: a hundred thousand leads' solids
-    // would take some hundreds of megabytes).
-    std::vector<int> firstPiece(static_cast<std::size_t>(n) + 2, 0);
-    for (int i = 1; i <= n; ++i)
-        firstPiece[static_cast<std::size_t>(i) + 1] = firstPiece[static_cast<std::size_t>(i)] + Segments(package.Leads[i]);
-    std::vector<Piece> pieces(static_cast<std::size_t>(firstPiece[static_cast<std::size_t>(n) + 1]));
+    // made again where two extents meet: those of a hundred thousand leads
+    // would hold over a hundred megabytes).
+    std::vector<int> firstPiece(static_cast<std::size_t>(n) + 2, 0);  // of each lead, and the end
+    const auto firstOf = [&](int i) { return firstPiece[static_cast<std::size_t>(i)]; };
+    for (int i = 1; i <= n; ++i) firstPiece[static_cast<std::size_t>(i) + 1] = firstOf(i) + Segments(package.Leads[i]);
+    std::vector<Piece> pieces(static_cast<std::size_t>(firstOf(n + 1)));
+    const auto piece = [&](int k) -> Piece& { return pieces[static_cast<std::size_t>(k)]; };
     const auto solid = [&](const Piece& p) { return MakeHull(SegmentFrame(package.Leads[p.lead], p.segment)); };
     for (int i = 1; i <= n; ++i)
         for (int k = 1; k <= Segments(package.Leads[i]); ++k) {
-            Piece& p = pieces[static_cast<std::size_t>(firstPiece[static_cast<std::size_t>(i)] + k - 1)];
+            Piece& p = piece(firstOf(i) + k - 1);
             p.lead = i;
             p.segment = k;
             const Hull h = solid(p);
@@ -262,27 +268,24 @@ std::optional<LeadsMeeting> FirstLeadsMeeting(const PackageState& package) {
     std::vector<Pair> pairs;
     std::vector<Hull> own;
     for (int i = 1; i <= n; ++i) {
-        const int first = firstPiece[static_cast<std::size_t>(i)], end = firstPiece[static_cast<std::size_t>(i) + 1];
+        const int first = firstOf(i), end = firstOf(i + 1);
         pairs.clear();
         for (int a = first; a < end; ++a) {
             grid.Near(a, near);
             std::sort(near.begin(), near.end());
             near.erase(std::unique(near.begin(), near.end()), near.end());
             for (int b : near)
-                if (pieces[static_cast<std::size_t>(b)].lead > i &&
-                    !ExtentsApart(pieces[static_cast<std::size_t>(a)], pieces[static_cast<std::size_t>(b)]))
-                    pairs.push_back({b, a});
+                if (piece(b).lead > i && !ExtentsApart(piece(a), piece(b))) pairs.push_back({b, a});
         }
         if (pairs.empty()) continue;
         std::sort(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) {
-            const int lx = pieces[static_cast<std::size_t>(x.other)].lead, ly = pieces[static_cast<std::size_t>(y.other)].lead;
-            if (lx != ly) return lx < ly;
+            if (piece(x.other).lead != piece(y.other).lead) return piece(x.other).lead < piece(y.other).lead;
             return x.own != y.own ? x.own < y.own : x.other < y.other;
         });
         own.clear();
-        for (int a = first; a < end; ++a) own.push_back(solid(pieces[static_cast<std::size_t>(a)]));
+        for (int a = first; a < end; ++a) own.push_back(solid(piece(a)));
         for (const Pair& pr : pairs) {
-            const Piece& q = pieces[static_cast<std::size_t>(pr.other)];
+            const Piece& q = piece(pr.other);
             if (Meet(own[static_cast<std::size_t>(pr.own - first)], solid(q)))
                 return LeadsMeeting{i, pr.own - first + 1, q.lead, q.segment};
         }

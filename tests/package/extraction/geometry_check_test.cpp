@@ -254,6 +254,7 @@ TEST(SolverGeometry, HundredThousandLeadsAreCheckedWithinSeconds) {
     const auto start = std::chrono::steady_clock::now();
     const std::optional<LeadsMeeting> m = FirstLeadsMeeting(p);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds", std::to_string(seconds));
     EXPECT_LT(seconds, 20);
     ASSERT_TRUE(m.has_value());
     EXPECT_EQ(std::vector<int>({m->lead, m->segment, m->otherLead, m->otherSegment}),
