@@ -6,8 +6,9 @@
 // written to the .C file; prints "C MIN TYP MAX" of the diagonal in pF.
 // geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
 // prints "L MIN TYP MAX" of the diagonal in nH.
-// Each of r, c and l first prints the memory the run is estimated to take, on a
-// line "memory estimate: MB MB (...)".
+// Each of r, c and l first checks the input (each lead's sizes among it), then
+// prints the memory the run is estimated to take, on a line
+// "memory estimate: MB MB (...)", and refuses a run beyond the limit.
 // geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
 // extraction window's default dimensions with PINS pins, writes OUT.geo and
 // prints the status line the window shows.
