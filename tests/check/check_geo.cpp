@@ -8,8 +8,9 @@
 // rounds to 0.001).
 // geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
 // prints "L MIN TYP MAX" of the diagonal in nH, then "matrix L I J VALUE" (nH).
-// Each of r, c and l first prints the memory the run is estimated to take, on a
-// line "memory estimate: MB MB (...)".
+// Each of r, c and l first checks the input (each lead's sizes among it), then
+// prints the memory the run is estimated to take, on a line
+// "memory estimate: MB MB (...)", and refuses a run beyond the limit.
 // geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
 // extraction window's default dimensions with PINS pins, writes OUT.geo and
 // prints the status line the window shows.
@@ -49,15 +50,16 @@ void PrintMatrix(const char* letter, int n, const TDynamicMatrix& m, double scal
             std::cout << "matrix " << letter << " " << i << " " << j << " " << ExactNumber(m[i][j] * scale) << "\n";
 }
 
-// Prints the memory the extraction is estimated to take, then runs it:
+// Checks the input (the leads' sizes among it), prints the memory the
+// extraction is estimated to take, refuses it beyond the limit, then runs it:
 // "memory estimate: MB MB (... charge unknowns over ... panels, ... filaments)".
 void Extract(const ExtractionSettings& s, PackageState& p) {
-    if (s.computeC)
-        if (const std::string problem = PackageEpsrProblem(s.epsr); !problem.empty()) throw ExtractionRefused(problem);
+    CheckExtractionInput(s, p);
     const ExtractionMemoryNeed need = EstimateExtractionMemory(p, s, s.computeC ? StrToVal(s.epsr) : 0);
     std::cout << "memory estimate: " << FixedDot(static_cast<double>(need.Bytes) / 1e6, 1, 1) << " MB ("
               << need.CapacitanceUnknowns << " charge unknowns over " << need.Panels << " panels, " << need.Filaments
               << " filaments)" << std::endl;
+    CheckExtractionMemory(need, ExtractionMemoryLimit());
     ComputePackageParasitics(s, {}, p);
 }
 

@@ -132,6 +132,19 @@ void CheckExtractionChoice(const ExtractionSettings& settings) {
                                 "matrix\"");
 }
 
+void CheckExtractionInput(const ExtractionSettings& settings, const PackageState& package) {
+    CheckExtractionChoice(settings);
+    if (package.LeadCount < 1 || static_cast<std::size_t>(package.LeadCount) >= package.Leads.size())
+        throw ExtractionRefused("No lead in the package model");
+    CheckLeadGeometry(package);
+    if (settings.computeC)
+        if (const std::string problem = PackageEpsrProblem(settings.epsr); !problem.empty())
+            throw ExtractionRefused(problem);
+    if (settings.computeR)
+        if (!(StrToVal(settings.freqMHz) > 0) || !(StrToVal(settings.condMS) > 0))
+            throw ExtractionRefused("Frequency and conductivity must be positive");
+}
+
 void CheckLeadGeometry(const PackageState& package) {
     for (int i = 1; i <= package.LeadCount; ++i) {
         const LeadType& lead = package.Leads[i];
@@ -263,28 +276,19 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     ExtractionState& st = Extraction();
     const int n = package.LeadCount;
     // Refusals, before any work and any file.
-    CheckExtractionChoice(settings);
-    if (n < 1 || static_cast<std::size_t>(n) >= package.Leads.size())
-        throw ExtractionRefused("No lead in the package model");
-    CheckLeadGeometry(package);
-    CheckSolverGeometry(package, settings);
+    CheckExtractionInput(settings, package);
     const std::string fileC = ResultFileName(package.CurrentGeoFile, 'C');
     const std::string fileL = ResultFileName(package.CurrentGeoFile, 'L');
     const std::string fileR = ResultFileName(package.CurrentGeoFile, 'R');
     if (settings.computeC && !st.capacitanceSolver) throw ExtractionRefused("The capacitance solver is not available");
     if (settings.computeL && !st.inductanceSolver) throw ExtractionRefused("The inductance solver is not available");
     const double epsr = settings.computeC ? StrToVal(settings.epsr) : 0;
-    if (settings.computeC)
-        if (const std::string problem = PackageEpsrProblem(settings.epsr); !problem.empty())
-            throw ExtractionRefused(problem);
-    double f = 0, sigma = 0;
-    if (settings.computeR) {
-        f = StrToVal(settings.freqMHz) * 1e6;
-        sigma = StrToVal(settings.condMS) * 1e6;
-        if (!(f > 0) || !(sigma > 0)) throw ExtractionRefused("Frequency and conductivity must be positive");
-    }
-    // What the solvers will take, before they take any of it.
+    const double f = settings.computeR ? StrToVal(settings.freqMHz) * 1e6 : 0;
+    const double sigma = settings.computeR ? StrToVal(settings.condMS) * 1e6 : 0;
+    // What the solvers will take, before they take any of it; its count is
+    // linear in the leads, the geometry check after it is not.
     CheckExtractionMemory(EstimateExtractionMemory(package, settings, epsr), ExtractionMemoryLimit());
+    CheckSolverGeometry(package, settings);
 
     ComputeProgress progress(report.progress);
     const auto advance = [&](int done, int total) {

@@ -133,6 +133,12 @@ void CheckExtractionChoice(const ExtractionSettings& settings);
 // segments or with a segment SegmentGeometryProblem finds fault with.
 void CheckLeadGeometry(const PackageState& package);
 
+// Refuses (ExtractionRefused) what an extraction cannot start from, before
+// anything is estimated or meshed: no extraction ticked, no lead, a lead that
+// CheckLeadGeometry refuses (its sizes), an "epsr package" below 1 when C is
+// ticked, a frequency or conductivity not above 0 when R is ticked.
+void CheckExtractionInput(const ExtractionSettings& settings, const PackageState& package);
+
 // What keeps a capacitance matrix (farads, elements 1..n) from being
 // physical, or an empty text: an element that is not a number, a self term
 // that is not positive, a positive mutual term, or mutual terms of a lead that
@@ -146,7 +152,9 @@ std::string CapacitanceMatrixProblem(const TDynamicMatrix& c, int n);
 std::string InductanceMatrixProblem(const TDynamicMatrix& l, int n);
 
 // Runs the ticked extractions on the package (none ticked is refused). Everything that can be refused is
-// refused before any file is created; each result file is written whole or not
-// at all.
+// refused before any file is created, in this order: the input
+// (CheckExtractionInput), the memory estimate, then the geometry the solvers
+// cannot compute (CheckSolverGeometry); each result file is written whole or
+// not at all.
 void ComputePackageParasitics(const ExtractionSettings& settings, const ExtractionReport& report,
                               PackageState& package);

@@ -12,8 +12,15 @@
 // below it; the message says what height to type.
 void CheckGroundPlane(const PackageState& package, double groundHeight);
 
+struct SegmentBody;
+
+// Whether two segments' bodies overlap or touch.
+bool SegmentBodiesMeet(const SegmentBody& a, const SegmentBody& b);
+
 // The first two leads (in lead order) whose segments' bodies overlap or touch,
-// and which segment of each: none when every lead stands apart.
+// and which segment of each: none when every lead stands apart. The same pair
+// as trying every two leads in turn, found from a grid over the segments'
+// extents: a package of 100,000 leads is checked in seconds.
 struct LeadsMeeting {
     int lead = 0, segment = 0;            // the one
     int otherLead = 0, otherSegment = 0;  // the other

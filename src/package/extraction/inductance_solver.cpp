@@ -24,17 +24,19 @@ struct WideGrid {
 };
 constexpr std::int64_t kMostFilaments = std::int64_t{1} << 40;  // beyond any grid the loops below could reach
 
-// The smallest count n >= from for which ok(n) holds, ok turning true at about
-// `guess` and staying true above it: what counting up one by one from `from`
-// gives, without the steps (saturating at kMostFilaments).
+// The smallest count n >= from for which ok(n) holds, ok staying true above
+// it: what counting up one by one from `from` gives, found by halving the
+// range up to kMostFilaments (its end when no count will do), some 40 trials
+// whatever the sizes.
 template <class Ok>
-std::int64_t SmallestCount(std::int64_t from, double guess, Ok ok) {
+std::int64_t SmallestCount(std::int64_t from, Ok ok) {
     if (ok(from)) return from;
-    std::int64_t n = kMostFilaments;
-    if (guess < static_cast<double>(kMostFilaments)) n = std::max(from, static_cast<std::int64_t>(guess));
-    while (n > from && ok(n - 1)) --n;
-    while (n < kMostFilaments && !ok(n)) ++n;
-    return n;
+    std::int64_t lo = from, hi = kMostFilaments;  // ok(lo) fails; hi is the answer so far
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (ok(mid) ? hi : lo) = mid;
+    }
+    return hi;
 }
 
 // The aspect loop: the larger filament size is refined until dW/dT lies
@@ -46,11 +48,11 @@ void Aspect(WideGrid& g, double w, double e) {
     if (within(g.dW / g.dT)) return;
     if (g.dW > g.dT) {
         const double dT = g.dT;
-        g.nW = SmallestCount(g.nW, w / (4 * dT), [&](std::int64_t n) { return w / static_cast<double>(n) / dT < 4; });
+        g.nW = SmallestCount(g.nW, [&](std::int64_t n) { return w / static_cast<double>(n) / dT < 4; });
         g.dW = w / static_cast<double>(g.nW);
     } else {
         const double dW = g.dW;
-        g.nT = SmallestCount(g.nT, e / (4 * dW), [&](std::int64_t n) { return dW / (e / static_cast<double>(n)) > 0.25; });
+        g.nT = SmallestCount(g.nT, [&](std::int64_t n) { return dW / (e / static_cast<double>(n)) > 0.25; });
         g.dT = e / static_cast<double>(g.nT);
     }
 }
@@ -231,8 +233,8 @@ FilamentGridType FilamentGrid(const LeadSegmentType& t) {
     g.dT = e / static_cast<double>(g.nT);
     if (!(L > g.dW && L > g.dT)) {
         // Each size is refined until it is shorter than the segment.
-        g.nW = SmallestCount(g.nW, w / L, [&](std::int64_t n) { return w / static_cast<double>(n) < L; });
-        g.nT = SmallestCount(g.nT, e / L, [&](std::int64_t n) { return e / static_cast<double>(n) < L; });
+        g.nW = SmallestCount(g.nW, [&](std::int64_t n) { return w / static_cast<double>(n) < L; });
+        g.nT = SmallestCount(g.nT, [&](std::int64_t n) { return e / static_cast<double>(n) < L; });
         g.dW = w / static_cast<double>(g.nW);
         g.dT = e / static_cast<double>(g.nT);
     }

@@ -105,6 +105,14 @@ double Bounded(double mm, const char* what) {
     throw RudeviError(std::string("a ") + what + " of " + FixedDot(std::fabs(mm), 1, 2) +
                       " mm, over the 1 m that no part of a package exceeds");
 }
+// A width, thickness or diameter: above 0 (the solvers and their estimates
+// divide the section into cells and filaments by it) and within the metre.
+double Size(double mm, const char* what) {
+    if (!(mm > 0))
+        throw RudeviError(std::string("a ") + what + " of " + FixedDot(mm, 1, 2) + " mm: a " + what +
+                          " must be above 0");
+    return Bounded(mm, what);
+}
 
 void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
     struct Kind {
@@ -139,11 +147,11 @@ void ReadSegmentLine(std::string_view line, PackageState& p, int& j) {
         LeadSegmentType& t = Segment(last(), j);
         t.norm = Values(line, 5).Point(1);
     } else if (Starts(line, "LARG")) {
-        SetSegmentWidth(last(), j, Bounded(Values(line, 5).Int(")") * 0.01, "width"));
+        SetSegmentWidth(last(), j, Size(Values(line, 5).Int(")") * 0.01, "width"));
     } else if (Starts(line, "EPAI")) {
-        SetSegmentThickness(last(), j, Bounded(Values(line, 5).Int(")") * 0.01, "thickness"));
+        SetSegmentThickness(last(), j, Size(Values(line, 5).Int(")") * 0.01, "thickness"));
     } else if (Starts(line, "RAY")) {
-        const double d = Bounded(Values(line, 4).Int(")") * 0.002, "diameter");
+        const double d = Size(Values(line, 4).Int(")") * 0.002, "diameter");
         SetSegmentDiameter(Segment(last(), j), d, p);
     }
 }

@@ -35,7 +35,9 @@ void WriteGeoEnd(std::string& out);
 // changing nothing, when no such file exists; otherwise sets CurrentGeoFile and
 // reads. Trailing blanks of a line are ignored, the end line or the end of the
 // file ends the model, a line too short for any keyword is passed over; a bad
-// line throws GeoFileError with what was read before kept in the package; so does
+// line (a value that is not an integer, a width, thickness or diameter not above
+// 0, a size over 1 m) throws GeoFileError with what was read before kept in the
+// package; so does
 // a pin or die count above 10000 that the rest of the file cannot describe (a
 // PIN line per pin, four lines per die), which would otherwise size the tables.
 // The lead table is sized by the PIN lines the file holds, at most NBPIN.

@@ -101,9 +101,15 @@ std::string SegmentGeometryProblem(const LeadSegmentType& t) {
     if (!(t.long_line > 0)) return "has zero length";
     for (double v : {t.dir.x, t.dir.y, t.dir.z})
         if (!std::isfinite(v)) return "has a direction that is not a number";
-    if (!(t.w > 0) || (t.typ == Lead && !(t.w_end > 0))) return "has zero width";
-    if (!(t.e > 0) || (t.typ == Lead && !(t.e_end > 0))) return "has zero thickness";
-    return {};
+    const auto size = [](double start, double end, const char* what) -> std::string {
+        if (start < 0 || end < 0) return std::string("has a negative ") + what;
+        if (!(start > 0) || !(end > 0)) return std::string("has zero ") + what;
+        return {};
+    };
+    // (Only a tapered lead piece has sizes of its own at its end.)
+    const bool tapered = t.typ == Lead;
+    if (std::string p = size(t.w, tapered ? t.w_end : t.w, "width"); !p.empty()) return p;
+    return size(t.e, tapered ? t.e_end : t.e, "thickness");
 }
 
 std::string LeadProblemText(int lead, const LeadType& pin, int segment, const std::string& problem) {

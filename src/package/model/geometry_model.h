@@ -114,8 +114,9 @@ public:
 };
 
 // What makes a segment impossible to compute, or "" when nothing does: a
-// position or size that is not a finite number, a length, width or thickness
-// (at either end of a tapered piece) that is not above 0.
+// position or size that is not a finite number, a length that is not above 0,
+// a width or thickness (at either end of a tapered piece) that is negative
+// ("has a negative width") or zero ("has zero width").
 std::string SegmentGeometryProblem(const LeadSegmentType& t);
 
 // "Lead 3 (A7), segment 2 has zero length": the lead and segment named.

@@ -197,8 +197,6 @@ TEST_F(CheckGeo, ImpossibleGeometryIsRefusedAndWritesNothing) {
         {"LEADRECT(50,50,0,50,50,0)\r\nLARG(10)\r\nEPAI(10)\r\n", "c", "segment 1 has zero length"},
         {"LEADRECT(50,50,0,50,50,0)\r\nLARG(10)\r\nEPAI(10)\r\n", "l", "segment 1 has zero length"},
         {"LEADRECT(50,50,0,50,50,0)\r\nLARG(10)\r\nEPAI(10)\r\n", "r", "segment 1 has zero length"},
-        {"LEADRECT(0,50,0,100,50,0)\r\nLARG(0)\r\nEPAI(10)\r\n", "c", "segment 1 has zero width"},
-        {"LEADRECT(0,50,0,100,50,0)\r\nLARG(10)\r\nEPAI(0)\r\n", "r", "segment 1 has zero thickness"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.problem);
@@ -253,26 +251,79 @@ TEST_F(CheckGeo, MemoryEstimateAndRefusedInputs) {
     EXPECT_LT(wide.peakKb, 300 * 1024);
 }
 
-// A file of 10,000 leads would need a capacitance matrix of some 50 GB: its
-// estimate refuses it (exit 1, the need named, no result file) before the
-// driver takes more than the model itself. (It ran the machine out of memory.)
-TEST_F(CheckGeo, TenThousandLeadsAreRefusedWithoutTheirMemory) {
-    std::string text =
-        "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(QFP)\r\nNBPIN(10000)\r\n"
-        "PCKINFO(500000,500,140)\r\nDIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\nDIELENGTH(1000)\r\n"
-        "DIEHEIGHT(700)\r\n";
-    for (int i = 1; i <= 10000; ++i) {
+// A size not above 0 is refused by its line before anything is estimated (no
+// estimate printed), by every command and within seconds: a negative width
+// passed the metre's bound as its magnitude and geo l's estimate then counted
+// filaments one by one towards 2^40; a negative thickness printed "-12 filaments".
+TEST_F(CheckGeo, SizesNotAboveZeroAreRefusedByTheirLineAtOnce) {
+    const std::string head =
+        "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(SOP)\r\nNBPIN(2)\r\n"
+        "PCKINFO(500,500,100)\r\nDIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\nDIELENGTH(1000)\r\n"
+        "DIEHEIGHT(300)\r\nPIN(1)\r\nLEADRECT(0,0,0,100,0,0)\r\nLARG(10)\r\nEPAI(10)\r\nPIN(2)\r\n"
+        "LEADRECT(0,50,0,100,50,0)\r\n";  // lines 18 and 19 follow
+    const struct {
+        const char* sizes;  // lines 18 and 19
+        const char* message;
+    } cases[] = {
+        {"LARG(-100)\r\nEPAI(10)", "line 18: a width of -1.00 mm: a width must be above 0"},
+        {"LARG(0)\r\nEPAI(10)", "line 18: a width of 0.00 mm: a width must be above 0"},
+        {"LARG(10)\r\nEPAI(-12)", "line 19: a thickness of -0.12 mm: a thickness must be above 0"},
+        {"LARG(10)\r\nEPAI(0)", "line 19: a thickness of 0.00 mm: a thickness must be above 0"},
+    };
+    for (const auto& c : cases) {
+        const std::string geo = Write("bad.geo", head + c.sizes + "\r\nEND OF GEOMETRY\r\n");
+        for (const char* command : {"r", "c", "l"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.message);
+            const auto run = check_test::RunCheck({"geo", command, geo}, 20);
+            ASSERT_FALSE(run.timedOut) << "no answer within 20 s";
+            EXPECT_EQ(run.code, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            for (const char* ext : {"C", "L", "R"}) EXPECT_FALSE(std::filesystem::exists(Folder() + "/bad." + ext));
+        }
+    }
+}
+
+// A package file of `count` leads 0.5 mm apart along x, each a lead piece and a
+// bonding wire.
+std::string ManyLeads(int count) {
+    std::string text = "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(QFP)\r\nNBPIN(" +
+                       std::to_string(count) +
+                       ")\r\nPCKINFO(500000,500,140)\r\nDIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\n"
+                       "DIELENGTH(1000)\r\nDIEHEIGHT(700)\r\n";
+    for (int i = 1; i <= count; ++i) {
         const std::string x = std::to_string(50 * i);
         text += "PIN(" + std::to_string(i) + ")\r\nLEADRECT(" + x + ",0,70," + x + ",300,70)\r\nLARG(20)\r\nEPAI(10)\r\nBOND(" +
                 x + ",300,70," + x + ",400,70)\r\nRAY(12)\r\n";
     }
-    const std::string geo = Write("large.geo", text + "END OF GEOMETRY\r\n");
+    return text + "END OF GEOMETRY\r\n";
+}
+
+// A file of 10,000 leads would need a capacitance matrix of some 50 GB: its
+// estimate refuses it (exit 1, the need named, no result file) before the
+// driver takes more than the model itself. (It ran the machine out of memory.)
+TEST_F(CheckGeo, TenThousandLeadsAreRefusedWithoutTheirMemory) {
+    const std::string geo = Write("large.geo", ManyLeads(10000));
     const auto run = check_test::RunCheck({"geo", "c", geo});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err.rfind("rudevi-check: The extraction needs about ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("GB of memory (a capacitance matrix of "), std::string::npos) << run.err;
     EXPECT_LT(run.peakKb, 300 * 1024);
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/large.C"));
+}
+
+// 100,000 leads (about 4,900 GB for the capacitance matrix) are refused by the
+// estimate, which is linear in the leads, before the geometry check that
+// compares them: within seconds (it took 66 s, a million leads more than 120 s;
+// the limit leaves room for a loaded machine and checked builds).
+TEST_F(CheckGeo, HundredThousandLeadsAreRefusedWithinSeconds) {
+    const std::string geo = Write("huge.geo", ManyLeads(100000));
+    const auto run = check_test::RunCheck({"geo", "c", geo}, 30);
+    ASSERT_FALSE(run.timedOut) << "no answer within 30 s";
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.rfind("rudevi-check: The extraction needs about ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("GB of memory (a capacitance matrix of "), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/huge.C"));
 }
 
 }  // namespace

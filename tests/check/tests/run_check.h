@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +27,8 @@ inline std::atomic<int>& Counter() {
 struct DriverRun {
     int code = -1;
     std::string out, err;
-    long peakKb = 0;  // the driver's largest resident memory, KB
+    long peakKb = 0;        // the driver's largest resident memory, KB
+    bool timedOut = false;  // killed at the run's time limit
 };
 
 inline std::string Slurp(const std::string& path) {
@@ -36,7 +39,9 @@ inline std::string Slurp(const std::string& path) {
 }
 
 // Runs the driver with the arguments, standard output and error going to files.
-inline DriverRun RunCheck(const std::vector<std::string>& args) {
+// With a limit (seconds), a run still going then is killed (timedOut): a hang
+// fails the test instead of holding it.
+inline DriverRun RunCheck(const std::vector<std::string>& args, double limitSeconds = 0) {
     const std::string base = std::string(RUDEVI_TEST_OUTPUT) + "/check_run_" + std::to_string(::getpid()) + "_" +
                              std::to_string(Counter()++);
     const std::string outPath = base + ".out", errPath = base + ".err";
@@ -55,7 +60,16 @@ inline DriverRun RunCheck(const std::vector<std::string>& args) {
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (limitSeconds > 0 && ::wait4(pid, &status, WNOHANG, &usage) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                run.timedOut = true;
+                break;
+            }
+            ::usleep(10000);
+        }
+        if (limitSeconds <= 0 || run.timedOut) ::wait4(pid, &status, 0, &usage);
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.peakKb = usage.ru_maxrss;
         run.out = Slurp(outPath);

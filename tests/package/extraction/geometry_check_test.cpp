@@ -4,13 +4,18 @@
 #include "common/test_folder.h"
 #include "package/extraction/extraction.h"
 #include "package/extraction/geometry_check.h"
+#include "package/extraction/segment_body.h"
 #include "package/model/lead_generators.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,13 @@ TEST(SolverGeometry, RefusedBeforeAnyFileNamingTheLead) {
          nullptr,
          "Lead 1 (1) and lead 2 (2) touch or overlap (segment 1 of the one, segment 1 of the other): they would be "
          "one conductor; move them apart; nothing computed"},
+        {"a negative width",
+         [](PackageState& p) {
+             ResetLeads(p, 2);
+             AddBar(p, 1, {0, 0, 0.5}, {3, 0, 0.5}, 0.2, 0.1);
+             AddBar(p, 2, {0, 1, 0.5}, {3, 1, 0.5}, -0.2, 0.1);
+         },
+         nullptr, "Lead 2 (2), segment 1 has a negative width: nothing computed"},
         {"a bond wire into another lead's foot",
          [](PackageState& p) {
              ResetLeads(p, 2);
@@ -142,6 +154,111 @@ TEST(SolverGeometry, GeneratedModelsWarnWhenTheirLeadsTouch) {
             EXPECT_THROW(CheckLeadsApart(p), ExtractionRefused);
         }
     }
+}
+
+// Every two leads in turn, every segment of the one against every segment of
+// the other: the search the grid replaces, kept as the reference.
+std::optional<LeadsMeeting> EveryPairMeeting(const PackageState& p) {
+    std::vector<std::vector<SegmentBody>> bodies(static_cast<std::size_t>(p.LeadCount) + 1);
+    for (int i = 1; i <= p.LeadCount; ++i)
+        for (int k = 1; k <= p.Leads[i].nb_tronc; ++k) bodies[i].push_back(SegmentFrame(p.Leads[i], k));
+    for (int i = 1; i <= p.LeadCount; ++i)
+        for (int j = i + 1; j <= p.LeadCount; ++j)
+            for (std::size_t k = 0; k < bodies[i].size(); ++k)
+                for (std::size_t l = 0; l < bodies[j].size(); ++l)
+                    if (SegmentBodiesMeet(bodies[i][k], bodies[j][l]))
+                        return LeadsMeeting{i, static_cast<int>(k) + 1, j, static_cast<int>(l) + 1};
+    return std::nullopt;
+}
+
+// Leads of one to three chained segments at random in a square of `side` mm:
+// level, sloped and upright bars, bonding wires, vias and balls, one in ten
+// segments as long as the square.
+PackageState RandomLeads(unsigned seed, int count, double side) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    PackageState p;
+    ResetLeads(p, count);
+    for (int i = 1; i <= count; ++i) {
+        VectorType a{u(rng) * side, u(rng) * side, u(rng)};
+        for (int k = 0, segments = 1 + static_cast<int>(rng() % 3); k < segments; ++k) {
+            const double length = u(rng) < 0.1 ? side : 0.1 + 0.2 * u(rng) * side, angle = 6.3 * u(rng);
+            const double rise = u(rng) < 0.7 ? 0 : u(rng) < 0.5 ? 1 : 0.3;
+            const VectorType b{a.x + length * std::cos(angle) * (1 - rise), a.y + length * std::sin(angle) * (1 - rise),
+                               a.z + length * rise};
+            switch (rng() % 5) {
+            case 0:
+            case 1: AddBar(p, i, a, b, 0.05 + 0.2 * u(rng), 0.02 + 0.1 * u(rng)); break;
+            case 2: AddBond(p, i, a, b, 0.025); break;
+            case 3: AddRound(p, i, Via, a, {a.x, a.y, a.z + length}, 0.1); break;
+            default: AddRound(p, i, Ball, a, a, 0.3); break;
+            }
+            a = b;
+        }
+    }
+    return p;
+}
+
+// The grid finds the pair that trying every two leads finds. Each model is
+// checked again after each pair found without the later lead of the pair, so
+// every contact comes to the front in turn: random leads sparse and dense,
+// generated packages whose leads touch, leads stacked at one place and a row
+// of leads along x.
+TEST(SolverGeometry, GridFindsWhatEveryPairFinds) {
+    std::vector<std::pair<std::string, PackageState>> models;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        models.emplace_back("sparse " + std::to_string(seed), RandomLeads(seed, 200, 40));
+        models.emplace_back("dense " + std::to_string(seed), RandomLeads(seed, 200, 8));
+    }
+    models.emplace_back("QFP 100", Generated("QFP", 100, 1000));
+    models.emplace_back("DIL 16", Generated("DIL", 16, 1000));
+    PackageState stack, row;
+    ResetLeads(stack, 40);
+    ResetLeads(row, 300);
+    for (int i = 1; i <= 40; ++i) AddRound(stack, i, Via, {0, 0, 0.3 * i}, {0, 0, 0.3 * i + 0.2 + (i % 3) * 0.05}, 0.1);
+    for (int i = 1; i <= 300; ++i) AddBar(row, i, {0.3 * i, 0, 0}, {0.3 * i + 0.25 + (i % 4) * 0.02, 0, 0}, 0.1, 0.1);
+    models.emplace_back("stacked vias", stack);
+    models.emplace_back("row along x", row);
+    for (auto& [what, p] : models) {
+        SCOPED_TRACE(what);
+        int found = 0;
+        for (;;) {
+            const std::optional<LeadsMeeting> grid = FirstLeadsMeeting(p), every = EveryPairMeeting(p);
+            ASSERT_EQ(grid.has_value(), every.has_value()) << found << " pairs found before";
+            if (!grid) break;
+            EXPECT_EQ(std::vector<int>({grid->lead, grid->segment, grid->otherLead, grid->otherSegment}),
+                      std::vector<int>({every->lead, every->segment, every->otherLead, every->otherSegment}));
+            ++found;
+            p.Leads.erase(p.Leads.begin() + grid->otherLead);
+            --p.LeadCount;
+        }
+        if (what.starts_with("dense") || what.starts_with("stacked") || what.starts_with("row")) {
+            EXPECT_GE(found, 10);
+        }
+    }
+}
+
+// 100,000 leads of a BGA (ball, via, track) are checked within seconds (the
+// search over every two leads took 66 s), and the one pair that touches, the
+// last two, is found.
+TEST(SolverGeometry, HundredThousandLeadsAreCheckedWithinSeconds) {
+    PackageState p;
+    ResetLeads(p, 100000);
+    for (int i = 1; i <= p.LeadCount; ++i) {
+        const double x = (i - 1) % 316, y = (i - 1) / 316;
+        AddRound(p, i, Ball, {x, y, -0.25}, {x, y, -0.25}, 0.5);
+        AddRound(p, i, Via, {x, y, 0}, {x, y, 0.4}, 0.2);
+        // The track lies on its via's top; the last but one reaches the next via.
+        AddBar(p, i, {x, y, 0.405}, {x + (i == p.LeadCount - 1 ? 0.95 : 0.4), y, 0.405}, 0.1, 0.02);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<LeadsMeeting> m = FirstLeadsMeeting(p);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds", std::to_string(seconds));
+    EXPECT_LT(seconds, 20);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(std::vector<int>({m->lead, m->segment, m->otherLead, m->otherSegment}),
+              std::vector<int>({99999, 3, 100000, 2}));
 }
 
 }  // namespace

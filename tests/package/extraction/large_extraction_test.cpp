@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -117,6 +118,33 @@ TEST(LargeExtraction, EstimateCountsWhatTheSolversMake) {
     ExtractionSettings r;
     r.computeR = true;
     EXPECT_EQ(EstimateExtractionMemory(p, r, 4.5).Bytes, 0u);
+}
+
+// The estimate's loops end whatever the sizes it is given, though the input
+// check refuses such a lead before it (a negative width sent the filament
+// count's search counting one by one towards 2^40): bars and bonding wires
+// of negative, zero, tiny, huge and not-a-number sizes.
+TEST(LargeExtraction, EstimateEndsWhateverTheSizes) {
+    const double sizes[] = {-1, -0.12, 0, 1e-300, 1e-9, 1e6, 1e300, NAN, INFINITY, -INFINITY};
+    const auto start = std::chrono::steady_clock::now();
+    for (double size : sizes) {
+        SCOPED_TRACE(size);
+        for (bool ground : {false, true}) {
+            PackageState p;
+            Leads(p, 2, 1);
+            AddBar(p, 1, {5, 0, 0.7}, {5, 3, 0.7}, size, 0.1);
+            AddBar(p, 2, {6, 0, 0.7}, {6, 3, 0.7}, 0.2, size);
+            AddBond(p, 2, {6, 3, 0.7}, {6, 4, 0.7}, size);
+            ExtractionSettings s;
+            s.computeC = s.computeL = true;
+            s.groundPlane = ground;
+            if (!(size > 0 && std::isfinite(size))) {
+                EXPECT_THROW(CheckExtractionInput(s, p), ExtractionRefused);
+            }
+            EstimateExtractionMemory(p, s, 4.5);
+        }
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20);
 }
 
 // Ten thousand leads (a capacitance matrix of about 200 GB) are refused before

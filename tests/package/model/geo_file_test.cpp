@@ -139,6 +139,11 @@ TEST(GeoFile, BadLinesStopWithTheirLineNumber) {
         {"thickness over 1 m", "EPAI(100001)", "a thickness of 1000.01 mm, over the 1 m"},
         {"diameter over 1 m", "RAY(500001)", "a diameter of 1000.00 mm, over the 1 m"},
         {"length over 1 m", "LEADRECT(0,0,70,100001,0,70)", "a length of 1000.01 mm, over the 1 m", 2},
+        // Sizes not above 0 (a negative width passed the metre as its magnitude).
+        {"negative width", "LARG(-100)", "a width of -1.00 mm: a width must be above 0"},
+        {"zero width", "LARG(0)", "a width of 0.00 mm: a width must be above 0"},
+        {"negative thickness", "EPAI(-12)", "a thickness of -0.12 mm: a thickness must be above 0"},
+        {"zero diameter", "RAY(0)", "a diameter of 0.00 mm: a diameter must be above 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
