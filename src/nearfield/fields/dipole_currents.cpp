@@ -197,9 +197,13 @@ public:
     // Amplitude and phase (of the cosine at the first sample) of the tone in
     // the first `count` samples of `x`.
     DipoleLine Read(const std::vector<double>& x) const {
-        double sum = 0;
-        for (int n = 0; n < count_; ++n) sum += x[static_cast<std::size_t>(n)];
-        double g[3][3], b[3] = {sum, Dot(x, cos_), Dot(x, sin_)};
+        double b[3] = {0, 0, 0};
+        for (std::size_t n = 0; n < cos_.size(); ++n) {
+            b[0] += x[n];
+            b[1] += x[n] * cos_[n];
+            b[2] += x[n] * sin_[n];
+        }
+        double g[3][3];
         std::copy(&gram_[0][0], &gram_[0][0] + 9, &g[0][0]);
         // Elimination; a column the earlier ones already span (the sine at 5 GHz,
         // whose samples are all 0) is left out of the fit.
