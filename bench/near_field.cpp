@@ -5,8 +5,13 @@
 // program's one-thread maps with the oracle's, repetition by repetition (ms and
 // oracle_ms: medians; ratio: the median of the per-pair ratios, ours over the
 // oracle's), and reports the largest difference from the program's maps
-// relative to the map's largest magnitude (max_rel_diff).
+// relative to the map's largest magnitude (max_rel_diff). Before the maps, the
+// dipole spectra: 300 currents and 300 charging currents of 16384 samples each,
+// read at 10 frequencies.
+#include "nearfield/fields/dipole_currents.h"
+#include "nearfield/fields/dipole_model.h"
 #include "nearfield/fields/field_compute.h"
+#include "nearfield/scan/scan_store.h"
 
 #include "../tests/nearfield/field_oracle.h"
 #include "side_by_side.h"
@@ -104,8 +109,27 @@ void BM_FieldMaps_PlainFormulas(benchmark::State& state) {
     if (!(hDiff <= 1e-12 * hMax && eDiff <= 1e-12 * eMax)) state.SkipWithError("maps differ from the plain formulas");
 }
 
+void BM_DipoleSpectra(benchmark::State& state) {
+    DipoleState& d = Dipoles();
+    d = {};
+    const int dipoles = 300;
+    for (int k = 0; k < dipoles; ++k) AddDipole("L" + std::to_string(k), 0, 0, 1, 5, 0, 1, 1);
+    std::vector<double> wave(MaxDipoleSamples);
+    for (int n = 0; n < MaxDipoleSamples; ++n) wave[static_cast<std::size_t>(n)] = std::sin(0.013 * n) + 0.1 * std::cos(0.4 * n);
+    d.CurrentSamples.assign(dipoles, wave);
+    d.ChargeSamples.assign(dipoles, wave);
+    d.CurrentSampleCount = d.ChargeSampleCount = MaxDipoleSamples;
+    ScanState& s = Scan();
+    s.CurrentsLoaded = s.ChargesLoaded = true;
+    s.FreqMin = 10e6;
+    s.FreqStep = 110e6;
+    s.FreqCount = 10;
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeDipoleSpectra());
+}
+
 }  // namespace
 
+BENCHMARK(BM_DipoleSpectra)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldMaps_AllCores)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FieldMaps_OneThread)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FieldMaps_PlainFormulas)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -218,9 +218,10 @@ constexpr PropertySlot InductorSlots[] = {
     Scan(F(4, "Y_Start (mm) :", "mm", "start y")),
     Scan(F(5, "X_Stop (mm) :", "mm", "end x")),
     Scan(F(6, "Y_Stop (mm) :", "mm", "end y")),
-    Scan(F(7, "Altitude (mm):", "mm", "start height")),
+    // An element new to the scan starts at the scan's first dipole altitude.
+    Scan(Opening(OpenRule::DefaultWhenBlank, "1", F(7, "Altitude (mm):", "mm", "start height"))),
     Scan(F(8, "Z_Stop (mm) :", "mm", "end height; the start height on the plane XY")),
-    Scan(Opening(OpenRule::DefaultWhenZero, "0.5", F(9, "Width (mm) :", "mm", "conductor width"))),
+    Scan(Opening(OpenRule::DefaultWhenBlankOrZero, "0.5", F(9, "Width (mm) :", "mm", "conductor width"))),
 };
 
 constexpr PropertySlot MutualSlots[] = {
@@ -620,8 +621,8 @@ std::optional<std::string> OpeningText(const PlacedSymbol& symbol, const Propert
     switch (slot.Open) {
     case OpenRule::DefaultWhenBlank:
         return IsBlankText(text) ? slot.Default : text;
-    case OpenRule::DefaultWhenZero:
-        return text == "0" ? slot.Default : text;
+    case OpenRule::DefaultWhenBlankOrZero:
+        return IsBlankText(text) || text == "0" ? slot.Default : text;
     case OpenRule::DefaultUnlessGuard: {
         const PropertySlot* guard = GuardOf(PropertyTabOf(symbol.Kind), slot);
         return guard && TickedOnOpening(*guard, SlotText(symbol, *guard)) ? text : slot.Default;

@@ -28,7 +28,7 @@ enum class SlotForm {
 enum class OpenRule {
     AsIs,
     DefaultWhenBlank,       // Default when the text is empty or a single blank
-    DefaultWhenZero,        // Default when the text is "0"
+    DefaultWhenBlankOrZero, // Default when the text is empty, a single blank or "0"
     DefaultUnlessGuard,     // Default (and the field disabled) unless the guard is on
     OnlyWhenLetterFirst,    // shown only when the text begins with A-Z or a-z
     OnlyWhenStartsWithL,    // shown only when the text begins with "L"

@@ -1,6 +1,7 @@
 #include "ibis/reader/ibis_to_schematic.h"
 
 #include "ibis/reader/ibis_tables.h"
+#include "schematic/drawing.h"
 #include "schematic/rotate_flip.h"
 #include "schematic/schematic_file.h"
 #include "schematic/spice_names.h"
@@ -19,7 +20,10 @@ const GlobalStateReset gReset([] { gBufferDevices = 0; });
 
 // How far above the wire of a pin's package branch the inductor's label
 // starts; the heading of the block stands above that.
-constexpr std::int32_t kRlcLabelRise = -18, kRlcHeadingRise = -25;
+constexpr std::int32_t kRlcLabelRise = -20, kRlcHeadingRise = -28;
+
+// The library connector's flag: its length from the pin and its half height.
+constexpr std::int32_t kConnectorLength = 15, kConnectorHalfHeight = 4;
 
 // The spacing of the buffer devices of a pin, one column each.
 constexpr std::int32_t DeviceColumnStep = 45;
@@ -48,10 +52,21 @@ int PlaceValued(std::int32_t x, std::int32_t y, std::int32_t kind, const std::st
     return i;
 }
 
-// An I/O connector whose first pin carries the name.
+// An I/O connector whose first pin, at (x, y), carries the name. The flag is
+// turned to point left, off the branch's lead wire and resistor, and the name is
+// written under it instead of inside it, where it would cover the flag's outline
+// whenever the text is taller than the flag.
 int PlaceConnector(std::int32_t x, std::int32_t y, const std::string& name) {
     const int i = PlaceLibrarySymbolAt(x, y, skIO);
-    if (i != 0 && Sch().Symbols[i].PinCount >= 1) Sch().Symbols[i].Pins[1].Name = ShortText(name);
+    if (i == 0) return 0;
+    RotateSymbolRight(i, x, y);
+    RotateSymbolRight(i, x, y);
+    PlacedSymbol& p = Sch().Symbols[i];
+    if (p.PinCount >= 1) p.Pins[1].Name = ShortText(name);
+    p.SymbolName = ShortText(name);
+    SetShowPinNames(p, false);
+    SetShowPropertyText(p, true);
+    SetSymbolLabelAt(i, x - kConnectorLength, y + kConnectorHalfHeight);
     return i;
 }
 
@@ -231,8 +246,7 @@ PinToRlcResult ConvertPinToRlc(const PinToRlcRequest& request) {
     if (!refusal.empty()) return {refusal, {}};
 
     Text(x0 + 30, y0 + kRlcHeadingRise, signal + "(" + model + ") - Pin " + pin);
-    const int connector = PlaceConnector(x0, y0, signal);
-    if (connector != 0) Sch().Symbols[connector].SymbolName = ShortText(signal);
+    PlaceConnector(x0, y0, signal);
     PlacePinRlcChain(x0, y0, signal, r, l, c, true);
     // The buffer devices stand side by side between the C_comp branch and the die
     // node labels, one column each, so that their names, sizes and pin names

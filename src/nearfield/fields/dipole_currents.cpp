@@ -11,11 +11,12 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/field_reader.h"
-#include "util/rounding.h"
 #include "util/text_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -155,8 +156,8 @@ FftData& Record() {
     return *record;
 }
 
-// The transform of the first samples of one waveform: from index 0, zeros after
-// them, no weighting window.
+// The spectrum the current plot draws: the transform of the first samples of
+// one waveform, from index 0, zeros after them, no weighting window.
 void Transform(const std::vector<double>& samples, int count) {
     FftData& d = Record();
     count = std::min<int>(count, static_cast<int>(samples.size()));
@@ -172,14 +173,88 @@ void Transform(const std::vector<double>& samples, int count) {
     ComputeFFT(d, 1, 0);
 }
 
-void PickLines(DipoleSpectrum& spectrum) {
-    const FftData& d = Record();
+// The tone of one frequency in records of `count` samples 0.1 ns apart: the
+// least-squares fit of a constant, a cosine and a sine of that frequency to the
+// record. Its sums over the record are the record's DFT at exactly that
+// frequency (and its mean); solving the small system of the basis' own sums
+// takes out what the mean and the tone's mirror at -f leave in them when the
+// record does not end on a whole period, so a tone reads true whatever the
+// record's length. On whole periods the fit is the DFT itself.
+class ToneReader {
+public:
+    ToneReader(double f, int count) : count_(count), cos_(static_cast<std::size_t>(count)), sin_(cos_.size()) {
+        const long double w = 2 * std::numbers::pi_v<long double> * f * DipoleSampleStep;
+        for (int n = 0; n < count; ++n) {
+            cos_[static_cast<std::size_t>(n)] = static_cast<double>(std::cos(w * n));
+            sin_[static_cast<std::size_t>(n)] = static_cast<double>(std::sin(w * n));
+        }
+        const std::vector<double> one(cos_.size(), 1.0);
+        const std::vector<double>* basis[3] = {&one, &cos_, &sin_};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) gram_[i][j] = Dot(*basis[i], *basis[j]);
+    }
+
+    // Amplitude and phase (of the cosine at the first sample) of the tone in
+    // the first `count` samples of `x`.
+    DipoleLine Read(const std::vector<double>& x) const {
+        double b[3] = {0, 0, 0};
+        for (std::size_t n = 0; n < cos_.size(); ++n) {
+            b[0] += x[n];
+            b[1] += x[n] * cos_[n];
+            b[2] += x[n] * sin_[n];
+        }
+        double g[3][3];
+        std::copy(&gram_[0][0], &gram_[0][0] + 9, &g[0][0]);
+        // Elimination; a column the earlier ones already span (the sine at 5 GHz,
+        // whose samples are all 0) is left out of the fit.
+        bool kept[3];
+        const double tiny = 1e-10 * count_;
+        for (int i = 0; i < 3; ++i) {
+            kept[i] = g[i][i] > tiny;
+            if (!kept[i]) continue;
+            for (int j = i + 1; j < 3; ++j) {
+                const double q = g[j][i] / g[i][i];
+                for (int k = i; k < 3; ++k) g[j][k] -= q * g[i][k];
+                b[j] -= q * b[i];
+            }
+        }
+        double p[3] = {0, 0, 0};
+        for (int i = 2; i >= 0; --i) {
+            if (!kept[i]) continue;
+            double v = b[i];
+            for (int k = i + 1; k < 3; ++k) v -= g[i][k] * p[k];
+            p[i] = v / g[i][i];
+        }
+        // x = c + a cos(wn) + s sin(wn) = c + A cos(wn + phase).
+        return {std::hypot(p[1], p[2]), std::atan2(-p[2], p[1])};
+    }
+
+private:
+    double Dot(const std::vector<double>& a, const std::vector<double>& b) const {
+        double s = 0;
+        for (int n = 0; n < count_; ++n) s += a[static_cast<std::size_t>(n)] * b[static_cast<std::size_t>(n)];
+        return s;
+    }
+    int count_;
+    std::vector<double> cos_, sin_;
+    double gram_[3][3];
+};
+
+// The spectra of the first `count` samples of every row at the scan's
+// frequencies. A frequency under half the record's resolution (1 / the
+// record's duration) has no line there and leaves its entries as they were.
+void ReadTones(const std::vector<std::vector<double>>& rows, int rowCount, int count,
+               std::vector<DipoleSpectrum>& spectra) {
     const ScanState& s = Scan();
     for (int r = 1; r <= s.FreqCount && r <= ScanFreqMax; ++r) {
         const double f = s.FreqMin + (r - 1) * s.FreqStep;
-        const long long k = Round(static_cast<long double>(f / (d.freqBase * 1e6)));
-        if (k < 1 || k > d.fftHalfSize) continue;
-        spectrum[r] = {d.energy[0][static_cast<std::size_t>(k)], d.Phase[0][static_cast<std::size_t>(k)]};
+        if (!(f * count * DipoleSampleStep >= 0.5)) continue;
+        const ToneReader tone(f, count);
+        for (int k = 0; k < rowCount; ++k) {
+            const std::vector<double>& row = rows[static_cast<std::size_t>(k)];
+            if (static_cast<int>(row.size()) < count) continue;
+            spectra[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)] = tone.Read(row);
+        }
     }
 }
 
@@ -261,17 +336,10 @@ std::string ComputeDipoleSpectra() {
     if (!refusal.empty()) return refusal;
     DipoleState& d = Dipoles();
     const int n = std::min<int>(d.DipoleCount(), static_cast<int>(d.CurrentSamples.size()));
-    if (d.CurrentSampleCount > 0)
-        for (int k = 0; k < n; ++k) {
-            Transform(d.CurrentSamples[static_cast<std::size_t>(k)], d.CurrentSampleCount);
-            PickLines(d.CurrentSpectrum[static_cast<std::size_t>(k)]);
-        }
+    if (d.CurrentSampleCount > 0) ReadTones(d.CurrentSamples, n, d.CurrentSampleCount, d.CurrentSpectrum);
     const int nq = std::min<int>(d.DipoleCount(), static_cast<int>(d.ChargeSamples.size()));
     if (s.ChargesLoaded && d.ChargeSampleCount > 0)
-        for (int k = 0; k < nq; ++k) {
-            Transform(d.ChargeSamples[static_cast<std::size_t>(k)], d.ChargeSampleCount);
-            PickLines(d.ChargeSpectrum[static_cast<std::size_t>(k)]);
-        }
+        ReadTones(d.ChargeSamples, nq, d.ChargeSampleCount, d.ChargeSpectrum);
     // The dipoles keep the values of the last frequency computed.
     const int last = std::clamp(s.FreqCount, 1, ScanFreqMax);
     for (int k = 0; k < d.DipoleCount(); ++k) {

@@ -47,11 +47,13 @@ DipoleLoad LoadCurrentsFromFileRaw(const std::string& rawFile);
 std::string FrequencyPlanRefusal(double freqMin, double freqStep, int count);
 
 // The spectra of every dipole's current (and charging current when loaded) at
-// the scan's frequencies (Scan().FreqMin, FreqStep, FreqCount): the transform
-// of the samples from index 0, zeros after them, no weighting window; each
-// frequency takes the nearest spectral line. The dipoles' amplitude fields
-// take the values of frequency index 1. Returns the refusal of the plan, or
-// empty.
+// the scan's frequencies (Scan().FreqMin, FreqStep, FreqCount), each read at
+// exactly its frequency from the whole record (no padding, no nearest line):
+// amplitude and phase at the first sample of the tone fitted to the record
+// together with a constant, which on whole periods is the record's DFT at
+// that frequency. A frequency below half of 1 / the record's duration leaves
+// its entries as they were. The dipoles' amplitude fields take the values of
+// the last frequency. Returns the refusal of the plan, or empty.
 std::string ComputeDipoleSpectra();
 
 // The amplitude spectrum of one dipole's current (lines 0..N/2) and the line

@@ -1,8 +1,8 @@
 // The models the IBIS and ICEM tools place into the schematic, drawn in the main
 // window fitted to its size: no two texts (values, names, pin names, free texts)
-// cover one another, no text touches a wire or the drawing of a symbol, each
-// symbol's value and name stand nearer to it than to any other symbol, and each
-// text lies inside the drawing. Each placement is pictured.
+// cover one another, no connector's name covers its flag, no text touches a
+// wire or the drawing of a symbol, each symbol's value and name stand nearer to
+// it than to any other symbol, and each text lies inside the drawing. Each placement is pictured.
 #include "../../mainwindow/gui/startup_fixture.h"
 
 #include "ibis/icem/icem_model.h"
@@ -151,6 +151,20 @@ std::string TextsOnLines(const Drawing& d) {
     return out.str();
 }
 
+// Texts of connectors that cover their own flag, with the same clearance.
+std::string TextsOnTheirConnector(const Drawing& d) {
+    std::ostringstream out;
+    for (const TextBox& t : d.Texts) {
+        if (t.Owner == 0 || Sch().Symbols[t.Owner].Kind != skIO) continue;
+        for (const Segment& s : d.Figures[static_cast<size_t>(t.Owner)])
+            if (Crosses(s, t.X1 - 2, t.Y1 - 2, t.X2 + 2, t.Y2 + 2)) {
+                out << '"' << t.Text << "\" covers its connector\n";
+                break;
+            }
+    }
+    return out.str();
+}
+
 // The distance between a text and the nearest line of a figure.
 double Distance(const TextBox& t, const std::vector<Segment>& figure) {
     double best = 1e9;
@@ -292,6 +306,7 @@ TEST_F(PlacedModelLabels, NoTwoTextsOfAPlacedModelOverlap) {
         const std::vector<TextBox>& boxes = drawing.Texts;
         EXPECT_GT(boxes.size(), 10u);
         EXPECT_EQ(Overlaps(boxes), "");
+        EXPECT_EQ(TextsOnTheirConnector(drawing), "");
         if (c.Clear) {
             EXPECT_EQ(TextsOnLines(drawing), "");
             EXPECT_EQ(NamesNearAnotherSymbol(drawing, c.ByOwnElement), "");

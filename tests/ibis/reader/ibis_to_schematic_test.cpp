@@ -143,9 +143,9 @@ TEST_F(IbisToSchematic, APinGoesBelowTheDrawingAndAnUnloadedModelGetsNoDevices) 
     PinToRlcRequest r = Pin(true, true);
     r.Row[2] = "other";
     EXPECT_EQ(ConvertPinToRlc(r).Refused, "");
-    // 47 rounded down to 45, plus 30; the block's heading 25 above its wire,
+    // 47 rounded down to 45, plus 30; the block's heading 28 above its wire,
     // over the inductor's value and name.
-    EXPECT_EQ(Sch().Texts[1].Y, 50);
+    EXPECT_EQ(Sch().Texts[1].Y, 47);
     EXPECT_EQ(Sch().Texts[1].X, 30);
     EXPECT_EQ(Named("DQ3")->Pins[1].Y, 75);
     EXPECT_EQ(CountKind(skDiode) + CountKind(skNmos) + CountKind(skPmos), 0);
@@ -263,8 +263,8 @@ TEST_F(IbisToSchematic, SupplyCountsThePinsWhoseModelBeginsTheEntry) {
     EXPECT_EQ(ConvertSupplyToRlc("GND_VSS1", "0.3", "3.0nH", "1.0pF", pins), "");
     ASSERT_EQ(Sch().TextCount, 1);
     EXPECT_EQ(Sch().Texts[1].Text, "(3 pins with model name \"GND_VSS1\")");
-    // 30 below the empty drawing's box, not rounded; the heading 25 above the wire.
-    EXPECT_EQ(Sch().Texts[1].Y, Sch().DefaultViewWindow.y2 + 5);
+    // 30 below the empty drawing's box, not rounded; the heading 28 above the wire.
+    EXPECT_EQ(Sch().Texts[1].Y, Sch().DefaultViewWindow.y2 + 2);
     EXPECT_EQ(Value("RGND_VSS1"), "0.100");
     EXPECT_EQ(Value("LGND_VSS1"), " 1.00n");
     EXPECT_EQ(Value("CGND_VSS1"), " 3.00p");

@@ -181,6 +181,9 @@ TEST_F(SymbolPropsTools, InductorCoordinatesOrientationAndExchange) {
     EXPECT_TRUE(field("X_Start (mm) :")->Visible());
     EXPECT_TRUE(props.RadioGroupZInductance->Visible());
     EXPECT_FALSE(field("Z_Stop (mm) :")->Visible());  // on the plane XY
+    // A new element's height and width start at their defaults.
+    EXPECT_EQ(field("Altitude (mm):")->Text(), "1");
+    EXPECT_EQ(field("Width (mm) :")->Text(), "0.5");
     // Both choices are shown whole: each button as tall as it needs, inside
     // the frame below its title, and nothing laid over the frame.
     props.Show();

@@ -379,9 +379,8 @@ TEST(DipoleSpectra, FrequenciesTheSamplesCannotResolveRefused) {
     EXPECT_EQ(Dipoles().CurrentSpectrum[0][1].Amplitude, 0);
 }
 
-// A cosine on a spectral line, resampled from a file, comes back with its
-// amplitude and its phase at the first sample: samples start at index 0 of the
-// transform, nothing stale after them, no weighting.
+// A cosine resampled from a file comes back with its amplitude and its phase at
+// the first sample, from the samples of the last load alone.
 TEST(DipoleSpectra, LineAmplitudeAndPhaseFromTheFirstSample) {
     TestFolder folder("dipoles");
     Inductors(2);
@@ -395,7 +394,7 @@ TEST(DipoleSpectra, LineAmplitudeAndPhaseFromTheFirstSample) {
         w.columns.push_back(c);
     }
     const std::string result = folder.Path() + "/run.txt";
-    // A longer load first: its samples must not reach the later transform.
+    // A longer load first: its samples must not reach the later reading.
     Waves longer = w;
     for (int i = 1; i <= 100000; ++i) longer.time.push_back(420e-9 + i * 1e-11);
     for (auto& c : longer.columns) c.resize(longer.time.size(), 7.0);
@@ -423,25 +422,49 @@ TEST(DipoleSpectra, LineAmplitudeAndPhaseFromTheFirstSample) {
         EXPECT_NEAR(std::remainder(line.Phase - (2 * Pi * f * t0 + a), 2 * Pi), 0, 1e-6);
         EXPECT_DOUBLE_EQ(Dipoles().Table[static_cast<std::size_t>(d)].currentAmplitude, line.Amplitude);
     }
+}
 
-    // After the transform of the longer load, 4101 samples take an 8192-point
-    // transform: zeros follow them, whatever the earlier transform left there.
+// A tone is read at the frequency asked, from the whole record: between the
+// lines of any power-of-two transform, on records that end mid-period, over a
+// constant, beyond 8192 samples and at 5 GHz. A frequency under half of 1 / the
+// record's duration leaves the entry as it was.
+TEST(DipoleSpectra, ToneReadAtTheFrequencyAskedWhateverTheRecordLength) {
+    const struct {
+        double f;
+        int samples;
+        double amplitude, phase, offset;
+        bool read;
+    } cases[] = {
+        {100e6, 1901, 0.01, 0.3, 0, true},     // between the 97.66 and 102.54 MHz lines of 2048 points
+        {200e6, 1901, 0.005, -2.0, 0, true},
+        {100e6, 257, 0.02, 1.0, 0.3, true},    // 2.57 periods over a constant
+        {37.3e6, 5000, 1e-3, 2.5, -0.01, true},
+        {1e9 / 3, 16384, 0.1, 0.7, 0, true},   // the whole record, past 8192 samples
+        {5e9, 1000, 0.04, 0, 0.01, true},      // the sine of 5 GHz is 0 at every sample
+        {1e6, 256, 0.02, 0, 0, false},         // 0.026 of a period
+    };
+    AddDipole("L1", 0, 0, 1, 10, 0, 1, 1);
     Scan().CurrentsLoaded = true;
-    folder.Write("run_I.txt", PrintTable(CurrentSignals(), longer.time, longer.columns));
-    ASSERT_TRUE(LoadCurrentsFromFileTxt(result).Ok);
-    ASSERT_EQ(ComputeDipoleSpectra(), "");
-    Waves shorter = w;
-    shorter.time.resize(42001);  // up to 420 ns
-    for (auto& c : shorter.columns) c.resize(shorter.time.size());
-    folder.Write("run_I.txt", PrintTable(CurrentSignals(), shorter.time, shorter.columns));
-    ASSERT_TRUE(LoadCurrentsFromFileTxt(result).Ok);
-    ASSERT_EQ(Dipoles().CurrentSampleCount, 4101);
-    ASSERT_EQ(ComputeDipoleSpectra(), "");
-    // Line 82 of 8192 points: the sum over the 4101 samples alone.
-    std::complex<double> x;
-    for (int n = 0; n < 4101; ++n)
-        x += Dipoles().CurrentSamples[1][static_cast<std::size_t>(n)] * std::polar(1.0, -2 * Pi * 82 * n / 8192);
-    EXPECT_NEAR(Dipoles().CurrentSpectrum[1][1].Amplitude, std::abs(x) / 4096, 1e-9);
+    Scan().FreqStep = 0;
+    Scan().FreqCount = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.f) + " Hz, " + std::to_string(c.samples) + " samples");
+        std::vector<double> x(static_cast<std::size_t>(c.samples));
+        for (int n = 0; n < c.samples; ++n)
+            x[static_cast<std::size_t>(n)] = c.offset + c.amplitude * std::cos(2 * Pi * c.f * n * 1e-10 + c.phase);
+        Dipoles().CurrentSamples = {x};
+        Dipoles().CurrentSampleCount = c.samples;
+        Dipoles().CurrentSpectrum[0][1] = {-1, -1};
+        Scan().FreqMin = c.f;
+        ASSERT_EQ(ComputeDipoleSpectra(), "");
+        const DipoleLine line = Dipoles().CurrentSpectrum[0][1];
+        if (!c.read) {
+            EXPECT_EQ(line.Amplitude, -1);
+            continue;
+        }
+        EXPECT_NEAR(line.Amplitude, c.amplitude, c.amplitude * 1e-6);
+        EXPECT_NEAR(std::remainder(line.Phase - c.phase, 2 * Pi), 0, 1e-6);
+    }
 }
 
 TEST(DipoleGrid, RowsOfTheDipoleTab) {

@@ -1,11 +1,14 @@
 // From schematic to near-field map: ngspice runs a schematic with two scan
 // inductors and a radiating interconnect, the scan window loads the currents
 // and charges it printed, "Simul. scan" computes the maps at the source's
-// frequency, and the Hy and Etot maps are drawn with the dipoles.
+// frequency, and the Hy and Etot maps are drawn with the dipoles. A track
+// driven at two frequencies is mapped at each against Biot-Savart, and its far
+// field against a short dipole over its image.
 #include "../../../spice/netlist_fixture.h"
 #include "common/ngspice_run.h"
 #include "testkit/testkit.h"
 
+#include "common/test_folder.h"
 #include "nearfield/scan/D_Scan.h"
 #include "nearfield/fields/dipole_model.h"
 #include "nearfield/scan/scan_display.h"
@@ -16,6 +19,10 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -90,6 +97,91 @@ TEST_F(NearFieldNgspice, SimulatedScanDrawsTheHyAndEtotMaps) {
         EXPECT_GT(ColouredPixels(w.PaintScan->Picture().Image()), 5000) << name;
         EXPECT_FALSE(testkit::GrabToPng(&w, name).empty());
     }
+    plat::Registry().Set("FormScan", nullptr);
+}
+
+// Column `col` (from 0) of the far-field table's row of one angle in its first plane.
+double FarFieldValue(const std::string& table, int angle, int col) {
+    std::istringstream in(table);
+    std::string line;
+    for (int n = 0; n < 4 && std::getline(in, line); ++n) {}
+    while (std::getline(in, line) && line.rfind(std::to_string(angle) + ";", 0) != 0) {}
+    std::istringstream row(line);
+    std::string cell;
+    for (int k = 0; k <= col; ++k) std::getline(row, cell, ';');
+    return std::stod(cell);
+}
+
+// A 40 mm track 1 mm over the ground plane, driven by 1 V at 100 MHz and 0.5 V
+// at 200 MHz through 100 ohm, 190 ns of samples (1901, between the lines of
+// any power-of-two transform). Each frequency asked reads its own current, the
+// map above the track's middle follows Biot-Savart of the track and its image,
+// and the far-field table, at the frequency it names, a short dipole over its
+// image.
+TEST_F(NearFieldNgspice, TrackAtEachFrequencyAskedFollowsBiotSavart) {
+    using cplx = std::complex<double>;
+    constexpr double Pi = std::numbers::pi;
+    const auto sine = [](const char* name, std::vector<int> nodes, const char* volts, const char* mhz) {
+        Place({skVoltageSource, name, nodes,
+               {{1, "0"}, {2, "0"}, {3, "0"}, {9, "2"}, {4, "0"}, {5, volts}, {6, mhz}, {7, "0"}, {8, "0"}}});
+    };
+    sine("V1", {1, 0}, "1", "100");
+    sine("V2", {2, 1}, "0.5", "200");
+    PlaceAll({{skResistor, "R1", {2, 3}, {{1, "100"}}},
+              {skInductor, "L1", {3, 0}, {{1, "1n"}, {2, "scan"}, {3, "55"}, {4, "75"}, {5, "95"}, {6, "75"}, {7, "1"}, {8, "1"}, {9, "0.5"}}},
+              {skVoltageProbe, "VP", {1}, {{1, "0"}, {2, "1"}}}});
+    Sch().NodeCount = 3;
+    PutText(0, 0, ".tran 0.01n 200n 0 0.01n");
+    std::string log;
+    const NetlistResult r = WriteAndRunNgspice(&log);
+    ASSERT_TRUE(r.Written) << r.Refusal;
+
+    TFormScan w;
+    w.resize(1010, 720);
+    plat::Registry().Set("FormScan", &w);
+    w.UpdateOptions();
+    w.EditSimuFile->SetText(JoinPath(Dir(), "run.txt"));
+    w.EditScanAlt->SetText("3");
+    w.EditFreqMin->SetText("100");
+    w.EditFreqMax->SetText("200");
+    w.UpDownFNb->SetPosition(2);
+    w.sbSimul->SetDown(true);
+    w.sbSimuClick();
+    ASSERT_TRUE(Scan().ScanComputed) << log;
+    ASSERT_EQ(Dipoles().CurrentSampleCount, 1901);
+
+    const double h = 1e-3, z = 3e-3, half = 20e-3, D = 3;
+    // Biot-Savart above the middle of a straight segment at distance rho.
+    const auto segment = [half](double rho) { return 2 * half / (4 * Pi * rho * std::hypot(half, rho)); };
+    const auto db = [](double v) { return 20 * std::log10(v); };
+    const struct {
+        int index;
+        double f, volts;
+        const char* item;
+    } rows[] = {{1, 100e6, 1, "100.000"}, {2, 200e6, 0.5, "200.000"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const double current = row.volts / std::abs(cplx(100, 2 * Pi * row.f * 1e-9));
+        EXPECT_NEAR(db(Dipoles().CurrentSpectrum[0][static_cast<std::size_t>(row.index)].Amplitude), db(current), 0.1);
+        // The image carries the opposite current 1 mm under the plane.
+        const double biot = current * (segment(z - h) - segment(z + h));
+        EXPECT_NEAR(db(SimulatedMaps()[HtotMap].At(75, 75, row.index)), db(biot), 0.5);
+
+        ASSERT_EQ(w.ComboFreq->Items()[row.index - 1], row.item);
+        w.ComboFreq->SetItemIndex(row.index - 1);
+        const std::string file = JoinPath(Dir(), std::string("ff_") + row.item + ".txt");
+        ui.dialogs.AnswerFile(file, 1);
+        w.sbFarFieldClick();
+        const std::string table = TestFolder::Read(file);
+        EXPECT_EQ(table.substr(0, table.find('\n')),
+                  "Far field at 3 m and at Freq = " + std::to_string(static_cast<int>(row.f / 1e6)) + " MHz.");
+        // At the zenith: H of a 40 mm element at D - h less its image's at D + h.
+        const double k = 2 * Pi * row.f / 3e8;
+        const auto term = [k](double d) { return std::exp(cplx(0, -k * d)) * cplx(1 / (k * k * d * d), 1 / (k * d)); };
+        const double hertz = current * 2 * half * k * k / (4 * Pi) * std::abs(term(D - h) - term(D + h));
+        EXPECT_NEAR(FarFieldValue(table, 0, 5), db(hertz) + 120, 0.5);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
     plat::Registry().Set("FormScan", nullptr);
 }
 
