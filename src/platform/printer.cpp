@@ -1,11 +1,11 @@
 #include "platform/printer.h"
 
+#include "util/errors.h"
 #include "util/file_io.h"
 
 #include <QPageLayout>
 #include <QPrinter>
 
-#include <cstdio>
 
 namespace plat {
 
@@ -40,12 +40,17 @@ void Printer::SetOrientation(PrinterOrientation o) {
 bool Printer::BeginDoc(const std::string& title) {
     if (printing_) return false;
     if (!outputFile_.empty()) {
-        // The PDF is written beside the target and renamed at the end, so an
-        // aborted or failed document never replaces an older file.
-        tempFile_ = TemporaryPathBeside(outputFile_);
+        // The PDF is written beside the target (through a symbolic link, with
+        // the target's permissions) and renamed at the end, so an aborted or
+        // failed document never replaces an older file.
+        try {
+            tempFile_ = std::make_unique<TemporaryFileBeside>(outputFile_);
+        } catch (const InOutError&) {
+            return false;
+        }
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setResolution(resolution_ > 0 ? resolution_ : kPdfResolution);
-        printer_->setOutputFileName(QString::fromStdString(tempFile_));
+        printer_->setOutputFileName(QString::fromStdString(tempFile_->TemporaryName()));
     } else if (resolution_ > 0) {
         printer_->setResolution(resolution_);
     }
@@ -54,8 +59,7 @@ bool Printer::BeginDoc(const std::string& title) {
     canvas_->SetPixelsPerInch(printer_->resolution());
     canvas_->SetScale(1.0);  // each document starts in device pixels
     if (!canvas_->Open()) {
-        if (!tempFile_.empty()) std::remove(tempFile_.c_str());
-        tempFile_.clear();
+        tempFile_.reset();
         return false;
     }
     printing_ = true;
@@ -77,10 +81,13 @@ bool Printer::EndDoc() {
     canvas_->Close();
     printing_ = false;
     bool ok = printer_->printerState() != QPrinter::Error;
-    if (!tempFile_.empty()) {
-        ok = ok && FileExists(tempFile_) && MoveFileReplace(tempFile_, outputFile_);
-        if (!ok) std::remove(tempFile_.c_str());
-        tempFile_.clear();
+    if (tempFile_) {
+        try {
+            if (ok) tempFile_->Commit();
+        } catch (const InOutError&) {
+            ok = false;
+        }
+        tempFile_.reset();  // removes it when not renamed
     }
     return ok;
 }
@@ -91,10 +98,7 @@ void Printer::Abort() {
     canvas_->Close();
     printing_ = false;
     aborted_ = true;
-    if (!tempFile_.empty()) {
-        std::remove(tempFile_.c_str());
-        tempFile_.clear();
-    }
+    tempFile_.reset();
 }
 
 int Printer::PageWidth() const { return printer_->width(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 class QPrinter;
+class TemporaryFileBeside;
 
 namespace plat {
 
@@ -57,7 +58,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<plat::Canvas> canvas_;
     std::string outputFile_;
-    std::string tempFile_;
+    std::unique_ptr<TemporaryFileBeside> tempFile_;  // the PDF being written
     PrinterOrientation orientation_ = PrinterOrientation::Portrait;
     int resolution_ = 0;
     bool printing_ = false;

@@ -12,6 +12,11 @@ OverflowError::OverflowError() : RudeviError("Débordement d'entier") {}
 InOutError::InOutError(int code, std::string path)
     : RudeviError("Erreur E/S " + std::to_string(code)), code_(code), path_(std::move(path)) {}
 
+InOutError::InOutError(int code, std::string path, const std::string& reason)
+    : RudeviError("Erreur E/S " + std::to_string(code) + " : \"" + path + "\" " + reason),
+      code_(code),
+      path_(std::move(path)) {}
+
 OutOfMemoryError::OutOfMemoryError() : RudeviError("Mémoire insuffisante") {}
 
 std::string ExceptionText(const std::exception& e) {

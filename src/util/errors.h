@@ -33,10 +33,12 @@ public:
     OverflowError();
 };
 
-// A file input/output failure: "Erreur E/S %d" ("I/O error %d").
+// A file input/output failure: "Erreur E/S %d" ("I/O error %d"). With a reason,
+// the text goes on with the file's name and why: "Erreur E/S 5 : "a.txt" is ...".
 class InOutError : public RudeviError {
 public:
     explicit InOutError(int code, std::string path = {});
+    InOutError(int code, std::string path, const std::string& reason);
     int Code() const { return code_; }
     const std::string& Path() const { return path_; }
 private:

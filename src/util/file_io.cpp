@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -293,6 +295,12 @@ TextLines ReadTextFileLines(const std::string& path) { return TextLines(ReadText
 
 namespace {
 
+// The count of random digits that end a temporary name.
+constexpr int kTemporaryDigits = 9;
+// A leftover younger than this is never removed: its writer may have made it
+// an instant ago and not yet locked it (where a file cannot be made locked).
+constexpr time_t kLeftoverAge = 5;
+
 // The start of the temporary names of writes of `path`, in its folder: a dot
 // (hidden), the 64-bit FNV-1a hash of the file's name in hexadecimal and
 // ".tmp". The target's own name may already take the file system's whole name
@@ -312,10 +320,17 @@ std::string TemporaryPrefix(const std::string& path) {
     return prefix + ".tmp";
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The temporary files of writes of `path` that were killed before their rename:
-// the temporary prefix of `path` followed by digits, whose lock nobody holds (a
-// writer holds its own until it ends, and a process that dies gives its locks
-// up). Removed; failures leave the file where it is.
+// the temporary prefix of `path` followed by exactly the digits a writer puts
+// there, whose lock nobody holds (a writer holds its own from before the file
+// has its name until it is renamed, and a process that dies gives its locks up)
+// and that were last written some seconds ago. Removed; failures leave the file
+// where it is.
 void RemoveOrphanTemporaries(const std::string& path) {
     const std::string full = TemporaryPrefix(path);
     const std::size_t slash = full.find_last_of('/');
@@ -323,68 +338,121 @@ void RemoveOrphanTemporaries(const std::string& path) {
     const std::string prefix = slash == std::string::npos ? full : full.substr(slash + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
+    const time_t now = ::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
-        if (name.size() <= prefix.size() || !name.starts_with(prefix) ||
+        if (name.size() != prefix.size() + kTemporaryDigits || !name.starts_with(prefix) ||
             name.find_first_not_of("0123456789", prefix.size()) != std::string_view::npos)
             continue;
         const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        struct stat st {}, now_st {};
+        // Still the same file under that name once the lock is taken: the
+        // writer renamed it away in between otherwise.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kLeftoverAge &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(::dirfd(dir), e->d_name, &now_st, AT_SYMLINK_NOFOLLOW) == 0 && now_st.st_ino == st.st_ino &&
+            now_st.st_dev == st.st_dev)
             ::unlinkat(::dirfd(dir), e->d_name, 0);
         ::close(fd);
     }
     ::closedir(dir);
 }
 
+// The file a write of `path` replaces: `path` itself, or the file a symbolic
+// link leads to (so the link stays a link). A link that leads nowhere or back
+// to itself, and a name that holds something else than a regular file, are
+// refused: a rename would put a file in their place.
+std::string WriteTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return path;  // a new file
+    std::string target = path;
+    if (S_ISLNK(st.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) {
+            if (errno == ELOOP) throw InOutError(5, path, "is a symbolic link that leads back to itself");
+            throw InOutError(5, path, "is a symbolic link to a file that does not exist");
+        }
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.c_str(), &st) != 0) throw InOutError(5, path);
+    }
+    if (!S_ISREG(st.st_mode)) throw InOutError(5, path, "is not a regular file");
+    return target;
+}
+
+// Creates the temporary file of a write of `target`, locked before anyone can
+// see it, with the permission bits (and where allowed the group) of `target`
+// when it exists, else the usual ones of a new file. Its name into `name`;
+// -1 when it cannot be made.
+int CreateLockedTemporary(const std::string& target, std::string& name) {
+    struct stat st {};
+    const bool existing = ::stat(target.c_str(), &st) == 0;
+    // A new file's bits come from the process's file creation mask; an
+    // existing file's bits are given before any text is written.
+    const mode_t mode = existing ? 0600 : 0666;
+    const auto keepMode = [&](int fd) {
+        if (!existing) return;
+        // The group too where the writer may give it; else the file takes the writer's.
+        if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) errno = 0;
+        ::fchmod(fd, st.st_mode & 07777);
+    };
+    int fd = -1;
+#ifdef O_TMPFILE
+    // An unnamed file is locked first and then given its name.
+    fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        keepMode(fd);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = TemporaryPathBeside(target);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+            if (errno != EEXIST) break;
+        }
+        ::close(fd);  // no /proc: made by name below
+    }
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryPathBeside(target);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+            keepMode(fd);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::string TemporaryPathBeside(const std::string& path) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    return TemporaryPrefix(NormalizeSeparators(path)) + std::to_string(rng() % 1000000000ULL);
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof digits, "%0*llu", kTemporaryDigits,
+                  static_cast<unsigned long long>(rng() % 1000000000ULL));
+    return TemporaryPrefix(NormalizeSeparators(path)) + digits;
 }
 
-AtomicTextWriter::AtomicTextWriter(const std::string& path)
-    : path_(NormalizeSeparators(path)), temporary_(TemporaryPathBeside(path_)) {
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+TemporaryFileBeside::TemporaryFileBeside(const std::string& path)
+    : path_(NormalizeSeparators(path)), target_(WriteTarget(path_)) {
+    fd_ = CreateLockedTemporary(target_, temporary_);
     if (fd_ < 0) throw InOutError(5, path_);
-    // Held until the file is renamed or removed: it tells a later write of the
-    // same name that this temporary file is still being written.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
-    buffer_.reserve(kFlushSize + 256);
 }
 
-AtomicTextWriter::~AtomicTextWriter() {
+TemporaryFileBeside::~TemporaryFileBeside() { Discard(); }
+
+void TemporaryFileBeside::Discard() {
     if (fd_ < 0) return;
-    ::close(fd_);
     std::remove(temporary_.c_str());
-}
-
-// Closes and removes the temporary file, then throws.
-void AtomicTextWriter::Fail(int code) {
     ::close(fd_);
     fd_ = -1;
-    std::remove(temporary_.c_str());
-    throw InOutError(code, path_);
 }
 
-void AtomicTextWriter::Flush() {
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail(101);
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    buffer_.clear();
-}
-
-void AtomicTextWriter::Commit() {
+void TemporaryFileBeside::Commit() {
     if (fd_ < 0) return;
-    Flush();
     // A second descriptor keeps the lock until the rename is done.
     const int lock = ::dup(fd_);
     const int closed = ::close(fd_);
@@ -395,9 +463,38 @@ void AtomicTextWriter::Commit() {
         throw InOutError(code, path_);
     };
     if (closed != 0) fail(101);
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) fail(5);
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail(5);
     if (lock >= 0) ::close(lock);
-    RemoveOrphanTemporaries(path_);
+    RemoveOrphanTemporaries(target_);
+}
+
+AtomicTextWriter::AtomicTextWriter(const std::string& path) : file_(path) { buffer_.reserve(kFlushSize + 256); }
+
+AtomicTextWriter::~AtomicTextWriter() = default;
+
+// Removes the temporary file, then throws.
+void AtomicTextWriter::Fail(int code) {
+    file_.Discard();
+    throw InOutError(code, file_.Name());
+}
+
+void AtomicTextWriter::Flush() {
+    const char* p = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file_.Descriptor(), p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(101);
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void AtomicTextWriter::Commit() {
+    if (file_.Descriptor() < 0) return;
+    Flush();
+    file_.Commit();
 }
 
 void WriteTextFileAtomic(const std::string& path, const std::string& text) {

@@ -63,8 +63,38 @@ private:
 // Reads a text file as TextLines. Throws as ReadTextFile.
 TextLines ReadTextFileLines(const std::string& path);
 
-// Writes the text whole or not at all: to a temporary file beside the target,
-// then renamed over it. Throws InOutError on failure; the old file is then kept.
+// A temporary file beside the file a write replaces, for a writer that gives
+// its text by a descriptor or by the file's name (the PDF printer). The file
+// replaced is the one named or, for a symbolic link, the one it leads to (the
+// link stays a link); a link that leads nowhere or back to itself, or a name
+// that holds something else than a regular file, is refused with InOutError 5
+// saying so. The temporary file is locked before it has a name and holds the
+// replaced file's permission bits (a new file gets the usual ones), so another
+// write of the same name never takes it for a leftover. Commit renames it over
+// the file; destroyed without Commit, it is removed. Throws InOutError: 5 when
+// it cannot be created or renamed, 101 when closing it fails.
+class TemporaryFileBeside {
+public:
+    explicit TemporaryFileBeside(const std::string& path);
+    ~TemporaryFileBeside();
+    TemporaryFileBeside(const TemporaryFileBeside&) = delete;
+    TemporaryFileBeside& operator=(const TemporaryFileBeside&) = delete;
+
+    const std::string& Name() const { return path_; }             // as given, '\' read as '/'
+    const std::string& Target() const { return target_; }         // the file replaced
+    const std::string& TemporaryName() const { return temporary_; }
+    int Descriptor() const { return fd_; }                         // -1 once committed or discarded
+    void Commit();
+    void Discard();
+
+private:
+    std::string path_, target_, temporary_;
+    int fd_ = -1;
+};
+
+// Writes the text whole or not at all: to a temporary file beside the target
+// (as TemporaryFileBeside), then renamed over it. Throws InOutError on failure;
+// the old file is then kept.
 void WriteTextFileAtomic(const std::string& path, const std::string& text);
 
 // The same for a text given in pieces: the temporary file beside the target is
@@ -94,13 +124,12 @@ private:
     static constexpr std::size_t kFlushSize = 1 << 16;
     void Flush();
     void Fail(int code);
-    std::string path_, temporary_;
-    int fd_ = -1;
+    TemporaryFileBeside file_;
     std::string buffer_;
 };
 // A new name for a temporary file beside `path` (its folder, '\' read as '/'):
 // short whatever the length of the file's own name (about 30 bytes), the same
-// start for every write of that name, random digits after it.
+// start for every write of that name, then nine random digits.
 std::string TemporaryPathBeside(const std::string& path);
 
 // Joins lines with LF (one after every line) and writes them as above.

@@ -14,7 +14,8 @@ namespace {
 // Imports the IBIS file and prints its family, pin count and model count, then
 // per pin (TAB-separated): name, signal, model, the grid column and row it went
 // to (0 0 when not stored) and its package R, L and C; then per model: "model",
-// its name and its type. Exit code 1 when the file
+// its name and its type; then per model name the pins call but the tables do
+// not hold (the window's notice): "notice" and its text. Exit code 1 when the file
 // does not exist. With a sub-circuit path, also writes the package sub-circuit
 // there as the package window's "Spice Sub-circuit" builds it (its start
 // choices); exit code 1 when it cannot be built or written.
@@ -41,6 +42,7 @@ int IbisCheck(const std::string& path, const std::string& spicePath = {}) {
         const IbisModel& model = s.Models[static_cast<size_t>(m)];
         std::cout << "model\t" << model.Name << "\t" << model.ModelType << "\n";
     }
+    for (const std::string& notice : doc.ModelNotices) std::cout << "notice\t" << notice << "\n";
     if (spicePath.empty()) return 0;
     std::string error;
     if (!BuildPackageSubcircuit(PackageExportOptions{}, NowDateTimeText(), error)) {

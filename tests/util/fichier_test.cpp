@@ -4,11 +4,14 @@
 #include "util/errors.h"
 #include "util/ui_port.h"
 
+#include "../common/test_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,16 +23,14 @@ namespace {
 class FichierTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("rudevi_fichier_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        folder_ = std::make_unique<TestFolder>("rudevi_fichier_", false);
+        dir_ = folder_->Path();
         previous_ = SetUi(&ui_);
     }
     void TearDown() override {
         SetUi(previous_);
         SetDecimalSeparator('.');
-        fs::remove_all(dir_);
+        folder_.reset();
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     static std::string Slurp(const std::string& path) {
@@ -54,6 +55,7 @@ protected:
         f.ReadHeader();
     }
 
+    std::unique_ptr<TestFolder> folder_;
     fs::path dir_;
     RecordingUserPort ui_;
     UserPort* previous_ = nullptr;

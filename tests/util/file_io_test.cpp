@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 
 #include <string>
@@ -105,9 +108,16 @@ std::vector<std::string> Temporaries(const std::string& folder, const std::strin
     return names;
 }
 
-// A write killed before its rename leaves its temporary file; the next write of
-// that name removes it, but never the temporary file of a write still going on,
-// nor files that only look alike.
+// Sets the time a file was last written `seconds` back.
+void Age(const std::string& path, int seconds) {
+    const auto when = std::filesystem::last_write_time(path) - std::chrono::seconds(seconds);
+    std::filesystem::last_write_time(path, when);
+}
+
+// A write killed before its rename leaves its temporary file; a later write of
+// that name removes it once it is some seconds old, but never the temporary
+// file of a write still going on, one just made, nor names the writer does not
+// make (other digit counts, other letters, other targets).
 TEST(FileIo, NextWriteRemovesTheTemporaryFileOfAKilledWrite) {
     TestFolder dir("fileio", false);
     const std::string target = JoinPath(dir.Path(), "out.txt");
@@ -116,9 +126,6 @@ TEST(FileIo, NextWriteRemovesTheTemporaryFileOfAKilledWrite) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The child draws temporary names as its parent would: it skips the one
-        // the parent's next write takes, as another process would not share it.
-        { AtomicTextWriter skipped(target); }
         AtomicTextWriter killed(target);
         killed.Append("half of a file");
         ::kill(::getpid(), SIGKILL);
@@ -128,20 +135,117 @@ TEST(FileIo, NextWriteRemovesTheTemporaryFileOfAKilledWrite) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(Temporaries(dir.Path(), "out.txt").size(), 2u);
-    const std::string lookAlike = TemporaryStart(dir.Path(), "out.txt") + "12x";
-    const std::string othersTemporary = TemporaryStart(dir.Path(), "other.txt") + "123";
-    dir.Write(lookAlike, "not ours");
-    dir.Write(othersTemporary, "another target's");
+    for (const std::string& name : Temporaries(dir.Path(), "out.txt")) Age(JoinPath(dir.Path(), name), 60);
+    const std::string start = TemporaryStart(dir.Path(), "out.txt");
+    const std::vector<std::string> notOurs = {start + "12x", start + "123", start + "0123456789",
+                                              TemporaryStart(dir.Path(), "other.txt") + "123456789"};
+    for (const std::string& name : notOurs) Age(dir.Write(name, "not ours"), 60);
+    const std::string justMade = start + "000000007";
+    dir.Write(justMade, "a writer's, not locked yet");
 
     WriteTextFileAtomic(target, "first");
     EXPECT_EQ(TestFolder::Read(target), "first");
-    const std::vector<std::string> left = Temporaries(dir.Path(), "out.txt");
-    EXPECT_EQ(left.size(), 2u);  // the write going on and the look-alike
-    EXPECT_TRUE(std::filesystem::exists(JoinPath(dir.Path(), lookAlike)));
-    EXPECT_TRUE(std::filesystem::exists(JoinPath(dir.Path(), othersTemporary)));
+    EXPECT_EQ(Temporaries(dir.Path(), "out.txt").size(), 5u);  // the write going on, the young one, three look-alikes
+    for (const std::string& name : notOurs) EXPECT_TRUE(std::filesystem::exists(JoinPath(dir.Path(), name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(JoinPath(dir.Path(), justMade)));
     going.Commit();
     EXPECT_EQ(TestFolder::Read(target), "second");
-    EXPECT_EQ(Temporaries(dir.Path(), "out.txt"), std::vector<std::string>{lookAlike});
+    EXPECT_EQ(Temporaries(dir.Path(), "out.txt").size(), 4u);
+}
+
+// A save through a symbolic link writes the file it leads to and leaves the
+// link a link; the file keeps its permission bits; a new file gets the usual
+// ones; a link that leads nowhere or round in a loop is refused, saying so.
+TEST(FileIo, SavesWriteThroughLinksAndKeepPermissions) {
+    TestFolder dir("fileio", false);
+    const std::string shared = dir.Write("shared/model.geo", "old");
+    const std::string link = JoinPath(dir.Path(), "work/model.geo");
+    std::filesystem::create_directories(JoinPath(dir.Path(), "work"));
+    std::filesystem::create_symlink("../shared/model.geo", link);
+    const auto mode = [](const std::string& p) {
+        return static_cast<int>(std::filesystem::status(p).permissions() & std::filesystem::perms::mask);
+    };
+    for (const int bits : {0600, 0444, 0640}) {
+        SCOPED_TRACE(bits);
+        std::filesystem::permissions(shared, static_cast<std::filesystem::perms>(bits));
+        WriteTextFileAtomic(link, "saved " + std::to_string(bits));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), "../shared/model.geo");
+        EXPECT_EQ(TestFolder::Read(shared), "saved " + std::to_string(bits));
+        EXPECT_EQ(mode(shared), bits);
+        const std::string plain = dir.Write("plain.txt", "old");
+        std::filesystem::permissions(plain, static_cast<std::filesystem::perms>(bits));
+        WriteTextFileAtomic(plain, "new");
+        EXPECT_EQ(mode(plain), bits);
+    }
+    const mode_t previous = ::umask(027);
+    WriteTextFileAtomic(JoinPath(dir.Path(), "new.txt"), "new");
+    ::umask(previous);
+    EXPECT_EQ(mode(JoinPath(dir.Path(), "new.txt")), 0640);
+
+    std::filesystem::create_symlink("missing.geo", JoinPath(dir.Path(), "dangling.geo"));
+    std::filesystem::create_symlink("loop_b", JoinPath(dir.Path(), "loop_a"));
+    std::filesystem::create_symlink("loop_a", JoinPath(dir.Path(), "loop_b"));
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {{"dangling.geo", "is a symbolic link to a file that does not exist"},
+                   {"loop_a", "is a symbolic link that leads back to itself"}};
+    for (const auto& c : refused) {
+        const std::string path = JoinPath(dir.Path(), c.name);
+        try {
+            WriteTextFileAtomic(path, "lost");
+            ADD_FAILURE() << c.name << " was written";
+        } catch (const InOutError& e) {
+            EXPECT_EQ(e.Code(), 5);
+            EXPECT_EQ(std::string(e.what()), "Erreur E/S 5 : \"" + path + "\" " + c.why);
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(dir.Path(), "missing.geo")));
+}
+
+// Several processes saving one name many times at once: no save fails, nothing
+// is left beside the file, and the file is always one whole version.
+TEST(FileIo, ProcessesSavingOneNameAtOnceNeverFail) {
+    TestFolder dir("fileio", false);
+    const std::string target = JoinPath(dir.Path(), "shared.txt");
+    constexpr int kProcesses = 4;
+    constexpr int kSaves = 300;
+    const auto version = [](int k) {
+        std::string text;
+        for (int line = 0; line < 200; ++line) text += "version " + std::to_string(k) + " line " + std::to_string(line) + "\n";
+        return text;
+    };
+    std::vector<pid_t> children;
+    for (int k = 0; k < kProcesses; ++k) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string text = version(k);
+            int failures = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                try {
+                    WriteTextFileAtomic(target, text);
+                } catch (const InOutError&) {
+                    ++failures;
+                }
+            }
+            ::_exit(failures > 100 ? 100 : failures);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves of one process";
+    }
+    const std::string last = TestFolder::Read(target);
+    bool whole = false;
+    for (int k = 0; k < kProcesses; ++k) whole = whole || last == version(k);
+    EXPECT_TRUE(whole) << last.substr(0, 200);
+    EXPECT_TRUE(Temporaries(dir.Path(), "shared.txt").empty());
 }
 
 // A name may take the file system's whole name length (255 bytes): the

@@ -87,6 +87,7 @@ struct Reader {
     DecodedLines& lines;
     char commentChar = '|';
     bool familyGuessed = false;
+    std::vector<std::string> selectors;  // the names of [Model Selector] sections (not read)
 
     bool Has(int i) { return lines.Has(i); }
     const std::string& Line(int i) const { return lines.Line(i); }
@@ -613,6 +614,7 @@ void StartLoad(IbisDocument& doc) {
     doc.PinItems.clear();
     doc.ModelItems.clear();
     doc.DieNames.clear();
+    doc.ModelNotices.clear();
 }
 
 }  // namespace
@@ -742,7 +744,12 @@ bool ImportIbisCommand(const std::string& path, IbisDocument& doc) {
     DecodedLines lines(file, doc.Lines);
     Decode(doc, lines);
     lines.FillView();
-    ShowStatus("Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) + " pins)");
+    std::string status = "Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) + " pins)";
+    if (!doc.ModelNotices.empty()) status += ". " + doc.ModelNotices[0];
+    if (const size_t more = doc.ModelNotices.size() - 1; !doc.ModelNotices.empty() && more > 0)
+        status += more == 1 ? " 1 more model is missing (see Infos)."
+                            : " " + std::to_string(more) + " more models are missing (see Infos).";
+    ShowStatus(status);
     return true;
 }
 
@@ -768,6 +775,37 @@ void LoadIbis(IbisDocument& doc) {
 }
 
 namespace {
+
+// Notes, per model name, the buffer pins (not supply or NC pins) whose model
+// the tables do not hold, so the circuits placed for them take default values:
+// "Pin B2 (DQ0): model "DQ" is a [Model Selector], which is not read; the pin
+// gets default values." Several pins of one model are named up to three.
+void NoteMissingModels(IbisDocument& doc, const std::vector<std::string>& selectors) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> missing;  // model, its pins
+    for (const IbisPinRow& row : doc.PinRows) {
+        const std::string& model = row[2];
+        if (ClassifyModelName(model) != pkSignal || FindIbisModel(model) > 0) continue;
+        auto at = std::find_if(missing.begin(), missing.end(), [&](const auto& m) { return m.first == model; });
+        if (at == missing.end()) at = missing.insert(missing.end(), {model, {}});
+        at->second.push_back(row[0] + " (" + row[1] + ")");
+    }
+    for (const auto& [model, pins] : missing) {
+        std::string text = pins.size() == 1 ? "Pin " : "Pins ";
+        const size_t named = std::min<size_t>(pins.size(), 3);
+        for (size_t k = 0; k < named; ++k) text += (k == 0 ? "" : k + 1 == pins.size() ? " and " : ", ") + pins[k];
+        if (pins.size() > named) text += " and " + std::to_string(pins.size() - named) + " more";
+        text += ": model \"" + model + "\" ";
+        if (std::find(selectors.begin(), selectors.end(), model) != selectors.end())
+            text += "is a [Model Selector], which is not read";
+        else if (std::find(doc.ModelItems.begin(), doc.ModelItems.end(), model) != doc.ModelItems.end())
+            text += "was not kept, the model table being full";
+        else
+            text += "is not defined in the file";
+        text += pins.size() == 1 ? "; the pin gets default values." : "; the pins get default values.";
+        doc.ModelNotices.push_back(text);
+        doc.Memo.push_back(text);
+    }
+}
 
 void Decode(IbisDocument& doc, DecodedLines& lines) {
     StartLoad(doc);
@@ -805,7 +843,10 @@ void Decode(IbisDocument& doc, DecodedLines& lines) {
             s.DieCount = std::max(s.DieCount, s.CurrentDie);
             i = ReadPinSection(rd, i);
         } else if (is("[MODEL]", 7)) i = ReadModelSection(rd, i);
-        else if (is("[VOLTAGE", 8) || is("[POWER CLAMP REF", 15) || is("[POWER_CLAMP_REF", 15)) {
+        else if (is("[MODEL SELECTOR]", 16) || is("[MODEL_SELECTOR]", 16)) {
+            rd.selectors.push_back(ValueAfter(line, ']'));  // its name only: the section is passed over
+            ++i;
+        } else if (is("[VOLTAGE", 8) || is("[POWER CLAMP REF", 15) || is("[POWER_CLAMP_REF", 15)) {
             ReadSupplyVoltage(rd, ValueAfter(line, ']'));
             ++i;
         } else if (is("[PULLD", 6)) i = is("[Pulldown Reference", 13) ? i + 1 : ReadCurveSection(rd, i, CurveKind::Pulldown);
@@ -831,6 +872,7 @@ void Decode(IbisDocument& doc, DecodedLines& lines) {
     s.CurrentDie = std::min(s.CurrentDie, IbisDies);
     UpdatePinFamilies(doc);
     UpdateModelCount(doc);
+    NoteMissingModels(doc, rd.selectors);
 }
 
 

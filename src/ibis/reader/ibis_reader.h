@@ -34,6 +34,10 @@ struct IbisDocument {
     std::vector<std::string> ModelItems;
     std::vector<std::string> DieNames;
     std::vector<std::string> Memo;
+    // Per model name: the pins that call a model the tables do not hold (never
+    // defined, a [Model Selector] the reader does not read, or lost from a full
+    // model table), which get default values; also at the end of the memo.
+    std::vector<std::string> ModelNotices;
     std::string LabelError, LabelIO, LabelNc = "NC = not connected";
 };
 
@@ -48,7 +52,8 @@ void ResetIbisDocument(IbisDocument& doc);
 void ResetIbisTables();
 // Decodes the whole file into the tables as it streams by; the document's text
 // view takes its first 50000 lines. A missing file shows "Error reading " + path
-// and changes nothing; returns whether it was read.
+// and changes nothing; returns whether it was read. The closing status names
+// the first of the document's model notices, and how many more there are.
 bool ImportIbisCommand(const std::string& path, IbisDocument& doc);
 // Why the file cannot be read as an IBIS file (missing, unreadable, or with
 // neither the "[IBIS Ver]" line an IBIS file begins with nor a "[Component]"

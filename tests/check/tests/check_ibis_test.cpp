@@ -157,6 +157,25 @@ TEST_F(CheckIbis, APackageWithoutGeometryKeepsItsCavityInside) {
     }
 }
 
+// Pins whose model the file does not define, or whose model is a [Model
+// Selector] (not read), are reported after the models.
+TEST_F(CheckIbis, PinsOfMissingModelsAreReported) {
+    std::string text = kDil4;
+    text.replace(text.find("2 VDD POWER"), 11, "2 A2 sel");
+    text.replace(text.find("3 GND GND"), 9, "3 A3 ghost");
+    text.replace(text.find("[Model] io"), 0, "[Model Selector] sel\nio the model\n");
+    const auto run = check_test::RunCheck({"ibis", Write("missing.ibs", text)});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::istringstream out(run.out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(out, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 10u) << run.out;
+    EXPECT_EQ(lines[7], "model\tio\tOutput");
+    EXPECT_EQ(lines[8], "notice\tPin 2 (A2): model \"sel\" is a [Model Selector], which is not read; the pin gets "
+                        "default values.");
+    EXPECT_EQ(lines[9], "notice\tPin 3 (A3): model \"ghost\" is not defined in the file; the pin gets default values.");
+}
+
 TEST_F(CheckIbis, AMissingFileFails) {
     const auto run = check_test::RunCheck({"ibis", Folder() + "/none.ibs"});
     EXPECT_EQ(run.code, 1);

@@ -68,6 +68,45 @@ TEST_F(IbisImport, EveryModelOfALongFileIsDecoded) {
     for (const std::string& line : doc.Lines) ASSERT_LE(line.size(), 255u);
 }
 
+// A pin whose model the file never defines, or whose model is a [Model
+// Selector] (not read), gets default values: each such model is named with its
+// pins in the closing status and the memo; supply, ground and NC pins and pins
+// of defined models are not.
+TEST_F(IbisImport, PinsOfModelsTheFileDoesNotHoldAreNamed) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> notices;
+    };
+    const std::string hand = Write("hand.ibs",
+                                   "[IBIS Ver] 3.2\n[Component] HAND\n[Pin] signal model\n1 A io\n2 B ghost\n"
+                                   "3 C sel\n4 D sel\n5 E sel\n6 F sel\n7 G GND\n8 H POWER\n9 J NC\n"
+                                   "[Model Selector] sel\nio  the only model\n[Model] io\nModel_type I/O\n[End]\n");
+    const Case cases[] = {
+        {"hand.ibs",
+         {"Pin 2 (B): model \"ghost\" is not defined in the file; the pin gets default values.",
+          "Pins 3 (C), 4 (D), 5 (E) and 1 more: model \"sel\" is a [Model Selector], which is not read; the pins get "
+          "default values."}},
+        {RUDEVI_SOURCE_DIR "/tests/ibis/data/ibis_v5_1.ibs",
+         {"Pin B1 (A0): model \"AC\" is a [Model Selector], which is not read; the pin gets default values.",
+          "Pin B2 (DQ0): model \"DQ\" is a [Model Selector], which is not read; the pin gets default values."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = c.file == std::string("hand.ibs") ? hand : c.file;
+        RecordingUserPort port;
+        UserPort* previous = SetUi(&port);
+        IbisDocument doc;
+        const bool read = ImportIbisCommand(path, doc);
+        SetUi(previous);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(doc.ModelNotices, c.notices);
+        ASSERT_GE(doc.Memo.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(doc.Memo.end() - 2, doc.Memo.end()), c.notices);
+        EXPECT_EQ(port.status[0].back(), "Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) +
+                                             " pins). " + c.notices[0] + " 1 more model is missing (see Infos).");
+    }
+}
+
 TEST_F(IbisImport, AFileIsReadAndNamedInTheCaption) {
     RecordingUserPort port;
     UserPort* previous = SetUi(&port);

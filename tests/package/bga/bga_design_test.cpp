@@ -5,6 +5,7 @@
 #include "package/model/geo_file.h"
 #include "package/model/pck_commands.h"
 #include "util/errors.h"
+#include "common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,11 @@ PackageState Bga(int pins, int width = 1000, int pitch = 80) {
 
 // The design saved with its leads and read back as an import reads it.
 PackageState ReadBack(const PackageState& p, const std::string& name) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const TestFolder folder("bga_design", false);
+    const std::string path = JoinPath(folder.Path(), name);
     std::ofstream(path, std::ios::binary) << BgaGeometryText(p, p.LeadCount, "d");
     PackageState back;
     EXPECT_TRUE(ReadGeoFile(path, back));
-    std::filesystem::remove(path);
     return back;
 }
 

@@ -3,9 +3,11 @@
 #include "testkit/testkit.h"
 #include "util/errors.h"
 #include "util/file_io.h"
+#include "common/test_folder.h"
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 using namespace plat;
@@ -81,14 +83,16 @@ class FileDialogTest : public WindowTest {
 protected:
     void SetUp() override {
         saved_ = CurrentDir();
-        dir_ = std::filesystem::temp_directory_path() / ("rudevi_dlg_" + std::to_string(::getpid()));
+        folder_ = std::make_unique<TestFolder>("rudevi_dlg_", false);
+        dir_ = folder_->Path();
         std::filesystem::create_directories(dir_ / "sub");
     }
     void TearDown() override {
         ChangeCurrentDir(saved_);
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
     std::string saved_;
+    std::unique_ptr<TestFolder> folder_;
     std::filesystem::path dir_;
 };
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace plat;
@@ -109,4 +111,30 @@ TEST(PrinterPdf, ResolutionAndDrawingScaleOfThePage) {
     ASSERT_TRUE(printer.BeginDoc("Next"));
     EXPECT_EQ(page.Width(), printer.PageWidth());
     printer.Abort();
+}
+
+// A PDF saved under a symbolic link goes to the file the link leads to, which
+// keeps its permissions; a link that leads nowhere is refused at the start.
+TEST(PrinterPdf, APdfSavedThroughALinkLandsInItsTargetWithItsPermissions) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::create_directories(folder / "shared");
+    std::ofstream(folder / "shared" / "print.pdf") << "older document";
+    std::filesystem::permissions(folder / "shared" / "print.pdf", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("shared/print.pdf", folder / "print.pdf");
+
+    Printer printer;
+    printer.SetOutputFile((folder / "print.pdf").string());
+    ASSERT_TRUE(printer.BeginDoc("Linked"));
+    DrawPage(printer.Canvas(), printer.PageWidth(), printer.PageHeight(), "through a link");
+    EXPECT_TRUE(printer.EndDoc());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "print.pdf"));
+    EXPECT_TRUE(ReadAll((folder / "shared" / "print.pdf").string()).startsWith("%PDF"));
+    EXPECT_EQ(std::filesystem::status(folder / "shared" / "print.pdf").permissions() & std::filesystem::perms::mask,
+              std::filesystem::perms(0640));
+
+    std::filesystem::create_symlink("missing.pdf", folder / "dangling.pdf");
+    printer.SetOutputFile((folder / "dangling.pdf").string());
+    EXPECT_FALSE(printer.BeginDoc("Nowhere"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.pdf"));
 }

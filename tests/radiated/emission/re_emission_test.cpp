@@ -3,6 +3,7 @@
 #include "radiated/emission/re_emission.h"
 #include "../ri_fixture.h"
 #include "util/field_reader.h"
+#include "common/test_folder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -84,7 +85,8 @@ TEST(RESweepPoints, CountsAreKeptBetweenOneAndAHundred) {
 }
 
 TEST_F(REEmission, TableFileTakesTxtForANewNameAndAsksOverAnOldOne) {
-    const auto dir = std::filesystem::temp_directory_path();
+    const TestFolder folder("re_emission", false);
+    const std::filesystem::path dir = folder.Path();
     const std::string dat = (dir / "re_emission_test.dat").string(), txt = (dir / "re_emission_test.txt").string();
     std::remove(dat.c_str()), std::remove(txt.c_str());
     RESweep sw;

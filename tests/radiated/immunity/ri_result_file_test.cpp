@@ -3,6 +3,7 @@
 #include "radiated/immunity/ri_result_file.h"
 #include "../ri_fixture.h"
 #include "util/fichier.h"
+#include "common/test_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,8 @@ namespace {
 
 class RIResultFile : public RIFixture {
 protected:
-    std::string path_ = (std::filesystem::temp_directory_path() / "ri_result_file_test.txt").string();
+    TestFolder folder_{"ri_result_file", false};
+    std::string path_ = JoinPath(folder_.Path(), "ri_result_file_test.txt");
     void TearDown() override {
         std::remove(path_.c_str());
         RIFixture::TearDown();

@@ -3,6 +3,7 @@
 #include "radiated/immunity/ri_sweep.h"
 #include "../ri_fixture.h"
 #include "util/clock.h"
+#include "common/test_folder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +67,8 @@ TEST(RISweepCounts, PositionSweepsEndOnTheStopAndRefuseTheWrongSide) {
 
 class RISweepRun : public RIFixture {
 protected:
-    std::string path_ = (std::filesystem::temp_directory_path() / "ri_sweep_test.txt").string();
+    TestFolder folder_{"ri_sweep", false};
+    std::string path_ = JoinPath(folder_.Path(), "ri_sweep_test.txt");
     int asked_ = 0;
     void SetUp() override {
         RIFixture::SetUp();

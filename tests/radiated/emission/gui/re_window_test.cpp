@@ -11,6 +11,7 @@
 
 #include "testkit/testkit.h"
 #include "common/refused_fields.h"
+#include "common/test_folder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,7 +115,8 @@ TEST_F(REWindow, FrequencySweepPlotsEachPointAtItsOwnFrequencyAndSavesTheTable) 
     EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_emission_sweep").empty());
 
     // A new ".dat" name is written as ".txt"; an existing name is asked about and kept.
-    const auto dir = std::filesystem::temp_directory_path();
+    const TestFolder folder("re_window", false);
+    const std::filesystem::path dir = folder.Path();
     const std::string dat = (dir / "re_window_sweep.dat").string(), txt = (dir / "re_window_sweep.txt").string();
     std::remove(dat.c_str());
     std::remove(txt.c_str());

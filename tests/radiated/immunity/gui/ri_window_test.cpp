@@ -8,6 +8,7 @@
 
 #include "common/refused_fields.h"
 #include "testkit/testkit.h"
+#include "common/test_folder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -244,7 +245,8 @@ TEST_F(RIWindow, ProbeRunPlotsZoomsReadsAndSaves) {
     testkit::Pump(50);
     EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_immunity_probe").empty());
 
-    const std::string path = (std::filesystem::temp_directory_path() / "ri_window_probe.txt").string();
+    const TestFolder folder("ri_window", false);
+    const std::string path = JoinPath(folder.Path(), "ri_window_probe.txt");
     std::remove(path.c_str());
     ui.dialogs.AnswerFile(path);
     testkit::Click(form.sbSaveResults);
@@ -279,7 +281,8 @@ TEST(RIWindowRegistration, TheToolsMenuItemOpensTheWindow) {
 }
 
 TEST_F(RIWindow, ParametricSweepsWriteTheirTableAndPlotAverageAndMaximum) {
-    const std::string path = (std::filesystem::temp_directory_path() / "ri_window_sweep.txt").string();
+    const TestFolder folder("ri_window", false);
+    const std::string path = JoinPath(folder.Path(), "ri_window_sweep.txt");
     for (int kind : {3, 4}) {
         std::remove(path.c_str());
         testkit::SelectComboItem(form.ComboBoxSelDist, kind);
