@@ -304,16 +304,21 @@ void Graph2D::DisplayMorceauGraph(const std::string& OriginGraph, int numCourbe)
             if ((P.y > cmin.y && Q.y > cmin.y) || (P.y < cmax.y && Q.y < cmax.y)) continue;
             // Wholly left or right of the frame: nothing of it shows.
             if ((P.x < cmin.x && Q.x < cmin.x) || (P.x > cmax.x && Q.x > cmax.x)) continue;
-            if (inArea(P)) {
-                path.MoveTo(PixelPoint(P));
-            } else if (P.x != Q.x) {
-                path.MoveTo(PixelPoint(FindIntersectionCadre(P, Q, cmin, cmax, "gauche")));
+            // The frame cuts the segment from its left end to its right one; a
+            // curve not sorted by x runs either way, and is drawn the way it runs.
+            // A vertical segment that comes in goes on from the pen.
+            if (P.x == Q.x) {
+                if (inArea(P)) path.MoveTo(PixelPoint(P));
+                if (inArea(Q)) path.LineTo(PixelPoint(Q));
+                continue;
             }
-            if (inArea(Q)) {
-                path.LineTo(PixelPoint(Q));
-            } else if (P.x != Q.x) {
-                path.LineTo(PixelPoint(FindIntersectionCadre(P, Q, cmin, cmax, "droite")));
-            }
+            const bool forward = P.x < Q.x;
+            const Point2DType L = forward ? P : Q, R = forward ? Q : P;
+            Point2DType from = inArea(L) ? L : FindIntersectionCadre(L, R, cmin, cmax, "gauche");
+            Point2DType to = inArea(R) ? R : FindIntersectionCadre(L, R, cmin, cmax, "droite");
+            if (!forward) std::swap(from, to);
+            path.MoveTo(PixelPoint(from));
+            path.LineTo(PixelPoint(to));
         }
     }
     if (!props->PointVisible) return;
