@@ -112,6 +112,8 @@ TEST(Graph2DAxes, OneLinearAxisWritesAllItsNumbersWithOneLetter) {
         g.PoliceYAxis.FormatNb = "suffix_2";
         g.PoliceXAxis.FormatNb = "%.0f";  // x numbers without a decimal point
         g.UpdateGraph();
+        box.canvas.Calls.clear();
+        g.UpdateGraph();
         std::set<std::string> texts;
         for (const CanvasCall& t : box.canvas.Only("TextOut")) texts.insert(t.Text);
         for (const std::string& want : c.some) EXPECT_EQ(texts.count(want), 1u) << want;
