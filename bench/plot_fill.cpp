@@ -24,15 +24,17 @@ Point2DType LoopPoint(int i) {
     return {std::sin(w), 0.01 * std::cos(w)};
 }
 
-void FillGraphVTBeside(benchmark::State& state, bool linear, bool loop = false) {
+// The curve of `point` filled for the window from its first to its last x, or
+// [-1, 1] x [-0.01, 0.01] for the loop.
+template <typename Point>
+void FillGraphVTBeside(benchmark::State& state, bool linear, Point point) {
     Graph2D g(nullptr, 0);
     g.CreateCourbe("Simu");
-    for (int i = 0; i < kPoints; ++i) g.AddPointSource(loop ? LoopPoint(i) : SamplePoint(i), "Simu", 1);
+    for (int i = 0; i < kPoints; ++i) g.AddPointSource(point(i), "Simu", 1);
     g.X_axis_Lin = linear;
-    g.Window_min.x = loop ? -1 : g.ReturnPointSource("Simu", 1, 1).x;
-    g.Window_max.x = loop ? 1 : g.ReturnPointSource("Simu", 1, kPoints).x;
-    g.Window_min.y = -0.01;
-    g.Window_max.y = 0.01;
+    const bool loop = !g.IsCurveSortedByX("Simu", 1);
+    g.Window_min = loop ? Point2DType{-1, -0.01} : g.ReturnPointSource("Simu", 1, 1);
+    g.Window_max = loop ? Point2DType{1, 0.01} : g.ReturnPointSource("Simu", 1, kPoints);
     std::vector<Point2DType> copy;
     for (int i = 1; i <= kPoints; ++i) copy.push_back(g.ReturnPointSource("Simu", 1, i));
     double sink = 0;
@@ -58,9 +60,9 @@ void FillGraphVTBeside(benchmark::State& state, bool linear, bool loop = false) 
     state.counters["display"] = g.ReturnNbPtCourbesDisplay("Simu", 1);
 }
 
-void BM_FillGraphVT_Linear(benchmark::State& state) { FillGraphVTBeside(state, true); }
-void BM_FillGraphVT_Log(benchmark::State& state) { FillGraphVTBeside(state, false); }
-void BM_FillGraphVT_Unsorted(benchmark::State& state) { FillGraphVTBeside(state, true, true); }
+void BM_FillGraphVT_Linear(benchmark::State& state) { FillGraphVTBeside(state, true, SamplePoint); }
+void BM_FillGraphVT_Log(benchmark::State& state) { FillGraphVTBeside(state, false, SamplePoint); }
+void BM_FillGraphVT_Unsorted(benchmark::State& state) { FillGraphVTBeside(state, true, LoopPoint); }
 BENCHMARK(BM_FillGraphVT_Linear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillGraphVT_Unsorted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillGraphVT_Log)->Unit(benchmark::kMicrosecond);
