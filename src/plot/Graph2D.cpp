@@ -207,6 +207,7 @@ void Graph2D::RemoveCourbe(const std::string& Origin, int indCourbe) {
         const auto n = static_cast<std::size_t>(from.NbPt);
         if (to.Points.size() < n) to.Points.resize(n, Point2DType{0, 0});
         std::copy(from.Points.begin(), from.Points.begin() + static_cast<std::ptrdiff_t>(n), to.Points.begin());
+        to.ForgetOrder();
     }
     if (count > 0) --count;
 }
@@ -264,6 +265,11 @@ int Graph2D::ReturnNbCourbesSourceVisible(const std::string& Origin) const {
 int Graph2D::ReturnNbPtCourbesSource(const std::string& Origin, int indCourbe) const {
     const CourbesSource::Curve* c = SlotCurve(FamilyOfKey(Origin), indCourbe);
     return c ? c->NbPt : 0;
+}
+
+bool Graph2D::IsCurveSortedByX(const std::string& Origin, int indCourbe) const {
+    const CourbesSource::Curve* c = SlotCurve(FamilyOfKey(Origin), indCourbe);
+    return !c || CourbesSource::SortedByX(*c);
 }
 
 TColor Graph2D::GetColorCourbe(const std::string& Origin, int indCourbe) const {

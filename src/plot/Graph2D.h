@@ -54,6 +54,8 @@ public:
     int ReturnNbCourbesSource(const std::string& Origin) const;
     int ReturnNbCourbesSourceVisible(const std::string& Origin) const;
     int ReturnNbPtCourbesSource(const std::string& Origin, int indCourbe) const;
+    // Whether the curve's points run in x order (false for a closed curve).
+    bool IsCurveSortedByX(const std::string& Origin, int indCourbe) const;
     int ReturnNbPtCourbesDisplay(const std::string& Origin, int indCourbe) const;
     Point2DType ReturnPointDisplay(const std::string& Origin, int indCourbe, int indPt) const;
     TColor GetColorCourbe(const std::string& Origin, int indCourbe) const;
@@ -138,6 +140,8 @@ public:
     void DisplayPointcursor();
     void DisplaydXdYCursor();
     int AcquireClosestPointToCursor(const std::string& Origin, int indcourbe, int ind_min_Pt, int ind_max_Pt) const;
+    // The point nearest in x; on a curve not sorted by x (an I-V loop) the
+    // nearest point, as x alone names several.
     int AcquireClosestXToCursor(const std::string& Origin, int indcourbe, int ind_min_Pt, int ind_max_Pt) const;
 
     // ---- visibility, colours and the attached string grid

@@ -46,7 +46,9 @@ void ApplyFallback(const AxisFallback& f, AxisScale& s) {
 
 }  // namespace
 
-bool IsSpreadPair(double lo, double hi) { return (hi - lo) / std::max(std::fabs(lo), std::fabs(hi)) > 1e-12; }
+bool IsSpreadPair(double lo, double hi) {
+    return (hi - lo) / std::max(std::fabs(lo), std::fabs(hi)) > kRoundOffSpan;
+}
 
 double LinearGridStep(double lo, double hi) { return StepOfMantissa(hi - lo).Value(); }
 
@@ -74,6 +76,24 @@ void FlatLinear(double lo, double& step, double& end) {
 }
 
 }  // namespace
+
+AxisScale AutoLinearAxis(double lo, double hi) {
+    AxisScale s;
+    if (IsSpreadPair(lo, hi)) {
+        SpreadLinear(lo, hi, s.Step, s.WindowMin, s.WindowMax);
+    } else if (lo == 0 && hi == 0) {
+        s = {-1, 1, -1, 1, 0.5};
+    } else {
+        const double v = std::fabs(lo) > std::fabs(hi) ? lo : hi;
+        double end = 0;
+        FlatLinear(std::fabs(v), s.Step, end);
+        s.WindowMin = v < 0 ? -end : 0;
+        s.WindowMax = v < 0 ? 0 : end;
+    }
+    s.GridMin = s.WindowMin;
+    s.GridMax = s.WindowMax;
+    return s;
+}
 
 AxisScale ChooseAxisScale(bool linear, bool userMode, double lo, double hi, bool hasCurves,
                           const AxisFallback& fallback, const std::function<double()>& smallestPositive,

@@ -20,12 +20,21 @@ struct AxisScale {
     double Step = 0;                      // grid step of a linear axis
 };
 
-// The pair (lo, hi) is spread when (hi - lo) / max(|lo|, |hi|) > 1e-12.
-bool IsSpreadPair(double lo, double hi);
-
 // Linear step of a spread pair: 0.2, 0.5 or 1 times the decade of hi - lo, by its
 // mantissa (1..2, 2..5, 5..10).
 double LinearGridStep(double lo, double hi);
+
+// The pair (lo, hi) is spread when (hi - lo) / max(|lo|, |hi|) exceeds the
+// round-off of values read from files and computed from them (1e-6: single
+// precision, seven written digits). A narrower pair is one value (|S21| = 1
+// read as 1 +- 7.5e-8): its axis spans as a flat pair's, so its labels differ.
+constexpr double kRoundOffSpan = 1e-6;
+bool IsSpreadPair(double lo, double hi);
+
+// The automatic window and step of a linear axis over the data [lo, hi]:
+// whole grid steps around a spread pair; a flat one from 0 to the 2, 5 or 10
+// of its decade (or its negative), and -1 to 1 at 0.
+AxisScale AutoLinearAxis(double lo, double hi);
 
 // Chooses the window and grid of an axis.
 //   linear: the axis is linear (else decimal logarithmic);

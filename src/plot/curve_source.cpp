@@ -25,6 +25,24 @@ void CourbesSource::SetPoint(Curve& c, int p, Point2DType pt) {
         c.Points.resize(pos, Point2DType{0, 0});
     }
     c.Points[pos - 1] = pt;
+    // The pairs (p - 1, p) and (p, p + 1) are to be compared again.
+    c.OrderChecked = std::min(c.OrderChecked, p - 1);
+    if (c.OrderBreak >= p) c.OrderBreak = 0;
+}
+
+bool CourbesSource::SortedByX(const Curve& c) {
+    const int n = std::min(c.NbPt, static_cast<int>(c.Points.size()));
+    // Everything before a break is in order, so a count below it is sorted.
+    if (c.OrderBreak > 0) return c.OrderBreak > n;
+    for (int i = std::max(c.OrderChecked, 1) + 1; i <= n; ++i) {
+        if (c.Points[static_cast<std::size_t>(i - 1)].x < c.Points[static_cast<std::size_t>(i - 2)].x) {
+            c.OrderBreak = i;
+            c.OrderChecked = i - 1;
+            return false;
+        }
+    }
+    c.OrderChecked = std::max(c.OrderChecked, n);
+    return true;
 }
 
 std::unique_ptr<CourbesSource> CreateSource(int format) {

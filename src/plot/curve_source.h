@@ -16,6 +16,13 @@ public:
         std::vector<Point2DType> Points;  // position p at [p - 1]
         std::vector<double> FreqSmith;    // frequency per point (format 2)
         int NbPt = 0;                     // points held
+        // What is known of the order of the points by x, so a curve is looked
+        // at once, not at every redraw: points 1..OrderChecked run in x order,
+        // and OrderBreak (when above 0) is the first point below its predecessor.
+        mutable int OrderChecked = 0;
+        mutable int OrderBreak = 0;
+        // Everything known of the order is forgotten (the points were replaced).
+        void ForgetOrder() { OrderChecked = OrderBreak = 0; }
     };
 
     virtual ~CourbesSource() = default;
@@ -42,6 +49,9 @@ public:
     }
     // Writes point p (from 1), growing the storage to hold it.
     static void SetPoint(Curve& c, int p, Point2DType pt);
+    // Whether points 1..NbPt run in x order (no x below the one before). Each
+    // point is compared once after it was written; a curve drawn again costs nothing.
+    static bool SortedByX(const Curve& c);
 
 protected:
     CourbesSource(bool multi, int maxPtMain, int maxPtTrendSimu, int maxPtTrendMeasMem, bool frequencies);

@@ -226,5 +226,5 @@ int Graph2D::AcquireClosestPointToCursor(const std::string& Origin, int indcourb
 int Graph2D::AcquireClosestXToCursor(const std::string& Origin, int indcourbe, int ind_min_Pt, int ind_max_Pt) const {
     const Point2DType c = Curseur.Position;
     if (c.x < Window_min.x || c.x > Window_max.x || c.y < Window_min.y || c.y > Window_max.y) return 0;
-    return ClosestSourcePoint(*this, Origin, indcourbe, ind_min_Pt, ind_max_Pt, true);
+    return ClosestSourcePoint(*this, Origin, indcourbe, ind_min_Pt, ind_max_Pt, IsCurveSortedByX(Origin, indcourbe));
 }

@@ -45,8 +45,15 @@ void Graph2D::FillWindow(CurveFamily f, int k, bool linearX) {
         d->Count = 0;
         return;
     }
-    d->Count = FillDisplayPoints(c->Points.data(), c->NbPt, Window_min.x, Window_max.x, linearX,
-                                 DisplayStorage(*d, f), DisplayCapacity(f));
+    if (CourbesSource::SortedByX(*c)) {
+        d->Count = FillDisplayPoints(c->Points.data(), c->NbPt, Window_min.x, Window_max.x, linearX,
+                                     DisplayStorage(*d, f), DisplayCapacity(f));
+        return;
+    }
+    // A curve not sorted by x (an I-V loop) is thinned on the curve area's pixels.
+    ScreenCells screen{Window_min.x, Window_max.x, Window_min.y, Window_max.y, linearX, Y_axis_Lin,
+                       Curve_Area_Width > 0 ? Curve_Area_Width : 2500, Curve_Area_Height > 0 ? Curve_Area_Height : 2500};
+    d->Count = FillDisplayPointsInOrder(c->Points.data(), c->NbPt, screen, DisplayStorage(*d, f), DisplayCapacity(f));
 }
 
 void Graph2D::FillGraphVT(const std::string& Origin, int indCourbe) {

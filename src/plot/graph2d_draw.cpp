@@ -3,6 +3,7 @@
 // legend, and the print mode.
 #include "plot/Graph2D.h"
 #include "plot/axis_scale.h"
+#include "plot/number_format.h"
 #include "plot/pixel.h"
 #include "util/rounding.h"
 
@@ -164,14 +165,24 @@ void Graph2D::DrawQuadrillage() {
         c->MoveTo(Pixel(a.x), Pixel(a.y));
         c->LineTo(Pixel(b.x), Pixel(b.y));
     };
+    // A linear axis writes all its numbers with one engineering letter, that of
+    // its largest; a logarithmic one each with its own.
+    const auto largest = [](bool linear, double first, int count, double step, auto inside) {
+        double r = 0;
+        for (int k = 0; linear && k <= count; ++k)
+            if (const double v = LinearGridValue(first, k, step); inside(v)) r = std::max(r, std::fabs(v));
+        return r;
+    };
+    const double largestX = largest(X_axis_Lin, min_quad.x, nb_quadrX, delta_X, inX);
+    const double largestY = largest(Y_axis_Lin, min_quad.y, nb_QuadrY, delta_Y, inY);
     double lastRightX = -1e30;
     auto numberX = [&](double x) {
-        PlaceTextQuadrillage(SetNombreFormat(x, PoliceXAxis.FormatNb), chgt_repere_CurveArea({x, y0}), true, *c,
-                             PoliceXAxis, &lastRightX);
+        PlaceTextQuadrillage(AxisNumberText(x, PoliceXAxis.FormatNb, largestX), chgt_repere_CurveArea({x, y0}), true,
+                             *c, PoliceXAxis, &lastRightX);
     };
     auto numberY = [&](double y) {
-        PlaceTextQuadrillage(SetNombreFormat(y, PoliceYAxis.FormatNb), chgt_repere_CurveArea({x0, y}), false, *c,
-                             PoliceYAxis);
+        PlaceTextQuadrillage(AxisNumberText(y, PoliceYAxis.FormatNb, largestY), chgt_repere_CurveArea({x0, y}), false,
+                             *c, PoliceYAxis);
     };
     const auto edgeX = [&](int k) { return k == 0 || k == nb_quadrX - 1; };
     const auto edgeY = [&](int k) { return k == 0 || k == nb_QuadrY - 1; };
@@ -304,16 +315,21 @@ void Graph2D::DisplayMorceauGraph(const std::string& OriginGraph, int numCourbe)
             if ((P.y > cmin.y && Q.y > cmin.y) || (P.y < cmax.y && Q.y < cmax.y)) continue;
             // Wholly left or right of the frame: nothing of it shows.
             if ((P.x < cmin.x && Q.x < cmin.x) || (P.x > cmax.x && Q.x > cmax.x)) continue;
-            if (inArea(P)) {
-                path.MoveTo(PixelPoint(P));
-            } else if (P.x != Q.x) {
-                path.MoveTo(PixelPoint(FindIntersectionCadre(P, Q, cmin, cmax, "gauche")));
+            // The frame cuts the segment from its left end to its right one; a
+            // curve not sorted by x runs either way, and is drawn the way it runs.
+            // A vertical segment that comes in goes on from the pen.
+            if (P.x == Q.x) {
+                if (inArea(P)) path.MoveTo(PixelPoint(P));
+                if (inArea(Q)) path.LineTo(PixelPoint(Q));
+                continue;
             }
-            if (inArea(Q)) {
-                path.LineTo(PixelPoint(Q));
-            } else if (P.x != Q.x) {
-                path.LineTo(PixelPoint(FindIntersectionCadre(P, Q, cmin, cmax, "droite")));
-            }
+            const bool forward = P.x < Q.x;
+            const Point2DType L = forward ? P : Q, R = forward ? Q : P;
+            Point2DType from = inArea(L) ? L : FindIntersectionCadre(L, R, cmin, cmax, "gauche");
+            Point2DType to = inArea(R) ? R : FindIntersectionCadre(L, R, cmin, cmax, "droite");
+            if (!forward) std::swap(from, to);
+            path.MoveTo(PixelPoint(from));
+            path.LineTo(PixelPoint(to));
         }
     }
     if (!props->PointVisible) return;

@@ -89,11 +89,13 @@ bool Graph2D::PlaceMarkerOnSelectedCurve(int NumMarker, const std::string& Origi
     // each a source point): the nearest of them, at distance r, bounds the
     // answer to the source points within r in x, found by binary search on the
     // sorted source. Dragging a marker so never reads the whole curve per move.
+    // A curve not sorted by x is searched whole.
     int lo = 1, hi = n;
     const Point2DType* d = DisplayPoints(OriginCurve, NumCurve);
     const int nd = ReturnNbPtCourbesDisplay(OriginCurve, NumCurve);
     const CourbesSource::Curve* c = OpenCurve(FamilyOfKey(OriginCurve), NumCurve);
-    if (n > kDirectSearchPoints && d && nd >= 1 && c && static_cast<int>(c->Points.size()) >= n) {
+    if (n > kDirectSearchPoints && d && nd >= 1 && c && static_cast<int>(c->Points.size()) >= n &&
+        CourbesSource::SortedByX(*c)) {
         double r = std::numeric_limits<double>::infinity();
         for (int i = 0; i < nd; ++i) r = std::min(r, Distance2D(d[i], target));
         const auto begin = c->Points.begin(), end = begin + n;

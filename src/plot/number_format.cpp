@@ -252,3 +252,14 @@ std::string SetNombreFormat(double myNb, const std::string& myFormat) {
     if (myFormat.size() > 6) return FormatRealWithPattern("%g", myNb);
     return {};
 }
+
+std::string AxisNumberText(double myNb, const std::string& myFormat, double axisLargest) {
+    if (axisLargest == 0 || myFormat.size() <= 7 || myFormat.compare(0, 7, "suffix_") != 0 ||
+        !IsAllDigits(myFormat.substr(7)))
+        return SetNombreFormat(myNb, myFormat);
+    int decimals = 2;
+    const std::string rest = myFormat.substr(7);
+    const auto res = std::from_chars(rest.data(), rest.data() + rest.size(), decimals);
+    if (res.ec != std::errc{}) throw ConversionError(rest);
+    return FormatEngValueLike(myNb, axisLargest, decimals);
+}

@@ -30,3 +30,8 @@ std::string FormatIntegerWithPattern(const std::string& pattern, std::int64_t va
 //                     all digits);
 //   other texts of more than 6 characters -> "%g"; of at most 6 -> "".
 std::string SetNombreFormat(double myNb, const std::string& myFormat);
+// A number of an axis's labels: as SetNombreFormat, but an engineering format
+// ("suffix_N") writes it with the letter of `axisLargest` (the largest
+// magnitude among the axis's labels), so one axis never mixes "0.14" with
+// "80.00m". axisLargest 0: the number's own letter.
+std::string AxisNumberText(double myNb, const std::string& myFormat, double axisLargest);

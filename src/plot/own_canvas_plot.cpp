@@ -75,7 +75,7 @@ double OwnCanvasGridStep(double range) { return StepOfDecade(range).Value(); }
 
 OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
     const double span = hi - lo;
-    if (span / std::max(std::fabs(lo), std::fabs(hi)) > 1e-12) {
+    if (IsSpreadPair(lo, hi)) {
         const DecimalStep s = StepOfDecade(span);
         return {s.Multiple(std::floor(lo / s.Value())), s.Multiple(std::ceil(hi / s.Value())), s.Value()};
     }

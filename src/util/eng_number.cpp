@@ -370,10 +370,12 @@ bool ShortFixedText(double value, const Band& band, int decimals, char separator
     return true;
 }
 
-std::string EngineeringText(double value, int decimals, char separator, const char* mega, bool shortPath = true) {
+// `magnitude` chooses the band: |value| itself, or a reference's.
+std::string EngineeringText(double value, int decimals, char separator, const char* mega, bool shortPath = true,
+                            double magnitude = -1) {
     decimals = ClampDecimals(decimals);
-    const long double a = std::fabs(static_cast<long double>(value));
-    if (a == 0) return "0";
+    const long double a = magnitude >= 0 ? static_cast<long double>(magnitude) : std::fabs(static_cast<long double>(value));
+    if (value == 0 || a == 0) return "0";
     if (a >= 1e115L) return ScientificText(value, decimals + 1, separator);
     for (const Band& band : kBands) {
         if (a >= band.bound) {
@@ -520,6 +522,12 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatEngValue(double value, int decimals) {
     return EngineeringText(value, decimals, DecimalSeparator(), "M");
+}
+
+std::string FormatEngValueLike(double value, double reference, int decimals) {
+    const double r = std::fabs(reference);
+    if (!(r >= 1e-15 && r < 1e115) || !std::isfinite(value)) return FormatEngValue(value, decimals);
+    return EngineeringText(value, decimals, DecimalSeparator(), "M", true, r);
 }
 
 std::string eng_number_detail::FormatEngValue(double value, int decimals, bool shortPath) {

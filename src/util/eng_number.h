@@ -48,6 +48,11 @@ std::string FixedDot(double x, int width, int decimals);
 // from 1e115 up and not-a-number give the scientific form with decimals + 1
 // significant digits ('5.000E-016', '1.000E+115').
 std::string FormatEngValue(double value, int decimals);
+// The same in the band of `reference` rather than its own, so numbers written
+// side by side (an axis's labels) share one letter: 0.08 like 0.14 gives
+// "0.08", not "80.00m". A reference that is 0, not finite or outside the
+// bands gives FormatEngValue's text.
+std::string FormatEngValueLike(double value, double reference, int decimals);
 
 namespace eng_number_detail {
 // FormatEngValue with the computation in doubles allowed or not: without it the

@@ -3,6 +3,7 @@
 #include "plot/Graph2D.h"
 #include "plot/axis_scale.h"
 #include "plot/number_format.h"
+#include "plot/own_canvas_plot.h"
 #include "plot_test_box.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +38,7 @@ TEST(AxisScale, WindowsAndGrids) {
         {true, false, -3, -3, 0, 0, 5, 0, 5, 0.5, 11},     // a negative constant too
         {true, false, 7, 7, 0, 0, 10, 0, 10, 1, 11},
         {true, false, 0, 0, 0, -1, 1, -1, 1, 0.5, 5},      // flat at zero: the defaults
+        {true, false, 1 - 7.5e-8, 1 + 7.5e-8, 0, 0, 1, 0, 1, 0.1, 11},  // one value up to round-off
         // automatic, logarithmic
         {false, false, 1, 1000, 0, 1, 1000, 1, 1000, 0, 4},
         {false, false, 2, 300, 0, 1, 1000, 1, 1000, 0, 4},
@@ -59,6 +64,65 @@ TEST(AxisScale, WindowsAndGrids) {
             EXPECT_DOUBLE_EQ(s.Step, c.step);
         }
         EXPECT_EQ(GridPositionCount(s, c.linear), c.positions);
+    }
+}
+
+TEST(AxisScale, AutomaticLinearAxesFollowTheirData) {
+    const struct {
+        double lo, hi, wmin, wmax;
+    } cases[] = {
+        {75e9, 110e9, 75e9, 110e9},         // a W-band sweep, not 0 to 1 THz
+        {10e6, 3e9, 0, 3e9},                //
+        {1 - 7.5e-8, 1 + 7.5e-8, 0, 2},     // |S21| = 1 read with round-off: one value
+        {-0.3 - 1e-9, -0.3, -0.5, 0},       // a negative one
+        {0, 0, -1, 1},                      //
+        {0.9999, 1.0001, 0.9999, 1.0001},   // a real spread, however small, is kept
+    };
+    for (const auto& c : cases) {
+        const AxisScale s = AutoLinearAxis(c.lo, c.hi);
+        EXPECT_DOUBLE_EQ(s.WindowMin, c.wmin) << c.lo;
+        EXPECT_DOUBLE_EQ(s.WindowMax, c.wmax) << c.lo;
+        // Ticks a step apart read apart in three decimals.
+        EXPECT_GE(s.Step, (c.wmax - c.wmin) / 20) << c.lo;
+    }
+    // The own-canvas plots take the same rule.
+    const OwnCanvasAxis own = OwnCanvasAutoAxis(1 - 7.5e-8, 1 + 7.5e-8);
+    EXPECT_GE(own.Max - own.Min, 1);
+}
+
+TEST(Graph2DAxes, OneLinearAxisWritesAllItsNumbersWithOneLetter) {
+    const struct {
+        double lo, hi;
+        std::vector<std::string> some;
+    } cases[] = {
+        {0, 0.14, {"0.08", "0.14", "0.02"}},  // not "80.00m" beside "0.14"
+        {0, 1500, {"0.20k", "1.40k"}},        // not "200.00" beside "1.40k"
+        {0, 0.05, {"10.00m", "50.00m"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hi);
+        TestPlotBox box(600, 400);
+        Graph2D g(&box, 0);
+        g.CreateCourbe("Simu");
+        g.AddPointSource({2000, c.lo}, "Simu", 1);
+        g.AddPointSource({3000, c.hi}, "Simu", 1);
+        g.user_change_axis = true;
+        g.Window_min = {2000, c.lo};
+        g.Window_max = {3000, c.hi};
+        g.PoliceYAxis.FormatNb = "suffix_2";
+        g.PoliceXAxis.FormatNb = "%.0f";  // x numbers without a decimal point
+        g.UpdateGraph();
+        box.canvas.Calls.clear();
+        g.UpdateGraph();
+        std::set<std::string> texts;
+        for (const CanvasCall& t : box.canvas.Only("TextOut")) texts.insert(t.Text);
+        for (const std::string& want : c.some) EXPECT_EQ(texts.count(want), 1u) << want;
+        const char* letter = c.hi >= 1000 ? "k" : (c.hi >= 0.1 ? "" : "m");
+        for (const std::string& t : texts) {
+            if (t.find('.') == std::string::npos) continue;  // the x numbers, "0"
+            const std::size_t end = t.find_first_not_of("-0123456789.");
+            EXPECT_EQ(end == std::string::npos ? "" : t.substr(end), letter) << t;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -203,6 +204,29 @@ TEST(Graph2DCursor, NearestSourcePoint) {
     EXPECT_EQ(p.g.AcquireClosestPointToCursor("Simu", 1, 1, 5), 0);
     EXPECT_EQ(p.g.AcquireClosestPointToCursor("Simu", 2, 1, 4), 0);
     EXPECT_EQ(p.g.AcquireClosestPointToCursor("Simu", 1, 4, 4), 4);
+}
+
+TEST(Graph2DCursor, OnACurveNotSortedByXCursorAndMarkerTakeTheNearestPoint) {
+    // A circle of 20000 points from (1, 0) anticlockwise: x alone names two points.
+    DrawnPlot p;
+    std::vector<Point2DType> pts;
+    for (int k = 0; k < 20000; ++k) pts.push_back({std::cos(k * 2 * std::numbers::pi / 20000), std::sin(k * 2 * std::numbers::pi / 20000)});
+    p.Curve("Simu", pts);
+    p.g.user_change_axis = true;
+    p.g.Window_min = {-1.2, -1.2};
+    p.g.Window_max = {1.2, 1.2};
+    p.g.UpdateGraph();
+    p.g.AddMarker();
+    for (Point2DType at : {Point2DType{0.02, -1}, Point2DType{-0.6, -0.8}, Point2DType{0.6, 0.8}}) {
+        SCOPED_TRACE(at.x);
+        const PortPoint px = p.Px(at);
+        p.g.AcquireCursorPosition(px.x, px.y);
+        const int k = p.g.AcquireClosestXToCursor("Simu", 1, 1, 20000);
+        ASSERT_GT(k, 0);
+        EXPECT_LT(Distance2D(pts[static_cast<std::size_t>(k - 1)], at), 0.02);
+        ASSERT_TRUE(p.g.PlaceMarkerOnSelectedCurve(1, "Simu", 1, {double(px.x), double(px.y)}));
+        EXPECT_LT(Distance2D(p.g.TabMarker(1).Position_Marker, at), 0.02);
+    }
 }
 
 }  // namespace

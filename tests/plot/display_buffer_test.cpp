@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -213,6 +214,71 @@ TEST(DisplayBuffer, EveryCopyStopsAtTheBufferCapacity) {
     std::vector<Point2DType> pts = Ramp(4000);
     EXPECT_EQ(ResampleLinX(pts.data(), 4000, 1, 4000, out.data(), 50), 50);
     EXPECT_EQ(ResampleLogX(pts.data(), 4000, 1, 4000, 1, 4000, out.data(), 50), 50);
+}
+
+// A closed curve, as an I-V plot draws one: (sin, a cos) of a 50 MHz signal
+// sampled every 20 ps (1000 points a turn), n points from t = 0.
+std::vector<Point2DType> Loop(int n, double a, double pointsPerTurn = 1000) {
+    std::vector<Point2DType> pts;
+    for (int k = 0; k < n; ++k) {
+        const double w = 2 * std::numbers::pi * k / pointsPerTurn;
+        pts.push_back({std::sin(w), a * std::cos(w)});
+    }
+    return pts;
+}
+
+TEST(DisplayBuffer, CurvesNotSortedByXAreDrawnWholeAtAnyLength) {
+    const struct {
+        int n;
+        double a, perTurn;
+    } cases[] = {{10000, 0.01, 1000}, {20001, 0.01, 1000}, {100000, 1, 100000}, {2000, 0.01, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        const std::vector<Point2DType> pts = Loop(c.n, c.a, c.perTurn);
+        OneCurve oc(pts, -1.01, 1.01);
+        oc.g.Window_min.y = -1.01 * c.a;
+        oc.g.Window_max.y = 1.01 * c.a;
+        const std::vector<Point2DType> out = oc.Fill();
+        ASSERT_FALSE(oc.g.IsCurveSortedByX("Simu", 1));
+        ASSERT_GT(out.size(), 100u);
+        ASSERT_LE(out.size(), 5000u);
+        // The curve's first and last points, and between them no chord: every
+        // drawn segment is short, and every 5 degrees of the turn hold a point.
+        EXPECT_EQ(out.front().x, pts.front().x);
+        EXPECT_EQ(out.back().y, pts.back().y);
+        std::vector<bool> sector(72, false);
+        double longest = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double x = out[i].x, y = out[i].y / c.a;
+            const double turn = std::atan2(y, x) / (2 * std::numbers::pi) + 0.5;
+            sector[std::min<std::size_t>(71, static_cast<std::size_t>(turn * 72))] = true;
+            if (i > 0) longest = std::max(longest, std::hypot(x - out[i - 1].x, y - out[i - 1].y / c.a));
+        }
+        EXPECT_LT(longest, 0.12);
+        EXPECT_EQ(std::count(sector.begin(), sector.end(), false), 0);
+    }
+}
+
+TEST(DisplayBuffer, WindowOfACurveNotSortedByXIsFoundByAScan) {
+    // Out and back along x: 0 2 4 2 0 -2 -4 -2 0.
+    const std::vector<Point2DType> pts = {{0, 0}, {2, 1}, {4, 2}, {2, 3}, {0, 4}, {-2, 5}, {-4, 6}, {-2, 7}, {0, 8}};
+    const struct {
+        double a, b;
+        int start, last;
+    } cases[] = {{3, 5, 2, 4}, {-5, -3, 6, 8}, {-1, 1, 1, 9}, {1, 1.5, 1, 5}, {10, 11, 0, 0}};
+    for (const auto& c : cases) {
+        const WindowSpan s = FindWindowSpanUnsorted(pts.data(), 9, c.a, c.b);
+        EXPECT_EQ(s.Start, c.start) << c.a;
+        EXPECT_EQ(s.Last, c.last) << c.a;
+        EXPECT_EQ(s.Count, c.start ? c.last - c.start + 1 : 0) << c.a;
+    }
+    // The order is found once and follows later writes.
+    OneCurve oc(Ramp(10), 0, 20);
+    EXPECT_TRUE(oc.g.IsCurveSortedByX("Simu", 1));
+    oc.g.ChangePointSource({0, 0}, "Simu", 1, 5);
+    EXPECT_FALSE(oc.g.IsCurveSortedByX("Simu", 1));
+    oc.g.ChangePointSource({5, 0}, "Simu", 1, 5);
+    EXPECT_TRUE(oc.g.IsCurveSortedByX("Simu", 1));
 }
 
 TEST(DisplayBuffer, RefillFollowsTheDisplayMode) {

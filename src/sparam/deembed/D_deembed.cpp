@@ -137,7 +137,7 @@ void TFormDeembed::UpdateGraph() {
     bool withAxes = false;
     if (!curves.empty()) {
         DeembedAxisTexts edits{EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()};
-        withAxes = DeembedResolveAxes(curves, view_.YLog, data_.UserAxes, edits, view_.Axes);
+        withAxes = DeembedResolveAxes(curves, view_.XLog, view_.YLog, data_.UserAxes, edits, view_.Axes);
         EditXmin->SetText(edits.Xmin);
         EditXmax->SetText(edits.Xmax);
         EditYmin->SetText(edits.Ymin);

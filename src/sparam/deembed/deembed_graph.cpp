@@ -1,5 +1,6 @@
 #include "sparam/deembed/deembed_graph.h"
 
+#include "plot/axis_scale.h"
 #include "plot/own_canvas_interaction.h"
 #include "plot/pixel.h"
 #include "util/eng_number.h"
@@ -15,14 +16,6 @@ constexpr TColor Black = 0x000000;
 constexpr TColor White = 0xFFFFFF;
 constexpr TColor CurveColours[] = {0x0000FF, 0x00FF00};  // red, lime (0x00BBGGRR)
 constexpr int MaxDecades = 400;  // beyond the range of doubles
-
-// The fraction of an axis a value stands at.
-double AxisFraction(double x, double lo, double hi, bool log) {
-    return log ? std::log10(x / lo) / std::log10(hi / lo) : (x - lo) / (hi - lo);
-}
-double AxisValue(double t, double lo, double hi, bool log) {
-    return log ? lo * std::pow(10.0, t * std::log10(hi / lo)) : lo + t * (hi - lo);
-}
 
 // The decade count of a logarithmic axis: 1 plus the divisions by 10 that
 // bring hi / lo to 1 or below.
@@ -138,7 +131,7 @@ void DrawLegend(CanvasPort& c, const DeembedGraphView& v, std::size_t count, boo
 
 Point2DType DeembedToScreen(const DeembedGraphView& v, Point2DType p) {
     const DeembedAxes& a = v.Axes;
-    const double tx = AxisFraction(p.x, a.Xmin, a.Xmax, v.XLog), ty = AxisFraction(p.y, a.Ymin, a.Ymax, v.YLog);
+    const double tx = AxisFraction(p.x, a.Xmin, a.Xmax, !v.XLog), ty = AxisFraction(p.y, a.Ymin, a.Ymax, !v.YLog);
     const double x = (v.Width - 20) * tx + 10, y = (v.Height - 10) - (v.Height - 20) * ty;
     if (!std::isfinite(x) || !std::isfinite(y)) return {x, y};
     return {static_cast<double>(Pixel(x)), static_cast<double>(Pixel(y))};
@@ -147,7 +140,7 @@ Point2DType DeembedToScreen(const DeembedGraphView& v, Point2DType p) {
 Point2DType DeembedFromScreen(const DeembedGraphView& v, Point2DType p) {
     const DeembedAxes& a = v.Axes;
     const double tx = (p.x - 10) / (v.Width - 20), ty = ((v.Height - 10) - p.y) / (v.Height - 20);
-    return {AxisValue(tx, a.Xmin, a.Xmax, v.XLog), AxisValue(ty, a.Ymin, a.Ymax, v.YLog)};
+    return {AxisValue(tx, a.Xmin, a.Xmax, !v.XLog), AxisValue(ty, a.Ymin, a.Ymax, !v.YLog)};
 }
 
 double DeembedDecadeBelow(int sign, double x) {
@@ -214,7 +207,7 @@ DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a) {
     return {GeneralText(a.Xmin / 1e6), GeneralText(a.Xmax / 1e6), GeneralText(a.Ymin), GeneralText(a.Ymax)};
 }
 
-bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool yLog, bool& userAxes,
+bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool xLog, bool yLog, bool& userAxes,
                         DeembedAxisTexts& edits, DeembedAxes& axes) {
     if (userAxes) {
         // The typed bounds are read as a confirmed edit reads them (a text that
@@ -233,6 +226,12 @@ bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, boo
     if (!DeembedAutoRange(curves, a)) return false;
     axes = {DeembedDecadeBelow(SignOf(a.Xmin), a.Xmin), DeembedDecadeAbove(SignOf(a.Xmax), a.Xmax),
             DeembedDecadeBelow(SignOf(a.Ymin), a.Ymin), DeembedDecadeAbove(SignOf(a.Ymax), a.Ymax)};
+    if (!xLog) {
+        // A linear frequency axis follows the data, as every automatic linear axis does.
+        const AxisScale x = AutoLinearAxis(a.Xmin, a.Xmax);
+        axes.Xmin = x.WindowMin;
+        axes.Xmax = x.WindowMax;
+    }
     edits = DeembedAxesTexts(axes);
     return true;
 }

@@ -57,9 +57,10 @@ DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a);
 // The drawn bounds. With userAxes the edits (read as DeembedReadTypedAxes reads them) give
 // them, unless the pair is invalid (reversed, X not positive, Y not positive on
 // a logarithmic axis, or a text that cannot be read), which clears userAxes.
-// Otherwise the automatic bounds rounded out to decades, and the edits are
-// rewritten with them. False when there is nothing to range.
-bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool yLog, bool& userAxes,
+// Otherwise the automatic bounds rounded out to decades (X on a linear axis
+// following the data by whole grid steps), and the edits are rewritten with
+// them. False when there is nothing to range.
+bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool xLog, bool yLog, bool& userAxes,
                         DeembedAxisTexts& edits, DeembedAxes& axes);
 
 // The legend text of curve c (1 or 2).

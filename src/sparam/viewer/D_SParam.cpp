@@ -1,6 +1,7 @@
 #include "sparam/viewer/D_SParam.h"
 
 #include "platform/form_builder.h"
+#include "plot/number_format.h"
 #include "schematic/schematic_lifecycle.h"
 #include "schematic/tables.h"
 #include "sparam/deembed/deembed_graph.h"
@@ -8,6 +9,7 @@
 #include "spice/run/simulation_command.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/scalar_math.h"
 #include "util/text_words.h"
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -157,17 +160,22 @@ TFormParamS::TFormParamS() : Form(nullptr, "FormParamS") {
     };
     // A bound that is empty or no number, or a pair running downwards, is
     // refused by name at Enter: the edits show the bounds drawn, which stay.
-    for (plat::Edit* e : {EditXmin, EditXmax, EditYmin, EditYmax})
-        e->OnKeyDown = [this](int& key, plat::ShiftState) {
+    // A valid entry after a refusal shows the bound now in force in its place.
+    const std::pair<plat::Edit*, const char*> bounds[] = {
+        {EditXmin, "F min (MHz)"}, {EditXmax, "F max (MHz)"}, {EditYmin, "Y min"}, {EditYmax, "Y max"}};
+    for (const auto& bound : bounds)
+        bound.first->OnKeyDown = [this, e = bound.first, name = bound.second](int& key, plat::ShiftState) {
             if (key != plat::VK_RETURN) return;
+            const FieldStatus status([this](const std::string& text) { StatusParamS->SetSimpleText(text); });
             std::string error;
             if (!DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, error)) {
-                StatusParamS->SetSimpleText(error);
+                status.Refuse(error);
                 ShowDrawnBounds();
                 return;
             }
             ManualBounds = true;
             Redraw();
+            status.Took(name, e->Text());
         };
     // Buttons.
     b.On(Panel1);
@@ -622,10 +630,12 @@ DeembedAxes TFormParamS::TypedOrDrawnBounds() const {
 }
 
 void TFormParamS::ShowDrawnBounds() {
-    EditXmin->SetText(FloatToStrDot(chart_.AxisXMin / 1e6));
-    EditXmax->SetText(FloatToStrDot(chart_.AxisXMax / 1e6));
-    EditYmin->SetText(FloatToStrDot(chart_.AxisYMin));
-    EditYmax->SetText(FloatToStrDot(chart_.AxisYMax));
+    // Six significant digits at most, so a bound fits its edit whole.
+    const auto text = [](double v) { return SetNombreFormat(v, "%.6g"); };
+    EditXmin->SetText(text(chart_.AxisXMin / 1e6));
+    EditXmax->SetText(text(chart_.AxisXMax / 1e6));
+    EditYmin->SetText(text(chart_.AxisYMin));
+    EditYmax->SetText(text(chart_.AxisYMax));
 }
 
 void TFormParamS::PaintBoxParamSMouseDown(int x, int y) {

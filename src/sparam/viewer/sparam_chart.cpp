@@ -217,11 +217,23 @@ ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& i
         AxisYMax = in.YMax;
     } else {
         if (!bounds) return ChartProblem::Scale;
-        AxisXMin = in.XLog ? FloorDecade(DataXMin, SignMode(DataXMin)) : 0;
-        AxisXMax = CeilDecade(DataXMax, SignMode(DataXMax));
+        // A linear axis follows the data (whole grid steps around it); a pair
+        // within round-off of one value spans as one value does.
+        if (in.XLog) {
+            AxisXMin = FloorDecade(DataXMin, SignMode(DataXMin));
+            AxisXMax = CeilDecade(DataXMax, SignMode(DataXMax));
+        } else {
+            const AxisScale x = AutoLinearAxis(DataXMin, DataXMax);
+            AxisXMin = x.WindowMin;
+            AxisXMax = x.WindowMax;
+        }
         if (in.YLog) {
             AxisYMin = FloorDecade(DataYMin, SignMode(DataYMin));
             AxisYMax = CeilDecade(DataYMax, SignMode(DataYMax));
+        } else if (!IsSpreadPair(DataYMin, DataYMax)) {
+            const AxisScale y = AutoLinearAxis(DataYMin, DataYMax);
+            AxisYMin = y.WindowMin;
+            AxisYMax = y.WindowMax;
         } else {
             const double span = DataYMax - DataYMin;
             const double s = SParamNiceStep(span == 0 ? 1 : span);
@@ -305,13 +317,11 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
     if (in.XLog) {
         xLo = FloorDecade(AxisXMin, SignMode(AxisXMin));
         xHi = CeilDecade(AxisXMax, SignMode(AxisXMax));
-    } else if (AxisXMax > 0) {
-        const double m = AxisXMax / std::pow(10.0, std::floor(std::log10(AxisXMax)));
-        const double p = std::pow(10.0, DecadeExponent(AxisXMax));
-        if (m > 5 && m <= 10) xHi = 10 * p, xStep = p;
-        else if (m > 2.5 && m <= 5) xHi = 5 * p, xStep = 0.5 * p;
-        else if (m > 1 && m <= 2.5) xHi = 2.5 * p, xStep = 0.25 * p;
-        else xHi = p, xStep = 0.1 * p;
+    } else if (AxisXMax > AxisXMin) {
+        // Lines at whole steps from the window's left edge on.
+        xStep = LinearGridStep(AxisXMin, AxisXMax);
+        xLo = std::ceil(AxisXMin / xStep - 1e-9) * xStep;
+        xHi = AxisXMax;
     }
     // The grid's Y range and step.
     double yLo = 0, yHi = 0, yStep = 0;
@@ -338,9 +348,9 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
         }
         c.SetPenStyle(PortPenStyle::Dash);
     } else if (xStep > 0) {
-        const int n = std::min(MaxGridLines, RoundToInt((xHi - xLo) / xStep));
-        for (int k = 0; k < n; ++k) {
-            const double x = xLo + k * xStep;
+        for (int k = 0; k < MaxGridLines; ++k) {
+            const double x = LinearGridValue(xLo, k, xStep);
+            if (x >= xHi - 1e-9 * xStep) break;
             line(pixelOf(x, yLo), pixelOf(x, yHi), true);
             text(pixelOf(x, yLo), 0, -15, MantissaExponentText(x, 2, false), true);
         }
@@ -351,7 +361,7 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
         c.TextOut(PaintWidth - (in.PrintMode ? 100 : 85), PixelTrunc(title.y) - (in.PrintMode ? 45 : 35), "Frequency");
 
     // Horizontal lines and their labels.
-    const double xa = in.XLog || xStep > 0 ? xLo : AxisXMin, xb = in.XLog || xStep > 0 ? xHi : AxisXMax;
+    const double xa = in.XLog ? xLo : AxisXMin, xb = in.XLog ? xHi : AxisXMax;
     if (in.YLog) {
         const int n = DecadeCount(yLo, yHi);
         for (int k = 0; k < n; ++k) {

@@ -60,7 +60,7 @@ TEST(DeembedGraph, AutomaticBoundsAndTheirEdits) {
         bool user = false;
         DeembedAxisTexts texts;
         DeembedAxes a;
-        ASSERT_TRUE(DeembedResolveAxes(c.curves, false, user, texts, a)) << c.what;
+        ASSERT_TRUE(DeembedResolveAxes(c.curves, true, false, user, texts, a)) << c.what;
         EXPECT_DOUBLE_EQ(a.Xmin, c.want.Xmin) << c.what;
         EXPECT_DOUBLE_EQ(a.Xmax, c.want.Xmax) << c.what;
         EXPECT_DOUBLE_EQ(a.Ymin, c.want.Ymin) << c.what;
@@ -74,7 +74,27 @@ TEST(DeembedGraph, AutomaticBoundsAndTheirEdits) {
     bool user = false;
     DeembedAxisTexts texts;
     DeembedAxes a;
-    EXPECT_FALSE(DeembedResolveAxes({Curve({})}, false, user, texts, a));
+    EXPECT_FALSE(DeembedResolveAxes({Curve({})}, true, false, user, texts, a));
+}
+
+TEST(DeembedGraph, LinearFrequencyAxisFollowsTheData) {
+    // A W-band measurement, 75 to 110 GHz: a linear axis spans it, a logarithmic one its decades.
+    const std::vector<std::vector<Point2DType>> curves{Curve({{75e9, 0.2}, {90e9, 0.3}, {110e9, 0.25}})};
+    const struct {
+        bool xLog;
+        double xmin, xmax;
+        const char *tmin, *tmax;
+    } cases[] = {{false, 75e9, 110e9, "75000", "110000"}, {true, 1e10, 1e12, "10000", "1000000"}};
+    for (const auto& c : cases) {
+        bool user = false;
+        DeembedAxisTexts texts;
+        DeembedAxes a;
+        ASSERT_TRUE(DeembedResolveAxes(curves, c.xLog, false, user, texts, a));
+        EXPECT_DOUBLE_EQ(a.Xmin, c.xmin) << c.xLog;
+        EXPECT_DOUBLE_EQ(a.Xmax, c.xmax) << c.xLog;
+        EXPECT_EQ(texts.Xmin, c.tmin) << c.xLog;
+        EXPECT_EQ(texts.Xmax, c.tmax) << c.xLog;
+    }
 }
 
 TEST(DeembedGraph, UserBoundsAndTheirFallBack) {
@@ -100,7 +120,7 @@ TEST(DeembedGraph, UserBoundsAndTheirFallBack) {
         bool user = true;
         DeembedAxisTexts edits = c.edits;
         DeembedAxes a;
-        ASSERT_TRUE(DeembedResolveAxes(curves, c.yLog, user, edits, a));
+        ASSERT_TRUE(DeembedResolveAxes(curves, true, c.yLog, user, edits, a));
         EXPECT_EQ(user, c.kept) << c.edits.Xmin << " " << c.edits.Xmax << " " << c.edits.Ymin;
         if (c.kept) {
             EXPECT_DOUBLE_EQ(a.Xmin, ParseEngValue(c.edits.Xmin) * 1e6);

@@ -99,22 +99,21 @@ TEST(SParamChart, AutomaticBoundsAndGridOfALinearChart) {
     in.Simu = &simu;
     EXPECT_EQ(chart.Draw(c, in), ChartProblem::None);
     EXPECT_DOUBLE_EQ(chart.AxisXMin, 0);
-    EXPECT_DOUBLE_EQ(chart.AxisXMax, 1e10);
+    EXPECT_DOUBLE_EQ(chart.AxisXMax, 3e9);  // the data's range, in whole steps
     EXPECT_NEAR(chart.AxisYMin, 0.1, 1e-12);
     EXPECT_NEAR(chart.AxisYMax, 0.9, 1e-12);
     const std::vector<std::string> t = Texts(c);
-    const std::vector<std::string> want{"0E+0", "1E+9", "2E+9", "3E+9", "4E+9", "5E+9", "6E+9", "7E+9", "8E+9", "9E+9",
-                                        "Frequency", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9",
+    const std::vector<std::string> want{"0E+0", "5E+8", "1E+9", "1.5E+9", "2E+9", "2.5E+9", "Frequency", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9",
                                         "Simu. S11 Mag (linear)"};
     EXPECT_EQ(t, want);
     // The three points marked, joined, inside the box.
     EXPECT_EQ(Count(c, "Ellipse"), 3 + 1);  // and the legend's mark
-    // The first point: x 1 MHz on 0..10 GHz, y 0.12 on 0.1..0.9.
+    // The first point: x 1 MHz on 0..3 GHz, y 0.12 on 0.1..0.9.
     const auto p = chart.PlotToScreen({1e6, 0.12}, false, false);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->x, 10);
+    EXPECT_EQ(p->x, static_cast<int>(std::lround(10 + 786 * 1e6 / 3e9)));
     EXPECT_EQ(p->y, static_cast<int>(std::lround(668 - 658 * 0.025)));
-    EXPECT_NEAR(chart.ScreenToPlot(403, 339, false, false).x, (393.0 / 786) * 1e10, 1);
+    EXPECT_NEAR(chart.ScreenToPlot(403, 339, false, false).x, (393.0 / 786) * 3e9, 1);
 }
 
 TEST(SParamChart, LogarithmicAxesDrawDecadesAndDottedLines) {

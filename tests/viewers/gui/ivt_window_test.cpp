@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -145,6 +146,35 @@ TEST_F(IVtWindowTest, AFileLongerThanTheWindowHoldsIsSaidToBeCut) {
     // A file within the bound says nothing of the kind.
     w.UpdateOptions(file);
     EXPECT_EQ(w.StatusBarIVt->SimpleText(), file + " read: 2 signals found, 5 points found.");
+}
+
+TEST_F(IVtWindowTest, LongRunsDrawTheWholeLoopOnTheIVPlot) {
+    // v = sin, i = 0.01 cos at 50 MHz in 20 ps steps: an ellipse, as many turns as the file holds.
+    for (int samples : {10000, 20001}) {
+        SCOPED_TRACE(samples);
+        std::string listing = Listing.substr(0, Listing.find("0\t0.0"));
+        char row[96];
+        for (int k = 0; k < samples; ++k) {
+            const double w50 = 2 * 3.14159265358979 * 50e6 * k * 20e-12;
+            std::snprintf(row, sizeof row, "%d\t%.6e\t%.6e\t%.6e\t\n", k, k * 20e-12, 0.01 * std::cos(w50),
+                          std::sin(w50));
+            listing += row;
+        }
+        w.UpdateOptions(folder.Write("loop" + std::to_string(samples) + ".txt", listing));
+        ASSERT_TRUE(w.Data().Loaded);
+        testkit::Pump();
+        testkit::GrabToPng(&w, "ivt_window_loop_" + std::to_string(samples));
+        // The curve's colour in every quarter of the I-V plot, not only at the t = 0 dot.
+        const QImage img = w.PaintBox_IVt->grab().toImage();
+        const TColor c = w.GraphIVt().CourbesSimuProperties(1).Color;
+        const QRgb curve = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        int quarter[2][2] = {{0, 0}, {0, 0}};
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == (curve & 0xFFFFFF)) ++quarter[2 * y / img.height()][2 * x / img.width()];
+        for (const auto& half : quarter)
+            for (int count : half) EXPECT_GT(count, 100);
+    }
 }
 
 TEST_F(IVtWindowTest, CancelledOpenKeepsTheData) {

@@ -70,11 +70,11 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     ASSERT_EQ(form.Data().PointCount, 31);
     EXPECT_EQ(form.Data().CurveCount, 1);
     EXPECT_EQ(form.Data().Header1, "Bench measurement");
-    // Automatic bounds rounded out to decades, in MHz and ohms.
+    // Automatic bounds in MHz and ohms: the linear X axis follows the data (1 MHz to 1 GHz).
     testkit::Pump();
-    EXPECT_EQ(form.EditXmin->Text(), "0,1");
+    EXPECT_EQ(form.EditXmin->Text(), "0");
     EXPECT_EQ(form.EditXmax->Text(), "1000");
-    EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 1e5);
+    EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 0);
 
     testkit::Click(form.ButtonTD);
     EXPECT_EQ(form.EditTd->Text(), "4.944");
@@ -133,8 +133,8 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
         testkit::PressKey(b.edit, plat::VK_RETURN);
         EXPECT_EQ(form.StatusBarDeembed->SimpleText(), b.why);
         EXPECT_FALSE(form.Data().UserAxes);
-        EXPECT_EQ(form.EditXmin->Text(), "0,1");
-        EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 1e5);
+        EXPECT_EQ(form.EditXmin->Text(), "0");
+        EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 0);
     }
     EXPECT_TRUE(ui.Messages().empty());
     testkit::ReplaceText(form.EditXmin, "2");

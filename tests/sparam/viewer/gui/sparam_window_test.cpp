@@ -78,9 +78,9 @@ TEST_F(SParamWindow, MeasuredTwoPortCurvesConversionAndSave) {
     EXPECT_DOUBLE_EQ(form.MeasCurves[0].Points[0].x, 10e6);
     EXPECT_NEAR(form.MeasCurves[0].Points[0].y, 20 * std::log10(0.3 + 1e-9), 1e-9);
     EXPECT_TRUE(form.ReportedProblem().empty());
-    // Automatic bounds in the edits: 0 to 10 GHz, dB values on their step.
+    // Automatic bounds in the edits: 0 to 3 GHz, dB values on their step.
     EXPECT_EQ(form.EditXmin->Text(), "0");
-    EXPECT_EQ(form.EditXmax->Text(), "10000");
+    EXPECT_EQ(form.EditXmax->Text(), "3000");
     // A bound that is no number or empty, or a pair running downwards, is
     // refused by name at Enter: the edits show the bounds drawn, which stay.
     const std::string yMin = form.EditYmin->Text(), yMax = form.EditYmax->Text();
@@ -91,7 +91,7 @@ TEST_F(SParamWindow, MeasuredTwoPortCurvesConversionAndSave) {
         {form.EditXmin, "nan", "The field \"F min (MHz)\" needs a number: \"nan\" is not one."},
         {form.EditXmax, "", "The field \"F max (MHz)\" is empty: give it a number."},
         {form.EditYmin, "abc", "The field \"Y min\" needs a number: \"abc\" is not one."},
-        {form.EditXmin, "20000", "The field \"F min (MHz)\" (20000) lies above the field \"F max (MHz)\" (10000): "
+        {form.EditXmin, "20000", "The field \"F min (MHz)\" (20000) lies above the field \"F max (MHz)\" (3000): "
                                  "the start of a range must not lie above its stop."},
     };
     for (const auto& b : bounds) {
@@ -101,7 +101,7 @@ TEST_F(SParamWindow, MeasuredTwoPortCurvesConversionAndSave) {
         EXPECT_EQ(form.StatusParamS->SimpleText(), b.why);
         EXPECT_FALSE(form.ManualBounds);
         EXPECT_EQ(form.EditXmin->Text(), "0");
-        EXPECT_EQ(form.EditXmax->Text(), "10000");
+        EXPECT_EQ(form.EditXmax->Text(), "3000");
         EXPECT_EQ(form.EditYmin->Text(), yMin);
         EXPECT_EQ(form.EditYmax->Text(), yMax);
     }
@@ -144,6 +144,44 @@ TEST_F(SParamWindow, MeasuredTwoPortCurvesConversionAndSave) {
     testkit::Click(form.sbSaveMeasure);
     EXPECT_EQ(TestFolder::Read(saved), older);
     EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+}
+
+TEST_F(SParamWindow, AxesFollowTheDataAndAValidBoundShowsItselfAfterARefusal) {
+    // A W-band through line: |S21| = 1 written with round-off (1 +- 7.5e-8).
+    std::string text = "! through\n# GHz S MA R 50\n";
+    for (int i = 0; i <= 35; ++i) {
+        const std::string s21 = i % 2 ? "0.999999925" : "1.000000075";
+        text += FloatToStrDot(75 + i) + " 0.01 0 " + s21 + " " + FloatToStrDot(-10.0 * i) + " " + s21 + " " +
+                FloatToStrDot(-10.0 * i) + " 0.01 0\n";
+    }
+    Load(dir.Write("through.s2p", text));
+    AddMeas(2, 0);  // |S21|
+    testkit::Pump();
+    // The data's own range, and distinct round numbers on Y, each whole in its edit.
+    EXPECT_EQ(form.EditXmin->Text(), "75000");
+    EXPECT_EQ(form.EditXmax->Text(), "110000");
+    EXPECT_EQ(form.EditYmin->Text(), "0");
+    EXPECT_EQ(form.EditYmax->Text(), "2");
+    EXPECT_FALSE(testkit::GrabToPng(&form, "sparam_window_w_band_through").empty());
+    // F min 70000, then F max 50000 refused, then F max 120000: the status shows the bound now in force.
+    const struct {
+        plat::Edit* edit;
+        std::string text, status;
+    } steps[] = {
+        {form.EditXmin, "70000", "The field \"F min (MHz)\" now holds 70000."},
+        {form.EditXmax, "50000", "The field \"F min (MHz)\" (70000) lies above the field \"F max (MHz)\" (50000): "
+                                 "the start of a range must not lie above its stop."},
+        {form.EditXmax, "120000", "The field \"F max (MHz)\" now holds 120000."},
+    };
+    for (const auto& s : steps) {
+        if (s.edit == form.EditXmax) testkit::ReplaceText(form.EditXmin, "70000");
+        testkit::ReplaceText(s.edit, s.text);
+        testkit::PressKey(s.edit, plat::VK_RETURN);
+        EXPECT_EQ(form.StatusParamS->SimpleText(), s.status);
+    }
+    EXPECT_TRUE(form.ManualBounds);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "sparam_window_w_band_typed").empty());
 }
 
 TEST_F(SParamWindow, SmithDisplayAndReadOut) {
