@@ -412,7 +412,8 @@ TEST_F(NearFieldRunTest, SimulatedScanSaysWhatItDidInPlaceOfAnEarlierRefusal) {
                   w.UpdateOptions();
                   ASSERT_EQ(Dipoles().DipoleCount(), 0);
               }),
-              NoScanElementsStatus);
+              "No near-field element in the schematic: \"Simul. scan\" needs an inductor whose second property "
+              "is \"scan\", or a radiating interconnect.");
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&w, "scan_without_elements").empty());
 
