@@ -479,8 +479,13 @@ public:
 
 // ---- Status bar ----------------------------------------------------------
 
+// A text longer than its panel wraps onto more lines, and the bar grows to
+// show them all (up to kMostLines, the last cut with an ellipsis beyond); it
+// takes back the height it was given once its texts fit on one line again. A
+// panel is never wider than the part of the bar on screen.
 class StatusBar : public Control<QWidget> {
 public:
+    static constexpr int kMostLines = 6;
     explicit StatusBar(QWidget* parent, const std::string& name = {});
     // Adds a panel of the given width; returns its index.
     int AddPanel(int width, const std::string& text = {});
@@ -497,15 +502,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct PanelData {
         int width;
         std::string text;
     };
+    struct Cell {
+        QRect frame;
+        const std::string* text;
+    };
+    // The cells on show at the bar's present width, each with its text.
+    std::vector<Cell> Cells() const;
+    // The lines a text takes in a cell of that frame.
+    QStringList Lines(const QRect& frame, const std::string& text) const;
+    // Grows or shrinks the bar to the lines its texts take.
+    void Fit();
+
     std::vector<PanelData> panels_;
     bool simple_ = false;
     std::string simpleText_;
+    int givenHeight_ = -1;   // the height set from outside; -1 until first fitted
+    int fittedHeight_ = -1;  // the height Fit set last
 };
 
 // ---- Picture -------------------------------------------------------------

@@ -6,6 +6,9 @@
 #include "util/file_io.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTextLayout>
 #include <qdrawutil.h>
 #include <algorithm>
 
@@ -128,6 +131,7 @@ StatusBar::StatusBar(QWidget* parent, const std::string& name) : Control(parent,
 
 int StatusBar::AddPanel(int width, const std::string& text) {
     panels_.push_back({width, text});
+    Fit();
     update();
     return PanelCount() - 1;
 }
@@ -139,6 +143,7 @@ std::string StatusBar::PanelText(int i) const {
 void StatusBar::SetPanelText(int i, const std::string& t) {
     if (i < 0 || i >= PanelCount()) return;
     panels_[static_cast<size_t>(i)].text = t;
+    Fit();
     update();
 }
 
@@ -149,40 +154,100 @@ int StatusBar::PanelWidth(int i) const {
 void StatusBar::SetPanelWidth(int i, int w) {
     if (i < 0 || i >= PanelCount()) return;
     panels_[static_cast<size_t>(i)].width = w;
+    Fit();
     update();
 }
 
 void StatusBar::SetSimplePanel(bool s) {
     simple_ = s;
+    Fit();
     update();
 }
 
 void StatusBar::SetSimpleText(const std::string& t) {
     simpleText_ = t;
+    Fit();
     update();
+}
+
+std::vector<StatusBar::Cell> StatusBar::Cells() const {
+    if (simple_ || panels_.empty()) return {{rect().adjusted(0, 2, 0, 0), &simpleText_}};
+    std::vector<Cell> cells;
+    int x = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        // The last panel reaches the right edge; none goes past it.
+        const int rest = std::max(width() - x, 0);
+        const int w = i + 1 == panels_.size() ? rest : std::min(panels_[i].width, rest);
+        cells.push_back({QRect(x, 2, std::max(w - 2, 0), height() - 2), &panels_[i].text});
+        x += w;
+    }
+    return cells;
+}
+
+QStringList StatusBar::Lines(const QRect& frame, const std::string& text) const {
+    const int w = frame.width() - 6;
+    const QString q = ToQ(text);
+    if (w < 20 || fontMetrics().horizontalAdvance(q) <= w) return {q};
+    // Between words where it can, anywhere in a word longer than the cell.
+    QTextLayout layout(q, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(w);
+        lines << q.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.size() > kMostLines) {
+        const QString rest = QStringList(lines.mid(kMostLines - 1)).join(' ');
+        lines = lines.mid(0, kMostLines - 1);
+        lines << fontMetrics().elidedText(rest, Qt::ElideRight, w);
+    }
+    return lines;
+}
+
+void StatusBar::Fit() {
+    if (givenHeight_ < 0 || height() != fittedHeight_) givenHeight_ = height();
+    qsizetype most = 1;
+    for (const Cell& c : Cells()) most = std::max(most, Lines(c.frame, *c.text).size());
+    const int wanted = most == 1 ? givenHeight_
+                                 : std::max(givenHeight_, static_cast<int>(most) * fontMetrics().lineSpacing() + 8);
+    fittedHeight_ = wanted;
+    if (wanted == height()) return;
+    // An aligned bar keeps to its side; one placed by hand keeps its bottom edge.
+    const int top = AlignOf(this) == Align::None ? y() + height() - wanted : y();
+    SetBounds(x(), top, width(), wanted);
+}
+
+void StatusBar::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (height() != fittedHeight_) givenHeight_ = height();
+    // A new width may wrap the texts otherwise; the bar is fitted once the
+    // layout that resized it is done.
+    if (e->size().width() != e->oldSize().width())
+        QMetaObject::invokeMethod(this, [bar = QPointer<StatusBar>(this)] {
+            if (bar) bar->Fit();
+        }, Qt::QueuedConnection);
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
-    p.setPen(palette().color(QPalette::WindowText));
-    auto cell = [&](const QRect& r, const std::string& text) {
-        qDrawShadePanel(&p, r, palette(), true, 1);
-        const QRect inner = r.adjusted(3, 1, -3, -1);
+    const int spacing = fontMetrics().lineSpacing();
+    for (const Cell& c : Cells()) {
+        qDrawShadePanel(&p, c.frame, palette(), true, 1);
+        const QRect inner = c.frame.adjusted(3, 1, -3, -1);
+        const QStringList lines = Lines(c.frame, *c.text);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(ToQ(text), Qt::ElideRight, inner.width()));
-    };
-    if (simple_ || panels_.empty()) {
-        cell(rect().adjusted(0, 2, 0, 0), simpleText_);
-        return;
-    }
-    int x = 0;
-    for (size_t i = 0; i < panels_.size(); ++i) {
-        // The last panel reaches the right edge.
-        const int w = i + 1 == panels_.size() ? std::max(width() - x, 0) : panels_[i].width;
-        cell(QRect(x, 2, w - 2, height() - 2), panels_[i].text);
-        x += w;
+        // The lines as one block, centred in the cell's height.
+        int y = inner.top() + std::max((inner.height() - static_cast<int>(lines.size()) * spacing) / 2, 0);
+        for (const QString& line : lines) {
+            p.drawText(QRect(inner.left(), y, inner.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter,
+                       fontMetrics().elidedText(line, Qt::ElideRight, inner.width()));
+            y += spacing;
+        }
     }
 }
 

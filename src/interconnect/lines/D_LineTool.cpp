@@ -273,6 +273,7 @@ void LineToolForm::GenerateGeometry() {
         return;
     }
     trial.CopyParamGeoElecToClone(*line_);
+    sizeCaptions_ = chain.Captions();
 }
 
 void LineToolForm::sbApplyClick() {
@@ -388,7 +389,9 @@ void LineToolForm::LaunchParamAnalysis() {
     line_->SetSweepParamNbPts(count);
     line_->ResuAnalyseParam[1].x = std::numeric_limits<double>::quiet_NaN();
     std::string message;
-    const bool done = ::LaunchParamAnalysis(*line_, message);
+    const bool done = ::LaunchParamAnalysis(*line_, message, [this](const std::string& key) {
+        return CaptionOfKey(sizeCaptions_, key);
+    });
     ReportSweep(done ? std::string() : message);
     // Only the points computed are plotted: a point the model refused (a
     // cross-section that cannot exist) has no value to show.

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class D_Graph2D;
@@ -119,6 +120,9 @@ private:
     void ReportSweep(const std::string& message);
 
     bool refreshing_ = false;  // the refresh sets the sweep type without sweeping
+    // The captions of the fields the line's inputs were last taken from, by
+    // input key: the sweep's notes name the sizes by them.
+    std::vector<std::pair<std::string, std::string>> sizeCaptions_;
     std::unique_ptr<D_Graph2D> side_;
     std::unique_ptr<Graph2D> graph_;
 };

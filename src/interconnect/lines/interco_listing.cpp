@@ -199,6 +199,12 @@ double CoupledLinesMutualInduc(double W, double S, double T, double H) {
     return static_cast<double>(2e-7L / 2 * std::log((a * a + D * D) / (D * D + r * r)));
 }
 
+std::string CaptionOfKey(const KeyCaptions& captions, const std::string& key) {
+    for (const auto& [k, caption] : captions)
+        if (k == key) return caption;
+    return key;
+}
+
 void FieldChain::Pass(const std::string& key, double value) {
     if (Going()) accepted = line_.SetParamIn(key, value);
 }
@@ -244,11 +250,8 @@ void FieldChain::Count(const std::string& text, const std::string& caption, cons
 
 void FieldChain::CableGeometry() {
     if (!Going()) return;
-    message_ = CableGeometryFault(line_, line_.LineType, [this](const std::string& key) {
-        for (const auto& [k, caption] : captions_)
-            if (k == key) return caption;
-        return key;
-    });
+    message_ = CableGeometryFault(line_, line_.LineType,
+                                  [this](const std::string& key) { return CaptionOfKey(captions_, key); });
     if (!message_.empty()) accepted = false;
 }
 

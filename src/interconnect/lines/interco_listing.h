@@ -56,6 +56,11 @@ double CoupledLinesMutualInduc(double W, double S, double T, double H);
 // turn, and the chain stops at the first field that cannot be read or lies
 // outside its bounds (`read` false) or whose value the line refuses (`accepted`
 // false); later fields are neither read nor passed.
+// The captions the fields of a line's inputs were read under, by input key.
+using KeyCaptions = std::vector<std::pair<std::string, std::string>>;  // key, caption
+// The caption of the field read for `key`; the key itself when none was.
+std::string CaptionOfKey(const KeyCaptions& captions, const std::string& key);
+
 class FieldChain {
 public:
     explicit FieldChain(rlcgLine& line) : line_(line) {}
@@ -87,6 +92,8 @@ public:
     // What the check reports: the refusal naming a field, empty after a field
     // read without a caption that failed, else the reason the line gave.
     std::string Message() const;
+    // The captions of the fields read with one (Named).
+    const KeyCaptions& Captions() const { return captions_; }
 
     bool read = true;
     bool accepted = true;
@@ -94,7 +101,7 @@ public:
 private:
     rlcgLine& line_;
     std::string message_;
-    std::vector<std::pair<std::string, std::string>> captions_;  // key, caption
+    KeyCaptions captions_;
 };
 
 inline constexpr const char* BurialDepthMessage =

@@ -3,6 +3,7 @@
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/fichier.h"
+#include "util/text_words.h"
 
 #include <cmath>
 #include <limits>
@@ -118,7 +119,7 @@ void WriteNominalBlocks(rlcgLine& line, Fichier& file, const char* geometryTitle
 
 }  // namespace
 
-bool LaunchParamAnalysis(rlcgLine& line, std::string& message) {
+bool LaunchParamAnalysis(rlcgLine& line, std::string& message, const SizeName& name) {
     message.clear();
     const int count = line.ParamInSweep_Nb;
     const double lo = line.ParamInSweep_min, hi = line.ParamInSweep_max;
@@ -154,8 +155,15 @@ bool LaunchParamAnalysis(rlcgLine& line, std::string& message) {
             y = clone.GetParamOut(outKey);
         } else if (allDone) {
             allDone = false;
-            message = "The point " + inKey + " = " + FloatToStrDot(x) + " was not computed: " +
-                      clone.ReadErrorMessage();
+            // A cross-section that cannot exist is worded with the names the
+            // user knows; other refusals are the line's own.
+            const std::string fault =
+                name ? CableGeometryFault(clone, clone.LineType, name) : std::string();
+            // Named for the user, the value carries its unit's prefix: 1.833mm.
+            const std::string value =
+                name ? FormatEngValue(x, 3) + line.ListParamInUnit[line.ParamInChosen] : FloatToStrDot(x);
+            message = "The point " + (name ? Quoted(name(inKey)) : inKey) + " = " + value + " was not computed: " +
+                      (fault.empty() ? clone.ReadErrorMessage() : fault);
         }
         line.ResuAnalyseParam[i] = {x, y};
     }

@@ -3,6 +3,7 @@
 // two plain-text reports of a line: its computed parameters and its last sweep.
 // Every number of the reports is written with '.' as decimal mark; the date in
 // their header is NowDateTimeText's fixed form.
+#include "interconnect/lines/cable_geometry.h"
 #include "interconnect/lines/rlcg_line.h"
 
 #include <string>
@@ -18,8 +19,10 @@ class Fichier;
 // result is false. Settings that cannot be swept (a kind without a model, a
 // point count outside 1..100, a parameter index outside the lists, a
 // logarithmic range through or from zero) store nothing, give a message and
-// false.
-bool LaunchParamAnalysis(rlcgLine& line, std::string& message);
+// false. The failure names the swept input and the sizes of a cross-section
+// that cannot exist through `name` (the window's field captions); without it,
+// by their input keys.
+bool LaunchParamAnalysis(rlcgLine& line, std::string& message, const SizeName& name = {});
 
 // The geometry lines and the result lines of the line's present kind, appended
 // to the file's text block, which is then written and emptied.

@@ -223,3 +223,8 @@ private:
 // The scan window's status writer: the program's status line, then the
 // window's own status bar.
 void ShowScanStatus(const std::string& text);
+
+// What "Simul. scan" says on a schematic without a dipole to simulate.
+inline constexpr const char* NoScanElementsStatus =
+    "No near-field element in the schematic: \"Simul. scan\" needs an inductor whose second property is "
+    "\"scan\", or a radiating interconnect.";

@@ -19,6 +19,7 @@
 #include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/path_names.h"
+#include "util/text_words.h"
 
 namespace {
 
@@ -158,9 +159,17 @@ void TFormScan::LoadSimu() {
 }
 
 void TFormScan::sbSimuClick() {
+    if (computing_) return;
+    // Without a dipole there is nothing to simulate: the status says so in
+    // place of whatever an earlier press left there.
+    if (Dipoles().DipoleCount() == 0) {
+        ShowScanStatus(NoScanElementsStatus);
+        DrawScanData();
+        return;
+    }
     // The skip time is read before anything changes: a refused one keeps the
     // currents and the maps of the last run.
-    if (computing_ || !SkipTimeTaken()) return;
+    if (!SkipTimeTaken()) return;
     if (Scan().CurrentsLoaded) {
         DoScanSimu();
         return;
@@ -168,10 +177,16 @@ void TFormScan::sbSimuClick() {
     Dipoles().CurrentSampleCount = 0;
     const std::string file = EditSimuFile->Text();
     const char* example = SimuFileFilterIndex == 2 ? "example.raw" : "example.txt";
-    if (FileExists(file) && !SameFirstChars(PathBaseName(file), example, 9) && LoadSimuFile())
+    const bool readable = FileExists(file) && !SameFirstChars(PathBaseName(file), example, 9);
+    if (readable && LoadSimuFile()) {
         DoScanSimu();
-    else
-        DrawScanData();
+        return;
+    }
+    // A failed load has said why; a file not read says it here.
+    if (!readable)
+        ShowScanStatus("No currents are loaded from " + Quoted(file) +
+                       ": run the simulation, or pick its result file with \"...\".");
+    DrawScanData();
 }
 
 void TFormScan::DoScanSimu() {
@@ -211,6 +226,12 @@ void TFormScan::DoScanSimu() {
     // A new plan: the maps of the earlier one hold other frequencies.
     SimulatedMaps().Computed.fill(false);
     sbMeasured->SetDown(false);
+    // The run's plan takes the place of an earlier refusal at once, also when
+    // neither field is simulated and no progress follows.
+    ShowScanStatus("Simulated scan at " + (s.FreqCount == 1 ? ComboFreq->Items()[0] + " MHz"
+                                                            : Str(s.FreqCount) + " frequencies, " +
+                                                                  ComboFreq->Items()[0] + " to " +
+                                                                  ComboFreq->Items()[s.FreqCount - 1] + " MHz"));
     ComputeDipoleSpectra();
     const bool all = ComputeAllFrequencies();
     s.ScanComputed = all;

@@ -6,7 +6,6 @@
 #include "util/eng_number.h"
 #include "util/field_reader.h"
 
-#include <cmath>
 
 namespace {
 
@@ -21,14 +20,6 @@ Inputs ReadInputs(const REFields& f) {
     const bool leone = f.Model == 1;
     return {ParseEngValue(f.Freq), ParseEngValue(f.R), leone ? ParseEngValue(f.Theta) * DegToRad : 0,
             leone ? ParseEngValue(f.Phi) * DegToRad : 0};
-}
-
-// The field of a point at distance 0 (or not a number) is no number: refused,
-// naming the field.
-bool DistanceAccepted(const Inputs& in) {
-    if (in.r > 0 && std::isfinite(in.r)) return true;
-    RIMessage("Distance obs. point (m) must be > 0 !", "Error");
-    return false;
 }
 
 // The line at frequency fr with its loads evaluated there.
@@ -48,11 +39,16 @@ double Excitation(const REFields& f) {
     return f.CurrentDb ? DbuAToAmp(i) : i;
 }
 
-// The fields a computation reads, into `r`.
+// The fields a computation reads, into `r`, with the bounds the line model
+// takes: a size or permittivity it would refuse, a frequency of 0 or an
+// observation point at distance 0 (which has no field) is refused here by name,
+// before the line or the result shown changes.
 void ReadREFields(const REFields& f, FieldReader& r) {
-    r.Number(f.W, "Width (w)"), r.Number(f.T, "Thickness (t)"), r.Number(f.H, "Heigth (h)");
-    r.Number(f.L, "Length (L)"), r.Number(f.Epsr, "Dielectic perm");
-    r.Number(f.Freq, "Frequency (Hz)"), r.Number(f.R, "Distance obs. point (m)");
+    constexpr double smallest = 0.0001, largest = 1e9;  // mm
+    r.Within(f.W, "Width (w)", smallest, largest), r.Within(f.T, "Thickness (t)", smallest, largest);
+    r.Within(f.H, "Heigth (h)", smallest, largest), r.Within(f.L, "Length (L)", smallest, largest);
+    r.Within(f.Epsr, "Dielectic perm", 1, 1000);
+    r.Positive(f.Freq, "Frequency (Hz)"), r.Positive(f.R, "Distance obs. point (m)");
     if (f.Model == 1) {
         r.Number(f.Theta, "Theta (\u00b0)"), r.Number(f.Phi, "Phi (\u00b0)");
         r.Number(f.Voltage, "Excitation (x=-L/2)");
@@ -113,7 +109,6 @@ REPoint REComputePoint(rlcgLine& line, const REFields& f) {
     REPoint p;
     p.Ok = ExtractAt(line, in.f);
     p.Zc = line.Zc_se, p.EpsEff = line.eps_eff, p.FQuarter = line.FreqLambdaSur4;
-    if (p.Ok && !DistanceAccepted(in)) p.Ok = false;
     if (!p.Ok) return p;
     const double x = Excitation(f);
     if (f.Model == 1) {
@@ -133,7 +128,7 @@ bool RERunSweep(rlcgLine& line, const REFields& f, int kind, const std::string& 
     REFillPoints(sweep, kind, ParseEngValue(min), ParseEngValue(max), REPointCount(count, counted));
     const Inputs in = ReadInputs(f);
     REGenerateGeometry(line, f);
-    if (!ExtractAt(line, in.f) || !DistanceAccepted(in)) return false;
+    if (!ExtractAt(line, in.f)) return false;
     const double x = Excitation(f);
     if (f.Model == 1) {
         TransferOneWireLoads(line, f.LoadIndex, f.LoadValues);

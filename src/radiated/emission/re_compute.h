@@ -18,8 +18,9 @@ struct REFields {
     std::string LoadValues[2][6];
 };
 
-// Why the fields one computation reads cannot be used (a text that is no
-// number, the field named); empty when they can.
+// Why the fields one computation reads cannot be used, naming the field: a
+// text that is no number, a size or permittivity out of the line model's
+// bounds, a frequency or distance that is not above 0. Empty when they can.
 std::string REFieldsRefusal(const REFields& f);
 // The same for a sweep, with its bounds and count: also a count below 1 and a
 // minimum above the maximum.

@@ -4,6 +4,7 @@
 #include "util/eng_number.h"
 #include "util/field_reader.h"
 #include "util/file_io.h"
+#include "util/text_words.h"
 
 #include <cmath>
 
@@ -140,6 +141,8 @@ void TFormMask::sbSaveMaskClick() {
                                              MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     WriteTextFileAtomic(name, MaskFileText(EditDataRef->Text(), ref_, mask_));
+    // The status bar tells of the save in place of an earlier refusal.
+    StatusBarMask->SetSimpleText("Mask saved in " + Quoted(name) + ".");
 }
 
 void TFormMask::sbCloseClick() {

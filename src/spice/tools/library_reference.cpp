@@ -35,6 +35,8 @@ std::vector<std::string> LoadLibPreview(const std::string& fileName, bool& found
 
 std::string LibraryRefusal(const std::string& typed) {
     if (TrimBlanks(typed).empty()) return "No library file is given: type its path or pick one with \"...\".";
+    if (DirectoryExists(typed))
+        return "The library path \"" + typed + "\" is a folder: give a library file in it, or pick one with \"...\".";
     if (FindExistingFile(typed).empty())
         return "The library file \"" + typed + "\" does not exist: no library is inserted.";
     return {};

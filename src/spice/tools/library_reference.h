@@ -15,8 +15,8 @@ void FindLibTextInSchematic();
 // line "No lib file found" (found := false).
 std::vector<std::string> LoadLibPreview(const std::string& fileName, bool& found);
 
-// Why "OK" cannot insert the library file named by `typed`: none given, or no
-// such file. Empty when it can.
+// Why "OK" cannot insert the library file named by `typed`: none given, a
+// folder, or no such file. Empty when it can.
 std::string LibraryRefusal(const std::string& typed);
 
 // Adds the text item ".lib " + fileName at the world point (50, 75), makes the

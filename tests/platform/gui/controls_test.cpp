@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <array>
 #include <filesystem>
 
 using namespace plat;
@@ -360,6 +361,72 @@ TEST_F(WindowTest, AlignedControlsFillTheirSides) {
     check(600, 350);
     right->SetVisible(false);  // a hidden control leaves its side
     EXPECT_EQ(client->width(), 600);
+}
+
+// A status text longer than its panel wraps, and the bar grows to show every
+// line (the area above gives way); a panel set wider than the window wraps at
+// the window's edge. Once the texts fit on one line the bar takes back the
+// height it was given.
+TEST_F(WindowTest, StatusTextLongerThanItsPanelWrapsAndTheBarGrows) {
+    Form form;
+    form.SetClientSize(400, 200);
+    auto* client = new Panel(&form, "PanelPlot");
+    client->SetAlign(Align::Client);
+    auto* status = new StatusBar(&form, "StatusBar1");
+    status->SetHeight(22);
+    status->AddPanel(600);
+    status->AddPanel(100);
+    form.Show();
+    testkit::Pump();
+    ASSERT_EQ(status->height(), 22);
+    const std::string text = "The field \"Fmin (MHz)\" (80) lies above the field \"Fmax (MHz)\" (50): the start of "
+                             "a range must not lie above its stop. No receiver curve is computed.";
+    const int spacing = status->fontMetrics().lineSpacing();
+    // The ink of the text: its first and last rows, and its rightmost column.
+    const auto ink = [&] {
+        const QImage image = status->grab().toImage();
+        int top = image.height(), bottom = -1, right = -1;
+        for (int y = 3; y < image.height() - 2; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (qGray(image.pixel(x, y)) < 80) {
+                    top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+                }
+        return std::array<int, 3>{top, bottom, right};
+    };
+    const struct {
+        int width;
+        bool simple;
+        int lines;  // at least
+    } cases[] = {{400, false, 2}, {400, true, 2}, {250, false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.simple ? " simple" : " panels"));
+        form.SetClientSize(c.width, 200);
+        status->SetSimplePanel(c.simple);
+        if (c.simple)
+            status->SetSimpleText(text);
+        else
+            status->SetPanelText(0, text);
+        testkit::Pump();
+        EXPECT_GE(status->height(), c.lines * spacing);
+        EXPECT_EQ(client->height() + status->height(), 200);
+        const auto [top, bottom, right] = ink();
+        EXPECT_GE(bottom - top, (c.lines - 1) * spacing) << top << " " << bottom;
+        EXPECT_LT(right, c.width - 4);
+        EXPECT_FALSE(testkit::GrabToPng(&form, "status_bar_wrapped_" + std::to_string(c.width) +
+                                                   (c.simple ? "_simple" : "_panels"))
+                         .empty());
+        if (c.simple)
+            status->SetSimpleText("Done.");
+        else
+            status->SetPanelText(0, "Done.");
+        EXPECT_EQ(status->height(), 22);
+    }
+    // A window wide enough shows the long text on one line.
+    status->SetSimplePanel(true);
+    status->SetSimpleText(text);
+    form.SetClientSize(1600, 200);
+    testkit::Pump();
+    EXPECT_EQ(status->height(), 22);
 }
 
 TEST_F(WindowTest, MenuItemsClickCheckAndRadioGroups) {

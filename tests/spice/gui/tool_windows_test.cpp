@@ -91,7 +91,8 @@ TEST_F(ToolWindows, LibraryTypedPathIsInsertedOrRefusedWithItsReason) {
         std::string said;  // empty: inserted
     } cases[] = {
         {missing, "The library file \"" + missing + "\" does not exist: no library is inserted."},
-        {Dir() + "/models", "The library file \"" + Dir() + "/models\" does not exist: no library is inserted."},
+        {Dir() + "/models", "The library path \"" + Dir() + "/models\" is a folder: give a library file in it, or "
+                            "pick one with \"...\"."},
         {"  ", "No library file is given: type its path or pick one with \"...\"."},
         {lib, ""},
     };

@@ -527,9 +527,10 @@ TEST_F(LineToolWindows, CableFieldsThatDoNotReadAreRefusedByNameKeepingTheListin
         EXPECT_LT(p.x, 1.8e-3);
         EXPECT_GT(p.y, 0) << p.x;
     }
-    EXPECT_NE(form.LabelSweep->Caption().find("was not computed: The inner conductor must lie inside its insulator"),
-              std::string::npos)
-        << form.LabelSweep->Caption();
+    // The sweep's note names the sizes by the captions of their fields.
+    const std::string note = form.LabelSweep->Caption();
+    EXPECT_EQ(note, "The point \"Inner diameter (d)\" = 1.833mm was not computed: The inner conductor must lie "
+                    "inside its insulator: \"Insulator diameter (D1)\" must be larger than \"Inner diameter (d)\".");
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "cable_modeling_coax_refused").empty());
     testkit::SelectTab(form.PageResults, 1);

@@ -382,4 +382,52 @@ TEST_F(NearFieldRunTest, RefusedSkipOrCountKeepsTheScan) {
     EXPECT_FALSE(testkit::GrabToPng(&w, "scan_refused_count_then_three").empty());
 }
 
+// "Simul. scan" after a refused "Nb Frequency": a valid run puts its plan in
+// the status at once (also with neither field simulated, when no progress
+// follows), and on a schematic without near-field elements it says why, as it
+// does without a result file. None of these presses raises a box.
+TEST_F(NearFieldRunTest, SimulatedScanSaysWhatItDidInPlaceOfAnEarlierRefusal) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    testkit::Click(w.checkSimulateH);
+    testkit::Click(w.checkSimulateE);
+    ASSERT_FALSE(Scan().SimulateH || Scan().SimulateE);
+    const auto refuseThenPress = [&](const std::function<void()>& between) {
+        w.EditFNb->SetText("0");
+        w.sbSimuClick();
+        EXPECT_EQ(w.StatusBarScan->SimpleText(),
+                  "The field \"Nb Frequency\" needs a whole number from 1 to 10: \"0\" is not one.");
+        w.EditFNb->SetText("1");
+        between();
+        const std::size_t said = ui.Messages().size();
+        w.sbSimuClick();
+        EXPECT_EQ(ui.Messages().size(), said);
+        return w.StatusBarScan->SimpleText();
+    };
+    EXPECT_EQ(refuseThenPress([] {}), "Simulated scan at 100.000 MHz");
+    EXPECT_TRUE(SimulatedMaps().Computed[1]);
+
+    // The schematic's scan elements switched off: no dipole is left.
+    EXPECT_EQ(refuseThenPress([&] {
+                  for (int i = 1; i <= Sch().SymbolCount; ++i) Sch().Symbols[i].Active = 0;
+                  w.UpdateOptions();
+                  ASSERT_EQ(Dipoles().DipoleCount(), 0);
+              }),
+              "No near-field element in the schematic: \"Simul. scan\" needs an inductor whose second property "
+              "is \"scan\", or a radiating interconnect.");
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "scan_without_elements").empty());
+
+    // The elements back, and a result file that is not there.
+    for (int i = 1; i <= Sch().SymbolCount; ++i) Sch().Symbols[i].Active = 1;
+    w.UpdateOptions();
+    const std::string none = JoinPath(folder.Path(), "none.txt");
+    w.EditSimuFile->SetText(none);
+    const std::size_t said = ui.Messages().size();
+    w.sbSimuClick();
+    EXPECT_EQ(w.StatusBarScan->SimpleText(),
+              "No currents are loaded from \"" + none + "\": run the simulation, or pick its result file with \"...\".");
+    EXPECT_FALSE(Scan().CurrentsLoaded);
+    EXPECT_EQ(ui.Messages().size(), said);
+}
+
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(REWindow, FrequencySweepPlotsEachPointAtItsOwnFrequencyAndSavesTheTable) 
     EXPECT_EQ(form.Graph(), nullptr);
 }
 
-TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlatAndAZeroFrequencyFails) {
+TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlat) {
     testkit::Click(form.RadioGroupModelMicrostrip->ItemButton(0));
     testkit::SelectComboItem(form.ComboBoxParamSweep, 1);
     form.EditParamMin->SetText("0");
@@ -162,11 +162,6 @@ TEST_F(REWindow, AngleSweepOfTheSimpleModelIsFlatAndAZeroFrequencyFails) {
     testkit::Pump(50);
     EXPECT_FALSE(testkit::GrabToPng(&form, "radiated_emission_simple_theta").empty());
 
-    form.EditFreq->SetText("0");
-    testkit::Click(form.sbPlotParamAnalysis);
-    const std::vector<std::string> expected = {"Min. frequency must be > 0 !",
-                                               "Erroneous geometric or electrical parameter !"};
-    EXPECT_EQ(ui.Messages(), expected);
 }
 
 // A field the sweep cannot use is refused naming it (letters read as scale
@@ -194,23 +189,42 @@ TEST_F(REWindow, SweepRefusesUnusableFieldsAndKeepsItsCurve) {
         });
 }
 
-// An observation point at distance 0 has no field: each model refuses it,
-// for one point and for a sweep, naming the field, and shows no "NAN".
-TEST_F(REWindow, DistanceZeroIsRefusedByName) {
-    form.EditR->SetText("0");
+// A field one computation cannot use, after a result is shown: each model
+// refuses it in a box naming the field, for one point and for a sweep, and
+// the result, its unit switch and the plotted curve stay. An observation point
+// at distance 0 and a frequency of 0 have no field; a size or permittivity out
+// of the line model's bounds would have been passed over, the line computing
+// with the last size it took.
+TEST_F(REWindow, UnusableFieldsAreRefusedByNameKeepingTheResult) {
+    testkit::Click(form.sbPlotParamAnalysis);
+    ASSERT_EQ(form.Sweep().N, 31);
     for (int model : {1, 0}) {
+        SCOPED_TRACE(model);
         testkit::Click(form.RadioGroupModelMicrostrip->ItemButton(model));
-        const std::size_t before = ui.Messages().size();
         testkit::Click(form.sbCompute);
-        ASSERT_EQ(ui.Messages().size(), before + 1) << model;
-        EXPECT_EQ(ui.Messages().back(), "Distance obs. point (m) must be > 0 !");
-        EXPECT_EQ(ui.dialogs.shown.back().flags, MB_OKCANCEL | MB_ICONERROR);
-        EXPECT_EQ(form.EditEFieldResult->Text(), "") << model;
-        EXPECT_FALSE(form.ResultValid());
-        testkit::Click(form.sbPlotParamAnalysis);
-        ASSERT_EQ(ui.Messages().size(), before + 2) << model;
-        EXPECT_TRUE(form.LabelErrorParam->isVisibleTo(&form));
+        const std::string shown = form.EditEFieldResult->Text();
+        ASSERT_TRUE(form.ResultValid());
+        ASSERT_FALSE(shown.empty());
+        const std::vector<RefusedField> cases = {
+            {form.EditR, "0", "Distance obs. point (m)"},  {form.EditR, "-3", "Distance obs. point (m)"},
+            {form.EditFreq, "0", "Frequency (Hz)"},        {form.EditFreq, "nan", "Frequency (Hz)"},
+            {form.EditWmicro, "0", "Width (w)"},           {form.EditHmicro, "2e9", "Heigth (h)"},
+            {form.EditEpsr, "0.5", "Dielectic perm"},
+        };
+        for (const auto& command : {form.sbCompute, form.sbPlotParamAnalysis})
+            ExpectRefusedInABox(ui, cases, [&] { testkit::Click(command); }, [&] {
+                EXPECT_EQ(form.EditEFieldResult->Text(), shown);
+                EXPECT_TRUE(form.ResultValid());
+                EXPECT_EQ(form.Graph()->ReturnNbPtCourbesSource("Simu", 1), 31);
+                EXPECT_FALSE(form.LabelErrorParam->isVisibleTo(&form));
+            });
     }
+    EXPECT_EQ(ui.Messages().back(),
+              "The field \"Dielectic perm\" needs a number from 1 to 1000: \"0.5\" is not one.");
+    testkit::ReplaceText(form.EditR, "0");
+    testkit::Click(form.sbCompute);
+    EXPECT_EQ(ui.Messages().back(),
+              "The field \"Distance obs. point (m)\" needs a number above 0: \"0\" is not one.");
 }
 
 }  // namespace

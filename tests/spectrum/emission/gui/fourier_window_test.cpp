@@ -346,10 +346,13 @@ TEST_F(FourierWindowTest, ReceiverFieldsRefusedByNameKeepTheCurves) {
         testkit::ReplaceText(c.field, kept);
     }
     EXPECT_TRUE(ui.Messages().empty());
-    testkit::ReplaceText(w.EditRecFMin, "nan");
+    // The longest refusal, the range's, wraps in its panel, and the status bar
+    // grows to show it whole.
+    testkit::ReplaceText(w.EditRecFMin, "80");
     testkit::SelectTab(w.PageControl, 1);
     testkit::Click(w.sbReceiver);
     testkit::Pump();
+    EXPECT_GE(w.StatusFourier->height(), 2 * w.StatusFourier->fontMetrics().lineSpacing());
     EXPECT_FALSE(testkit::GrabToPng(&w, "fourier_receiver_field_refused").empty());
     // Valid fields sweep again, and the status bar tells of the new sweep.
     testkit::ReplaceText(w.EditRecFMin, "10");

@@ -124,12 +124,16 @@ TEST_F(MaskWindow, RefusedBuildSaysWhyAndKeepsTheMaskBuiltBefore) {
     }
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_refused_build_keeps_mask").empty());
-    // "Save Mask" after the last refusal writes the mask on show.
+    // "Save Mask" after the last refusal writes the mask on show, and the
+    // status bar says where in place of the refusal.
     const std::string out = dir.Path() + "/kept.txt";
     ui.dialogs.AnswerFile(out);
     testkit::Click(form.sbSaveMask);
     EXPECT_EQ(TestFolder::Read(out), "//Limits extracted from Ref signal in : " + ref +
                                          "\n\n0 0 0\n5E-9 0.5 0.5\n1.2E-8 1.4 3.2\n2E-8 3 3.2\n");
+    EXPECT_EQ(form.StatusBarMask->SimpleText(), "Mask saved in \"" + out + "\".");
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "mask_window_saved_after_refusal").empty());
     // Cleared, the mask is neither shown nor kept by a refusal.
     testkit::Click(form.SpeedButtonClear);
     testkit::ReplaceText(form.EditMargV, "abc");
