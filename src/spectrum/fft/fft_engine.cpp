@@ -83,6 +83,7 @@ FftData::~FftData() = default;
 void ClearEnergy(FftData& d, int plane) {
     if (plane < 0 || plane >= FftPlaneCount) return;
     std::fill(d.energy[plane].begin(), d.energy[plane].end(), NoBinValue);
+    d.planePoints[plane].clear();
 }
 
 void ClearPoints(FftData& d) {
