@@ -159,7 +159,9 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     // existing file is overwritten only after OK.
     const std::string out = dir.Write("result.s50", "older\n");
     ui.dialogs.AnswerFile(dir.Path() + "/result", 2);
+    ui.dialogs.AnswerMessage(IDOK);
     testkit::Click(form.sbSave);
+    ASSERT_EQ(ui.Messages(), std::vector<std::string>{"This file already exist. Will you overwrite it?"});
     EXPECT_EQ(TestFolder::Read(out), DeembedFileText(form.Data(), DeembedSaveType::S50));
     EXPECT_EQ(TestFolder::Read(out).rfind("Bench measurement of the load\r\nDeembedding - Parameters : Zc (ohms) = "
                                           "50 , Td (ns) = 2.5\r\nFreq (Hz)",
@@ -215,7 +217,7 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     ui.dialogs.AnswerFile(dir.Path() + "/again.s1p", 3);
     testkit::Click(form.sbSave);
     EXPECT_EQ(TestFolder::Read(dir.Path() + "/again.s1p"), s1p);
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages().size(), 2u);
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_refused_file_keeps_the_curves").empty());
 }
