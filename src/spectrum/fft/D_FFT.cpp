@@ -495,6 +495,8 @@ void TFormFFT::DumpFreqData() {
     const std::vector<FftFreqPoint>& sweep = d.planePoints[0];
     if (!sweep.empty() && (displayMode == modeDbm || displayMode == modedBmAC)) {
         StringFFT->SetRowCount(static_cast<int>(sweep.size()) + 1);
+        StringFFT->SetCells(1, 0, "Watt");
+        StringFFT->SetCells(2, 0, "dBm");
         for (std::size_t k = 0; k < sweep.size(); ++k) {
             const int row = static_cast<int>(k) + 1;
             const double w = sweep[k].value;

@@ -36,6 +36,7 @@ void PlotForwardPower(TFormFFT& fft, const ForwardPowerPlot& plot) {
     fft.displayMode = modeDbm;
     fft.PageModeUnivible();
     fft.PageControl->SetActivePage(fft.TabFreq);
+    fft.CheckSimu->SetChecked(true);  // the thresholds are the simulation curve
     // The frequency axis fits the thresholds, on a logarithmic scale.
     if (FitFrequencyAxis(plot.Points, fft.AxisSettings())) fft.sbLinX->SetDown(false);
     fft.StatusFFT->SetPanelText(1, ForwardPowerShown(plot.Points));

@@ -161,9 +161,7 @@ TEST_F(FftSusceptibilityTest, ForwardPowerStaysAtTheFrequenciesRun) {
     Spice().RfiFreqs = {1e6, 3.16227766e6, 10e6, 10.2e6};
     Susceptibility().RfiFwdPower = {0.5, 0.25, 0.125, 0.07};
     Susceptibility().RfiResultsFound = 4;
-    fft.displayMode = modeDbm;
-    fft.UpdateOptions(0);
-    fft.Show();
+    fft.Show();  // as opened, in its spectrum mode
     testkit::Click(rfi.sbAddPower);
     EXPECT_EQ(fft.displayMode, modeDbm);
     EXPECT_EQ(fft.PageControl->ActivePage(), fft.TabFreq);
@@ -172,6 +170,8 @@ TEST_F(FftSusceptibilityTest, ForwardPowerStaysAtTheFrequenciesRun) {
     const char* watts[] = {"0.500", "0.250", "0.125", "0.070"};
     const auto expectTable = [&] {
         ASSERT_EQ(fft.StringFFT->RowCount(), 5);
+        EXPECT_EQ(fft.StringFFT->Cells(1, 0), "Watt");
+        EXPECT_EQ(fft.StringFFT->Cells(2, 0), "dBm");
         for (int row = 1; row <= 4; ++row) {
             EXPECT_EQ(fft.StringFFT->Cells(0, row), freqs[row - 1]) << row;
             EXPECT_EQ(fft.StringFFT->Cells(1, row), watts[row - 1]) << row;
@@ -188,6 +188,13 @@ TEST_F(FftSusceptibilityTest, ForwardPowerStaysAtTheFrequenciesRun) {
     EXPECT_GT(fft.Scale().FreqToPixel(1), width / 20);
     EXPECT_LT(fft.Scale().FreqToPixel(10.2), width - width / 20);
     EXPECT_GT(fft.Scale().FreqToPixel(10.2) - fft.Scale().FreqToPixel(10), 5);
+    // Each threshold is drawn, marked at its own frequency and level.
+    EXPECT_TRUE(fft.CheckSimu->Checked());
+    const double mhz[] = {1, 3.16227766, 10, 10.2}, powers[] = {0.5, 0.25, 0.125, 0.07};
+    for (int k = 0; k < 4; ++k) {
+        const int x = fft.Scale().FreqToPixel(mhz[k]), y = fft.Scale().PlaneValueToPixel(false, powers[k]) + 1;
+        EXPECT_EQ(fft.PlotImage().pixelColor(x, y), QColor(0, 0, 0)) << k;
+    }
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&fft, "fft_forward_power_at_the_frequencies_run").empty());
 
