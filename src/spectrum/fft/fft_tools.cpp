@@ -57,6 +57,7 @@ double IdealValue(IdealPart part, const std::string& text) {
 
 std::string PlotIdealImpedance(FftData& d, IdealPart part, const std::string& text) {
     const double v = IdealValue(part, text);
+    d.planePoints[3].clear();
     for (int i = 1; i <= FftBinLast; i *= 2) {
         const double f = i * d.freqBase * 1e6;
         d.energy[3][static_cast<std::size_t>(i)] =

@@ -44,6 +44,9 @@ TEST(FftSusceptibility, ThresholdsStayAtTheFrequenciesRun) {
     EXPECT_NE(SpectrumTabText(saved).find("\n100300000\t"), std::string::npos) << SpectrumTabText(saved);
     EXPECT_EQ(ForwardPowerShown(plot.Points), "Forward power at threshold: 4 frequencies, 1 to 100.3 MHz");
     EXPECT_EQ(ForwardPowerShown({{3.16227766, 0.01}}), "Forward power at threshold at 3.162278 MHz");
+    // A spectrum computed later takes the plane back.
+    ComputeFFT(*d, 1, 0);
+    EXPECT_TRUE(d->planePoints[0].empty());
 }
 
 // The frequency axis after "Add Forward Power": logarithmic, every point inside
