@@ -411,10 +411,25 @@ void TFormEMR::ShowNotes(const std::vector<std::string>& notes) {
 }
 
 void TFormEMR::ButtonImportFilesClick() {
-    sets_.Notes.clear();
+    // Both series are read into new sets first: a file that does not read
+    // leaves the sets, the tabs and the analysis imported before as they were.
+    AgeingSets next = sets_;
+    next.Notes.clear();
+    const bool before = !next.BeforeFile.empty();
+    bool after = false, afterFound = false;
+    try {
+        if (before) ImportBeforeSeries(next, EditNbEntete->Text());
+        after = !next.AfterFile.empty() && next.BeforeLoaded;
+        if (after) afterFound = ImportAfterSeries(next);
+    } catch (const RudeviError& e) {
+        const std::string why = std::string(e.what()) + " What was imported before stays.";
+        StatusBarEMR->SetSimpleText(why);
+        ErrorBox(why);
+        return;
+    }
+    sets_ = std::move(next);
     ext_ = {};
     meas_.Curves.clear();
-    // Whatever stops the import, what was read is shown and the tabs follow it.
     struct Finish {
         TFormEMR& w;
         ~Finish() {
@@ -422,8 +437,8 @@ void TFormEMR::ButtonImportFilesClick() {
             w.ShowNotes(w.sets_.Notes);
             w.PaintBoxMeas->Invalidate();
         }
-    };
-    if (!sets_.BeforeFile.empty()) {
+    } finish{*this};
+    if (before) {
         TabDisplay->SetTabVisible(false);
         TabAnalysis->SetTabVisible(false);
         ButtonSaveEnvelop->setVisible(false);
@@ -431,8 +446,6 @@ void TFormEMR::ButtonImportFilesClick() {
         CheckBoxEMmax->SetChecked(false);
         ComboBoxSelAge->Items().Clear();
         ComboBoxProbaSel->Items().Clear();
-        Finish finish{*this};
-        ImportBeforeSeries(sets_, EditNbEntete->Text());
         const bool any = sets_.SampleCount() > 0;
         TabDisplay->SetTabVisible(any);
         SpeedButtonSaveCourbesBrutes->setVisible(any);
@@ -443,9 +456,8 @@ void TFormEMR::ButtonImportFilesClick() {
             ComboBoxProbaSel->SetItemIndex(0);
         }
     }
-    if (!sets_.AfterFile.empty() && sets_.BeforeLoaded) {
-        Finish finish{*this};
-        if (!ImportAfterSeries(sets_)) {
+    if (after) {
+        if (!afterFound) {
             TabDisplay->SetTabVisible(false);
             return;
         }

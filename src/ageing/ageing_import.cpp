@@ -2,6 +2,7 @@
 
 #include "plot/own_canvas_interaction.h"
 #include "schematic/spice_names.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
 
@@ -31,7 +32,14 @@ void ReadDataLines(const std::string& path, const TextLines& lines, int first, i
     const int have = end > static_cast<std::size_t>(first) ? static_cast<int>(end) - first : 0;
     if (have < count) throw AgeingShortFileError(path, have, reference, count);
     out.reserve(count);
-    for (int k = 0; k < count; ++k) out.push_back(parse(lines[static_cast<std::size_t>(first + k)]));
+    for (int k = 0; k < count; ++k) {
+        const std::size_t at = static_cast<std::size_t>(first + k);
+        try {
+            out.push_back(parse(lines[at]));
+        } catch (const ConversionError& e) {
+            throw SampleValueError(path, at + 1, e.Text(), NotANumberWhy);
+        }
+    }
 }
 
 }  // namespace
@@ -115,7 +123,16 @@ int DetectHeaderLength(const std::vector<std::string_view>& lines) {
     if (lines.empty()) return 0;
     if (lines[0].empty()) throw ConversionError("");
     const char open = lines[0][0];
-    if (open != '|' && open != '*') return 0;
+    if (open != '|' && open != '*') {
+        // A first line whose first word is no number names the columns.
+        const std::string_view first = lines[0].substr(0, lines[0].find_first_of(" \t;"));
+        try {
+            ParseMeasNumber(first);
+            return 0;
+        } catch (const ConversionError&) {
+            return 1;
+        }
+    }
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view l = lines[i];
         if (open == '|' ? (!l.empty() && l[0] == '|') : l == StarHeaderEnd) return static_cast<int>(i) + 1;

@@ -47,8 +47,9 @@ MeasPoint ParseBeforeLine(std::string_view line);
 MeasPoint ParseAfterLine(std::string_view line);
 // The header length of a file whose first line opens a header with '|' (closed by
 // the next line beginning with '|') or '*' (closed by the line
-// "Freq [Hz]   |   Amplitude [in selected units]"); 0 for any other first line.
-// An empty first line throws ConversionError.
+// "Freq [Hz]   |   Amplitude [in selected units]"); 1 for a first line whose
+// first word is no number (a line naming the columns, "Freq Ampl"); 0 for any
+// other first line. An empty first line throws ConversionError.
 int DetectHeaderLength(const std::vector<std::string_view>& lines);
 
 // A file of a series that holds fewer data lines than the first before-ageing
@@ -77,8 +78,9 @@ struct AgeingSets {
 };
 
 // Reads the before-ageing series of sets.BeforeFile with `headerText` header
-// lines (a number from 1 up; anything else reads no file). Stops with the
-// reader's error on a bad line or a short file; what was read stays in sets.
+// lines (a number from 1 up; anything else reads no file). Stops on a word that
+// is no number with SampleValueError naming the file, the line and the word,
+// and on a short file; what was read stays in sets.
 void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText);
 // Reads the after-ageing series of sets.AfterFile, its first file looked for at
 // the number of the first before-ageing file. Returns false when that file does

@@ -66,6 +66,14 @@ double ReadSampleValue(std::string_view word, std::string_view file, std::size_t
     return CheckedSample(value, word, file, line, maxMagnitude);
 }
 
+double ReadFileNumber(std::string_view word, std::string_view file, std::size_t line) {
+    try {
+        return ReadSampleValue(word, file, line);
+    } catch (const ConversionError&) {
+        throw SampleValueError(file, line, word, NotANumberWhy);
+    }
+}
+
 std::string TimeColumnRefusal(std::span<const double> time, std::string_view subject) {
     const std::string head(subject);
     if (time.size() < 2)

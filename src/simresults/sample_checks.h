@@ -57,6 +57,14 @@ void RefuseNonFiniteWord(std::string_view word, std::string_view file, std::size
 double ReadSampleValue(std::string_view word, std::string_view file, std::size_t line,
                        double maxMagnitude = NoSampleBound);
 
+// Why a word that is no number is refused, in a SampleValueError.
+inline constexpr const char* NotANumberWhy = "which is not a number";
+
+// As ReadSampleValue for a number of a table the user gives (a measurement, a
+// fixture): a word that is no number is refused the same way, naming the
+// file, the line and the word, rather than by a bare ConversionError.
+double ReadFileNumber(std::string_view word, std::string_view file, std::size_t line);
+
 // A value computed from the samples of a line (a magnitude from decibels or
 // from a complex pair), refused like a sample read when it is not finite or
 // exceeds maxMagnitude; `words` is the text shown for it.

@@ -1,6 +1,7 @@
 #include "util/field_reader.h"
 
 #include "util/eng_number.h"
+#include "util/errors.h"
 #include "util/field_number.h"
 #include "util/text_words.h"
 
@@ -69,6 +70,17 @@ int FieldReader::Count(std::string_view text, std::string_view caption, int most
     if (value) return *value;
     Refuse(error);
     return fallback;
+}
+
+double FieldReader::PlainDecimal(std::string_view text, std::string_view caption, StrToValOptions options) {
+    if (!Ok()) return 0;
+    try {
+        return StrToVal(text, options);
+    } catch (const ConversionError&) {
+        Refuse("The field " + Quoted(Named(caption)) + " needs a plain decimal number: " + Quoted(text) +
+               " is not one.");
+        return 0;
+    }
 }
 
 void FieldReader::Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption) {

@@ -6,6 +6,7 @@
 // stops once, showing that one message. A field is named by its label's text,
 // without a closing colon.
 #include "util/field_number.h"
+#include "util/plain_decimal.h"
 
 #include <functional>
 #include <string>
@@ -24,6 +25,11 @@ public:
     // A whole number from 1 to `most`: a count of points, segments or pairs.
     static constexpr int kNoCountLimit = ::kNoCountLimit;
     int Count(std::string_view text, std::string_view caption, int most = kNoCountLimit, int fallback = 1);
+    // The text of a field already read, read again as the plain decimal (digits
+    // and one mark: no exponent, no scale letter) that some values are built
+    // from, so that a text the reader took but that one cannot is refused by
+    // name rather than by a bare conversion error later.
+    double PlainDecimal(std::string_view text, std::string_view caption, StrToValOptions options = {});
     // A range whose start must not lie above its stop (both already read).
     void Ordered(double start, double stop, std::string_view startCaption, std::string_view stopCaption);
     // A refusal of the caller's own, kept when it is the first.

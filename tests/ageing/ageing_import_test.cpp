@@ -77,6 +77,9 @@ TEST(AgeingSeries, HeaderDetection) {
         {{"| run", "", "| end", "1e6 3"}, 3},
         {{"1e6 3", "2e6 4"}, 0},
         {{"* never closed", "1e6 3"}, 2},
+        {{"Freq Ampl", "1e6 3"}, 1},
+        {{"Freq;Level", "1e6;3"}, 1},
+        {{"-1.5e6\t3", "2e6\t4"}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(DetectHeaderLength(c.lines), c.header) << c.lines[0];
     EXPECT_THROW(DetectHeaderLength({"", "1e6 3"}), ConversionError);
@@ -119,23 +122,32 @@ TEST(AgeingSeries, LargeFirstFileIsCutAtTheLineCap) {
     EXPECT_EQ(sets.PointCount(), 49999);
 }
 
-// A file shorter than the first stops the import with a message naming it; the
-// samples read before it stay.
-TEST(AgeingSeries, ShortFileStopsTheImportNamingIt) {
+// A file shorter than the first, or holding a word that is no number, stops
+// the import with a message naming the file (and the line and the word).
+TEST(AgeingSeries, FilesThatDoNotReadStopTheImportNamingThem) {
     TestFolder dir("ageing_short");
     dir.Write("d1.txt", Spectrum(5, 0));
     dir.Write("d2.txt", Spectrum(5, 1));
-    const std::string shortFile = dir.Write("d3.txt", Spectrum(2, 2));
-    AgeingSets sets;
-    sets.BeforeFile = dir.Path() + "/d1.txt";
-    try {
-        ImportBeforeSeries(sets, "1");
-        FAIL() << "the short file was read";
-    } catch (const AgeingShortFileError& e) {
-        EXPECT_NE(std::string(e.what()).find(shortFile), std::string::npos) << e.what();
+    const std::string third = dir.Path() + "/d3.txt";
+    const struct {
+        std::string text, why;
+    } cases[] = {
+        {Spectrum(2, 2), "The file " + third + " holds 2 data lines, fewer than the 5 data lines of " + dir.Path() +
+                             "/d1.txt: the import stops there."},
+        {"Freq Ampl\n1e6\t3\n2e6\t4\n3e6\t4,5\n4e6 dB\t7\n5e6\t8\n",
+         "Line 5 of \"" + third + "\" holds \"dB\", which is not a number: the file is not read."},
+    };
+    for (const auto& c : cases) {
+        dir.Write("d3.txt", c.text);
+        AgeingSets sets;
+        sets.BeforeFile = dir.Path() + "/d1.txt";
+        try {
+            ImportBeforeSeries(sets, "1");
+            ADD_FAILURE() << "d3.txt was read";
+        } catch (const RudeviError& e) {
+            EXPECT_EQ(std::string(e.what()), c.why);
+        }
     }
-    ASSERT_GE(sets.SampleCount(), 2);
-    EXPECT_EQ(sets.Before[1].Points.size(), 5u);
 }
 
 TEST(AgeingSeries, AfterSeriesStartsAtTheFirstBeforeNumberAndMarksMissingSamples) {

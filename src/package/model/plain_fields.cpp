@@ -14,9 +14,9 @@ double ReadPlainField(FieldReader& fields, std::string_view text, std::string_vi
     case PlainField::Count: fields.Count(text, caption); break;
     }
     if (!fields.Ok()) return 0;
+    if (kind == PlainField::Number || kind == PlainField::Positive) return fields.PlainDecimal(text, caption);
     try {
-        if (kind == PlainField::Whole || kind == PlainField::Count) return pck::DecimalInt(text);
-        return StrToVal(text);
+        return pck::DecimalInt(text);
     } catch (const ConversionError&) {
         fields.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a plain decimal number: " +
                       Quoted(text) + " is not one.");

@@ -168,7 +168,10 @@ void TFormDeembed::sbLoadClick() {
         return;
     }
     Status("");
-    LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOf(DeembedMeasFile, OpenDialogS11in.FilterIndex));
+    if (!ReadOrRefuse([&] {
+            LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOf(DeembedMeasFile, OpenDialogS11in.FilterIndex));
+        }))
+        return;
     Status(data_.PointCount > 0 ? DeembedMeasFile + " loaded: " + Str(data_.PointCount) + " points."
                                 : DeembedMeasFile + " holds no measured point.");
 }
@@ -205,7 +208,7 @@ void TFormDeembed::ButtonDeembClick() {
         Status(field.Error());
         return;
     }
-    DeembedMatchedLine(data_, ns * 1e-9);
+    DeembedMatchedLine(data_, ns * 1e-9, TrimBlanks(EditTd->Text()));
     Status("");
 }
 
@@ -213,7 +216,18 @@ void TFormDeembed::SpeedButtonFileMatrixClick() {
     if (!MeasurementLoaded() || !OpenDialogMAtrix.Execute()) return;
     EditFileMatrix->SetText(OpenDialogMAtrix.FileName);
     if (!FileExists(OpenDialogMAtrix.FileName)) return;
-    DeembedThroughFixtureFile(data_, OpenDialogMAtrix.FileName);
+    if (ReadOrRefuse([&] { DeembedThroughFixtureFile(data_, OpenDialogMAtrix.FileName); })) Status("");
+}
+
+template <class F>
+bool TFormDeembed::ReadOrRefuse(F read) {
+    try {
+        read();
+        return true;
+    } catch (const RudeviError& e) {
+        Status(std::string(e.what()) + " The curves loaded before stay.");
+        return false;
+    }
 }
 
 void TFormDeembed::sbSaveClick() {
@@ -224,16 +238,15 @@ void TFormDeembed::sbSaveClick() {
         return;
     }
     if (!SaveDialog.Execute()) return;
-    const std::string chosen = SaveDialog.FileName;
-    if (FileExists(chosen) &&
+    const int index = SaveDialog.FilterIndex;
+    const DeembedSaveType type = index >= 1 && index <= 3 ? static_cast<DeembedSaveType>(index) : DeembedSaveType::Z;
+    const DeembedSavePlan plan = DeembedSaveAs(SaveDialog.FileName, type);
+    if (FileExists(plan.Name) &&
         plat::MessageBox("This file already exist. Will you overwrite it?", "Warning", MB_OKCANCEL | MB_ICONQUESTION) !=
             IDOK)
         return;
-    const int index = SaveDialog.FilterIndex;
-    const DeembedSaveType type = index >= 1 && index <= 3 ? static_cast<DeembedSaveType>(index) : DeembedSaveType::Z;
-    const std::string name = DeembedSaveName(chosen, type);
-    WriteTextFileAtomic(name, DeembedFileText(data_, type, EditTd->Text()));
-    Status("De-embedded result saved in " + name + ".");
+    WriteTextFileAtomic(plan.Name, DeembedFileText(data_, plan.Type));
+    Status("De-embedded result saved in " + plan.Name + ".");
 }
 
 void TFormDeembed::RadioGroupConversionClick() {

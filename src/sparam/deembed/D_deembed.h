@@ -76,6 +76,10 @@ private:
     // Redraws after a command, also one that stopped with an error.
     template <class F>
     void Command(F f);
+    // Runs a file's reading; a file refused (the logic's error) leaves the data
+    // as they were and says why in the status line. True when it was read.
+    template <class F>
+    bool ReadOrRefuse(F read);
     DeembedData data_;
     DeembedGraphView view_;
     std::unique_ptr<plat::CanvasPortAdapter> port_;

@@ -1,8 +1,11 @@
 #include "sparam/deembed/deembed.h"
 
 #include "sparam/data/sparam_convert.h"
+#include "simresults/sample_checks.h"
+#include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/path_names.h"
 #include "util/text_words.h"
 
 #include <charconv>
@@ -53,17 +56,18 @@ void StoreDeembedded(DeembedData& d, int i, double f, complexe s) {
     d.DeembZ11[static_cast<std::size_t>(i)] = At(f, ImpedanceFromReflection50(s));
 }
 
-void ReadOnePortTable(DeembedData& d, const TextLines& lines, DeembedFormat format) {
+void ReadOnePortTable(DeembedData& d, const std::string& path, DeembedFormat format) {
+    const TextLines lines = ReadTextFileLines(path);
     d.Header1 = lines.size() > 0 ? std::string(lines[0]) : std::string();
     d.Header2 = lines.size() > 1 ? std::string(lines[1]) : std::string();
     for (std::size_t l = 3; l < lines.size(); ++l) {
         const std::vector<std::string_view> f = LineFields(lines[l]);
         if (f.empty()) continue;
         const int i = NextPoint(d);
-        if (f.size() < 3) throw ConversionError(std::string(lines[l]));
-        const double freq = ParseEngValue(f[0]);
-        const double a = ParseEngValue(f[1]);
-        const double b = ParseEngValue(f[2]);
+        if (f.size() < 3) throw SampleValueError(path, l + 1, lines[l], "fewer than the three numbers of a point");
+        const double freq = ReadFileNumber(f[0], path, l + 1);
+        const double a = ReadFileNumber(f[1], path, l + 1);
+        const double b = ReadFileNumber(f[2], path, l + 1);
         const bool polar = format == DeembedFormat::S11MagPh || format == DeembedFormat::Z11MagPh;
         const complexe v = polar ? complexe{a * std::cos(b * DegToRad), a * std::sin(b * DegToRad)} : complexe{a, b};
         if (format == DeembedFormat::S11ReIm || format == DeembedFormat::S11MagPh)
@@ -98,15 +102,18 @@ SParamSet TouchstoneSOn50(const TouchstoneData& data) {
 }
 
 void LoadDeembedMeasurement(DeembedData& d, const std::string& path, DeembedFormat format) {
-    d.PointCount = 0;
-    d.CurveCount = 0;
+    // Read into a copy: a file refused half way leaves what was loaded before.
+    DeembedData next = d;
+    next.PointCount = 0;
+    next.CurveCount = 0;
     if (format == DeembedFormat::Touchstone)
-        ReadOnePortTouchstone(d, path);
+        ReadOnePortTouchstone(next, path);
     else
-        ReadOnePortTable(d, ReadTextFileLines(path), format);
-    d.CurveCount = 1;
-    d.UserAxes = false;
-    d.MeasLoaded = true;
+        ReadOnePortTable(next, path, format);
+    next.CurveCount = 1;
+    next.UserAxes = false;
+    next.MeasLoaded = true;
+    d = std::move(next);
 }
 
 double MatchedLineDelayNs(double epsr, double lengthMetres) { return std::sqrt(epsr) * lengthMetres * 1e9 / 3e8; }
@@ -121,9 +128,10 @@ double ReadDelayNs(const std::string& text) {
     return v;
 }
 
-void DeembedMatchedLine(DeembedData& d, double delaySeconds) {
+void DeembedMatchedLine(DeembedData& d, double delaySeconds, const std::string& delayText) {
     if (!d.MeasLoaded) return;
     d.Delay = delaySeconds;
+    d.Fixture = "Zc (ohms) = 50 , Td (ns) = " + (delayText.empty() ? FloatToStrDot(delaySeconds * 1e9) : delayText);
     for (int i = 0; i < d.PointCount; ++i) {
         const DeembedPoint& m = d.MeasS11[static_cast<std::size_t>(i)];
         const double theta = 2 * std::numbers::pi * m.Freq * delaySeconds;
@@ -143,8 +151,11 @@ complexe DeembedThroughFixture(complexe S11, complexe S12, complexe S21, complex
 
 void DeembedThroughFixtureFile(DeembedData& d, const std::string& path) {
     if (!d.MeasLoaded) return;
+    // The whole file is read before anything changes: a refused fixture leaves
+    // the result of the last de-embedding.
     const SParamSet s = TouchstoneSOn50(ReadTouchstone(path, 2));
     if (s.PointCount() > DeembedMaxPoints) throw RangeError();
+    d.Fixture = "Fixture (Touchstone file) = " + path;
     const int n = std::min(s.PointCount(), d.PointCount);
     for (int f = 1; f <= n; ++f) {
         const DeembedPoint& m = d.MeasS11[static_cast<std::size_t>(f - 1)];
@@ -157,14 +168,23 @@ void DeembedThroughFixtureFile(DeembedData& d, const std::string& path) {
     d.UserAxes = false;
 }
 
-std::string DeembedSaveName(const std::string& chosen, DeembedSaveType type) {
-    static constexpr const char* ext[] = {".z", ".s50", ".s1p"};
-    return StripExtension(chosen) + ext[static_cast<int>(type) - 1];
+namespace {
+constexpr const char* SaveExtensions[] = {".z", ".s50", ".s1p"};
+}  // namespace
+
+DeembedSavePlan DeembedSaveAs(const std::string& chosen, DeembedSaveType filterType) {
+    const std::size_t dot = ExtensionDot(ExtractFileNamePart(chosen));
+    if (dot == std::string::npos) return {chosen + SaveExtensions[static_cast<int>(filterType) - 1], filterType};
+    // A name typed with an extension is kept; a known one chooses the format.
+    const std::string ext = AsciiLowerCase(ExtractFileNamePart(chosen).substr(dot));
+    for (int k = 0; k < 3; ++k)
+        if (ext == SaveExtensions[k]) return {chosen, static_cast<DeembedSaveType>(k + 1)};
+    return {chosen, filterType};
 }
 
-std::string DeembedFileText(const DeembedData& d, DeembedSaveType type, const std::string& delayText) {
+std::string DeembedFileText(const DeembedData& d, DeembedSaveType type) {
     const std::string eol = "\r\n";
-    const std::string parameters = "Deembedding - Parameters : Zc (ohms) = 50 , Td (ns) = " + delayText;
+    const std::string parameters = "Deembedding - Parameters : " + d.Fixture;
     std::string text;
     if (type == DeembedSaveType::S1P)
         text = "!" + parameters + eol + "# HZ S RI R 50" + eol + "!freq S11RE S11IM" + eol;

@@ -36,6 +36,9 @@ struct DeembedData {
     bool MeasLoaded = false;
     bool UserAxes = false;   // the graph takes its bounds from the axis edits
     double Delay = 0;        // seconds, of the last matched-line de-embedding
+    // The fixture the de-embedded arrays were made with, as the saved file's
+    // header states it: the matched line's delay or the fixture file's name.
+    std::string Fixture;
     std::string Header1, Header2;  // first two lines of the last one-port table read
 };
 
@@ -57,10 +60,11 @@ inline constexpr const char* DeembedFixtureFilter = "Touchstone File|*.s2p";
 // de-embedded arrays are untouched. One-port tables: lines 1 and 2 become
 // Header1 and Header2, line 3 is skipped, then one point a line (frequency in
 // Hz and two values, separated by blanks or TABs, read as engineering values),
-// empty lines skipped. A number that cannot be read throws ConversionError, a
-// line of fewer than three fields ConversionError, more than 4010 points
-// RangeError; the points read before stay, CurveCount stays 0 and MeasLoaded as
-// it was. A file that cannot be read throws InOutError.
+// empty lines skipped. A word that is no number, or a line of fewer than three
+// fields, throws SampleValueError naming the file, the line and the word (the
+// Touchstone reader does the same), more than 4010 points RangeError; a file
+// that cannot be read throws InOutError. A refused file changes nothing: the
+// measurement and the result loaded before stay.
 void LoadDeembedMeasurement(DeembedData& d, const std::string& path, DeembedFormat format);
 
 // The S parameters of a Touchstone file referred to 50 ohms, whatever its
@@ -77,8 +81,9 @@ double ReadDelayNs(const std::string& text);
 
 // Matched-line de-embedding of every measured point with a line delay in
 // seconds: DeembS11 = MeasS11 e^(j 4 pi f delay). Nothing while no measurement
-// is loaded; CurveCount becomes 2 and UserAxes false.
-void DeembedMatchedLine(DeembedData& d, double delaySeconds);
+// is loaded; CurveCount becomes 2 and UserAxes false. The fixture is stated
+// with delayText, the delay in ns as typed (the delay itself when empty).
+void DeembedMatchedLine(DeembedData& d, double delaySeconds, const std::string& delayText = {});
 
 // The reflection of the device behind a two-port fixture whose port 2 faces the
 // device, from the reflection Gm measured at its port 1:
@@ -89,16 +94,25 @@ complexe DeembedThroughFixture(complexe S11, complexe S12, complexe S21, complex
 // frequency point belongs to the n-th measured point (the frequencies are not
 // compared); a fixture of fewer points de-embeds only the first ones, the later
 // de-embedded points keep their values. Nothing while no measurement is
-// loaded. Throws as ReadTouchstone, RangeError beyond 4010 points.
+// loaded. Throws as ReadTouchstone, RangeError beyond 4010 points, before
+// anything changes.
 void DeembedThroughFixtureFile(DeembedData& d, const std::string& path);
 
 // The saved file types, numbered as the save dialog's.
 enum class DeembedSaveType { Z = 1, S50 = 2, S1P = 3 };
-// The written name: `chosen` without its extension, then ".z", ".s50" or ".s1p".
-std::string DeembedSaveName(const std::string& chosen, DeembedSaveType type);
-// The text of the saved file, CR LF line ends; delayText is the "Delay (ns)"
-// field as it stands. The de-embedded arrays are written as they are.
-std::string DeembedFileText(const DeembedData& d, DeembedSaveType type, const std::string& delayText);
+// The file a save writes and its format. A name typed without an extension
+// gets the one of the dialog's file type (".z", ".s50", ".s1p"); a name with
+// one is written as typed, in the format its extension names (".z", ".s50",
+// ".s1p", in any case) or otherwise in the file type's.
+struct DeembedSavePlan {
+    std::string Name;
+    DeembedSaveType Type = DeembedSaveType::Z;
+};
+DeembedSavePlan DeembedSaveAs(const std::string& chosen, DeembedSaveType filterType);
+// The text of the saved file, CR LF line ends; its parameter line states the
+// fixture the result was made with. The de-embedded arrays are written as
+// they are.
+std::string DeembedFileText(const DeembedData& d, DeembedSaveType type);
 
 // The curve c (1 measurement, 2 de-embedded) as the graph draws it: x the
 // frequency, y |S11| (zParams false) or |Z11| in ohms, PointCount points.

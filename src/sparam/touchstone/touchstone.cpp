@@ -1,6 +1,7 @@
 #include "sparam/touchstone/touchstone.h"
 
 #include "schematic/spice_names.h"
+#include "simresults/sample_checks.h"
 #include "util/ascii.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
@@ -115,6 +116,10 @@ bool TouchstoneLineReader::Next(Line& line) {
         }
         searched_ = 0;
         const std::string_view whole(b, static_cast<std::size_t>(stop - b));
+        const bool atCr = stop < b + left && *stop == '\r';
+        // The LF of a CRLF leaves an empty line that is no line of the file.
+        if (!(afterCr_ && whole.empty() && stop < b + left && *stop == '\n')) ++lineNumber_;
+        afterCr_ = atCr;
         begin_ = std::min(end_, static_cast<std::size_t>(stop - buffer_.data()) + 1);
         if (!whole.empty() && whole[0] == '!') {
             line = {Kind::Comment, whole, whole};
@@ -160,7 +165,11 @@ bool TouchstoneFields::NextNumber(double& value) {
     }
     std::string_view field;
     Next(field);
-    value = ParseEngValue(field);
+    try {
+        value = ParseEngValue(field);
+    } catch (const ConversionError&) {
+        throw ConversionError(std::string(field));  // the whole word, not the character that stopped it
+    }
     return true;
 }
 
@@ -281,7 +290,13 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         }
         TouchstoneFields fields(line.text);
         double v;
-        while (fields.NextNumber(v)) {
+        while ([&] {
+            try {
+                return fields.NextNumber(v);
+            } catch (const ConversionError& e) {
+                throw SampleValueError(path, file.LineNumber(), e.Text(), NotANumberWhy);
+            }
+        }()) {
             if (read == 0) {
                 // A two-port noise line starts the noise block: a frequency not
                 // above the last point's and four numbers (minimum noise

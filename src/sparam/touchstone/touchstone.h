@@ -75,6 +75,9 @@ public:
     bool Next(Line& line);
     // Whether every line so far was passed over (a file of blanks only).
     bool Blank() const { return blank_; }
+    // The number in the file (from 1) of the line Next gave last; a CRLF ends
+    // one line.
+    std::size_t LineNumber() const { return lineNumber_; }
 
 private:
     void Fill();  // reads the next block, or notes the end of the file
@@ -84,6 +87,8 @@ private:
     std::size_t begin_ = 0, end_ = 0;  // the bytes not yet handed out
     std::size_t searched_ = 0;         // of them, those known to hold no line end
     bool atEnd_ = false, first_ = true, blank_ = true;
+    std::size_t lineNumber_ = 0;
+    bool afterCr_ = false;  // the last line ended at a CR
 };
 
 // The fields of a data text one after the other (runs of characters between
@@ -93,8 +98,9 @@ public:
     explicit TouchstoneFields(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
     bool Next(std::string_view& field);
     // The next field read as a number: plain decimal forms directly, the others
-    // (a scale letter, a decimal comma, a leading '+') through ParseEngValue,
-    // which throws ConversionError for a field it cannot read. false at the end.
+    // (a scale letter, a decimal comma, a leading '+') through ParseEngValue;
+    // ConversionError with the whole field for a field it cannot read. false at
+    // the end.
     bool NextNumber(double& value);
     // The fields left.
     int Remaining() const;

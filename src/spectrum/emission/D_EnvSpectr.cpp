@@ -332,8 +332,8 @@ void TFormEnvSpectr::Recompute() {
 
 void TFormEnvSpectr::UpdateOptions() {
     LabelErrorStatus->SetCaption("OK");
+    // Read-only but enabled: a disabled box greys its text on its grey ground.
     RichEditErrorMessage->SetText("");
-    RichEditErrorMessage->setEnabled(false);
     SpectrumUnit = EnvelopeUnitText(EnvelopeUnitOf(RadioGroupUnitSpectrum->ItemIndex()));
     MemoUnit = EditUnitMem->Text().empty() ? SpectrumUnit : EditUnitMem->Text();
     for (plat::Edit* e : {EditCursorTime, EditCursorVT, EditCursorFreq, EditCursorVF}) e->SetText("");

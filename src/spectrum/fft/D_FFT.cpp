@@ -345,9 +345,11 @@ void TFormFFT::UpdateOptions(int option) {
     if (displayMode == modeFFT) ComputeFFT(1, 0);
     // The power displays are filled by a susceptibility sweep, never by this
     // refresh: the window says what it needs rather than "0 points".
+    // Thresholds already put there stay, and the status says what they are.
     const bool power = displayMode == modeDbm || displayMode == modedBmAC;
-    LabelNoSweep->SetVisible(power);
-    if (power) StatusFFT->SetPanelText(1, NoSweepResultStatus);
+    const std::vector<FftFreqPoint>& sweep = d.planePoints[0];
+    LabelNoSweep->SetVisible(power && sweep.empty());
+    if (power) StatusFFT->SetPanelText(1, sweep.empty() ? NoSweepResultStatus : ForwardPowerShown(sweep));
     Redraw();
     UpdateScaleInfo();
 }
@@ -488,8 +490,24 @@ void TFormFFT::PaintFFTMouseMove(int x, int y) {
 
 void TFormFFT::DumpFreqData() {
     const FftData& d = Data();
-    StringFFT->SetRowCount(d.fftHalfSize + 1);
     auto cell = [](double v) { return FixedDot(v, 5, 3); };
+    // Thresholds of a sweep: a row per frequency run, in watts and dBm.
+    const std::vector<FftFreqPoint>& sweep = d.planePoints[0];
+    if (!sweep.empty() && (displayMode == modeDbm || displayMode == modedBmAC)) {
+        StringFFT->SetRowCount(static_cast<int>(sweep.size()) + 1);
+        StringFFT->SetCells(1, 0, "Watt");
+        StringFFT->SetCells(2, 0, "dBm");
+        for (std::size_t k = 0; k < sweep.size(); ++k) {
+            const int row = static_cast<int>(k) + 1;
+            const double w = sweep[k].value;
+            StringFFT->SetCells(0, row, FreqPointText(sweep[k].freqMHz));
+            StringFFT->SetCells(1, row, cell(w));
+            StringFFT->SetCells(2, row, w > 0 ? cell(WattToDbm(w)) : "");
+            StringFFT->SetCells(3, row, "");
+        }
+        return;
+    }
+    StringFFT->SetRowCount(d.fftHalfSize + 1);
     for (int i = 1; i <= d.fftHalfSize; ++i) {
         const double e0 = d.energy[0][i], e1 = d.energy[1][i], e2 = d.energy[2][i];
         StringFFT->SetCells(0, i, FixedDot(i * d.freqBase, 4, 1));

@@ -92,8 +92,44 @@ bool Read(const std::string& text, double minimum, double maximum, double def, d
 
 bool HasValue(double e) { return e > NoBinValue && std::isfinite(e); }
 
+void DrawLegend(Painter& p, const FftView& v, int plane, int width) {
+    const TColor colour = v.curveColors[plane];
+    const int x0 = width - 200, y0 = plane * 15 + 10;
+    p.Color(colour);
+    p.Line(x0 - 25, y0 + 5, x0 - 5, y0 + 5);
+    p.Text(x0, y0, colour, v.curveNames[plane]);
+}
+
+// A plane held as points at their own frequencies: each point marked with a
+// filled square, joined as lines or drawn as bars.
+void DrawPlanePoints(Painter& p, FftData& d, const FftView& v, const FftPlotScale& s, int plane, int width) {
+    const std::vector<FftFreqPoint>& points = d.planePoints[plane];
+    const int b = s.Bottom();
+    bool first = true;
+    int px = 0, py = 0;
+    const FftFreqPoint* highest = nullptr;
+    p.Color(v.curveColors[plane]);
+    for (const FftFreqPoint& q : points) {
+        if (!HasValue(q.value)) continue;
+        const int x = s.FreqToPixel(q.freqMHz);
+        const int y = s.PlaneValueToPixel(d.planeLinearY[plane], q.value) + 1;
+        if (v.drawAsLines && !first) p.Line(px, py, x, y);
+        if (!v.drawAsLines) {
+            p.Line(x, b, x, y);
+            p.Line(x + 1, b, x + 1, y);
+        }
+        p.FillCurrent(x - 2, y - 2, x + 3, y + 3);
+        px = x, py = y;
+        first = false;
+        if (!highest || q.value > highest->value) highest = &q;
+    }
+    if (highest) d.localF0[plane] = highest->freqMHz;
+    DrawLegend(p, v, plane, width);
+}
+
 void DrawPlaneCurve(Painter& p, FftData& d, const FftView& v, const FftPlotScale& s, int plane, bool markMax,
                     FftFreqDrawing& out, int width) {
+    if (!d.planePoints[plane].empty()) return DrawPlanePoints(p, d, v, s, plane, width);
     const std::vector<double>& e = d.energy[plane];
     const TColor colour = v.curveColors[plane];
     const int b = s.Bottom();
@@ -135,11 +171,7 @@ void DrawPlaneCurve(Painter& p, FftData& d, const FftView& v, const FftPlotScale
         if (e[i] > e[m]) m = i;
     d.localF0[plane] = m < 3 ? m * d.freqBase : ((e[m + 1] + e[m + 2] - e[m - 1] - e[m - 2]) / (2 * e[m]) + m) * d.freqBase;
     if (d.displayMode == modeFFT && markMax && plane == 0) out.status = PeakStatusText(d.localF0[plane], e[m]);
-    // Legend.
-    const int x0 = width - 200, y0 = plane * 15 + 10;
-    p.Color(colour);
-    p.Line(x0 - 25, y0 + 5, x0 - 5, y0 + 5);
-    p.Text(x0, y0, colour, v.curveNames[plane]);
+    DrawLegend(p, v, plane, width);
 }
 
 // A thick red step of an FCC limit from f1 to f2 MHz at a level.
@@ -256,28 +288,38 @@ FftFreqDrawing DrawFreqData(CanvasPort& c, FftData& d, const FftView& v, int wid
         if (d.displayMode == modeZ) z = d.planeLinearY[0] ? z + 20 : z * 10;
     }
     // Frequency axis and grid.
-    double f, fStep;
-    if (s.linearX) {
-        f = 0;
-        const double stop = s.freqStop;
-        fStep = stop < 1000 ? 100 : stop < 2000 ? 200 : stop < 5000 ? 500 : stop < 10000 ? 1000 : stop < 20000 ? 2000 : 5000;
-        out.xInGHz = fStep >= 1000;
-        s.freqScale = width / s.freqStop;
-    } else {
-        f = fStep = s.freqStart;
-        s.freqScale = width / std::log(s.freqStop / s.freqStart);
-    }
-    while (f < s.freqStop && fStep > 0) {
+    const auto frequencyLine = [&](double f, double fStep, bool label) {
         const int px = s.FreqToPixel(f);
         if (px > 0 && px <= width) {
-            if (s.linearX || (f <= 5 * fStep && f != 4 * fStep))
+            if (label)
                 p.Text(px - 8, b + 12, FftBlack,
-                       fStep >= 1000 ? FixedDot(f / 1000, 4, 0) + "G" : FixedDot(f, 4, 0) + "M");
+                       fStep >= 1000 ? FixedDot(f / 1000, 4, 0) + "G"
+                                     : f < 1 ? FixedDot(f, 3, 1) + "M" : FixedDot(f, 4, 0) + "M");
             p.DottedLine(px, 0, px, b);
         }
-        if (f == 10 || f == 100 || f == 1000) p.DottedLine(px, b, px, b + 5);
-        f += fStep;
-        if (!s.linearX && (f == 10 || f == 100 || f == 1000)) fStep *= 10;
+        return px;
+    };
+    if (s.linearX) {
+        const double stop = s.freqStop;
+        const double fStep =
+            stop < 1000 ? 100 : stop < 2000 ? 200 : stop < 5000 ? 500 : stop < 10000 ? 1000 : stop < 20000 ? 2000 : 5000;
+        out.xInGHz = fStep >= 1000;
+        s.freqScale = width / s.freqStop;
+        for (double f = 0; f < s.freqStop; f += fStep) {
+            const int px = frequencyLine(f, fStep, true);
+            if (f == 10 || f == 100 || f == 1000) p.DottedLine(px, b, px, b + 5);
+        }
+    } else {
+        // 1 to 9 times each decade from the one of the start on, labelled at 1,
+        // 2, 3 and 5; a tick under 10, 100 and 1000 MHz.
+        s.freqScale = width / std::log(s.freqStop / s.freqStart);
+        for (double decade = std::pow(10.0, std::floor(std::log10(s.freqStart))); decade > 0 && decade < s.freqStop;
+             decade *= 10)
+            for (int m = 1; m <= 9 && m * decade < s.freqStop; ++m) {
+                const int px = frequencyLine(m * decade, decade, m <= 5 && m != 4);
+                const double f = m * decade;
+                if (m == 1 && (f == 10 || f == 100 || f == 1000)) p.DottedLine(px, b, px, b + 5);
+            }
     }
     DrawLimits(p, v, s, width);
     // Curves, the simulated and measured ones with their maxima marked.

@@ -83,6 +83,7 @@ FftData::~FftData() = default;
 void ClearEnergy(FftData& d, int plane) {
     if (plane < 0 || plane >= FftPlaneCount) return;
     std::fill(d.energy[plane].begin(), d.energy[plane].end(), NoBinValue);
+    d.planePoints[plane].clear();
 }
 
 void ClearPoints(FftData& d) {
@@ -163,6 +164,7 @@ void ComputeFFT(FftData& d, int plane, int pointOffset) {
     const bool second = plane == 2;
     const double* x = (second ? d.points2 : d.points).data() + pointOffset;
     std::vector<double>& target = d.energy[second ? 1 : 0];
+    d.planePoints[second ? 1 : 0].clear();  // the spectrum replaces thresholds held there
 
     double sum = 0;
     for (int i = 0; i < n; ++i) sum += x[i];

@@ -33,6 +33,12 @@ const std::vector<std::string>& FftSizeItems();
 const std::vector<std::string>& FftWindowItems();
 
 // The window's record. Every buffer is on the heap and made with the record.
+// A value at a frequency of its own, off the bin grid.
+struct FftFreqPoint {
+    double freqMHz = 0;
+    double value = 0;
+};
+
 struct FftData {
     FftData();
     ~FftData();
@@ -50,6 +56,10 @@ struct FftData {
     std::array<std::vector<double>, FftPlaneCount> energy;         // [0 .. FftBinLast] each
     std::array<std::vector<std::uint8_t>, FftPlaneCount> energyPeak;  // booleans
     std::array<std::vector<std::int8_t>, FftPlaneCount> energyHarm;   // 0 none, 1 .. 127
+    // A curve held at its own frequencies rather than in bins (the thresholds of
+    // a susceptibility sweep, one per frequency run), in rising frequency. A
+    // plane that holds such points is drawn, listed and saved from them.
+    std::array<std::vector<FftFreqPoint>, FftPlaneCount> planePoints;
     double freqBase = 1000.0;  // bin step, MHz
     FFTdisplayType displayMode = modeFFT;
     std::vector<double> pointsTemp;  // [0 .. FftTempLast]
@@ -75,7 +85,7 @@ struct FftData {
     int hammingFor = 0;
 };
 
-// Bins 0 .. FftBinLast of a plane := NoBinValue when 0 <= plane <= 4.
+// Bins 0 .. FftBinLast of a plane := NoBinValue, and its points gone, when 0 <= plane <= 4.
 void ClearEnergy(FftData& d, int plane);
 // Every sample of a buffer := 0 and its count := 0.
 void ClearPoints(FftData& d);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <tuple>
 
@@ -56,6 +57,7 @@ double IdealValue(IdealPart part, const std::string& text) {
 
 std::string PlotIdealImpedance(FftData& d, IdealPart part, const std::string& text) {
     const double v = IdealValue(part, text);
+    d.planePoints[3].clear();
     for (int i = 1; i <= FftBinLast; i *= 2) {
         const double f = i * d.freqBase * 1e6;
         d.energy[3][static_cast<std::size_t>(i)] =
@@ -68,6 +70,7 @@ std::string PlotIdealImpedance(FftData& d, IdealPart part, const std::string& te
 void PlaneToPlane(FftData& d, int from, int to) {
     if (from < 0 || from >= FftPlaneCount || to < 0 || to >= FftPlaneCount) return;
     std::copy_n(d.energy[static_cast<std::size_t>(from)].begin(), 8193, d.energy[static_cast<std::size_t>(to)].begin());
+    d.planePoints[static_cast<std::size_t>(to)] = d.planePoints[static_cast<std::size_t>(from)];
     d.planeLinearY[static_cast<std::size_t>(to)] = d.planeLinearY[static_cast<std::size_t>(from)];
     d.activePlane = to;
 }
@@ -335,24 +338,35 @@ SpectrumTabContent FftSaveContent(const FftData& d, const SavedPlanes& planes, c
     std::vector<int> shown;
     for (int p = 0; p < 4; ++p)
         if (checked[p]) shown.push_back(p);
-    storage.assign(shown.size(), {});
-    auto level = [&](int plane, int i) {
-        const double e = d.energy[static_cast<std::size_t>(plane)][static_cast<std::size_t>(i)];
+    const auto level = [&](int plane, double e) {
         if (plane != 0 || e <= NoBinValue) return e;
         if (d.displayMode == modeFFT) return VoltToDbuV(e);
         if (d.displayMode == modeDbm) return WattToDbm(e);
         return e;
     };
-    for (int i = 1; i <= d.fftHalfSize && i <= FftBinLast; ++i) {
-        bool any = false;
-        for (int p : shown) any = any || d.energy[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] > NoBinValue;
-        if (!any) continue;
-        const double f = i * d.freqBase * 1e6;
-        for (std::size_t c = 0; c < shown.size(); ++c) {
-            const bool has = d.energy[static_cast<std::size_t>(shown[c])][static_cast<std::size_t>(i)] > NoBinValue;
-            storage[c].push_back({f, has ? level(shown[c], i) : -100.0});
+    // A row per frequency where a shown curve holds a value: the bins of a
+    // plane, or the frequencies of a plane held as points; -100 where a curve
+    // has nothing at that frequency.
+    std::map<double, std::vector<double>> rows;
+    const auto put = [&](std::size_t c, double hz, double value) {
+        std::vector<double>& row = rows[hz];
+        if (row.empty()) row.assign(shown.size(), -100.0);
+        row[c] = level(shown[c], value);
+    };
+    for (std::size_t c = 0; c < shown.size(); ++c) {
+        const std::size_t plane = static_cast<std::size_t>(shown[c]);
+        if (!d.planePoints[plane].empty()) {
+            for (const FftFreqPoint& q : d.planePoints[plane])
+                if (q.value > NoBinValue) put(c, q.freqMHz * 1e6, q.value);
+            continue;
         }
+        for (int i = 1; i <= d.fftHalfSize && i <= FftBinLast; ++i)
+            if (d.energy[plane][static_cast<std::size_t>(i)] > NoBinValue)
+                put(c, i * d.freqBase * 1e6, d.energy[plane][static_cast<std::size_t>(i)]);
     }
+    storage.assign(shown.size(), {});
+    for (const auto& [hz, row] : rows)
+        for (std::size_t c = 0; c < shown.size(); ++c) storage[c].push_back({hz, row[c]});
     SpectrumTabContent content = SaveHead(d.displayMode, created);
     for (std::size_t c = 0; c < shown.size(); ++c)
         content.Curves.push_back({names[shown[c]], std::span<const Point2DType>(storage[c])});

@@ -26,7 +26,7 @@ double IdealValue(IdealPart part, const std::string& text);
 // other bins keep their contents) and returns the curve's name, "Z(f) of C 10p".
 std::string PlotIdealImpedance(FftData& d, IdealPart part, const std::string& text);
 
-// Copies bins 0 .. 8192 of plane `from` into plane `to`, with its axis kind;
+// Copies bins 0 .. 8192 of plane `from` into plane `to`, with its points and axis kind;
 // `to` becomes the active plane.
 void PlaneToPlane(FftData& d, int from, int to);
 // The memory buttons "1" (memo 2) and "2" (memo 3): the status text of the copy
@@ -120,9 +120,10 @@ std::string SaveUnitText(FFTdisplayType mode);
 struct SavedPlanes {
     bool simu = true, measure = false, memo = false, memo2 = false;
 };
-// The table of the shown curves: one row per bin where a checked curve holds a
-// value, the missing levels of a row -100; the simulation in dBuV (FFT mode),
-// dBm (power mode) or as stored.
+// The table of the shown curves: one row per frequency where a checked curve
+// holds a value (its bins, or its own frequencies for a plane held as points),
+// the missing levels of a row -100; the simulation in dBuV (FFT mode), dBm
+// (power mode) or as stored.
 SpectrumTabContent FftSaveContent(const FftData& d, const SavedPlanes& planes, const std::string& created,
                                   std::vector<std::vector<Point2DType>>& storage);
 // The lines of the text memo in place of the curves, after the same first lines.

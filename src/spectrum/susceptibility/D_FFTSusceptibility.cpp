@@ -36,18 +36,17 @@ void PlotForwardPower(TFormFFT& fft, const ForwardPowerPlot& plot) {
     fft.displayMode = modeDbm;
     fft.PageModeUnivible();
     fft.PageControl->SetActivePage(fft.TabFreq);
+    fft.CheckSimu->SetChecked(true);  // the thresholds are the simulation curve
+    // The frequency axis fits the thresholds, on a logarithmic scale.
+    if (FitFrequencyAxis(plot.Points, fft.AxisSettings())) fft.sbLinX->SetDown(false);
+    fft.StatusFFT->SetPanelText(1, ForwardPowerShown(plot.Points));
     fft.Redraw();
     fft.UpdateScaleInfo();
-    fft.Tools().sbAutoFitClick();
 }
 
 void ConnectRfiToFFT(TFormRFI& rfi) {
     rfi.ShowTimeDisplay = [](const ManualThreshold& t) {
         if (TFormFFT* fft = FftWindow()) ShowThresholdWaveform(*fft, t);
-    };
-    rfi.FreqBaseMHz = [] {
-        TFormFFT* fft = FftWindow();
-        return fft ? fft->Data().freqBase : 1.0;
     };
     rfi.AddForwardPower = [](const ForwardPowerPlot& plot) {
         if (TFormFFT* fft = FftWindow()) PlotForwardPower(*fft, plot);

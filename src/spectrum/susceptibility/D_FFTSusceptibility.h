@@ -12,7 +12,9 @@
 // schematic's result and shown; after a failure the plot spans 1.2 times the
 // failure time and 1.2 times the limits, and the failure time is marked.
 void ShowThresholdWaveform(TFormFFT& fft, const ManualThreshold& threshold);
-// The thresholds into the simulation plane, shown in watts on the page "Freq".
+// The thresholds into the simulation plane at the frequencies run, listed in
+// watts on the page "Freq", the frequency axis fitted to them and the status
+// saying what is shown.
 void PlotForwardPower(TFormFFT& fft, const ForwardPowerPlot& plot);
 
 // Hooks the set-up window to the FFT window of the registry (looked up when a

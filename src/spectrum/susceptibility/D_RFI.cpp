@@ -306,6 +306,13 @@ void TFormRFI::ChangeFreqRfiBy(int sign) { EditFreqRfi->SetText(ChangeFreqRfi(Ed
 
 void TFormRFI::sbSpiceRfiClick() {
     RfiSetupInputs in = SetupInputs();
+    // A field that does not read stops the run before anything is written: the
+    // control file and the result files of the last run stay.
+    if (const std::string refused = RfiSetupRefusal(in); !refused.empty()) {
+        ShowStatus(refused);
+        ErrorBox(refused + " Nothing is simulated.");
+        return;
+    }
     if (in.Mode == "Manual") EditFreqRfi->SetText(ChangeFreqRfi(in.FreqRfi, 0));
     HideFftWindow();
     if (auto* spice = plat::Registry().Get<TFormSpice>("FormSpice")) spice->CheckPlot->SetEnabled(sbPlot->Down());
@@ -454,7 +461,7 @@ void TFormRFI::sbGetPowerClick() {
 }
 
 void TFormRFI::sbAddPowerClick() {
-    const ForwardPowerPlot plot = ForwardPowerBins(FreqBaseMHz ? FreqBaseMHz() : 1.0);
+    const ForwardPowerPlot plot = ForwardPowerPoints();
     ShowStatus(plot.Status);
     if (AddForwardPower) AddForwardPower(plot);
 }

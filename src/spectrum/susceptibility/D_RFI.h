@@ -45,10 +45,9 @@ public:
     RfiExtractionInputs ExtractionInputs() const;
 
     // Services of the FFT window, set when it exists: the time display of a
-    // manual extraction (shown whether or not the result was examined), and the forward powers put into its spectrum (its MHz
-    // per bin is asked first). Unset: nothing is shown there.
+    // manual extraction (shown whether or not the result was examined), and the
+    // forward powers put into its power display. Unset: nothing is shown there.
     std::function<void(const ManualThreshold&)> ShowTimeDisplay;
-    std::function<double()> FreqBaseMHz;
     std::function<void(const ForwardPowerPlot&)> AddForwardPower;
 
     plat::PageControl* PageControlAnalysis;

@@ -16,9 +16,19 @@
 // transient analysis (kind 1), dBm read from the AC result otherwise.
 FFTdisplayType SusceptibilityDisplayMode(std::uint8_t analysisKind);
 
-// Writes each threshold into its bin of plane 0 (bins outside 1 .. the plane's
-// last are left out).
+// The thresholds become plane 0, held at the frequencies run (what the plane
+// held before goes).
 void PutForwardPower(FftData& d, const ForwardPowerPlot& plot);
+// A frequency of such a point as the tables list it: MHz to the hertz, in the
+// shortest form ("3.162278", "50.5").
+std::string FreqPointText(double freqMHz);
+// What the power display shows of them: "Forward power at threshold: 3
+// frequencies, 1 to 100 MHz" (or "at 100 MHz" for one frequency).
+std::string ForwardPowerShown(const std::vector<FftFreqPoint>& points);
+// A logarithmic frequency axis around the points (MHz): a fifth of margin
+// beyond the lowest and the highest, and one decade at least. False, leaving
+// the axis, when there is no point.
+bool FitFrequencyAxis(const std::vector<FftFreqPoint>& points, FftPlotScale& axis);
 
 // A power at a frequency (Hz) into plane 0, keeping the larger of it and the
 // bin's value; bins outside 1 .. the plane's last are left out.

@@ -9,6 +9,7 @@
 #include "spice/run/spice_globals.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/field_reader.h"
 #include "util/file_io.h"
 #include "util/plain_decimal.h"
 #include "util/global_state.h"
@@ -182,6 +183,33 @@ std::string UpdateRfiSymbol(const RfiSetupInputs& in) {
 void ResetCouplerSymbols() {
     for (const auto& [i, s] : ActiveRecords(Sch().Symbols, Sch().SymbolCount))
         if (s.Kind == skCoupler) s.Props[5] = "0";
+}
+
+std::string RfiSetupRefusal(const RfiSetupInputs& in) {
+    FieldReader fields;
+    if (in.Mode == "Manual") {
+        fields.Positive(in.FreqRfi, "Freq (MHz)");
+        fields.Number(in.V0, in.ManualPower ? "Init. Power (dBm)" : "Init. Voltage (V)");
+        fields.Number(in.V1, in.ManualPower ? "Fin. Power (dBm)" : "Fin. Voltage (V)");
+    } else if (in.Mode == "Auto") {
+        const double lo = fields.Positive(in.FreqMin, "Freq Min (MHz)");
+        const double hi = fields.Positive(in.FreqMax, "Freq Max (MHz)");
+        fields.Ordered(lo, hi, "Freq Min (MHz)", "Freq Max (MHz)");
+        const char* step = in.LogStep ? "Pts per decade" : "Pts number";
+        fields.Count(in.FreqStep, step);
+        for (const auto& [text, caption] : {std::pair{in.FreqMin, "Freq Min (MHz)"}, std::pair{in.FreqMax, "Freq Max (MHz)"},
+                                            std::pair{in.FreqStep, step}})
+            fields.PlainDecimal(text, caption, kRfiStrToVal);
+        fields.Number(in.AmplMin, in.AutoPower ? "Ampl Min (dBm)" : "Ampl Min (V)");
+        fields.Number(in.AmplMax, in.AutoPower ? "Ampl Max (dBm)" : "Ampl Max (V)");
+    }
+    if (in.Mode == "Manual" || in.Mode == "Auto") {
+        const std::string& length = in.LengthItem == 0 ? in.Duration : in.Periods;
+        const char* caption = in.LengthItem == 0 ? "Simulation length (us)" : "Simulation length (periods)";
+        fields.Positive(length, caption);
+        fields.PlainDecimal(length, caption, kRfiStrToVal);
+    }
+    return fields.Error();
 }
 
 void PrepareSusceptibilityRun(const RfiSetupInputs& given) {

@@ -111,6 +111,14 @@ struct RfiSetupInputs {
     std::string Duration = "1.0", Periods = "100";
 };
 
+// Why "Generate Spice" cannot run with these inputs, naming the field, or
+// empty when it can: the frequencies of the page in use must be numbers above
+// 0, a sweep's minimum not above its maximum, its step number or points per
+// decade a whole number of 1 or more, the amplitudes numbers, the simulated
+// length a number above 0; the fields the plan reads as plain decimals must be
+// such. Checked before anything is written.
+std::string RfiSetupRefusal(const RfiSetupInputs& in);
+
 // The frequency step of the manual page's arrows: the new text (two decimals)
 // of `freqText` moved by sign (+1, -1; 0 re-reads it); sets RfiFreqHz.
 std::string ChangeFreqRfi(const std::string& freqText, int sign);

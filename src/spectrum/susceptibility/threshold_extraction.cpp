@@ -11,6 +11,7 @@
 #include "util/rounding.h"
 #include "util/scalar_math.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -292,7 +293,7 @@ std::vector<ThresholdLabels> AutoPowerExtraction(const std::string& controlFile,
     return found;
 }
 
-ForwardPowerPlot ForwardPowerBins(double freqBaseMHz) {
+ForwardPowerPlot ForwardPowerPoints() {
     const SusceptibilityState& st = Susceptibility();
     const SpiceGlobals& g = Spice();
     ForwardPowerPlot plot;
@@ -305,10 +306,10 @@ ForwardPowerPlot ForwardPowerBins(double freqBaseMHz) {
             points.push_back({g.RfiFreqs[k], st.RfiFwdPower[k]});
         }
     }
-    for (const auto& [f, p] : points) {
-        const long long bin = Round(f * 1e-6 / freqBaseMHz);
-        if (bin >= 1 && bin <= 16384) plot.Bins.push_back({static_cast<int>(bin), p});
-    }
+    for (const auto& [f, p] : points)
+        if (f > 0 && std::isfinite(f)) plot.Points.push_back({f * 1e-6, p});
+    std::stable_sort(plot.Points.begin(), plot.Points.end(),
+                     [](const FftFreqPoint& a, const FftFreqPoint& b) { return a.freqMHz < b.freqMHz; });
     if (!points.empty())
         plot.Status = "Add power " + Fixed(points[0].second, 5, 3) + " W at freq " + Fixed(points[0].first * 1e-6, 5, 0) +
                       " MHz";

@@ -86,11 +86,12 @@ ManualThreshold ManualPowerExtraction(const RfiExtractionInputs& in);
 // control file does not exist). The schematic's name is put back in any case.
 std::vector<ThresholdLabels> AutoPowerExtraction(const std::string& controlFile, const RfiExtractionInputs& in);
 
-// "Add Forward Power": the bins (f in MHz / freqBase, rounded, 1..16384) and
-// powers of the thresholds, and the status text. Manual mode: RfiFreqHz and
-// RfiFwdPowerLast.
+// "Add Forward Power": the thresholds at the frequencies run (MHz, W), in
+// rising frequency, each kept apart however close they lie, and the status
+// text. Manual mode: RfiFreqHz and RfiFwdPowerLast. Frequencies that are not
+// above 0 are left out.
 struct ForwardPowerPlot {
-    std::vector<std::pair<int, double>> Bins;
+    std::vector<FftFreqPoint> Points;
     std::string Status;
 };
-ForwardPowerPlot ForwardPowerBins(double freqBaseMHz);
+ForwardPowerPlot ForwardPowerPoints();

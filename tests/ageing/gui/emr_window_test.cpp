@@ -215,17 +215,19 @@ TEST_F(EmrWindow, ShortSeriesFileStopsTheImportNamingIt) {
     testkit::Click(form.ButtonImportFiles);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].find(shortFile), std::string::npos) << ui.Messages()[0];
-    EXPECT_EQ(form.Sets().SampleCount(), 3);
-    EXPECT_EQ(form.Sets().Before[1].Points.size(), 399u);
+    EXPECT_EQ(form.Sets().SampleCount(), 0);
+    EXPECT_FALSE(form.TabDisplay->TabVisible());
 }
 
-// After-ageing files whose header is shorter than the before-ageing one hold
-// as many data lines: they are read whole. One that holds fewer is refused with
-// a message naming it and both counts.
+// After-ageing files whose header is shorter than the before-ageing one (here
+// a line naming the columns) hold as many data lines: they are read whole. A
+// re-import whose after-ageing file is short, or holds a word that is no
+// number, is refused naming the file (and the line and word): the series, the
+// tabs and the analysis imported before stay.
 TEST_F(EmrWindow, AfterSeriesWithAShorterHeaderComparesDataLines) {
     for (int n = 1; n <= 2; ++n) {
         dir.Write("dut" + std::to_string(n) + ".txt", Spectrum("Receiver\nRun 4\nFreq;Level\n", 0.7 * n, ";"));
-        dir.Write("aged" + std::to_string(n) + ".txt", Spectrum("", 1.5 + n, "\t"));
+        dir.Write("aged" + std::to_string(n) + ".txt", Spectrum("Freq Ampl\n", 1.5 + n, "\t"));
     }
     TFormEMR form;
     form.UpdateOptions();
@@ -235,18 +237,39 @@ TEST_F(EmrWindow, AfterSeriesWithAShorterHeaderComparesDataLines) {
     testkit::Click(form.SpeedButtonNameBefore);
     ui.dialogs.AnswerFile(dir.Path() + "/aged1.txt");
     testkit::Click(form.SpeedButtonNameAfter);
-    const std::size_t before = ui.Messages().size();
     testkit::Click(form.ButtonImportFiles);
-    ASSERT_EQ(ui.Messages().size(), before) << ui.Messages().back();
+    ASSERT_TRUE(ui.Messages().empty()) << ui.Messages().back();
     ASSERT_EQ(form.Sets().AfterSampleCount(), 2);
     EXPECT_EQ(form.Sets().After[1].Points.size(), 399u);
     EXPECT_EQ(form.Sets().PointCount(), 399);
+    testkit::Click(form.ButtonLaunchAnalysis);
+    ASSERT_TRUE(form.TabAnalysis->TabVisible());
+    const double aged = form.Sets().After[1].Points[5].y;
 
-    const std::string shortFile = dir.Write("aged2.txt", "1e6\t3\n2e6\t4\n\n");
-    testkit::Click(form.ButtonImportFiles);
-    ASSERT_EQ(ui.Messages().size(), before + 1);
-    EXPECT_EQ(ui.Messages().back(), "The file " + shortFile + " holds 2 data lines, fewer than the 399 data lines of " +
-                                    dir.Path() + "/dut1.txt: the import stops there.");
+    const std::string aged2 = dir.Path() + "/aged2.txt";
+    std::string badWord = Spectrum("Freq Ampl\n", 2, "\t");
+    const std::size_t amplitude = badWord.find("\n3500000\t") + 9;  // on line 7
+    badWord.replace(amplitude, badWord.find('\n', amplitude) - amplitude, "abc");
+    const struct {
+        std::string text, why;
+    } refused[] = {
+        {"1e6\t3\n2e6\t4\n\n", "The file " + aged2 + " holds 2 data lines, fewer than the 399 data lines of " +
+                                     dir.Path() + "/dut1.txt: the import stops there."},
+        {badWord, "Line 7 of \"" + aged2 + "\" holds \"abc\", which is not a number: the file is not read."},
+    };
+    for (const auto& r : refused) {
+        dir.Write("aged2.txt", r.text);
+        const std::size_t shown = ui.Messages().size();
+        testkit::Click(form.ButtonImportFiles);
+        ASSERT_EQ(ui.Messages().size(), shown + 1);
+        EXPECT_EQ(ui.Messages().back(), r.why + " What was imported before stays.");
+        EXPECT_EQ(form.StatusBarEMR->SimpleText(), ui.Messages().back());
+        EXPECT_TRUE(form.TabAnalysis->TabVisible());
+        EXPECT_TRUE(form.TabDisplay->TabVisible());
+        EXPECT_EQ(form.Sets().AfterSampleCount(), 2);
+        EXPECT_EQ(form.Sets().After[1].Points[5].y, aged);
+        EXPECT_EQ(form.ComboBoxSelAge->Items().Count(), 2);
+    }
 }
 
 }  // namespace

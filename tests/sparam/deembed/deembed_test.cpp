@@ -3,6 +3,7 @@
 #include "sparam/deembed/deembed.h"
 
 #include "common/test_folder.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 
 #include <gtest/gtest.h>
@@ -245,8 +246,9 @@ int OpenFiles() {
     return n;
 }
 
-// A load that stops: the error, the lines counted, nothing drawn, the previous
-// load state kept and no file left open.
+// A load that stops: the error (naming the file, the line and the word that
+// did not read), the measurement and result loaded before kept whole and no
+// file left open.
 TEST(Deembed, StoppedLoads) {
     TestFolder dir{"deembed_errors"};
     std::string many = "a\nb\nc\n";
@@ -255,27 +257,36 @@ TEST(Deembed, StoppedLoads) {
         const char* name;
         std::string text;
         DeembedFormat format;
-        int pointsCounted;
-        double firstRe;  // of the first point read
-        enum { Conversion, Range, Touchstone, InOut } error;
+        enum { Word, Range, Touchstone, InOut } error;
+        std::string where;  // of a word that did not read: the line and the word
     };
     const ErrorCase cases[] = {
-        {"badnumber.s50", "a\nb\nc\n1\t0.5\t0\n2\tx\t0\n", DeembedFormat::S11ReIm, 2, 0.5, ErrorCase::Conversion},
-        {"twofields.z", "a\nb\nc\n1\t50\t0\n2\t50\n", DeembedFormat::Z11ReIm, 2, 0, ErrorCase::Conversion},
-        {"many.s50", many, DeembedFormat::S11ReIm, DeembedMaxPoints, 0, ErrorCase::Range},
-        {"short.s1p", "# HZ S RI\n1 0.5\n", DeembedFormat::Touchstone, 0, 0, ErrorCase::Touchstone},
-        {"missing.s50", "", DeembedFormat::S11ReIm, 0, 0, ErrorCase::InOut},
+        {"badnumber.s50", "a\nb\nc\n1\t0.5\t0\n2\tx\t0\n", DeembedFormat::S11ReIm, ErrorCase::Word, "Line 5|x"},
+        {"twofields.z", "a\nb\nc\n1\t50\t0\n2\t50\n", DeembedFormat::Z11ReIm, ErrorCase::Word, "Line 5|2\t50"},
+        {"badword.s1p", "# GHz S RI\r\n70 0.5 0\r\n\r\n75.0 abc def\r\n", DeembedFormat::Touchstone, ErrorCase::Word,
+         "Line 4|abc"},
+        {"many.s50", many, DeembedFormat::S11ReIm, ErrorCase::Range, ""},
+        {"short.s1p", "# HZ S RI\n1 0.5\n", DeembedFormat::Touchstone, ErrorCase::Touchstone, ""},
+        {"missing.s50", "", DeembedFormat::S11ReIm, ErrorCase::InOut, ""},
     };
     DeembedData d;
-    LoadDeembedMeasurement(d, dir.Write("good.s50", "a\nb\nc\n1\t0\t0\n"), DeembedFormat::S11ReIm);
+    LoadDeembedMeasurement(d, dir.Write("good.s50", "a\nb\nc\n1\t0.25\t0\n"), DeembedFormat::S11ReIm);
+    DeembedMatchedLine(d, 0);
     const int filesBefore = OpenFiles();
     for (const ErrorCase& c : cases) {
         const std::string path = c.error == ErrorCase::InOut ? dir.Path() + "/" + c.name : dir.Write(c.name, c.text);
         try {
             LoadDeembedMeasurement(d, path, c.format);
             ADD_FAILURE() << c.name << " loaded";
-        } catch (const ConversionError&) {
-            EXPECT_EQ(c.error, ErrorCase::Conversion) << c.name;
+        } catch (const SampleValueError& e) {
+            EXPECT_EQ(c.error, ErrorCase::Word) << c.name;
+            const std::size_t bar = c.where.find('|');
+            EXPECT_EQ(std::string(e.what()), c.where.substr(0, bar) + " of \"" + path + "\" holds \"" +
+                                                 c.where.substr(bar + 1) + "\", " +
+                                                 (c.format == DeembedFormat::Z11ReIm
+                                                      ? "fewer than the three numbers of a point"
+                                                      : "which is not a number") +
+                                                 ": the file is not read.");
         } catch (const RangeError&) {
             EXPECT_EQ(c.error, ErrorCase::Range) << c.name;
         } catch (const TouchstoneError&) {
@@ -283,14 +294,12 @@ TEST(Deembed, StoppedLoads) {
         } catch (const InOutError&) {
             EXPECT_EQ(c.error, ErrorCase::InOut) << c.name;
         }
-        EXPECT_EQ(d.PointCount, c.pointsCounted) << c.name;
-        EXPECT_EQ(d.CurveCount, 0) << c.name;
+        EXPECT_EQ(d.PointCount, 1) << c.name;
+        EXPECT_EQ(d.CurveCount, 2) << c.name;
         EXPECT_TRUE(d.MeasLoaded) << c.name;
+        EXPECT_EQ(d.MeasS11[0].Re, 0.25) << c.name;
+        EXPECT_EQ(d.DeembS11[0].Re, 0.25) << c.name;
         EXPECT_EQ(OpenFiles(), filesBefore) << c.name;
-        // The points read before the error stay.
-        if (c.pointsCounted > 1) {
-            EXPECT_DOUBLE_EQ(d.MeasS11[0].Re, c.firstRe) << c.name;
-        }
     }
 }
 
@@ -304,17 +313,38 @@ TEST(Deembed, ResultFilesWrittenExactly) {
     d.PointCount = 2;
     d.DeembS11 = {{1e6, 0.5, -0.25}, {2.5e6, -1, 0}};
     d.DeembZ11 = {{1e6, 3, 4}, {2.5e6, 0, 0}};
-    EXPECT_EQ(DeembedFileText(d, DeembedSaveType::Z, "4.944"),
+    d.Fixture = "Zc (ohms) = 50 , Td (ns) = 4.944";
+    EXPECT_EQ(DeembedFileText(d, DeembedSaveType::Z),
               "Measured on bench 2\r\nDeembedding - Parameters : Zc (ohms) = 50 , Td (ns) = 4.944\r\n"
               "Freq (Hz)   Zin deembedded (ohms)\r\n1000000 5\r\n2500000 0\r\n");
-    EXPECT_EQ(DeembedFileText(d, DeembedSaveType::S50, "4.944"),
+    EXPECT_EQ(DeembedFileText(d, DeembedSaveType::S50),
               "Measured on bench 2\r\nDeembedding - Parameters : Zc (ohms) = 50 , Td (ns) = 4.944\r\n"
               "Freq (Hz)   S11RE   S11IM\r\n1000000\t0.5\t-0.25\r\n2500000\t-1\t0\r\n");
-    EXPECT_EQ(DeembedFileText(d, DeembedSaveType::S1P, "10"),
-              "!Deembedding - Parameters : Zc (ohms) = 50 , Td (ns) = 10\r\n# HZ S RI R 50\r\n"
+    d.Fixture = "Fixture (Touchstone file) = /a/line.s2p";
+    EXPECT_EQ(DeembedFileText(d, DeembedSaveType::S1P),
+              "!Deembedding - Parameters : Fixture (Touchstone file) = /a/line.s2p\r\n# HZ S RI R 50\r\n"
               "!freq S11RE S11IM\r\n1000000\t0.5\t-0.25\r\n2500000\t-1\t0\r\n");
-    EXPECT_EQ(DeembedSaveName("/a/out.txt", DeembedSaveType::Z), "/a/out.z");
-    EXPECT_EQ(DeembedSaveName("/a/result", DeembedSaveType::S1P), "/a/result.s1p");
+    d.Fixture = "Zc (ohms) = 50 , Td (ns) = 4.944";
+
+    // The name typed is written; the file type's extension only goes to a name
+    // without one, and a known extension chooses the format.
+    const struct {
+        const char* chosen;
+        DeembedSaveType filter;
+        const char* written;
+        DeembedSaveType type;
+    } names[] = {
+        {"/a/deemb.s1p", DeembedSaveType::Z, "/a/deemb.s1p", DeembedSaveType::S1P},
+        {"/a/result", DeembedSaveType::S1P, "/a/result.s1p", DeembedSaveType::S1P},
+        {"/a/R.S50", DeembedSaveType::Z, "/a/R.S50", DeembedSaveType::S50},
+        {"/a/out.txt", DeembedSaveType::S50, "/a/out.txt", DeembedSaveType::S50},
+        {"/a.b/c", DeembedSaveType::Z, "/a.b/c.z", DeembedSaveType::Z},
+    };
+    for (const auto& n : names) {
+        const DeembedSavePlan plan = DeembedSaveAs(n.chosen, n.filter);
+        EXPECT_EQ(plan.Name, n.written);
+        EXPECT_EQ(plan.Type, n.type) << n.chosen;
+    }
 
     // Written .s50 and .s1p read back: the joined header and the parameter line
     // become the headers, the points come back.
@@ -323,7 +353,7 @@ TEST(Deembed, ResultFilesWrittenExactly) {
                                                               {DeembedSaveType::S1P, DeembedFormat::Touchstone}};
     for (const auto& [type, format] : back) {
         DeembedData r;
-        const std::string path = dir.Write(DeembedSaveName("back", type), DeembedFileText(d, type, "4.944"));
+        const std::string path = dir.Write(DeembedSaveAs("back", type).Name, DeembedFileText(d, type));
         LoadDeembedMeasurement(r, path, format);
         ASSERT_EQ(r.PointCount, 2);
         for (int i = 0; i < 2; ++i) {

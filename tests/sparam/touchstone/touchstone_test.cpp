@@ -2,6 +2,7 @@
 #include "sparam/touchstone/touchstone.h"
 
 #include "common/test_folder.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,15 @@ TEST(Touchstone, RefusedFiles) {
             EXPECT_STREQ(e.what(), c.message) << c.text;
         }
     }
-    EXPECT_THROW(ReadTouchstone(dir.Write("n.s1p", "1 0.5 x\n"), 1), ConversionError);
+    // A word that is no number: the file, the line (a CRLF ends one) and the word.
+    const std::string words = dir.Write("n.s1p", "! made by hand\r\n\r\n# GHz S RI\r\n1 0.5 0\r\n75.0 abc def\r\n");
+    try {
+        ReadTouchstone(words, 1);
+        ADD_FAILURE() << "read";
+    } catch (const SampleValueError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Line 5 of \"" + words + "\" holds \"abc\", which is not a number: the file is not read.");
+    }
     EXPECT_THROW(TouchstonePortCount("a.sxp"), ConversionError);
     EXPECT_EQ(TouchstonePortCount("dir.s9/a.s4p"), 4);
 }
@@ -152,7 +161,7 @@ TEST(Touchstone, ReadingStopsAtTheLastPointKept) {
     const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 1, 2);
     EXPECT_EQ(t.Points(), 2);
     EXPECT_TRUE(t.Truncated);
-    EXPECT_THROW(ReadTouchstoneNetwork(path, 1, 3), ConversionError);
+    EXPECT_THROW(ReadTouchstoneNetwork(path, 1, 3), SampleValueError);
 }
 
 // In a two-port file only a noise line (five numbers, its frequency not above

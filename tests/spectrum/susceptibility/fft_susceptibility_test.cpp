@@ -3,6 +3,9 @@
 // criterion the waveform mode draws.
 #include "spectrum/susceptibility/fft_susceptibility.h"
 
+#include "spectrum/emission/spectrum_table.h"
+#include "spectrum/fft/fft_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,16 +19,53 @@ TEST(FftSusceptibility, PowerDisplayFollowsTheAnalysis) {
         EXPECT_EQ(SusceptibilityDisplayMode(static_cast<std::uint8_t>(kind)), mode) << kind;
 }
 
-TEST(FftSusceptibility, ThresholdsGoToTheirBinsOfTheSimulationPlane) {
+// Thresholds of runs that fall within one line of the spectrum (100 and 100.3
+// MHz) stay two points at their own frequencies, in the plane and in the saved
+// table; what the plane held before goes.
+TEST(FftSusceptibility, ThresholdsStayAtTheFrequenciesRun) {
     auto d = std::make_unique<FftData>();
+    d->displayMode = modeDbm;
+    d->energy[0][40] = 1.0;
     ForwardPowerPlot plot;
-    plot.Bins = {{0, 1.0}, {1, 0.25}, {100, 0.5}, {FftBinLast, 2.0}, {FftBinLast + 1, 3.0}};
+    plot.Points = {{1, 0.001}, {3.16227766, 0.01}, {100, 0.1}, {100.3, 1.0}};
     PutForwardPower(*d, plot);
-    EXPECT_EQ(d->energy[0][0], NoBinValue);
-    EXPECT_EQ(d->energy[0][1], 0.25);
-    EXPECT_EQ(d->energy[0][100], 0.5);
-    EXPECT_EQ(d->energy[0][FftBinLast], 2.0);
-    EXPECT_EQ(d->energy[1][100], NoBinValue);
+    ASSERT_EQ(d->planePoints[0].size(), 4u);
+    EXPECT_EQ(d->planePoints[0][3].freqMHz, 100.3);
+    EXPECT_EQ(d->energy[0][40], NoBinValue);
+    std::vector<std::vector<Point2DType>> storage;
+    const SpectrumTabContent saved = FftSaveContent(*d, SavedPlanes{}, "now", storage);
+    ASSERT_EQ(storage.size(), 1u);
+    const double hz[] = {1e6, 3162277.66, 100e6, 100.3e6}, dbm[] = {0, 10, 20, 30};
+    ASSERT_EQ(storage[0].size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(storage[0][k].x, hz[k], 1e-6) << k;
+        EXPECT_NEAR(storage[0][k].y, dbm[k], 1e-9) << k;
+    }
+    EXPECT_NE(SpectrumTabText(saved).find("\n100300000\t"), std::string::npos) << SpectrumTabText(saved);
+    EXPECT_EQ(ForwardPowerShown(plot.Points), "Forward power at threshold: 4 frequencies, 1 to 100.3 MHz");
+    EXPECT_EQ(ForwardPowerShown({{3.16227766, 0.01}}), "Forward power at threshold at 3.162278 MHz");
+    // A spectrum computed later takes the plane back.
+    ComputeFFT(*d, 1, 0);
+    EXPECT_TRUE(d->planePoints[0].empty());
+}
+
+// The frequency axis after "Add Forward Power": logarithmic, every point inside
+// with a margin, one decade at least.
+TEST(FftSusceptibility, FrequencyAxisFitsTheThresholds) {
+    const std::vector<std::vector<FftFreqPoint>> cases = {
+        {{1, 1}, {50.5, 1}, {100, 1}}, {{0.15, 1}, {80, 1}}, {{100, 1}}, {{200, 1}, {210, 1}}};
+    for (const std::vector<FftFreqPoint>& points : cases) {
+        FftPlotScale axis;
+        ASSERT_TRUE(FitFrequencyAxis(points, axis));
+        EXPECT_FALSE(axis.linearX);
+        EXPECT_LT(axis.freqStart, points.front().freqMHz);
+        EXPECT_GT(axis.freqStop, points.back().freqMHz);
+        EXPECT_GE(axis.freqStop / axis.freqStart, 10 - 1e-9);
+        EXPECT_LE(axis.freqStop / axis.freqStart, 10 * points.back().freqMHz / points.front().freqMHz * 1.5);
+    }
+    FftPlotScale axis;
+    EXPECT_FALSE(FitFrequencyAxis({}, axis));
+    EXPECT_TRUE(axis.linearX);
 }
 
 // The larger of the new and the old value stays; a bin of 0 or beyond the plane is left out.

@@ -169,14 +169,12 @@ TEST(ThresholdExtraction, SweepStopsAtTheFirstMissingResultFileAndLimitsThePower
     EXPECT_DOUBLE_EQ(st.RfiFwdPower[0], 10.0);
     EXPECT_DOUBLE_EQ(st.RfiFwdPowerLast, 66.0);
 
-    // "Add Forward Power" with 1 MHz per bin.
-    const ForwardPowerPlot plot = ForwardPowerBins(1.0);
-    ASSERT_EQ(plot.Bins.size(), 1u);
-    EXPECT_EQ(plot.Bins[0], (std::pair<int, double>{100, 10.0}));
+    // "Add Forward Power": the threshold at the frequency run, in MHz.
+    const ForwardPowerPlot plot = ForwardPowerPoints();
+    ASSERT_EQ(plot.Points.size(), 1u);
+    EXPECT_EQ(plot.Points[0].freqMHz, 100);
+    EXPECT_EQ(plot.Points[0].value, 10.0);
     EXPECT_EQ(plot.Status, "Add power 10.000 W at freq   100 MHz");
-    // A bin of 0 or beyond 16384 is dropped.
-    EXPECT_TRUE(ForwardPowerBins(1000.0).Bins.empty());
-    EXPECT_TRUE(ForwardPowerBins(0.001).Bins.empty());
 }
 
 TEST(ThresholdExtraction, ManualRunExaminesTheSchematicsOwnResult) {

@@ -13,6 +13,7 @@
 #include "util/file_io.h"
 #include "viewers/D_ViewParametric.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <cmath>
@@ -266,6 +267,31 @@ TEST_F(ViewParametricTest, AcResultOnALogarithmicAxis) {
     };
     for (int k = 1; k <= 2; ++k) EXPECT_TRUE(circleAt(10 + (W - 20) * k / 3)) << k;
     EXPECT_FALSE(circleAt(10 + (W - 20) / 6));
+}
+
+// A status longer than the window is wide (a measured table of a long name)
+// goes on over more lines of the status line, inside the window, instead of
+// being cut at its edge.
+TEST_F(ViewParametricTest, LongStatusWrapsInsideTheWindow) {
+    const std::string tab = folder.Write("bench_" + std::string(150, 'm') + ".tab", "time\tVout\n0\t0\n1e-3\t0.6\n");
+    ui.dialogs.AnswerFile(tab);
+    testkit::Click(w.sbDataMeas);
+    testkit::Pump();
+    plat::StatusBar* status = w.StatusParametric;
+    const std::string text = status->SimpleText();
+    ASSERT_EQ(text, tab + " read: 1 measurement 2 points loaded.");
+    const QFontMetrics metrics(status->font());
+    ASSERT_GT(metrics.horizontalAdvance(QString::fromStdString(text)), status->width());
+    EXPECT_GE(status->height(), 2 * metrics.lineSpacing());
+    EXPECT_TRUE(w.ClientArea()->rect().contains(QRect(status->mapTo(w.ClientArea(), QPoint(0, 0)), status->size())));
+    EXPECT_LE(w.PaintBoxParametric->geometry().bottom(), status->geometry().top());
+    // The buttons at the foot of the commands stay whole.
+    for (QWidget* b : std::initializer_list<QWidget*>{w.sbSave, w.sbRedraw, w.sbClose})
+        EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << b->objectName().toStdString();
+    EXPECT_FALSE(testkit::GrabToPng(&w, "parametric_long_status").empty());
+    // A short status takes one line again.
+    testkit::Click(w.ButtonAddSimu);
+    EXPECT_LT(status->height(), 2 * metrics.lineSpacing());
 }
 
 }  // namespace

@@ -155,18 +155,23 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window").empty());
 
-    // Saved as .s50: the chosen extension is replaced; an existing file is
-    // overwritten only after OK.
+    // Saved as .s50: a name without extension gets the file type's; an
+    // existing file is overwritten only after OK.
     const std::string out = dir.Write("result.s50", "older\n");
-    ui.dialogs.AnswerFile(dir.Path() + "/result.txt", 2);
+    ui.dialogs.AnswerFile(dir.Path() + "/result", 2);
+    ui.dialogs.AnswerMessage(IDOK);
     testkit::Click(form.sbSave);
-    EXPECT_EQ(TestFolder::Read(out), DeembedFileText(form.Data(), DeembedSaveType::S50, "2.5"));
-    EXPECT_EQ(TestFolder::Read(out).substr(0, 60), "Bench measurement of the load\r\nDeembedding - Parameters : Zc");
+    ASSERT_EQ(ui.Messages(), std::vector<std::string>{"This file already exist. Will you overwrite it?"});
+    EXPECT_EQ(TestFolder::Read(out), DeembedFileText(form.Data(), DeembedSaveType::S50));
+    EXPECT_EQ(TestFolder::Read(out).rfind("Bench measurement of the load\r\nDeembedding - Parameters : Zc (ohms) = "
+                                          "50 , Td (ns) = 2.5\r\nFreq (Hz)",
+                                          0),
+              0u);
     ui.dialogs.AnswerFile(out, 3);
     ui.dialogs.AnswerMessage(IDCANCEL);
     testkit::Click(form.sbSave);
     EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
-    EXPECT_FALSE(FileExists(dir.Path() + "/result.s1p"));
+    EXPECT_EQ(TestFolder::Read(out), DeembedFileText(form.Data(), DeembedSaveType::S50));
 
     // The matched line as a fixture file gives the same result.
     std::string fixture = "# MHZ S MA R 50\n";
@@ -184,6 +189,37 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
         EXPECT_NEAR(form.Data().DeembS11[i].Re, before[i].Re, 1e-9);
         EXPECT_NEAR(form.Data().DeembS11[i].Im, before[i].Im, 1e-9);
     }
+
+    // Saved under the name typed, "deemb.s1p", whatever the file type left in
+    // the dialog, and its header states the fixture file used, not the line.
+    ui.dialogs.AnswerFile(dir.Path() + "/deemb.s1p", 1);
+    testkit::Click(form.sbSave);
+    EXPECT_FALSE(FileExists(dir.Path() + "/deemb.z"));
+    const std::string s1p = TestFolder::Read(dir.Path() + "/deemb.s1p");
+    EXPECT_EQ(s1p.substr(0, s1p.find("\r\n")),
+              "!Deembedding - Parameters : Fixture (Touchstone file) = " + dir.Path() + "/line.s2p");
+    EXPECT_NE(s1p.find("\r\n# HZ S RI R 50\r\n"), std::string::npos);
+    EXPECT_EQ(s1p.find("Td (ns)"), std::string::npos);
+
+    // A measurement that does not read after that: the status names the file,
+    // the line and the word; both curves and the measurement stay, and Save
+    // still writes the result.
+    const DeembedData kept = form.Data();
+    const std::string bad = dir.Write("bad.s1p", "# GHz S RI R 50\n70.0 0.5 -0.5\n75.0 abc def\n");
+    Load(bad, 5);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(),
+              "Line 3 of \"" + bad + "\" holds \"abc\", which is not a number: the file is not read. The curves "
+              "loaded before stay.");
+    EXPECT_EQ(form.Data().CurveCount, 2);
+    EXPECT_EQ(form.Data().PointCount, kept.PointCount);
+    EXPECT_EQ(form.Data().MeasS11[30].Re, kept.MeasS11[30].Re);
+    EXPECT_EQ(form.Data().DeembS11[30].Re, kept.DeembS11[30].Re);
+    ui.dialogs.AnswerFile(dir.Path() + "/again.s1p", 3);
+    testkit::Click(form.sbSave);
+    EXPECT_EQ(TestFolder::Read(dir.Path() + "/again.s1p"), s1p);
+    EXPECT_EQ(ui.Messages().size(), 2u);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_refused_file_keeps_the_curves").empty());
 }
 
 // A one-port Touchstone file is read as one whatever file type the dialog was
@@ -204,15 +240,18 @@ TEST_F(DeembedWindow, OnePortTouchstoneNamesLoadThroughTheTouchstoneReader) {
 }
 
 TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
-    Load(dir.Write("bad.z", "a\nb\nc\n1e6\t50\t0\n2e6\t#50\t0\n"), 3);
-    EXPECT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(form.Data().PointCount, 2);
+    const std::string bad = dir.Write("bad.z", "a\nb\nc\n1e6\t50\t0\n2e6\t#50\t0\n");
+    Load(bad, 3);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), "Line 5 of \"" + bad +
+                                                       "\" holds \"#50\", which is not a number: the file is not "
+                                                       "read. The curves loaded before stay.");
+    EXPECT_EQ(form.Data().PointCount, 0);
     EXPECT_EQ(form.Data().CurveCount, 0);
     EXPECT_FALSE(form.Data().MeasLoaded);
     // A file that is gone: nothing is read and the status line says so.
     form.DeembedMeasFile = dir.Path() + "/gone.s1p";
     testkit::Click(form.sbLoad);
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(form.StatusBarDeembed->SimpleText(), dir.Path() + "/gone.s1p does not exist.");
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_empty").empty());

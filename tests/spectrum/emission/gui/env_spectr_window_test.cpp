@@ -11,6 +11,9 @@
 #include "util/file_io.h"
 #include "util/text_words.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,6 +103,18 @@ TEST_F(EnvSpectrWindowTest, ExtremeMaximumFrequencyIsCapped) {
     Enter(w.EditWidthTrapez, "5n");
     EXPECT_EQ(w.RichEditErrorMessage->Text(), "Wrong trapezoidal waveform definition (verify PW, Tr, Tf).");
     EXPECT_EQ(w.SpectrumPointCount, 100);  // the plots keep the last valid curves
+    // The error reads as dark text on a light ground, not grey on grey.
+    testkit::Pump();
+    const QImage shown = w.RichEditErrorMessage->viewport()->grab().toImage();
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            lightest = std::max(lightest, qGray(shown.pixel(x, y)));
+        }
+    EXPECT_LT(darkest, 80);
+    EXPECT_GT(lightest, 230);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "env_spectr_window_error").empty());
 }
 
 // A typed plot bound that is no number, empty or past the other bound of its

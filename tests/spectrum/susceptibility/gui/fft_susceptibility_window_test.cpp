@@ -151,24 +151,64 @@ TEST_F(FftSusceptibilityTest, ManualExtractionShowsTheWaveformWithTheFailureMark
     EXPECT_EQ(ui.Messages().back(), "Simulation file \"amp.txt\" not found.");
 }
 
-// "Add Forward Power" of a manual run: the threshold in the bin of its frequency
-// (the FFT window's own bin width), shown in watts on the page "Freq".
-TEST_F(FftSusceptibilityTest, ForwardPowerIsPlottedInTheSimulationPlane) {
-    Spice().RfiSweepMode = "Manual";
-    Susceptibility().RfiFreqHz = 100e6;
-    Susceptibility().RfiFwdPowerLast = 0.5;
-    fft.Show();
-    const double base = fft.Data().freqBase;
-    EXPECT_DOUBLE_EQ(rfi.FreqBaseMHz(), base);
+// "Add Forward Power" after runs at 1, 3.16, 10 and 10.2 MHz (the last two
+// within one line of the spectrum): each threshold at its own frequency on the
+// page "Freq" and in the saved table, the status says what is shown (also after
+// a refresh), and the frequency axis spans the curve.
+TEST_F(FftSusceptibilityTest, ForwardPowerStaysAtTheFrequenciesRun) {
+    Sch().CurrentFileName = JoinPath(dir.Path(), "amp.sch");
+    Spice().RfiSweepMode = "Auto";
+    Spice().RfiFreqs = {1e6, 3.16227766e6, 10e6, 10.2e6};
+    Susceptibility().RfiFwdPower = {0.5, 0.25, 0.125, 0.07};
+    Susceptibility().RfiResultsFound = 4;
+    fft.Show();  // as opened, in its spectrum mode
     testkit::Click(rfi.sbAddPower);
-    const int bin = static_cast<int>(std::lround(100 / base));
-    EXPECT_EQ(fft.Data().energy[0][bin], 0.5);
     EXPECT_EQ(fft.displayMode, modeDbm);
     EXPECT_EQ(fft.PageControl->ActivePage(), fft.TabFreq);
     for (plat::TabSheet* t : {fft.TabFFT, fft.TabDbm, fft.TabPeaks}) EXPECT_FALSE(t->TabVisible());
-    EXPECT_EQ(fft.StringFFT->Cells(1, bin), "0.500");
-    EXPECT_EQ(fft.StringFFT->Cells(2, bin), "26.990");
-    EXPECT_FALSE(fft.LabelNoSweep->isVisibleTo(&fft));
+    const char* freqs[] = {"1", "3.162278", "10", "10.2"};
+    const char* watts[] = {"0.500", "0.250", "0.125", "0.070"};
+    const auto expectTable = [&] {
+        ASSERT_EQ(fft.StringFFT->RowCount(), 5);
+        EXPECT_EQ(fft.StringFFT->Cells(1, 0), "Watt");
+        EXPECT_EQ(fft.StringFFT->Cells(2, 0), "dBm");
+        for (int row = 1; row <= 4; ++row) {
+            EXPECT_EQ(fft.StringFFT->Cells(0, row), freqs[row - 1]) << row;
+            EXPECT_EQ(fft.StringFFT->Cells(1, row), watts[row - 1]) << row;
+        }
+        EXPECT_EQ(fft.StringFFT->Cells(2, 1), "26.990");
+        EXPECT_EQ(fft.StatusFFT->PanelText(1), "Forward power at threshold: 4 frequencies, 1 to 10.2 MHz");
+        EXPECT_FALSE(fft.LabelNoSweep->isVisibleTo(&fft));
+    };
+    expectTable();
+    // The axis: 1 and 10.2 MHz well inside the plot, apart from each other.
+    EXPECT_FALSE(fft.Scale().linearX);
+    EXPECT_FALSE(fft.sbLinX->Down());
+    const int width = fft.PlotImage().width();
+    EXPECT_GT(fft.Scale().FreqToPixel(1), width / 20);
+    EXPECT_LT(fft.Scale().FreqToPixel(10.2), width - width / 20);
+    EXPECT_GT(fft.Scale().FreqToPixel(10.2) - fft.Scale().FreqToPixel(10), 5);
+    // Each threshold is drawn, marked at its own frequency and level.
+    EXPECT_TRUE(fft.CheckSimu->Checked());
+    const double mhz[] = {1, 3.16227766, 10, 10.2}, powers[] = {0.5, 0.25, 0.125, 0.07};
+    for (int k = 0; k < 4; ++k) {
+        const int x = fft.Scale().FreqToPixel(mhz[k]), y = fft.Scale().PlaneValueToPixel(false, powers[k]) + 1;
+        EXPECT_EQ(fft.PlotImage().pixelColor(x, y), QColor(0, 0, 0)) << k;
+    }
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&fft, "fft_forward_power_at_the_frequencies_run").empty());
+
+    // The saved table lists the frequencies run.
+    const std::string saved = JoinPath(dir.Path(), "thresholds.tab");
+    ui.dialogs.AnswerFile(saved, 3);
+    testkit::Click(fft.Tools().sbSaveMeas);
+    const std::string text = ReadTextFile(saved);
+    for (const char* row : {"\n1000000\t26.9897", "\n3162277.66\t23.979", "\n10000000\t20.969", "\n10200000\t18.45"})
+        EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;
+
+    // A refresh of the power display keeps the thresholds and says so.
+    fft.UpdateOptions(0);
+    expectTable();
 }
 
 // With a coupler, a horizontal drag on the waveform reads the incident wave at

@@ -156,4 +156,46 @@ TEST_F(RfiWindow, NoControlFileWithoutSweepResultFilesOfThisRun) {
     EXPECT_EQ(form.EditSimuFile->Text(), "");
 }
 
+// Fields that do not read are refused by name before anything is written: the
+// control file and result file of the last run stay, no netlist is written.
+TEST_F(RfiWindow, FieldsThatDoNotReadAreRefusedByNameKeepingTheLastRun) {
+    DrawRfiBench(schematic, ".tran 0.05n 0.5u");
+    SimSettings() = {SimNgspice, JoinPath(dir.Path(), "no-ngspice"), "", "ngspice", lmBatch};
+    const std::string ctl = dir.Write("RFIcontrol_amp.ctl", "FreqNumber(1)\r\nFreq(1000000;sweep_RFI_amp1.txt)\r\n");
+    const std::string result = dir.Write("sweep_RFI_amp1.txt", "the last run\n");
+    const std::string ctlText = ReadTextFile(ctl);
+    TFormRFI form;
+    const struct {
+        plat::Edit* TFormRFI::*edit;
+        const char* text;
+        bool log;
+        const char* named;
+    } cases[] = {
+        {&TFormRFI::EditFreqMin, "abc", false, "\"Freq Min (MHz)\""},
+        {&TFormRFI::EditFreqMin, "200", true, "\"Freq Max (MHz)\""},  // 200 above the maximum of 100
+        {&TFormRFI::EditFreqMax, "1e3", false, "\"Freq Max (MHz)\" needs a plain decimal number"},
+        {&TFormRFI::EditFreqStep, "0", false, "\"Pts number\""},
+        {&TFormRFI::EditFreqStep, "2.5", true, "\"Pts per decade\""},
+        {&TFormRFI::EditAmplMax, "x", false, "\"Ampl Max (V)\""},
+        {&TFormRFI::EditDurationRfi, "", false, "\"Simulation length (us)\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        form.UpdateOptions();
+        form.EditFreqMin->SetText("1");
+        form.EditFreqMax->SetText("100");
+        form.EditFreqStep->SetText("10");
+        form.RadioGroupFreqStep->SetItemIndex(c.log ? 1 : 0);
+        (form.*c.edit)->SetText(c.text);
+        const std::size_t shown = ui.Messages().size();
+        testkit::Click(form.sbSpiceRfi);
+        ASSERT_EQ(ui.Messages().size(), shown + 1);
+        EXPECT_NE(ui.Messages().back().find(c.named), std::string::npos) << ui.Messages().back();
+        EXPECT_EQ(ReadTextFile(ctl), ctlText);
+        EXPECT_EQ(ReadTextFile(result), "the last run\n");
+        EXPECT_FALSE(FileExists(JoinPath(dir.Path(), "amp.cir")));
+        EXPECT_EQ(form.EditSimuFile->Text(), ctl);
+    }
+}
+
 }  // namespace

@@ -180,12 +180,12 @@ TEST_F(SusceptibilitySweep, FiveFrequenciesGiveTheirResultFilesAndThresholds) {
     const std::vector<double> fwd = Susceptibility().RfiFwdPower;
     for (std::size_t k = 0; k < 2; ++k) ExpectThreshold(byLimit[k], fwd[k], 10e6 + 50e6 * k, 0.2);
     for (std::size_t k = 2; k < 5; ++k) EXPECT_EQ(fwd[k], 10.0) << k;  // the power limit, 40 dBm
-    // Plotted in the spectrum at 1 MHz per bin.
-    const ForwardPowerPlot plot = ForwardPowerBins(1.0);
-    ASSERT_EQ(plot.Bins.size(), 5u);
+    // Plotted at the frequencies run.
+    const ForwardPowerPlot plot = ForwardPowerPoints();
+    ASSERT_EQ(plot.Points.size(), 5u);
     for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(plot.Bins[k].first, static_cast<int>(10 + 50 * k));
-        EXPECT_EQ(plot.Bins[k].second, fwd[k]);
+        EXPECT_DOUBLE_EQ(plot.Points[k].freqMHz, 10 + 50.0 * k);
+        EXPECT_EQ(plot.Points[k].value, fwd[k]);
     }
 
     // Against the mask of +-0.12 V around the silent reference: 110 MHz fails too,
@@ -226,18 +226,17 @@ TEST_F(SusceptibilitySweep, WindowFollowsTheSweepAndPlotsTheThresholds) {
     EXPECT_EQ(form.LabelFreq->Caption(), "Frfi=210 MHz");
     EXPECT_EQ(form.LabelTime->Caption(), "Limit not reached");
     ForwardPowerPlot plotted;
-    form.FreqBaseMHz = [] { return 1.0; };
     form.AddForwardPower = [&plotted](const ForwardPowerPlot& p) { plotted = p; };
     testkit::Click(form.sbAddPower);
-    ASSERT_EQ(plotted.Bins.size(), 5u);
-    EXPECT_LT(plotted.Bins[0].second, 0.01);
-    EXPECT_EQ(plotted.Bins[4], (std::pair<int, double>{210, 10.0}));
+    ASSERT_EQ(plotted.Points.size(), 5u);
+    EXPECT_LT(plotted.Points[0].value, 0.01);
+    EXPECT_EQ(plotted.Points[4].freqMHz, 210);
+    EXPECT_EQ(plotted.Points[4].value, 10.0);
     EXPECT_EQ(ui.status.back().second, plotted.Status);
     EXPECT_FALSE(testkit::GrabToPng(&form, "rfi_window_after_sweep").empty());
 
-    // Through the FFT window itself: each threshold in the bin of its frequency
-    // at the window's own bin width, in watts; the failing frequencies below the
-    // 40 dBm limit.
+    // Through the FFT window itself: a row per frequency run, in watts; the
+    // failing frequencies below the 40 dBm limit.
     TFormFFT fft;
     fft.resize(1200, 720);
     plat::Registry().Set("FormFFT", &fft);
@@ -246,18 +245,18 @@ TEST_F(SusceptibilitySweep, WindowFollowsTheSweepAndPlotsTheThresholds) {
     plat::Registry().Set("FormFFT", nullptr);
     EXPECT_EQ(fft.displayMode, modeDbm);
     EXPECT_TRUE(fft.isVisible());
-    const double base = fft.Data().freqBase;
     const std::vector<double> fwd = Susceptibility().RfiFwdPower;
     ASSERT_EQ(Spice().RfiFreqs.size(), 5u);
+    ASSERT_EQ(fft.StringFFT->RowCount(), 6);
     int failing = 0;
     for (std::size_t k = 0; k < 5; ++k) {
-        const int bin = static_cast<int>(std::lround(Spice().RfiFreqs[k] * 1e-6 / base));
-        EXPECT_EQ(fft.Data().energy[0][bin], fwd[k]) << k;
-        EXPECT_EQ(fft.StringFFT->Cells(1, bin), FixedDot(fwd[k], 5, 3)) << k;
+        const int row = static_cast<int>(k) + 1;
+        EXPECT_EQ(fft.StringFFT->Cells(0, row), std::to_string(10 + 50 * k)) << k;
+        EXPECT_EQ(fft.StringFFT->Cells(1, row), FixedDot(fwd[k], 5, 3)) << k;
         failing += fwd[k] < 10.0;
     }
     EXPECT_GE(failing, 1);
-    EXPECT_LT(fft.Data().energy[0][static_cast<int>(std::lround(10 / base))], 0.01);
+    EXPECT_LT(fwd[0], 0.01);
     EXPECT_FALSE(testkit::GrabToPng(&fft, "fft_window_forward_power").empty());
 }
 
