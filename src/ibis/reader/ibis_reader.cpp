@@ -810,7 +810,7 @@ void NoteMissingModels(IbisDocument& doc, const std::vector<std::string>& select
 void Decode(IbisDocument& doc, DecodedLines& lines) {
     StartLoad(doc);
     IbisState& s = Ibis();
-    Reader rd{doc, lines};
+    Reader rd{doc, lines, '|', false, {}};
     int i = 0;
     while (rd.Has(i)) {
         lines.Forget(i);
