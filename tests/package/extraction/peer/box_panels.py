@@ -153,6 +153,12 @@ def matrix(c, k_n, ha, hb, ground):
 def capacitance(boxes, level, ground):
     c, k_n, ha, hb, cond = panels(boxes, level)
     A = matrix(c, k_n, ha, hb, ground)
+    return len(c), *charge_matrix(A, ha, hb, cond, 4)
+
+
+def charge_matrix(A, ha, hb, cond, images):
+    """Solves the panels' charges for one volt on each conductor in turn and sums them
+    into the capacitance matrix (pF); images counts the copies the symmetry folded away."""
     conductors = sorted(set(cond))
     area = 4 * ha * hb
     rhs = np.stack([(cond == m).astype(float) for m in conductors], axis=1)
@@ -160,8 +166,8 @@ def capacitance(boxes, level, ground):
     C = np.zeros((len(conductors), len(conductors)))
     for col in range(len(conductors)):
         for row, m in enumerate(conductors):
-            C[row, col] = 4 * 4 * np.pi * EPS0 * 1e-3 * (x[cond == m, col] * area[cond == m]).sum()
-    return len(c), conductors, C
+            C[row, col] = images * 4 * np.pi * EPS0 * 1e-3 * (x[cond == m, col] * area[cond == m]).sum()
+    return conductors, C
 
 
 # Boxes turned about the z axis (a heading each), one over another.
@@ -278,15 +284,7 @@ def turned_matrix(c, e1, e2, ha, hb, ground):
 def turned_capacitance(boxes, level, ground):
     c, e1, e2, ha, hb, cond = turned_panels(boxes, level)
     A = turned_matrix(c, e1, e2, ha, hb, ground)
-    conductors = sorted(set(cond))
-    area = 4 * ha * hb
-    rhs = np.stack([(cond == m).astype(float) for m in conductors], axis=1)
-    x = np.linalg.solve(A, rhs)
-    C = np.zeros((len(conductors), len(conductors)))
-    for col in range(len(conductors)):
-        for row, m in enumerate(conductors):
-            C[row, col] = 2 * 4 * np.pi * EPS0 * 1e-3 * (x[cond == m, col] * area[cond == m]).sum()
-    return len(c), conductors, C
+    return len(c), *charge_matrix(A, ha, hb, cond, 2)
 
 
 def main(argv):
