@@ -1,6 +1,7 @@
 #include "interconnect/cavity/cavity_files.h"
 
 #include "common/test_folder.h"
+#include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,8 @@ TEST(CavityMeasurement, RefusedFiles) {
     CavityMeasurement m;
     EXPECT_THROW(ReadCavityMeasFile(folder.Write("d.s1p", many), m), CavityMeasurementError);
     EXPECT_EQ(m.Points, CavityMaxPoints);
-    EXPECT_THROW(ReadCavityMeasFile(folder.Write("e.s1p", "1 1 x\n"), m), ConversionError);
+    // A word that is no number is named with its file and line.
+    EXPECT_THROW(ReadCavityMeasFile(folder.Write("e.s1p", "1 1 x\n"), m), SampleValueError);
 }
 
 }  // namespace
