@@ -130,7 +130,8 @@ TEST_F(CheckGeo, CapacitanceAndInductanceFiles) {
         const auto at = [&](int i, int j) { return m[std::make_pair(i, j)]; };
         EXPECT_DOUBLE_EQ(std::min(std::fabs(at(1, 1)), std::fabs(at(2, 2))), v[0]);
         EXPECT_DOUBLE_EQ(std::max(std::fabs(at(1, 1)), std::fabs(at(2, 2))), v[2]);
-        EXPECT_EQ(at(1, 2), at(2, 1));
+        // Symmetric to the round-off of the two sums (the compilers order them apart).
+        EXPECT_NEAR(at(1, 2), at(2, 1), 1e-12 * std::fabs(at(1, 2)));
         for (int i = 1; i <= 2; ++i) {
             char row[96];
             std::snprintf(row, sizeof row, "\n%.3f  %.3f  \n", std::fabs(at(i, 1)), std::fabs(at(i, 2)));
