@@ -487,6 +487,9 @@ class StatusBar : public Control<QWidget> {
 public:
     static constexpr int kMostLines = 6;
     explicit StatusBar(QWidget* parent, const std::string& name = {});
+    // Called after the bar took a new height to fit its texts, so that a window
+    // that places its controls by hand can give them the room left.
+    NotifyEvent OnFitted;
     // Adds a panel of the given width; returns its index.
     int AddPanel(int width, const std::string& text = {});
     int PanelCount() const { return static_cast<int>(panels_.size()); }

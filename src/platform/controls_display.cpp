@@ -219,6 +219,9 @@ void StatusBar::Fit() {
     // An aligned bar keeps to its side; one placed by hand keeps its bottom edge.
     const int top = AlignOf(this) == Align::None ? y() + height() - wanted : y();
     SetBounds(x(), top, width(), wanted);
+    // Above its neighbours, so that no control placed by hand hides its lines.
+    if (wanted > givenHeight_) raise();
+    Fire(OnFitted);
 }
 
 void StatusBar::resizeEvent(QResizeEvent* e) {

@@ -12,6 +12,7 @@
 #include "spice/run/simulator_config.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include <algorithm>
 
 namespace {
 
@@ -82,15 +83,10 @@ TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
                      [this] { Status("\"Save IVt\": the I-V(t) curves are not saved to a file."); });
     b.AddSpeedButton("sbClose", "Close", {700, 20, 80, 28}, [this] { Close(); });
 
-    const struct {
-        const char* name;
-        QRect at;
-    } boxes[3] = {{"PaintBox_Vt", {0, 56, 395, 248}}, {"PaintBox_It", {0, 304, 395, 249}},
-                  {"PaintBox_IVt", {395, 56, 395, 497}}};
+    const char* boxNames[3] = {"PaintBox_Vt", "PaintBox_It", "PaintBox_IVt"};
     plat::PaintBox** boxSlot[3] = {&PaintBox_Vt, &PaintBox_It, &PaintBox_IVt};
     for (int k = 0; k < 3; ++k) {
-        *boxSlot[k] = new plat::PaintBox(this, boxes[k].name);
-        (*boxSlot[k])->setGeometry(boxes[k].at);
+        *boxSlot[k] = new plat::PaintBox(this, boxNames[k]);
         (*boxSlot[k])->SetColor(plat::clWhite);
         sides_[k] = std::make_unique<D_Graph2D>(**boxSlot[k]);
         graphs_[k] = std::make_unique<Graph2D>(sides_[k].get(), 1);
@@ -128,6 +124,20 @@ TFormIVt::TFormIVt() : Form(nullptr, "FormIVt") {
         (*l.label)->SetFontColor(plat::clWhite);
     }
     OpenDialogSimuData.Filter = ".txt|*.txt|.raw|*.raw";
+    PlacePlots();
+    // A status text on several lines takes room from the plots, never hides under them.
+    StatusBarIVt->OnFitted = [this] { PlacePlots(); };
+}
+
+void TFormIVt::PlacePlots() {
+    // V(t) above I(t) on the left, I-V on the right, between the top panel and
+    // the status bar (the window's 790 x 575 gives 395 x 248, 395 x 249 and 395 x 497).
+    const int top = 56;
+    const int room = std::max(StatusBarIVt->y() - top, 40);
+    const int half = room / 2;
+    PaintBox_Vt->setGeometry(0, top, 395, half);
+    PaintBox_It->setGeometry(0, top + half, 395, room - half);
+    PaintBox_IVt->setGeometry(395, top, 395, room);
 }
 
 TFormIVt::~TFormIVt() {

@@ -52,6 +52,8 @@ private:
     // The dot on the V(t) curve at the cursor's sample, drawn over the plot.
     void DrawCursorDot();
     void Status(const std::string& text);
+    // Gives the three plots the room between the top panel and the status bar.
+    void PlacePlots();
     // The text followed by what the window says of a file read only in part.
     std::string WithBoundNote(const std::string& text) const;
 
