@@ -92,12 +92,27 @@ protected:
         InitSchematicUnit();
         ResetSpiceGlobals();
         PlaceAll(EveryNameRoute(h));
-        PlacedSymbol& sub = Sch().Symbols[Place({skUserSubcircuit, h + "x", {2, 0}, {}})];
-        sub.Title = "filt";
-        const std::vector<std::string> body = {".SUBCKT filt a b", "R1 a b 1k", ".ENDS"};
-        for (std::size_t k = 0; k < body.size(); ++k) sub.SpiceLines[static_cast<int>(k) + 1] = body[k];
-        sub.SpiceLineCount = static_cast<int>(body.size());
+        PlaceResistorSubcircuit(h + "x", "filt");
         Sch().NodeCount = 19;
         PutText(0, 0, ".tran 0.1n 50n");
+    }
+    // A call of a user sub-circuit of the given title holding one resistor,
+    // from the node to ground.
+    static void PlaceResistorSubcircuit(const std::string& name, const std::string& title, int node = 2) {
+        PlacedSymbol& sub = Sch().Symbols[Place({skUserSubcircuit, name, {node, 0}, {}})];
+        sub.Title = title;
+        const std::vector<std::string> body = {".SUBCKT " + title + " a b", "R1 a b 1k", ".ENDS"};
+        for (std::size_t k = 0; k < body.size(); ++k) sub.SpiceLines[static_cast<int>(k) + 1] = body[k];
+        sub.SpiceLineCount = static_cast<int>(body.size());
+    }
+    // A fresh schematic, no message yet: a 1 V source on node 1 through R1 to
+    // node 2, and R2 from node 2 to ground when asked.
+    void StartDivider(bool withR2) {
+        InitSchematicUnit();
+        ResetSpiceGlobals();
+        ui.Clear();
+        PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
+                  {skResistor, "R1", {1, 2}, {{1, "1k"}}}});
+        if (withR2) Place({skResistor, "R2", {2, 0}, {{1, "1k"}}});
     }
 };

@@ -168,12 +168,7 @@ TEST_F(NetlistNames, TwoSymbolsWritingOneDeckNameAreReported) {
     for (const Case& c : cases) {
         for (const bool apart : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (apart ? ", renamed apart" : ""));
-            InitSchematicUnit();
-            ResetSpiceGlobals();
-            ui.Clear();
-            PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
-                      {skResistor, "R1", {1, 2}, {{1, "1k"}}},
-                      {skResistor, "R2", {2, 0}, {{1, "1k"}}}});
+            StartDivider(true);
             const int first = Place(c.first);
             SymbolSpec second = c.second;
             if (apart) second.name = c.distinct;
@@ -203,13 +198,8 @@ TEST_F(NetlistNames, TwoSymbolsWritingOneDeckNameAreReported) {
 // their definition: the simulator would see one name defined twice.
 TEST_F(NetlistNames, SubcircuitDefinitionsOfOneNameAreReported) {
     PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}}});
-    for (const char* title : {"filt", "FILT"}) {
-        PlacedSymbol& sub = Sch().Symbols[Place({skUserSubcircuit, "X" + std::to_string(Sch().SymbolCount), {1, 0}, {}})];
-        sub.Title = title;
-        const std::vector<std::string> body = {std::string(".SUBCKT ") + title + " a b", "R1 a b 1k", ".ENDS"};
-        for (std::size_t k = 0; k < body.size(); ++k) sub.SpiceLines[static_cast<int>(k) + 1] = body[k];
-        sub.SpiceLineCount = static_cast<int>(body.size());
-    }
+    for (const char* title : {"filt", "FILT"})
+        PlaceResistorSubcircuit("X" + std::to_string(Sch().SymbolCount), title, 1);
     Sch().NodeCount = 1;
     PutText(0, 0, ".tran 1n 10n");
     PutText(0, 10, ".plot V(1)");  // a signal to print: no empty-list warning beside error 9
@@ -243,13 +233,8 @@ TEST_F(NetlistNames, ProbeVectorsNamedLikeTheSimulatorsOwnAreReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.simulator) + " " + c.probe.name);
-        InitSchematicUnit();
-        ResetSpiceGlobals();
-        ui.Clear();
+        StartDivider(true);
         SimSettings().SimulatorName = c.simulator;
-        PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
-                  {skResistor, "R1", {1, 2}, {{1, "1k"}}},
-                  {skResistor, "R2", {2, 0}, {{1, "1k"}}}});
         const int probe = Place(c.probe);
         Sch().NodeCount = 2;
         PutText(0, 0, ".tran 1n 10n");
@@ -292,18 +277,9 @@ TEST_F(NetlistNames, SubcircuitsTitledLikeTheWritersOwnAreReported) {
     for (const auto& c : cases) {
         for (const bool apart : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (apart ? ", renamed apart" : ""));
-            InitSchematicUnit();
-            ResetSpiceGlobals();
-            ui.Clear();
-            PlaceAll({{skVoltageSource, "V1", {1, 0}, {{1, "1"}, {2, "0"}, {3, "0"}}},
-                      {skResistor, "R1", {1, 2}, {{1, "1k"}}}});
+            StartDivider(false);
             PlaceAll(c.needing);
-            const std::string title = apart ? "filt" : c.title;
-            PlacedSymbol& sub = Sch().Symbols[Place({skUserSubcircuit, "X1", {2, 0}, {}})];
-            sub.Title = title;
-            const std::vector<std::string> body = {".SUBCKT " + title + " a b", "R1 a b 1k", ".ENDS"};
-            for (std::size_t k = 0; k < body.size(); ++k) sub.SpiceLines[static_cast<int>(k) + 1] = body[k];
-            sub.SpiceLineCount = static_cast<int>(body.size());
+            PlaceResistorSubcircuit("X1", apart ? "filt" : c.title);
             Sch().NodeCount = 2;
             PutText(0, 0, ".tran 1n 10n");
             PutText(0, 10, ".plot V(1)");
