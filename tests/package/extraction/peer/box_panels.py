@@ -116,6 +116,18 @@ def panels(boxes, level):
             np.concatenate(cond))
 
 
+def point_block(p, q, area, diag, pdiag):
+    """The point-charge terms area / r from the panels q to the points p, with
+    the pairs too close for them (within six panel diagonals), which the caller
+    integrates instead: returns the offsets, the block and the close pairs."""
+    d = p[:, None, :] - q[None, :, :]
+    r = np.sqrt((d * d).sum(axis=2))
+    with np.errstate(divide='ignore'):
+        block = area[None, :] / r
+    ii, jj = np.nonzero(r < 6 * np.maximum(diag[None, :], pdiag[:, None]))
+    return d, block, ii, jj
+
+
 def matrix(c, k_n, ha, hb, ground):
     n = len(c)
     area = 4 * ha * hb
@@ -131,12 +143,7 @@ def matrix(c, k_n, ha, hb, ground):
             q = c * np.array([sx, sy, 1.0])
             if mirrored:
                 q[:, 2] = -q[:, 2] - 2 * ground
-            d = p[:, None, :] - q[None, :, :]
-            r = np.sqrt((d * d).sum(axis=2))
-            with np.errstate(divide='ignore'):
-                block = area[None, :] / r
-            near = r < 6 * np.maximum(diag[None, :], diag[i0:i0 + chunk, None])
-            ii, jj = np.nonzero(near)
+            d, block, ii, jj = point_block(p, q, area, diag, diag[i0:i0 + chunk])
             if len(ii):
                 kk = k_n[jj]
                 dd = d[ii, jj]
@@ -264,12 +271,7 @@ def turned_matrix(c, e1, e2, ha, hb, ground):
             q, f1, f2 = c * m, e1 * m, e2 * m
             if mirrored:
                 q[:, 2] -= 2 * ground
-            d = p[:, None, :] - q[None, :, :]
-            r = np.sqrt((d * d).sum(axis=2))
-            with np.errstate(divide='ignore'):
-                block = area[None, :] / r
-            near = r < 6 * np.maximum(diag[None, :], diag[i0:i0 + chunk, None])
-            ii, jj = np.nonzero(near)
+            d, block, ii, jj = point_block(p, q, area, diag, diag[i0:i0 + chunk])
             if len(ii):
                 dd = d[ii, jj]
                 n3 = np.cross(f1[jj], f2[jj])
