@@ -553,7 +553,7 @@ std::string FindExistingFile(const std::string& path) {
     if (FileExists(p)) return p;
     if (p.empty()) return {};
     const auto slash = p.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? "/" : p.substr(0, slash));
+    const std::string dir = FolderOf(p);
     const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
     if (name.empty()) return {};
     std::error_code ec;

@@ -9,11 +9,7 @@
 #include "util/file_io.h"
 #include "util/text_words.h"
 
-#include <QPainter>
-#include <QResizeEvent>
-#include <QTextLayout>
 #include <QTimer>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,53 +20,6 @@ constexpr const char* NotFoundStatus = "Simulation file associated to parametric
 constexpr const char* NoCurveStatus =
     "No curves can be added. Problem with parametric analysis or simulation results.";
 constexpr const char* LogProblem = "Log of a negative number";
-
-// The window's status line: a text longer than the window is wide goes on
-// over as many lines as it needs (between words, or inside a long file name),
-// and the line grows to hold them, rather than being cut at the window's edge.
-class WrappingStatus : public plat::StatusBar {
-public:
-    using plat::StatusBar::StatusBar;
-    void Show(const std::string& text) {
-        SetSimpleText(text);
-        Fit();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Window));
-        qDrawShadePanel(&p, rect().adjusted(0, 2, 0, 0), palette(), true, 1);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(TextArea()), plat::ToQ(SimpleText()), Wrapping());
-    }
-    void resizeEvent(QResizeEvent* e) override {
-        plat::StatusBar::resizeEvent(e);
-        if (e->size().width() != e->oldSize().width()) Fit();
-    }
-
-private:
-    static QTextOption Wrapping() {
-        QTextOption o(Qt::AlignLeft | Qt::AlignVCenter);
-        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        return o;
-    }
-    QRect TextArea() const { return rect().adjusted(3, 3, -3, -1); }
-    // The height that shows the whole text at the present width: one line at least.
-    void Fit() {
-        QTextLayout layout(plat::ToQ(SimpleText()), font());
-        layout.setTextOption(Wrapping());
-        layout.beginLayout();
-        qreal h = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max(TextArea().width(), 20));
-            h += line.height();
-        }
-        layout.endLayout();
-        const int needed = std::max(22, static_cast<int>(std::ceil(h)) + 6);
-        if (needed != height()) SetHeight(needed);
-    }
-};
 
 // A data value on a logarithmic axis: its decade; none (minus infinity) at or below 0.
 double LogOf(double v) { return v > 0 ? std::log10(v) : -HUGE_VAL; }
@@ -91,7 +40,7 @@ TFormViewParametric::TFormViewParametric() : Form(nullptr, "FormViewParametric")
     auto* plotArea = new plat::Panel(this, "PanelPlot");
     plotArea->SetBevelOuter(plat::BevelCut::None);
     plotArea->SetAlign(plat::Align::Client);
-    StatusParametric = new WrappingStatus(plotArea, "StatusParametric");
+    StatusParametric = new plat::StatusBar(plotArea, "StatusParametric");
     StatusParametric->SetAlign(plat::Align::Bottom);
     StatusParametric->SetHeight(22);
     StatusParametric->SetSimplePanel(true);
@@ -174,7 +123,7 @@ TFormViewParametric::TFormViewParametric() : Form(nullptr, "FormViewParametric")
     ResetSweep();
 }
 
-void TFormViewParametric::ShowStatus(const std::string& text) { static_cast<WrappingStatus*>(StatusParametric)->Show(text); }
+void TFormViewParametric::ShowStatus(const std::string& text) { StatusParametric->SetSimpleText(text); }
 
 // A message box waits until the running drawing or handler has ended; one at a time.
 void TFormViewParametric::QueueMessage(const std::string& text) {
