@@ -5,6 +5,7 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "platform/form_builder.h"
+#include "radiated/immunity/ri_state.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
