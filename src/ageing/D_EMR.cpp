@@ -339,10 +339,10 @@ void TFormEMR::UpdateOptions() {
     RadioGroupHarmoSel->SetItemIndex(1);
     LabelFreqTol->SetCaption("Frequency toleance (%)");
     EditFreqTol->SetText("5");
-    const std::string before = sets_.BeforeFile, after = sets_.AfterFile;
+    // No series is loaded: the sets name the files chosen.
     sets_ = {};
-    sets_.BeforeFile = before;
-    sets_.AfterFile = after;
+    sets_.BeforeFile = chosen_.BeforeFile;
+    sets_.AfterFile = chosen_.AfterFile;
     ext_ = {};
     analysis_ = {};
     proba_ = {};
@@ -392,15 +392,15 @@ void TFormEMR::RadioGroupHarmoSelClick() {
 
 void TFormEMR::SpeedButtonNameBeforeClick() {
     if (!OpenDialogEMR.Execute()) return;
-    sets_.BeforeFile = OpenDialogEMR.FileName;
-    EditNameBefore->SetText(sets_.BeforeFile);
+    chosen_.BeforeFile = OpenDialogEMR.FileName;
+    EditNameBefore->SetText(chosen_.BeforeFile);
     ButtonImportFiles->setVisible(true);
 }
 
 void TFormEMR::SpeedButtonNameAfterClick() {
     if (!OpenDialogEMR.Execute()) return;
-    sets_.AfterFile = OpenDialogEMR.FileName;
-    EditNameAfter->SetText(sets_.AfterFile);
+    chosen_.AfterFile = OpenDialogEMR.FileName;
+    EditNameAfter->SetText(chosen_.AfterFile);
     ButtonImportFiles->setVisible(true);
 }
 
@@ -411,9 +411,12 @@ void TFormEMR::ShowNotes(const std::vector<std::string>& notes) {
 }
 
 void TFormEMR::ButtonImportFilesClick() {
-    // Both series are read into new sets first: a file that does not read
-    // leaves the sets, the tabs and the analysis imported before as they were.
+    // Both series are read into new sets first: a file or a field that does not
+    // read leaves the sets (with the names of their files), the tabs and the
+    // analysis imported before as they were.
     AgeingSets next = sets_;
+    next.BeforeFile = chosen_.BeforeFile;
+    next.AfterFile = chosen_.AfterFile;
     next.Notes.clear();
     const bool before = !next.BeforeFile.empty();
     bool after = false, afterFound = false;

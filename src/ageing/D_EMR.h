@@ -158,6 +158,11 @@ private:
     void FillSummary();
 
     AgeingSets sets_;
+    // The first files of both series as chosen with "...", kept across openings;
+    // sets_ holds those of the series imported.
+    struct {
+        std::string BeforeFile, AfterFile;
+    } chosen_;
     AgeingExtraction ext_;
     AgeingAnalysis analysis_;
     ErrorProbabilities proba_;

@@ -5,6 +5,7 @@
 #include "simresults/sample_checks.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
+#include "util/text_words.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,32 +157,35 @@ int AgeingSets::PointCount() const {
 }
 
 void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText) {
-    sets.Before.clear();
-    sets.After.clear();
-    sets.BeforeLoaded = sets.AfterLoaded = false;
-    sets.RawLineCount = sets.DataLineCount = 0;
-    sets.FirstFile.clear();
-    sets.FirstNumber = 0;
+    // The series and the header line number are checked before the sets change.
     const std::string dir = SeriesDirectory(sets.BeforeFile), base = SeriesBaseName(sets.BeforeFile);
     const std::vector<int> numbers = ScanSeries(dir, base);
-    if (numbers.empty()) return;
-    sets.FirstNumber = numbers[0];
-    const int count = std::min<int>(static_cast<int>(numbers.size()), AgeingMaxSamples);
-    if (static_cast<int>(numbers.size()) > count)
-        sets.Notes.push_back("Only the first " + std::to_string(count) + " files of the series are read.");
+    if (numbers.empty())
+        throw RudeviError("The field \"Before aging\" names " + Quoted(sets.BeforeFile) +
+                          ", but its folder holds no file of that series (" + base + "1.txt to " + base +
+                          std::to_string(AgeingSeriesGap) + ".txt).");
     const std::string firstPath = FindExistingFile(SeriesFileName(dir, base, numbers[0]));
     const TextLines first = ReadTextFileLines(firstPath);
-    sets.RawLineCount = std::min<int>(static_cast<int>(first.size()), AgeingMaxLines);
+    const int rawLines = std::min<int>(static_cast<int>(first.size()), AgeingMaxLines);
     double value = 0;
     bool ok = false;
     ParseSpiceReal(headerText, value, ok, 1, 1e9, 0);
     const int header = ok ? static_cast<int>(std::trunc(value)) : 0;
-    if (!ok || header >= sets.RawLineCount) {
-        sets.Notes.push_back("Header line number \"" + headerText + "\": no before-ageing file is read.");
-        return;
-    }
+    // At least one line must be left for data.
+    if (!ok || header >= rawLines)
+        throw RudeviError("The field \"Header line number\" needs a number from 1 up, below the " +
+                          std::to_string(rawLines) + " lines of " + Quoted(firstPath) + ": " + Quoted(headerText) +
+                          " is not one.");
+    const int count = std::min<int>(static_cast<int>(numbers.size()), AgeingMaxSamples);
+    if (static_cast<int>(numbers.size()) > count)
+        sets.Notes.push_back("Only the first " + std::to_string(count) + " files of the series are read.");
+    sets.Before.clear();
+    sets.After.clear();
+    sets.BeforeLoaded = sets.AfterLoaded = false;
+    sets.FirstNumber = numbers[0];
+    sets.RawLineCount = rawLines;
     sets.FirstFile = firstPath;
-    sets.DataLineCount = sets.RawLineCount - header;
+    sets.DataLineCount = rawLines - header;
     sets.Before.reserve(count);
     for (int j = 0; j < count; ++j) {
         const std::string path = FindExistingFile(SeriesFileName(dir, base, numbers[j]));

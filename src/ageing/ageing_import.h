@@ -78,9 +78,11 @@ struct AgeingSets {
 };
 
 // Reads the before-ageing series of sets.BeforeFile with `headerText` header
-// lines (a number from 1 up; anything else reads no file). Stops on a word that
-// is no number with SampleValueError naming the file, the line and the word,
-// and on a short file; what was read stays in sets.
+// lines. A series of which no file is found, and a header line number that is
+// no number from 1 up or leaves no data line in the first file, throw
+// RudeviError naming the field before sets changes. Stops on a word that is no
+// number with SampleValueError naming the file, the line and the word, and on
+// a short file; what was read stays in sets.
 void ImportBeforeSeries(AgeingSets& sets, const std::string& headerText);
 // Reads the after-ageing series of sets.AfterFile, its first file looked for at
 // the number of the first before-ageing file. Returns false when that file does

@@ -18,8 +18,13 @@ public:
     double Number(std::string_view text, std::string_view caption, double fallback = 0);
     // A number above 0: a size, a distance, a frequency, an amplitude.
     double Positive(std::string_view text, std::string_view caption, double fallback = 1);
+    // A number of 0 or more: a margin, a delay, a magnitude.
+    double NotNegative(std::string_view text, std::string_view caption, double fallback = 0);
     // A number from `lo` to `hi`, both taken: a value with bounds of its own.
     double Within(std::string_view text, std::string_view caption, double lo, double hi, double fallback = 1);
+    // The same with the bounds written with scale letters, as the field takes
+    // them ("from 100u to 1G"): for bounds many decades apart.
+    double WithinScaled(std::string_view text, std::string_view caption, double lo, double hi, double fallback = 1);
     // A whole number of any sign.
     int Whole(std::string_view text, std::string_view caption, int fallback = 0);
     // A whole number from 1 to `most`: a count of points, segments or pairs.
@@ -42,6 +47,8 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    double WithinWritten(std::string_view text, std::string_view caption, double lo, double hi, double fallback,
+                         std::string (*bound)(double));
     std::string error_;
 };
 

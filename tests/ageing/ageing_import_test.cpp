@@ -95,13 +95,33 @@ TEST(AgeingSeries, ImportCapsHeaderTextAndReadableForms) {
     EXPECT_EQ(sets.Before[19].Name, "s20");
     ASSERT_FALSE(sets.Notes.empty());
     EXPECT_EQ(sets.Notes[0], "Only the first 20 files of the series are read.");
-    // A header count that is not a number from 1 up reads no file.
-    for (const char* text : {"0", "abc", "5"}) {
-        AgeingSets none;
-        none.BeforeFile = sets.BeforeFile;
-        ImportBeforeSeries(none, text);
-        EXPECT_EQ(none.SampleCount(), 0) << text;
-        EXPECT_FALSE(none.BeforeLoaded) << text;
+    // A header count that is not a number from 1 up, or leaves no data line,
+    // and a series of which no file is left are refused naming the field; the
+    // sets keep the series read before.
+    const std::string headerWhy = "The field \"Header line number\" needs a number from 1 up, below the 5 lines of \"" +
+                                  sets.BeforeFile + "\": ";
+    const struct {
+        std::string file, header, why;
+    } refused[] = {
+        {sets.BeforeFile, "0", headerWhy + "\"0\" is not one."},
+        {sets.BeforeFile, "abc", headerWhy + "\"abc\" is not one."},
+        {sets.BeforeFile, "5", headerWhy + "\"5\" is not one."},
+        {dir.Path() + "/gone1.txt", "1",
+         "The field \"Before aging\" names \"" + dir.Path() +
+             "/gone1.txt\", but its folder holds no file of that series (gone1.txt to gone10.txt)."},
+    };
+    for (const auto& r : refused) {
+        AgeingSets kept = sets;
+        kept.BeforeFile = r.file;
+        try {
+            ImportBeforeSeries(kept, r.header);
+            ADD_FAILURE() << r.header << " was taken";
+        } catch (const RudeviError& e) {
+            EXPECT_EQ(std::string(e.what()), r.why);
+        }
+        EXPECT_EQ(kept.SampleCount(), 20) << r.header;
+        EXPECT_TRUE(kept.BeforeLoaded) << r.header;
+        EXPECT_EQ(kept.DataLineCount, 4) << r.header;
     }
     // CRLF line ends and a Latin-1 header (micro sign 0xB5) read as LF and UTF-8.
     dir.Write("c1.txt", "dB\xB5V\r\n1e6;2,5\r\n2e6;3,5\r\n");

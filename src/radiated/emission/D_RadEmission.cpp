@@ -5,10 +5,13 @@
 #include "plot/ui/D_Graph2D.h"
 #include "plot/ui/frequency_plot_kit.h"
 #include "platform/form_builder.h"
+#include "radiated/immunity/ri_state.h"
 #include "util/eng_number.h"
 #include "util/file_io.h"
 #include "util/text_words.h"
 #include "util/ui_port.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -259,16 +262,16 @@ void TFormRE::LaunchParamAnalysis() {
     // A field that cannot be used stops the sweep before anything changes: the
     // plot keeps its curve and "Save" the table it was drawn from.
     const REFields f = ReadFields();
+    const int kind = std::max(ComboBoxParamSweep->ItemIndex(), 0);
     if (const std::string refused =
-            RESweepRefusal(f, EditParamMin->Text(), EditParamMax->Text(), EditParamNbPts->Text());
+            RESweepRefusal(f, kind, EditParamMin->Text(), EditParamMax->Text(), EditParamNbPts->Text());
         !refused.empty()) {
         RIMessage(refused, "Error");
         return;
     }
     resultValid_ = false;
-    const int kind = ComboBoxParamSweep->ItemIndex();
-    const bool ok = RERunSweep(*line_, f, kind < 0 ? 0 : kind, EditParamMin->Text(), EditParamMax->Text(),
-                               EditParamNbPts->Text(), sweep_);
+    const bool ok = RERunSweep(*line_, f, kind, EditParamMin->Text(), EditParamMax->Text(), EditParamNbPts->Text(),
+                               sweep_);
     if (!ok) {
         EditEFieldResult->SetText("");
         LabelErrorParam->SetVisible(true);

@@ -39,18 +39,23 @@ double Excitation(const REFields& f) {
     return f.CurrentDb ? DbuAToAmp(i) : i;
 }
 
+// Theta, from the line's normal, runs from 0 to 90 degrees: beyond, the point
+// would lie under the ground plane.
+constexpr double ThetaMax = 90;
+
 // The fields a computation reads, into `r`, with the bounds the line model
-// takes: a size or permittivity it would refuse, a frequency of 0 or an
-// observation point at distance 0 (which has no field) is refused here by name,
-// before the line or the result shown changes.
+// takes: a size or permittivity it would refuse, a frequency of 0, an
+// observation point at distance 0 (which has no field) or beyond the half
+// space above the board is refused here by name, before the line or the
+// result shown changes.
 void ReadREFields(const REFields& f, FieldReader& r) {
     constexpr double smallest = 0.0001, largest = 1e9;  // mm
-    r.Within(f.W, "Width (w)", smallest, largest), r.Within(f.T, "Thickness (t)", smallest, largest);
-    r.Within(f.H, "Heigth (h)", smallest, largest), r.Within(f.L, "Length (L)", smallest, largest);
+    r.WithinScaled(f.W, "Width (w)", smallest, largest), r.WithinScaled(f.T, "Thickness (t)", smallest, largest);
+    r.WithinScaled(f.H, "Heigth (h)", smallest, largest), r.WithinScaled(f.L, "Length (L)", smallest, largest);
     r.Within(f.Epsr, "Dielectic perm", 1, 1000);
     r.Positive(f.Freq, "Frequency (Hz)"), r.Positive(f.R, "Distance obs. point (m)");
     if (f.Model == 1) {
-        r.Number(f.Theta, "Theta (\u00b0)"), r.Number(f.Phi, "Phi (\u00b0)");
+        r.Within(f.Theta, "Theta (\u00b0)", 0, ThetaMax), r.Number(f.Phi, "Phi (\u00b0)");
         r.Number(f.Voltage, "Excitation (x=-L/2)");
         ReadOneWireLoadFields(f.LoadValues, r);
     } else {
@@ -66,12 +71,13 @@ std::string REFieldsRefusal(const REFields& f) {
     return r.Error();
 }
 
-std::string RESweepRefusal(const REFields& f, const std::string& min, const std::string& max,
+std::string RESweepRefusal(const REFields& f, int kind, const std::string& min, const std::string& max,
                            const std::string& count) {
     FieldReader r;
     ReadREFields(f, r);
-    const double lo = r.Number(min, "Min. value");
-    const double hi = r.Number(max, "Max. value");
+    const bool theta = kind == 1;
+    const double lo = theta ? r.Within(min, "Min. value", 0, ThetaMax) : r.Number(min, "Min. value");
+    const double hi = theta ? r.Within(max, "Max. value", 0, ThetaMax) : r.Number(max, "Max. value");
     r.Ordered(lo, hi, "Min. value", "Max. value");
     REPointCount(count, r);
     return r.Error();

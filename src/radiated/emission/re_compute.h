@@ -20,11 +20,13 @@ struct REFields {
 
 // Why the fields one computation reads cannot be used, naming the field: a
 // text that is no number, a size or permittivity out of the line model's
-// bounds, a frequency or distance that is not above 0. Empty when they can.
+// bounds, a frequency or distance that is not above 0, a Theta outside 0 to 90
+// degrees. Empty when they can.
 std::string REFieldsRefusal(const REFields& f);
-// The same for a sweep, with its bounds and count: also a count below 1 and a
-// minimum above the maximum.
-std::string RESweepRefusal(const REFields& f, const std::string& min, const std::string& max,
+// The same for a sweep of kind 0 (frequency), 1 (theta) or 2 (phi), with its
+// bounds and count: also a count below 1, a minimum above the maximum, and
+// bounds of a Theta sweep outside 0 to 90 degrees.
+std::string RESweepRefusal(const REFields& f, int kind, const std::string& min, const std::string& max,
                            const std::string& count);
 
 // The microstrip, its permittivity and the frequency into the line. Rejected

@@ -124,28 +124,21 @@ std::string VerifyGeneratorFields(int op, const GeneratorFields& f) {
 
 GeneratorRead ReadGeneratorFields(int op, const GeneratorFields& f, const GeneratorCaptions& c) {
     FieldReader read;
-    const auto nonNegative = [&read](const std::string& text, const std::string& caption) {
-        const double v = read.Number(text, caption);
-        if (read.Ok() && v < 0)
-            read.Refuse("The field " + Quoted(FieldReader::Name(caption)) + " needs a number of 0 or more: " +
-                        Quoted(text) + " is not one.");
-        return v;
-    };
     GeneratorRead out;
     out.SampleCount = read.Count(f.Sample, c.Sample);
     const double step = read.Positive(f.Step, c.Step);
     if (op >= 9 && op < GeneratorOperationCount) {
         // The bit stream, the triangles and the pulses take their period from the
         // frequency, so it must be above 0; the chirp and the modulation start from it.
-        const double freq = IsOneOf(op, {9, 10, 12, 14}) ? read.Positive(f.Freq, c.Freq) : nonNegative(f.Freq, c.Freq);
-        nonNegative(f.Ampl, c.Ampl);
+        const double freq = IsOneOf(op, {9, 10, 12, 14}) ? read.Positive(f.Freq, c.Freq) : read.NotNegative(f.Freq, c.Freq);
+        read.NotNegative(f.Ampl, c.Ampl);
         read.Number(f.T, c.T);
         if (op == 11) {
             read.Number(f.FMod, c.FMod);
             read.Positive(f.ModIndex, c.ModIndex);
         } else if (op == 13) {
-            nonNegative(f.FMod, c.FMod);
-            nonNegative(f.ModIndex, c.ModIndex);
+            read.NotNegative(f.FMod, c.FMod);
+            read.NotNegative(f.ModIndex, c.ModIndex);
         }
         if (op == 9 && read.Ok()) {
             const double bits = static_cast<double>(Round(out.SampleCount * step * 1e-9 * freq * 1e6));

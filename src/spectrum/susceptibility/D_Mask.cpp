@@ -6,8 +6,6 @@
 #include "util/file_io.h"
 #include "util/text_words.h"
 
-#include <cmath>
-
 TFormMask::TFormMask() : Form(nullptr, "FormMask") {
     SetCaption("Mask Generation");
     SetPosition(plat::FormPosition::MainFormCenter);
@@ -105,10 +103,12 @@ void TFormMask::sbMaskClick() {
         refuse("No reference signal is loaded: choose its file with \"...\" first, then build the mask.");
         return;
     }
+    // The margins widen the mask and the skip runs from the start: a negative
+    // one is refused rather than taken as its opposite.
     FieldReader fields;
-    const double marginV = std::fabs(fields.Number(EditMargV->Text(), "Voltage margin (mV)")) * 0.001;
-    const double marginT = std::fabs(fields.Number(EditMargT->Text(), "Time margin (ns)")) * 1e-9;
-    const double skip = std::fabs(fields.Number(EditSkip->Text(), "Skip (ns)")) * 1e-9;
+    const double marginV = fields.NotNegative(EditMargV->Text(), "Voltage margin (mV)") * 0.001;
+    const double marginT = fields.NotNegative(EditMargT->Text(), "Time margin (ns)") * 1e-9;
+    const double skip = fields.NotNegative(EditSkip->Text(), "Skip (ns)") * 1e-9;
     if (!fields.Ok()) {
         refuse(fields.Error() + " No mask is built.");
         return;

@@ -185,12 +185,26 @@ void ResetCouplerSymbols() {
         if (s.Kind == skCoupler) s.Props[5] = "0";
 }
 
+namespace {
+
+// The ramp of the RFI source scales a sine of amplitude 1, and the threshold is
+// the power at the first failure: the ramp must rise, and in volts it is a
+// magnitude, so it starts at 0 or more (a level in dBm may lie below 0).
+void ReadAmplitudeRamp(FieldReader& fields, bool power, const std::string& from, const char* fromCaption,
+                       const std::string& to, const char* toCaption) {
+    const double start = power ? fields.Number(from, fromCaption) : fields.NotNegative(from, fromCaption);
+    const double stop = power ? fields.Number(to, toCaption) : fields.NotNegative(to, toCaption);
+    fields.Ordered(start, stop, fromCaption, toCaption);
+}
+
+}  // namespace
+
 std::string RfiSetupRefusal(const RfiSetupInputs& in) {
     FieldReader fields;
     if (in.Mode == "Manual") {
         fields.Positive(in.FreqRfi, "Freq (MHz)");
-        fields.Number(in.V0, in.ManualPower ? "Init. Power (dBm)" : "Init. Voltage (V)");
-        fields.Number(in.V1, in.ManualPower ? "Fin. Power (dBm)" : "Fin. Voltage (V)");
+        ReadAmplitudeRamp(fields, in.ManualPower, in.V0, in.ManualPower ? "Init. Power (dBm)" : "Init. Voltage (V)",
+                          in.V1, in.ManualPower ? "Fin. Power (dBm)" : "Fin. Voltage (V)");
     } else if (in.Mode == "Auto") {
         const double lo = fields.Positive(in.FreqMin, "Freq Min (MHz)");
         const double hi = fields.Positive(in.FreqMax, "Freq Max (MHz)");
@@ -200,8 +214,8 @@ std::string RfiSetupRefusal(const RfiSetupInputs& in) {
         for (const auto& [text, caption] : {std::pair{in.FreqMin, "Freq Min (MHz)"}, std::pair{in.FreqMax, "Freq Max (MHz)"},
                                             std::pair{in.FreqStep, step}})
             fields.PlainDecimal(text, caption, kRfiStrToVal);
-        fields.Number(in.AmplMin, in.AutoPower ? "Ampl Min (dBm)" : "Ampl Min (V)");
-        fields.Number(in.AmplMax, in.AutoPower ? "Ampl Max (dBm)" : "Ampl Max (V)");
+        ReadAmplitudeRamp(fields, in.AutoPower, in.AmplMin, in.AutoPower ? "Ampl Min (dBm)" : "Ampl Min (V)",
+                          in.AmplMax, in.AutoPower ? "Ampl Max (dBm)" : "Ampl Max (V)");
     }
     if (in.Mode == "Manual" || in.Mode == "Auto") {
         const std::string& length = in.LengthItem == 0 ? in.Duration : in.Periods;

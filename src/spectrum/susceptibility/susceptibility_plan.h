@@ -114,7 +114,8 @@ struct RfiSetupInputs {
 // Why "Generate Spice" cannot run with these inputs, naming the field, or
 // empty when it can: the frequencies of the page in use must be numbers above
 // 0, a sweep's minimum not above its maximum, its step number or points per
-// decade a whole number of 1 or more, the amplitudes numbers, the simulated
+// decade a whole number of 1 or more, the amplitudes numbers (of 0 or more in
+// volts, any in dBm) whose start does not lie above their end, the simulated
 // length a number above 0; the fields the plan reads as plain decimals must be
 // such. Checked before anything is written.
 std::string RfiSetupRefusal(const RfiSetupInputs& in);

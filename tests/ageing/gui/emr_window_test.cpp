@@ -34,6 +34,18 @@ std::string Spectrum(const std::string& header, double offset, const char* sep) 
 class EmrWindow : public testkit::WindowTest {
 protected:
     TestFolder dir{"emr_window"};
+
+    // "Import" refused with `why`: said in a box and on the status line, and
+    // both tabs of the series and analysis imported before stay.
+    void ExpectImportRefused(TFormEMR& form, const std::string& why) {
+        const std::size_t shown = ui.Messages().size();
+        testkit::Click(form.ButtonImportFiles);
+        ASSERT_EQ(ui.Messages().size(), shown + 1);
+        EXPECT_EQ(ui.Messages().back(), why + " What was imported before stays.");
+        EXPECT_EQ(form.StatusBarEMR->SimpleText(), ui.Messages().back());
+        EXPECT_TRUE(form.TabAnalysis->TabVisible());
+        EXPECT_TRUE(form.TabDisplay->TabVisible());
+    }
 };
 
 TEST_F(EmrWindow, ImportExtractAnalyseAndReport) {
@@ -259,17 +271,81 @@ TEST_F(EmrWindow, AfterSeriesWithAShorterHeaderComparesDataLines) {
     };
     for (const auto& r : refused) {
         dir.Write("aged2.txt", r.text);
-        const std::size_t shown = ui.Messages().size();
-        testkit::Click(form.ButtonImportFiles);
-        ASSERT_EQ(ui.Messages().size(), shown + 1);
-        EXPECT_EQ(ui.Messages().back(), r.why + " What was imported before stays.");
-        EXPECT_EQ(form.StatusBarEMR->SimpleText(), ui.Messages().back());
-        EXPECT_TRUE(form.TabAnalysis->TabVisible());
-        EXPECT_TRUE(form.TabDisplay->TabVisible());
+        ExpectImportRefused(form, r.why);
         EXPECT_EQ(form.Sets().AfterSampleCount(), 2);
         EXPECT_EQ(form.Sets().After[1].Points[5].y, aged);
         EXPECT_EQ(form.ComboBoxSelAge->Items().Count(), 2);
     }
+}
+
+// A re-import refused by one of its fields, after an import and an analysis: a
+// header line number that is no number from 1 up or leaves no data line, a
+// series whose files are all gone, and a first file chosen in a folder without
+// its series. The message names the field and why; the series (saved under the
+// name of its own first file), the analysis, both tabs and "Save" stay.
+TEST_F(EmrWindow, RefusedImportFieldsKeepTheSeriesAndTheAnalysis) {
+    for (int n = 1; n <= 2; ++n) dir.Write("dut" + std::to_string(n) + ".txt", Spectrum("Freq;Level\n", 0.7 * n, ";"));
+    const std::string first = dir.Path() + "/dut1.txt";
+    TFormEMR form;
+    form.UpdateOptions();
+    form.Show();
+    ui.dialogs.AnswerFile(first);
+    testkit::Click(form.SpeedButtonNameBefore);
+    testkit::Click(form.ButtonImportFiles);
+    ASSERT_EQ(form.Sets().SampleCount(), 2);
+    testkit::Click(form.ButtonLaunchAnalysis);
+    ASSERT_TRUE(form.TabAnalysis->TabVisible());
+    const double point = form.Sets().Before[1].Points[7].y;
+    const std::string mean = form.EditMoy->Text();
+    const int analysed = form.Analysis().SampleCount;
+    ASSERT_TRUE(ui.Messages().empty()) << ui.Messages().back();
+
+    const std::string header = "The field \"Header line number\" needs a number from 1 up, below the 400 lines of \"" +
+                               first + "\": ";
+    const std::filesystem::path aside = std::filesystem::path(dir.Path()) / "aside";
+    const std::string elsewhere = dir.Path() + "/empty/run1.txt";
+    std::filesystem::create_directory(std::filesystem::path(dir.Path()) / "empty");
+    enum Series { Kept, Gone, Chosen };
+    const struct {
+        const char* header;
+        Series series;
+        std::string why;
+    } refused[] = {
+        {"0", Kept, header + "\"0\" is not one."},
+        {"abc", Kept, header + "\"abc\" is not one."},
+        {"400", Kept, header + "\"400\" is not one."},
+        {"1", Gone, "The field \"Before aging\" names \"" + first +
+                        "\", but its folder holds no file of that series (dut1.txt to dut10.txt)."},
+        {"1", Chosen, "The field \"Before aging\" names \"" + elsewhere +
+                          "\", but its folder holds no file of that series (run1.txt to run10.txt)."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.why);
+        testkit::ReplaceText(form.EditNbEntete, r.header);
+        if (r.series == Gone) {
+            std::filesystem::create_directory(aside);
+            for (const char* f : {"dut1.txt", "dut2.txt"})
+                std::filesystem::rename(std::filesystem::path(dir.Path()) / f, aside / f);
+        } else if (r.series == Chosen) {
+            ui.dialogs.AnswerFile(elsewhere);
+            testkit::Click(form.SpeedButtonNameBefore);
+        }
+        ExpectImportRefused(form, r.why);
+        EXPECT_FALSE(form.SpeedButtonSaveCourbesBrutes->isHidden());
+        ASSERT_EQ(form.Sets().SampleCount(), 2);
+        EXPECT_EQ(form.Sets().Before[1].Points[7].y, point);
+        EXPECT_EQ(form.Analysis().SampleCount, analysed);
+        EXPECT_EQ(form.EditMoy->Text(), mean);
+        EXPECT_EQ(form.ListBoxAllSamples->Items().Count(), 2);
+        EXPECT_EQ(form.ComboBoxSelAge->Items().Count(), 1);
+    }
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "emr_refused_import_keeps_series").empty());
+    const std::string saved = dir.Path() + "/raw.txt";
+    ui.dialogs.AnswerFile(saved);
+    testkit::Click(form.SpeedButtonSaveCourbesBrutes);
+    const std::string raw = TestFolder::Read(saved);
+    EXPECT_EQ(raw.rfind("Raw measurement for " + first + "\nAll the samples, before ageing\n", 0), 0u) << raw.substr(0, 200);
 }
 
 }  // namespace

@@ -151,6 +151,39 @@ TEST(SusceptibilityPlan, ManualPlanWritesTheSymbolAndTheAnalysis) {
     for (const auto& s : steps) EXPECT_EQ(ChangeFreqRfi(s.from, s.sign), s.to) << s.from << " " << s.sign;
 }
 
+// The ramp scales a sine of amplitude 1 and the threshold is the power at the
+// first failure: it must rise, and in volts it is a magnitude (a negative one
+// would start large, fall through 0 and rise again). Levels in dBm may lie
+// below 0.
+TEST(SusceptibilityPlan, AmplitudeRampMustRiseAndBeAMagnitudeInVolts) {
+    const std::string above = " lies above the field ";
+    const std::string order = ": the start of a range must not lie above its stop.";
+    const struct {
+        const char* mode;
+        bool power;
+        const char *from, *to;
+        std::string why;
+    } cases[] = {
+        {"Auto", false, "10", "5", "The field \"Ampl Min (V)\" (10)" + above + "\"Ampl Max (V)\" (5)" + order},
+        {"Auto", false, "-3", "10", "The field \"Ampl Min (V)\" needs a number of 0 or more: \"-3\" is not one."},
+        {"Auto", false, "0", "-1", "The field \"Ampl Max (V)\" needs a number of 0 or more: \"-1\" is not one."},
+        {"Auto", true, "10", "-3", "The field \"Ampl Min (dBm)\" (10)" + above + "\"Ampl Max (dBm)\" (-3)" + order},
+        {"Manual", false, "-1", "1", "The field \"Init. Voltage (V)\" needs a number of 0 or more: \"-1\" is not one."},
+        {"Manual", false, "2", "1", "The field \"Init. Voltage (V)\" (2)" + above + "\"Fin. Voltage (V)\" (1)" + order},
+        {"Auto", true, "-3", "10", ""},
+        {"Auto", false, "5", "5", ""},
+        {"Manual", true, "-10", "20", ""},
+    };
+    for (const auto& c : cases) {
+        RfiSetupInputs in;
+        in.Mode = c.mode;
+        (in.Mode == "Auto" ? in.AmplMin : in.V0) = c.from;
+        (in.Mode == "Auto" ? in.AmplMax : in.V1) = c.to;
+        in.AutoPower = in.ManualPower = c.power;
+        EXPECT_EQ(RfiSetupRefusal(in), c.why) << c.mode << " " << c.from << " " << c.to;
+    }
+}
+
 TEST(SusceptibilityPlan, ListPlanComesFromTheListFile) {
     TestFolder dir("rfi_list");
     const std::string list = dir.Write("plan.txt",

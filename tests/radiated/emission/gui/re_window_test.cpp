@@ -187,6 +187,14 @@ TEST_F(REWindow, SweepRefusesUnusableFieldsAndKeepsItsCurve) {
             EXPECT_EQ(form.Graph()->ReturnNbPtCourbesSource("Simu", 1), 31);
             EXPECT_FALSE(form.LabelErrorParam->isVisibleTo(&form));
         });
+    // A sweep of Theta keeps to the field's 0 to 90 degrees.
+    testkit::SelectComboItem(form.ComboBoxParamSweep, 1);
+    testkit::ReplaceText(form.EditParamMin, "0");
+    testkit::ReplaceText(form.EditParamMax, "90");
+    ExpectRefusedInABox(
+        ui, {{form.EditParamMax, "180", "Max. value"}, {form.EditParamMin, "-10", "Min. value"}},
+        [&] { testkit::Click(form.sbPlotParamAnalysis); },
+        [&] { EXPECT_EQ(form.Graph()->ReturnNbPtCourbesSource("Simu", 1), 31); });
 }
 
 // A field one computation cannot use, after a result is shown: each model
@@ -205,12 +213,16 @@ TEST_F(REWindow, UnusableFieldsAreRefusedByNameKeepingTheResult) {
         const std::string shown = form.EditEFieldResult->Text();
         ASSERT_TRUE(form.ResultValid());
         ASSERT_FALSE(shown.empty());
-        const std::vector<RefusedField> cases = {
+        std::vector<RefusedField> cases = {
             {form.EditR, "0", "Distance obs. point (m)"},  {form.EditR, "-3", "Distance obs. point (m)"},
             {form.EditFreq, "0", "Frequency (Hz)"},        {form.EditFreq, "nan", "Frequency (Hz)"},
             {form.EditWmicro, "0", "Width (w)"},           {form.EditHmicro, "2e9", "Heigth (h)"},
             {form.EditEpsr, "0.5", "Dielectic perm"},
         };
+        // The angle from the line's normal enters the Leone model only: beyond
+        // 90 degrees it would look from under the ground plane.
+        if (model == 1)
+            for (const char* theta : {"95", "180", "-1"}) cases.push_back({form.EditTheta, theta, "Theta (\u00b0)"});
         for (const auto& command : {form.sbCompute, form.sbPlotParamAnalysis})
             ExpectRefusedInABox(ui, cases, [&] { testkit::Click(command); }, [&] {
                 EXPECT_EQ(form.EditEFieldResult->Text(), shown);
@@ -225,6 +237,24 @@ TEST_F(REWindow, UnusableFieldsAreRefusedByNameKeepingTheResult) {
     testkit::Click(form.sbCompute);
     EXPECT_EQ(ui.Messages().back(),
               "The field \"Distance obs. point (m)\" needs a number above 0: \"0\" is not one.");
+    testkit::ReplaceText(form.EditR, "3");
+    // The bounds are written as the fields take them, with scale letters.
+    testkit::Click(form.RadioGroupModelMicrostrip->ItemButton(1));
+    const struct {
+        plat::Edit* edit;
+        const char* text;
+        const char* why;
+    } worded[] = {
+        {form.EditWmicro, "0", "The field \"Width (w)\" needs a number from 100u to 1G: \"0\" is not one."},
+        {form.EditTheta, "180", "The field \"Theta (\u00b0)\" needs a number from 0 to 90: \"180\" is not one."},
+    };
+    for (const auto& w : worded) {
+        const std::string kept = w.edit->Text();
+        testkit::ReplaceText(w.edit, w.text);
+        testkit::Click(form.sbCompute);
+        EXPECT_EQ(ui.Messages().back(), w.why);
+        testkit::ReplaceText(w.edit, kept);
+    }
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ TEST_F(MaskWindow, BuildsSavesAndClearsTheMask) {
 }
 
 // "Build Mask" that cannot build: without a reference, with a field that is no
-// number, with a skip past the end of the signal. The window says why, and the
-// mask built before stays on show and is the one "Save Mask" writes; valid
-// fields build again.
+// number or below 0, with a skip past the end of the signal. The window says
+// why, and the mask built before stays on show and is the one "Save Mask"
+// writes; valid fields build again.
 TEST_F(MaskWindow, RefusedBuildSaysWhyAndKeepsTheMaskBuiltBefore) {
     TFormMask form;
     form.resize(984, 662);
@@ -107,6 +107,13 @@ TEST_F(MaskWindow, RefusedBuildSaysWhyAndKeepsTheMaskBuiltBefore) {
         {form.EditSkip, "1 0", "The field \"Skip (ns)\" needs a number: \"1 0\" is not one. No mask is built."},
         {form.EditSkip, "25", "The skip of 25 ns reaches past the end of the reference signal (20.000 ns): no mask is "
                               "built."},
+        // A negative margin or skip is not taken as its opposite.
+        {form.EditMargV, "-5", "The field \"Voltage margin (mV)\" needs a number of 0 or more: \"-5\" is not one. No "
+                               "mask is built."},
+        {form.EditMargT, "-1", "The field \"Time margin (ns)\" needs a number of 0 or more: \"-1\" is not one. No mask "
+                               "is built."},
+        {form.EditSkip, "-10", "The field \"Skip (ns)\" needs a number of 0 or more: \"-10\" is not one. No mask is "
+                               "built."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);

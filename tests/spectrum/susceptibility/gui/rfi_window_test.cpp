@@ -177,6 +177,8 @@ TEST_F(RfiWindow, FieldsThatDoNotReadAreRefusedByNameKeepingTheLastRun) {
         {&TFormRFI::EditFreqStep, "0", false, "\"Pts number\""},
         {&TFormRFI::EditFreqStep, "2.5", true, "\"Pts per decade\""},
         {&TFormRFI::EditAmplMax, "x", false, "\"Ampl Max (V)\""},
+        {&TFormRFI::EditAmplMin, "20", false, "\"Ampl Min (V)\" (20) lies above the field \"Ampl Max (V)\""},
+        {&TFormRFI::EditAmplMin, "-3", false, "\"Ampl Min (V)\" needs a number of 0 or more"},
         {&TFormRFI::EditDurationRfi, "", false, "\"Simulation length (us)\""},
     };
     for (const auto& c : cases) {
