@@ -5,6 +5,10 @@
 // And the import's peak memory on files two and twenty times longer (100,000
 // and 1,000,000 lines, every line decoded): the bytes held at once, every
 // allocation counted by the replaced operator new, against the file's size.
+//
+// And the import of a file of 50,000 pins whose models the file never
+// defines: all pins naming one model, or each its own (50,000 notices of
+// missing models), which must cost about the same.
 #include "ibis/reader/ibis_reader.h"
 #include "schematic/messages.h"
 #include "schematic/spice_names.h"
@@ -92,5 +96,42 @@ void BM_IbisImportPeakMemory(benchmark::State& state) {
     state.counters["peak_per_file"] = static_cast<double>(peak) / fileBytes;
 }
 BENCHMARK(BM_IbisImportPeakMemory)->Arg(2 * TargetLines)->Arg(20 * TargetLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int MissingModelPins = 50000;
+
+// A [Pin] list of 50,000 pins whose models are not defined: one model for all,
+// or one model per pin.
+std::string MakeMissingModelsFile(bool distinct) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (distinct ? "rudevi_bench_ibis_distinct.ibs" : "rudevi_bench_ibis_one.ibs"))
+                                 .string();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "[IBIS Ver] 3.2\n[Component] PINS\n[Pin] signal model\n";
+    for (int p = 1; p <= MissingModelPins; ++p)
+        out << p << " S" << p << " m" << (distinct ? p : 1) << '\n';
+    out << "[End]\n";
+    return path;
+}
+
+void BM_IbisImport50000PinsOfMissingModels(benchmark::State& state) {
+    const bool distinct = state.range(0) != 0;
+    const std::string path = MakeMissingModelsFile(distinct);
+    SilentPort port;
+    UserPort* previous = SetUi(&port);
+    std::size_t notices = 0;
+    for (auto _ : state) {
+        IbisDocument doc;
+        ImportIbisCommand(path, doc);
+        notices = doc.ModelNotices.size();
+    }
+    SetUi(previous);
+    state.counters["notices"] = static_cast<double>(notices);
+    state.SetLabel(distinct ? "a model per pin" : "one model");
+}
+BENCHMARK(BM_IbisImport50000PinsOfMissingModels)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

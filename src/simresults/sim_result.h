@@ -6,6 +6,7 @@
 #include "simresults/sample_checks.h"
 #include "util/points.h"
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ struct SimResult {
     bool Cut = false;
     // The file holds samples past Limits.MaxPoints: they were not read.
     bool PointsLeftOut = false;
+    // With PointsLeftOut, the time (the sweep value) of the file's last sample
+    // where the reader looks for it (the sweep tables'); not a number otherwise.
+    double FileEndTime = std::numeric_limits<double>::quiet_NaN();
 
     bool Read() const { return Status == ResultStatus::Read; }
     int NbPt() const { return static_cast<int>(Time.size()); }

@@ -56,7 +56,8 @@ SimResult ReadSweepTxtSimuFile(const std::string& fileName, const ResultLimits& 
         p = SkipBlanks(header, end);
     }
     const auto maxPoints = static_cast<std::size_t>(std::max(0, limits.MaxPoints));
-    for (std::size_t i = 5; i < lines.size() && r.Time.size() < maxPoints; ++i) {
+    std::size_t i = 5;
+    for (; i < lines.size() && r.Time.size() < maxPoints; ++i) {
         RowCursor row{lines[i]};
         if (row.line.empty() || !IsDigitChar(row.line[0])) continue;
         const std::string_view index = row.Field();
@@ -83,6 +84,28 @@ SimResult ReadSweepTxtSimuFile(const std::string& fileName, const ResultLimits& 
                 row.SkipGap();
             }
             s.Values.push_back(v);
+        }
+    }
+    // Rows of the first block past the bound: noted, with the sweep value of
+    // the last of them, so the caller can say where the file ends.
+    std::size_t last = 0;
+    for (; i < lines.size(); ++i) {
+        RowCursor row{lines[i]};
+        if (row.line.empty() || !IsDigitChar(row.line[0])) continue;
+        if (row.Field() == "0") break;
+        last = i;
+    }
+    if (last > 0) {
+        r.PointsLeftOut = true;
+        RowCursor row{lines[last]};
+        row.Field();
+        row.SkipGap();
+        // A last row still being written (cut after its index, or inside its
+        // sweep value): where the file ends is not known.
+        const std::string_view x = row.Field();
+        try {
+            if (!x.empty()) r.FileEndTime = ReadSampleValue(x, fileName, last + 1);
+        } catch (const RudeviError&) {
         }
     }
     return r;

@@ -2,6 +2,7 @@
 
 #include "util/ascii.h"
 #include "util/errors.h"
+#include "util/text_words.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -439,7 +440,13 @@ std::string TemporaryPathBeside(const std::string& path) {
 TemporaryFileBeside::TemporaryFileBeside(const std::string& path)
     : path_(NormalizeSeparators(path)), target_(WriteTarget(path_)) {
     fd_ = CreateLockedTemporary(target_, temporary_);
-    if (fd_ < 0) throw InOutError(5, path_);
+    if (fd_ < 0) {
+        // No file may be made in the folder: no write permission, or a
+        // read-only file system.
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            throw InOutError(5, path_, "is not saved: the folder " + Quoted(FolderOf(target_)) + " cannot be written");
+        throw InOutError(5, path_);
+    }
 }
 
 TemporaryFileBeside::~TemporaryFileBeside() { Discard(); }

@@ -222,8 +222,7 @@ void TFormViewParametric::UpdateTabCurrent() {
     for (const ResultSignal& s : current_.Signals) ComboBoxChooseVariable->Items().Add(s.Name);
     ComboBoxChooseVariable->SetItemIndex(current_.Signals.empty() ? -1 : 0);
     simuDataReady_ = current_.Read();
-    ShowStatus(file + " read: " + std::to_string(current_.NbSignals()) + " variables, " +
-               std::to_string(current_.NbPt()) + " points.");
+    ShowStatus(ParamReadStatus(file, current_, par_.SimuAnalysis));
 }
 
 void TFormViewParametric::sbDataSimuClick() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -219,6 +220,49 @@ std::string ParamXTitle(const std::string& analysis) {
     if (analysis == ".ac" || analysis == ".AC") return "Freq";
     if (analysis == ".dc" || analysis == ".DC") return "Voltage";
     return "X";
+}
+
+namespace {
+
+// A value with its scale letter and unit, 3 significant decimals at most:
+// 2.58e-6 s gives "2.58 us", 1e-5 s "10 us".
+std::string ParamEngText(double v, const std::string& unit) {
+    std::string text = FormatEngValue(v, 3);
+    const auto withUnit = [&](const std::string& number, const std::string& letter) {
+        return letter.empty() && unit.empty() ? number : number + " " + letter + unit;
+    };
+    if (text.find('E') != std::string::npos || !std::isfinite(v)) return withUnit(text, "");
+    std::string letter;
+    if (std::string_view("TGMkmunpf").find(text.back()) != std::string_view::npos) {
+        letter = text.back();
+        text.pop_back();
+    }
+    if (text.find_first_of(".,") != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.' || text.back() == ',') text.pop_back();
+    }
+    return withUnit(text, letter);
+}
+
+// A count with its thousands grouped: 50000 gives "50,000".
+std::string GroupedCount(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+}  // namespace
+
+std::string ParamReadStatus(const std::string& file, const SimResult& r, const std::string& analysis) {
+    if (!r.PointsLeftOut || r.Time.empty())
+        return file + " read: " + std::to_string(r.NbSignals()) + " variables, " + std::to_string(r.NbPt()) +
+               " points.";
+    const std::string title = ParamXTitle(analysis);
+    const std::string unit = title == "Time" ? "s" : title == "Freq" ? "Hz" : title == "Voltage" ? "V" : "";
+    std::string text = file + " read to " + ParamEngText(r.Time.back(), unit);
+    if (std::isfinite(r.FileEndTime)) text += " of " + ParamEngText(r.FileEndTime, unit);
+    return text + ": the first " + GroupedCount(r.Time.size()) + " points, " + std::to_string(r.NbSignals()) +
+           " variables.";
 }
 
 std::vector<std::string> ParamSavedLines(const std::string& schematic, const std::string& analysis,

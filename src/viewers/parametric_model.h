@@ -2,6 +2,7 @@
 // The parametric results viewer's logic: the sweep profile (".par") as read back,
 // the value lists of its parameters, the lookup of a combination, the legend of
 // an added curve, automatic bounds, grid labels and the saved table.
+#include "simresults/sim_result.h"
 #include "util/points.h"
 
 #include <array>
@@ -83,6 +84,13 @@ std::string ParamReadoutText(Point2DType c);
 // The X column's title for the analysis keyword ("Time", "Freq", "Voltage";
 // "X" for another keyword).
 std::string ParamXTitle(const std::string& analysis);
+
+// The status after reading a result file of the sweep: "<file> read: 3
+// variables, 50000 points." for a file read whole; for a file holding more
+// points than were read, where the curves stop and where the file does, in the
+// unit of the analysis: "<file> read to 2.58 us of 10 us: the first 50,000
+// points, 3 variables." (" of ..." left out when the file's end is not known).
+std::string ParamReadStatus(const std::string& file, const SimResult& r, const std::string& analysis);
 
 // The saved table: the title, an empty line, the column titles and one row per
 // point of curve 1 (x then each curve's y; a curve shorter than curve 1 repeats

@@ -43,6 +43,33 @@ TEST(SweepTxtSimuFile, ReadsRealAndComplexSweepValuesPerRow) {
     }
 }
 
+// Rows past the caller's bound are noted with the sweep value of the first
+// block's last row, past page breaks and repeated headers, before the next block.
+TEST(SweepTxtSimuFile, NotesTheRowsPastTheBoundAndWhereTheyEnd) {
+    TestFolder dir("sweeptable");
+    const std::string rows = "0\t1\t5\n1\t2\t6\n2\t3\t7\n\f\n  t\n--\nIndex time v\n--\n3\t4\t8\n4\t5.5\t9\n";
+    const std::string next = "\f\n  t\n--\nIndex time w\n--\n0\t1\t0\n1\t99\t0\n";
+    const struct {
+        std::string text;
+        int bound;
+        bool leftOut;
+        double end;  // not a number: none
+    } cases[] = {
+        {rows, 5, false, std::nan("")},
+        {rows, 2, true, 5.5},
+        {rows + next, 4, true, 5.5},
+        {rows + "5", 2, true, std::nan("")},  // cut after its index
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        const SimResult r = ReadSweepTxtSimuFile(dir.Write("r.txt", Table("time  v", c.text)), {16, c.bound});
+        ASSERT_EQ(r.NbPt(), c.bound);
+        EXPECT_EQ(r.PointsLeftOut, c.leftOut);
+        if (std::isnan(c.end)) EXPECT_TRUE(std::isnan(r.FileEndTime)) << r.FileEndTime;
+        else EXPECT_EQ(r.FileEndTime, c.end);
+    }
+}
+
 TEST(SweepTxtSimuFile, KeepsSixteenOfTwentyNamesAndTheirValues) {
     TestFolder dir("sweeptable");
     std::string header = "time", row = "0\t1";

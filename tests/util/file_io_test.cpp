@@ -205,6 +205,55 @@ TEST(FileIo, SavesWriteThroughLinksAndKeepPermissions) {
     EXPECT_FALSE(std::filesystem::exists(JoinPath(dir.Path(), "missing.geo")));
 }
 
+// A save into a folder the user may not write is refused naming the folder
+// (the folder of the file a link leads to), and leaves it as it was. Root
+// writes into any folder whatever its permission bits: the save then runs in
+// a child process that gives its root rights up for the "nobody" user's, so
+// the folder's bits stop it as they stop any user.
+TEST(FileIo, SavesIntoAFolderNotWritableSaySo) {
+    TestFolder dir("fileio", false);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+    const std::string locked = JoinPath(dir.Path(), "locked");
+    dir.Write("locked/kept.txt", "kept");
+    std::filesystem::create_directories(JoinPath(dir.Path(), "work"));
+    std::filesystem::create_symlink("../locked/kept.txt", JoinPath(dir.Path(), "work/link.txt"));
+    std::filesystem::permissions(locked, std::filesystem::perms(0555));
+    for (const char* name : {"locked/new.txt", "locked/kept.txt", "work/link.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = JoinPath(dir.Path(), name);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            std::string said = "written";
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) said = "root rights kept";
+            else
+                try {
+                    WriteTextFileAtomic(path, "lost");
+                } catch (const InOutError& e) {
+                    said = e.what();
+                }
+            const ssize_t wrote = ::write(pipe[1], said.data(), said.size());
+            ::_exit(wrote == static_cast<ssize_t>(said.size()) ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(got));
+        ::close(pipe[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(said,
+                  "Erreur E/S 5 : \"" + path + "\" is not saved: the folder \"" + locked + "\" cannot be written");
+    }
+    EXPECT_EQ(TestFolder::Read(JoinPath(locked, "kept.txt")), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()), 1);
+    std::filesystem::permissions(locked, std::filesystem::perms(0755));
+}
+
 // Several processes saving one name many times at once: no save fails, nothing
 // is left beside the file, and the file is always one whole version.
 TEST(FileIo, ProcessesSavingOneNameAtOnceNeverFail) {

@@ -175,6 +175,38 @@ TEST(ParametricPlot, ColoursCycleOverTwenty) {
     EXPECT_EQ(ParamCurveColor(40), ParamCurveColor(20));
 }
 
+// A file read whole gives its counts; one holding more points than were read
+// says where the curves stop and where the file does, in the analysis's unit.
+TEST(ParametricPlot, ReadStatusSaysWhereTheCurvesStop) {
+    const double unknown = std::nan("");
+    const struct {
+        const char* analysis;
+        bool leftOut;
+        double lastRead, fileEnd;
+        int points;
+        const char* status;
+    } cases[] = {
+        {".tran", false, 1e-5, unknown, 3, "r.txt read: 2 variables, 3 points."},
+        {".tran", true, 2.58e-6, 1e-5, 50000, "r.txt read to 2.58 us of 10 us: the first 50,000 points, 2 variables."},
+        {".ac", true, 1.25e6, 2e9, 1234567,
+         "r.txt read to 1.25 MHz of 2 GHz: the first 1,234,567 points, 2 variables."},
+        {".dc", true, -0.5, 3.3, 999, "r.txt read to -0.5 V of 3.3 V: the first 999 points, 2 variables."},
+        {".op", true, 12, 40, 1000, "r.txt read to 12 of 40: the first 1,000 points, 2 variables."},
+        // A last row still being written: where the file ends is not known.
+        {".tran", true, 2.5e-6, unknown, 50000, "r.txt read to 2.5 us: the first 50,000 points, 2 variables."},
+    };
+    for (const auto& c : cases) {
+        SimResult r;
+        r.Status = ResultStatus::Read;
+        r.Time.assign(static_cast<std::size_t>(c.points), 0.0);
+        r.Time.back() = c.lastRead;
+        r.Signals.resize(2);
+        r.PointsLeftOut = c.leftOut;
+        r.FileEndTime = c.fileEnd;
+        EXPECT_EQ(ParamReadStatus("r.txt", r, c.analysis), c.status);
+    }
+}
+
 TEST(ParametricPlot, SavedTableOfTwoAcCurves) {
     const std::vector<SavedCurve> curves = {{"a R1 / r=1 ", {{10, 1}, {100, 0.5}}}, {"a R1 / r=2 ", {{10, 2}, {100, 1.5}}}};
     EXPECT_EQ(ParamSavedLines("/x/rc.sch", ".ac", curves),

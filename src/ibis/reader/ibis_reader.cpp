@@ -18,6 +18,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -88,6 +91,9 @@ struct Reader {
     char commentChar = '|';
     bool familyGuessed = false;
     std::vector<std::string> selectors;  // the names of [Model Selector] sections (not read)
+    // The "[model call]" lines of the memo from its fourth line on, so a pin
+    // finds its model's line without searching the memo.
+    std::unordered_set<std::string> modelCalls;
 
     bool Has(int i) { return lines.Has(i); }
     const std::string& Line(int i) const { return lines.Line(i); }
@@ -346,9 +352,14 @@ void StorePin(Reader& rd, const std::string& pin, const std::string& signal, con
     s.GridMaxColumn[static_cast<size_t>(d)] = std::max(s.GridMaxColumn[static_cast<size_t>(d)], column);
     s.GridMaxRow[static_cast<size_t>(d)] = std::max(s.GridMaxRow[static_cast<size_t>(d)], row);
     if (rank > 0 && rank < IbisPinListSize) SetPinListEntry(rank, d, column, row);
-    const std::string call = "[model call] " + model;
-    const auto& memo = rd.doc.Memo;
-    if (memo.size() <= 3 || std::find(memo.begin() + 3, memo.end(), call) == memo.end()) rd.doc.Memo.push_back(call);
+    // The first three lines of the memo are not searched: a call is written
+    // again unless it stands from the fourth line on.
+    std::string call = "[model call] " + model;
+    auto& memo = rd.doc.Memo;
+    if (memo.size() <= 3 || !rd.modelCalls.contains(call)) {
+        memo.push_back(call);
+        if (memo.size() > 3) rd.modelCalls.insert(std::move(call));
+    }
 }
 
 // The words of a pin line, 1-based: an IBIS line separates its words by blanks
@@ -780,24 +791,30 @@ namespace {
 // the tables do not hold, so the circuits placed for them take default values:
 // "Pin B2 (DQ0): model "DQ" is a [Model Selector], which is not read; the pin
 // gets default values." Several pins of one model are named up to three.
+// The models are looked up by hash, so the notes cost the same whatever the
+// number of distinct missing models; they follow the order of the models'
+// first pins.
 void NoteMissingModels(IbisDocument& doc, const std::vector<std::string>& selectors) {
     std::vector<std::pair<std::string, std::vector<std::string>>> missing;  // model, its pins
+    std::unordered_map<std::string_view, std::size_t> at;                   // model -> its place in missing
     for (const IbisPinRow& row : doc.PinRows) {
         const std::string& model = row[2];
         if (ClassifyModelName(model) != pkSignal || FindIbisModel(model) > 0) continue;
-        auto at = std::find_if(missing.begin(), missing.end(), [&](const auto& m) { return m.first == model; });
-        if (at == missing.end()) at = missing.insert(missing.end(), {model, {}});
-        at->second.push_back(row[0] + " (" + row[1] + ")");
+        const auto [place, added] = at.try_emplace(model, missing.size());
+        if (added) missing.push_back({model, {}});
+        missing[place->second].second.push_back(row[0] + " (" + row[1] + ")");
     }
+    const std::unordered_set<std::string_view> selectorNames(selectors.begin(), selectors.end());
+    const std::unordered_set<std::string_view> modelItems(doc.ModelItems.begin(), doc.ModelItems.end());
     for (const auto& [model, pins] : missing) {
         std::string text = pins.size() == 1 ? "Pin " : "Pins ";
         const size_t named = std::min<size_t>(pins.size(), 3);
         for (size_t k = 0; k < named; ++k) text += (k == 0 ? "" : k + 1 == pins.size() ? " and " : ", ") + pins[k];
         if (pins.size() > named) text += " and " + std::to_string(pins.size() - named) + " more";
         text += ": model \"" + model + "\" ";
-        if (std::find(selectors.begin(), selectors.end(), model) != selectors.end())
+        if (selectorNames.contains(model))
             text += "is a [Model Selector], which is not read";
-        else if (std::find(doc.ModelItems.begin(), doc.ModelItems.end(), model) != doc.ModelItems.end())
+        else if (modelItems.contains(model))
             text += "was not kept, the model table being full";
         else
             text += "is not defined in the file";
@@ -810,7 +827,9 @@ void NoteMissingModels(IbisDocument& doc, const std::vector<std::string>& select
 void Decode(IbisDocument& doc, DecodedLines& lines) {
     StartLoad(doc);
     IbisState& s = Ibis();
-    Reader rd{doc, lines, '|', false, {}};
+    Reader rd{doc, lines, '|', false, {}, {}};
+    for (std::size_t k = 3; k < doc.Memo.size(); ++k)
+        if (doc.Memo[k].starts_with("[model call] ")) rd.modelCalls.insert(doc.Memo[k]);
     int i = 0;
     while (rd.Has(i)) {
         lines.Forget(i);

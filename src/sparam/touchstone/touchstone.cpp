@@ -271,6 +271,26 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         if (k == 'A' && ports != 2) throw TouchstoneError(TouchstoneAbcdMessage);
         return k;
     };
+    // Every data line holds whole pairs, after the frequency when it begins a
+    // point, and ends before the next point: a line with a value too many or
+    // too few is refused where it stands rather than shifting every later
+    // value. A point may go on over several lines (the rows of three ports and
+    // more).
+    const std::size_t whole = 1 + 2 * pairs;  // the numbers of a point
+    std::size_t pointLine = 0;                 // the line the point being read begins on
+    std::size_t lastLine = 0, lastCount = 0, lastBefore = 0;  // the last data line read
+    const auto countRefusal = [&](std::size_t lineNumber, std::size_t found, std::size_t before) {
+        std::string text = "Line " + std::to_string(lineNumber) + " of " + Quoted(path) + " holds " +
+                           std::to_string(found) + (found == 1 ? " value" : " values") + " where ";
+        if (before == 0)
+            text += "a frequency point of a " + std::to_string(ports) + "-port file takes " + std::to_string(whole) +
+                    " (the frequency and " + std::to_string(pairs) + (pairs == 1 ? " pair)" : " pairs)");
+        else
+            text += "the frequency point of line " + std::to_string(pointLine) + " takes " +
+                    std::to_string(whole - before) + " more (" + std::to_string((whole - before) / 2) +
+                    (whole - before == 2 ? " pair)" : " pairs)");
+        return TouchstoneError(text + ": the file is not read.");
+    };
     TouchstoneLineReader::Line line;
     while (!done && file.Next(line)) {
         switch (line.kind) {
@@ -289,15 +309,22 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         case TouchstoneLineReader::Kind::Data: break;
         }
         TouchstoneFields fields(line.text);
+        const std::size_t lineNumber = file.LineNumber();
+        const std::size_t before = read;  // numbers of the point read on earlier lines
+        std::size_t onLine = 0;
         double v;
         while ([&] {
             try {
                 return fields.NextNumber(v);
             } catch (const ConversionError& e) {
-                throw SampleValueError(path, file.LineNumber(), e.Text(), NotANumberWhy);
+                throw SampleValueError(path, lineNumber, e.Text(), NotANumberWhy);
             }
         }()) {
+            ++onLine;
             if (read == 0) {
+                // The point ended on this line and values follow.
+                if (onLine > 1)
+                    throw countRefusal(lineNumber, onLine + static_cast<std::size_t>(fields.Remaining()), before);
                 // A two-port noise line starts the noise block: a frequency not
                 // above the last point's and four numbers (minimum noise
                 // figure, reflection magnitude and angle, resistance). A line
@@ -312,6 +339,7 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
                     done = true;
                     break;
                 }
+                pointLine = lineNumber;
                 d.Freq.push_back(v);
                 d.Values.resize(d.Values.size() + pairs);
                 ++read;
@@ -319,10 +347,16 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
             }
             SType& p = d.Values[d.Values.size() - pairs + slot[(read - 1) / 2]];
             (read % 2 ? p.mag : p.phase) = v;
-            if (++read == 1 + 2 * pairs) read = 0;
+            if (++read == whole) read = 0;
         }
+        // A pair cut by the end of the line.
+        if (!done && read % 2 == 0 && read != 0) throw countRefusal(lineNumber, onLine, before);
+        lastLine = lineNumber;
+        lastCount = onLine;
+        lastBefore = before;
     }
-    if (read != 0) throw TouchstoneError(TouchstoneIncompleteMessage);
+    // The file ends inside a point.
+    if (read != 0) throw countRefusal(lastLine, lastCount, lastBefore);
     if (d.Freq.empty()) throw TouchstoneError(file.Blank() ? TouchstoneEmptyMessage : TouchstoneNoPointMessage);
     if (!options) d.Options.parameter = defaultParameter;
     const char p = d.Parameter = parameter(d.Options.parameter);

@@ -11,13 +11,16 @@
 // follow it); later option lines are ignored. Every read starts from these
 // defaults, and they hold for the whole file, data lines before the option line
 // included. Z and Y data are normalised to R and are de-normalised on reading
-// (Z R, Y / R). A frequency point is the frequency and n * n value pairs,
-// whatever the lines they are spread over: two-port pairs in the order 11, 21,
-// 12, 22, rows one after the other for three ports and more. In a two-port
-// file, a line of the five numbers of a noise line whose frequency is not above
-// the previous point's starts the noise block, which is passed over; a line of
-// any other length goes on with the points, so a file cut inside its last
-// frequency is reported as cut. Keyword lines ("[Version] 2.0" and the like)
+// (Z R, Y / R). A frequency point is the frequency and n * n value pairs:
+// two-port pairs in the order 11, 21, 12, 22, rows one after the other for
+// three ports and more. A point begins on a line of its own and may go on over
+// the next lines (rows wrapped), each holding whole pairs; a line that runs
+// past the end of its point, cuts a pair, or ends the file inside a point is
+// refused, naming the file, the line and the values it holds and takes. In a
+// two-port file, a line of the five numbers of a noise line whose frequency is
+// not above the previous point's starts the noise block, which is passed over;
+// a line of any other length goes on with the points, so a file cut inside its
+// last frequency is reported as cut. Keyword lines ("[Version] 2.0" and the like)
 // are refused, and so are a file without a point and a file that is not text.
 // The file is read one block at a time and the reading stops at the last point
 // kept, so the memory a read takes follows the points it keeps, not the file's
@@ -119,8 +122,6 @@ public:
 
 inline constexpr const char* TouchstoneVersion2Message =
     "This Touchstone file uses version 2 keywords ([...] lines): only version 1 files can be read.";
-inline constexpr const char* TouchstoneIncompleteMessage =
-    "This Touchstone file ends inside a frequency point: values are missing.";
 inline constexpr const char* TouchstoneParameterMessage =
     "Only S, Y, Z and ABCD parameters can be read from a Touchstone file.";
 inline constexpr const char* TouchstoneAbcdMessage = "ABCD parameters can be read from a 2-port Touchstone file only.";

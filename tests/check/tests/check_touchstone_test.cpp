@@ -43,19 +43,24 @@ TEST_F(CheckTouchstone, RefusalsGiveTheReadersMessageAndExitOne) {
     const struct {
         const char* name;
         std::string text;
-        const char* message;
+        std::string message;  // "@" stands for the file's path
     } cases[] = {
         {"empty.s2p", "", "This Touchstone file is empty."},
         {"image.s2p", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "This file is not a Touchstone file: it holds binary data, not text."},
         {"notes.txt", "1 0.5 0\n", "The Touchstone file is not valid !"},
-        {"cut.s1p", "# HZ S MA\n1 0.5 0\n2 0.5\n", "This Touchstone file ends inside a frequency point: values are missing."},
+        {"cut.s1p", "# HZ S MA\n1 0.5 0\n2 0.5\n",
+         "Line 3 of \"@\" holds 2 values where a frequency point of a 1-port file takes 3 (the frequency and 1 pair): "
+         "the file is not read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DriverRun r = RunCheck({"touchstone", Write(c.name, c.text)});
+        const std::string path = Write(c.name, c.text);
+        std::string message = c.message;
+        if (const std::size_t at = message.find('@'); at != std::string::npos) message.replace(at, 1, path);
+        const DriverRun r = RunCheck({"touchstone", path});
         EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.out, std::string("error: ") + c.message + "\n");
-        EXPECT_EQ(r.err, std::string("rudevi-check: ") + c.message + "\n");
+        EXPECT_EQ(r.out, "error: " + message + "\n");
+        EXPECT_EQ(r.err, "rudevi-check: " + message + "\n");
     }
 }
 

@@ -28,6 +28,13 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
+    // Imports a file, the port recording what the program shows meanwhile.
+    static bool Import(const std::string& path, IbisDocument& doc, RecordingUserPort& port) {
+        UserPort* previous = SetUi(&port);
+        const bool read = ImportIbisCommand(path, doc);
+        SetUi(previous);
+        return read;
+    }
 };
 
 // A vendor file runs past 100,000 lines: every model is decoded wherever it
@@ -94,17 +101,37 @@ TEST_F(IbisImport, PinsOfModelsTheFileDoesNotHoldAreNamed) {
         SCOPED_TRACE(c.file);
         const std::string path = c.file == std::string("hand.ibs") ? hand : c.file;
         RecordingUserPort port;
-        UserPort* previous = SetUi(&port);
         IbisDocument doc;
-        const bool read = ImportIbisCommand(path, doc);
-        SetUi(previous);
-        ASSERT_TRUE(read);
+        ASSERT_TRUE(Import(path, doc, port));
         EXPECT_EQ(doc.ModelNotices, c.notices);
         ASSERT_GE(doc.Memo.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(doc.Memo.end() - 2, doc.Memo.end()), c.notices);
         EXPECT_EQ(port.status[0].back(), "Ibis file " + path + " loaded, (" + std::to_string(Ibis().PinCount) +
                                              " pins). " + c.notices[0] + " 1 more model is missing (see Infos).");
     }
+}
+
+// Pins of several missing models in turn: one notice per model in the order of
+// its first pin, naming its first three pins; the memo writes a model's call
+// again until the call stands from its fourth line on.
+TEST_F(IbisImport, NoticesFollowTheFirstPinOfEachMissingModel) {
+    const std::string path = Write("mix.ibs",
+                                   "[IBIS Ver] 3.2\n[Component] MIX\n[Pin] signal model\n1 A bb\n2 B aa\n3 C bb\n"
+                                   "4 D sel\n5 E aa\n6 F bb\n7 G bb\n8 H GND\n9 J aa\n10 K io\n"
+                                   "[Model Selector] sel\nio  the only model\n[Model] io\nModel_type I/O\n[End]\n");
+    RecordingUserPort port;
+    IbisDocument doc;
+    ASSERT_TRUE(Import(path, doc, port));
+    EXPECT_EQ(doc.ModelNotices,
+              (std::vector<std::string>{
+                  "Pins 1 (A), 3 (C), 6 (F) and 1 more: model \"bb\" is not defined in the file; the pins get default "
+                  "values.",
+                  "Pins 2 (B), 5 (E) and 9 (J): model \"aa\" is not defined in the file; the pins get default values.",
+                  "Pin 4 (D): model \"sel\" is a [Model Selector], which is not read; the pin gets default values."}));
+    std::vector<std::string> calls;
+    for (const std::string& line : doc.Memo)
+        if (line.starts_with("[model call]")) calls.push_back(line.substr(13));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bb", "aa", "bb", "sel", "aa", "bb", "GND", "io"}));
 }
 
 TEST_F(IbisImport, AFileIsReadAndNamedInTheCaption) {

@@ -100,7 +100,6 @@ TEST(Touchstone, RefusedFiles) {
         std::string text;
         const char* message;
     } cases[] = {{"[Version] 2.0\n# GHz S MA R 50\n[Number of Ports] 1\n1 0.5 0\n", TouchstoneVersion2Message},
-                 {"# GHz S MA R 50\n1 0.5 0 0.1\n", TouchstoneIncompleteMessage},
                  {"# GHz H MA R 50\n1 0.5 0\n", TouchstoneParameterMessage},
                  {"", TouchstoneEmptyMessage},
                  {" \r\n\t\n\n", TouchstoneEmptyMessage},
@@ -126,6 +125,56 @@ TEST(Touchstone, RefusedFiles) {
     }
     EXPECT_THROW(TouchstonePortCount("a.sxp"), ConversionError);
     EXPECT_EQ(TouchstonePortCount("dir.s9/a.s4p"), 4);
+}
+
+// A line with a value too many or too few is refused where it stands, naming
+// the file, the line, the values it holds and those the point takes; points
+// spread over whole lines of whole pairs are read.
+TEST(Touchstone, LinesOfTheWrongLengthAreNamed) {
+    TestFolder dir("ts");
+    const std::string two = "# GHz S MA R 50\n1 .9 -10 .1 20 .1 20 .8 -5\n";
+    const std::string three = "# HZ S RI\n5 1 0 2 0 3 0\n 4 0 5 0 6 0\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;  // after "Line N of \"<path>\" holds "; empty: read
+    } cases[] = {
+        {"more.s1p", "# GHz S MA R 50\n330 0.3 0.8\n331.7 0.3 0.9 0.1\n332 0.3 0.9\n",
+         "Line 3 @ 4 values where a frequency point of a 1-port file takes 3 (the frequency and 1 pair)"},
+        {"fewer.s1p", "# GHz S MA R 50\n331.7 0.3\n332 0.3 0.9\n",
+         "Line 2 @ 2 values where a frequency point of a 1-port file takes 3 (the frequency and 1 pair)"},
+        {"cut.s1p", "# HZ S MA\n1 0.5 0\n2",
+         "Line 3 @ 1 value where a frequency point of a 1-port file takes 3 (the frequency and 1 pair)"},
+        {"more.s2p", two + "2 .9 -10 .1 20 .1 20 .8 -5 0\n",
+         "Line 3 @ 10 values where a frequency point of a 2-port file takes 9 (the frequency and 4 pairs)"},
+        {"split.s2p", two + "2 .9 -10 .1 20 .1\n 20 .8 -5\n",
+         "Line 3 @ 6 values where a frequency point of a 2-port file takes 9 (the frequency and 4 pairs)"},
+        {"wrapped.s2p", two + "2 .9 -10 .1 20\n .1 20 .8 -5\n", ""},
+        // A row short of a pair: the next point's frequency would be read as a value.
+        {"row.s3p", three + " 7 0 8 0\n6 1 0 2 0 3 0\n",
+         "Line 5 @ 7 values where the frequency point of line 2 takes 2 more (1 pair)"},
+        {"long.s3p", three + " 7 0 8 0 9 0 1 1\n",
+         "Line 4 @ 8 values where the frequency point of line 2 takes 6 more (3 pairs)"},
+        {"end.s3p", three, "Line 3 @ 6 values where the frequency point of line 2 takes 12 more (6 pairs)"},
+        {"whole.s3p", three + " 7 0 8 0 9 0\n6 1 0 2 0 3 0 4 0 5 0 6 0 7 0 8 0 9 0\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write(c.name, c.text);
+        const int ports = TouchstonePortCount(path);
+        if (!*c.message) {
+            EXPECT_EQ(ReadTouchstoneNetwork(path, ports, 100).Points(), 2);
+            continue;
+        }
+        std::string expected = std::string(c.message) + ": the file is not read.";
+        expected.replace(expected.find('@'), 1, "of \"" + path + "\" holds");
+        try {
+            ReadTouchstoneNetwork(path, ports, 100);
+            ADD_FAILURE() << "read";
+        } catch (const TouchstoneError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
 }
 
 // A file read in blocks: lines longer than a block, lines cut by the end of a
@@ -191,7 +240,8 @@ TEST(Touchstone, TwoPortNoiseBlocksAndCutFiles) {
                 ReadTouchstoneNetwork(path, 2, 100);
                 ADD_FAILURE() << "read";
             } catch (const TouchstoneError& e) {
-                EXPECT_STREQ(e.what(), TouchstoneIncompleteMessage);
+                EXPECT_NE(std::string(e.what()).find("Line 4 of \"" + path + "\" holds "), std::string::npos)
+                    << e.what();
             }
             continue;
         }

@@ -269,6 +269,29 @@ TEST_F(ViewParametricTest, AcResultOnALogarithmicAxis) {
     EXPECT_FALSE(circleAt(10 + (W - 20) / 6));
 }
 
+// A result of 200,001 rows to 10 us: the curves take its first 50,000 points,
+// and the status says where they stop and where the file does.
+TEST_F(ViewParametricTest, StatusSaysWhereTheCurvesOfALongFileStop) {
+    WriteSweep();
+    std::string t = "  rc\n  Transient Analysis\n" + std::string(60, '-') + "\nIndex   time   v(in)   v(out)\n" +
+                    std::string(60, '-') + "\n";
+    for (int i = 0; i <= 200000; ++i)
+        t += std::to_string(i) + "\t" + FloatToStrDot(i * 5e-11) + "\t1\t" + FloatToStrDot(1 - std::exp(-i / 4e4)) +
+             "\n";
+    folder.Write("rc_R1_1_C1_1.txt", t);
+    w.UpdateOptions();
+    ASSERT_TRUE(w.SimuDataReady());
+    const std::string status = w.StatusParametric->SimpleText();
+    EXPECT_EQ(status.substr(status.find(" read")), " read to 2.5 us of 10 us: the first 50,000 points, 2 variables.");
+    testkit::SelectComboItem(w.ComboBoxChooseVariable, 1);
+    testkit::Click(w.ButtonAddSimu);
+    ASSERT_EQ(w.ParamCurves().size(), 1u);
+    ASSERT_EQ(w.ParamCurves()[0].Points.size(), 50000u);
+    EXPECT_DOUBLE_EQ(w.ParamCurves()[0].Points.back().x, 49999 * 5e-11);
+    EXPECT_EQ(w.StatusParametric->SimpleText(), status);
+    EXPECT_FALSE(testkit::GrabToPng(&w, "parametric_long_file").empty());
+}
+
 // A status longer than the window is wide (a measured table of a long name)
 // goes on over more lines of the status line, inside the window, instead of
 // being cut at its edge.
