@@ -51,6 +51,9 @@ constexpr int kMostPieces = 24;
 constexpr double kGentle = 0.2;
 constexpr double kAddedShare = 0.2;
 constexpr double kAddedLeast = 200;
+// A cut bar's two broad faces hold a charge density on each half of their
+// width (a neighbour facing it offset or narrower draws it to one side).
+constexpr int kBroadHalves = 2;
 // A lead goes on straight past a segment's end into a segment within about
 // 10 degrees of its direction (cosine kStraightOn), which meets the end within
 // kEndSlack (mm): the end is no end of the conductor.
@@ -140,13 +143,20 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
             BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
         }
         // The piece's unknowns (ChargePiece::Unknowns): a group for each face,
-        // or one for the whole surface of a round segment.
+        // each half of a broad face of a cut bar, or one for the whole
+        // surface of a round segment.
+        const bool halves = piece.Unknowns(t.typ) > 4;
         for (int f : {0, 2, 1, 3}) {
-            if (f == 0 || piece.Unknowns(t.typ) == 4) out.NewGroup();
-            // A cell's strips of the face together.
-            for (std::size_t k = 0; k < faces[f].size(); ++k) {
-                if (k % static_cast<std::size_t>(strips) == 0) out.NewCluster();
-                out.Add(faces[f][k]);
+            const bool split = halves && (f == 1 || f == 3);
+            for (int half = 0; half < (split ? 2 : 1); ++half) {
+                if (f == 0 || piece.Unknowns(t.typ) > 1) out.NewGroup();
+                // A cell's strips of the face (of the half) together.
+                for (std::size_t k = 0; k < faces[f].size(); ++k) {
+                    const int q = static_cast<int>(k % static_cast<std::size_t>(strips));
+                    if (split && (q < strips / 2) != (half == 0)) continue;
+                    if (q == (split && half == 1 ? strips / 2 : 0)) out.NewCluster();
+                    out.Add(faces[f][k]);
+                }
             }
         }
     }
@@ -196,7 +206,9 @@ Facing Gap(const Conductor& a, double s, const Conductor& b) {
 }
 }  // namespace
 
-int ChargePiece::Unknowns(ConnexType typ) const { return CapacitanceUnknownsOfSegment(typ); }
+int ChargePiece::Unknowns(ConnexType typ) const {
+    return CapacitanceUnknownsOfSegment(typ) + (fine && !Round(typ) ? kBroadHalves : 0);
+}
 
 std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr) {
     const double lambda = CapacitanceMeshWavelength(epsr);
@@ -334,7 +346,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     const auto added = [&](double c) {
         std::int64_t more = 0;
         for (std::size_t x = 0; x < items.size(); ++x)
-            more += static_cast<std::int64_t>(count(total[x], c) - 1) * CapacitanceUnknownsOfSegment(items[x].typ);
+            if (const int pieces = count(total[x], c); pieces > 1)
+                more += pieces * ChargePiece{0, 1, 1, true}.Unknowns(items[x].typ) -
+                        CapacitanceUnknownsOfSegment(items[x].typ);
         return more;
     };
     const double allowed = kAddedShare * static_cast<double>(own) + kAddedLeast;

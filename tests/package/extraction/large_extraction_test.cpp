@@ -93,9 +93,11 @@ TEST(LargeExtraction, EstimateCountsWhatTheSolversMake) {
             std::int64_t cut = 0;
             const std::vector<LeadPieces> pieces = CapacitancePieces(p, 4.5);
             for (int i = 1; i <= p.LeadCount; ++i)
-                for (int k = 1; k <= p.Leads[i].nb_tronc; ++k)
-                    cut += static_cast<std::int64_t>(pieces[i][k].size() - 1) *
-                           CapacitanceUnknownsOfSegment(p.Leads[i].tronc_tab[k].typ);
+                for (int k = 1; k <= p.Leads[i].nb_tronc; ++k) {
+                    const ConnexType typ = p.Leads[i].tronc_tab[k].typ;
+                    for (const ChargePiece& piece : pieces[i][k]) cut += piece.Unknowns(typ);
+                    cut -= CapacitanceUnknownsOfSegment(typ);
+                }
             EXPECT_EQ(need.CapacitanceUnknowns - cut, c.unknowns);
         }
         // On a finer mesh too.
