@@ -343,7 +343,7 @@ TDynamicMatrix WireOver(double clearance) {
 // grow. A neighbour sliding along shifts C12 steadily: the change of one step
 // differs from the last one's by under 1 % of C12 (where a neighbour began
 // over another, whose charge was uniform along it, C12 came out 20 % low).
-TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutASteps) {
+TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
     const struct {
         const char* what;
         std::function<TDynamicMatrix(double)> solve;
