@@ -19,32 +19,46 @@ constexpr long double kFourPi = 12.566370614359172954L;
 // Two panels closer than this many times the larger panel diagonal are
 // integrated over Gauss points; closer than one diagonal, exactly.
 constexpr double kNearFactor = 2;
-// A conductor passing another lead's segment at an angle, closer than this
-// many section sizes (the larger side of the thinner of the two), splits the
-// segment's charge there (over the other's width and kStretchGaps gaps, but
-// no more than as many section sizes, on either side: a stretch growing with
-// the gap would take in the whole segment and its ends, and the refinement
-// would stop with a step at its reach) into pieces about a gap long, at least
-// kFinestStep section sizes, at most kMostPieces. This holds at every angle:
-// two conductors that cross at a shallow angle pass each other over a long
-// stretch, where the charge gathers (truly parallel neighbours never cross,
-// and keep one charge density per face along their whole length, which
-// serves them).
-constexpr double kCloseReach = 3;
-constexpr double kStretchGaps = 3;
-// At an angle a piece is this share of a gap over the sine of the angle
-// (a gap at least).
-constexpr double kShallowSteps = 0.3;
-constexpr double kFinestStep = 0.1;
+// The charge is free to vary along a segment where the gap to another lead's
+// conductor changes along it: a neighbour beginning or ending over or beside
+// it, one crossing at any angle, a bend of the neighbour. The segment is cut
+// into pieces whose length follows a size function of the position s along
+// it, taken from each neighbouring lead within kReach section sizes (the
+// geometric mean of the two): its gap g(s), the rate r(s) = |g'(s)| at which
+// the gap changes, and the width w(s) over which the two face each other:
+//   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach)²,
+//   felt = r² / (r + kGentle) x w / (w + g),
+// growing by at most kGrowth per unit of length, at most the whole segment
+// (and at most kMostPieces pieces a segment).
+// Where the gap stays the same (parallel neighbours, a tilt of a hair) h is
+// the segment and one piece serves; a gentle change (leads fanning out) is
+// felt far less than an abrupt one (a neighbour's end, a crossing), a
+// narrow facing (side by side, a thin wire) less than a broad one; the last
+// factor lets a neighbour's pull fade to nothing at the reach. A change that
+// falls on the segment's own free end (a neighbour ending where it ends) is
+// its end, not a change of its neighbourhood: it counts by its distance from
+// that end in gaps. The pieces lie at equal shares of the integral of 1/h and
+// their count is its ceiling: their bounds move with the geometry, and a
+// piece is added where the integral grows past a whole number, where the
+// charge hardly varies. The unknowns this adds to a package stay within
+// kAddedShare of its own plus kAddedLeast: beyond that every piece is widened
+// alike, so that the solve stays within its time however crowded the leads.
+constexpr double kReach = 2.5;
+constexpr double kPieceShare = 0.3;
+constexpr double kGrowth = 0.5;
+constexpr double kFinest = 0.3;
 constexpr int kMostPieces = 24;
+constexpr double kGentle = 0.2;
+constexpr double kAddedShare = 0.2;
+constexpr double kAddedLeast = 200;
+// A cut bar's two broad faces hold a charge density on each half of their
+// width (a neighbour facing it offset or narrower draws it to one side).
+constexpr int kBroadHalves = 2;
 // A lead goes on straight past a segment's end into a segment within about
-// 10 degrees of its direction (cosine kStraightOn).
+// 10 degrees of its direction (cosine kStraightOn), which meets the end within
+// kEndSlack (mm): the end is no end of the conductor.
 constexpr double kStraightOn = 0.985;
-// Two segments cross where their centre lines pass each other within both,
-// or at an end (within this, mm) where the lead goes on straight in another
-// segment; conductors that come close only end to end, at a bend or fanning
-// apart do not cross.
-constexpr double kCrossingSlack = 1e-6;
+constexpr double kEndSlack = 1e-6;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -129,95 +143,96 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
             BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
         }
         // The piece's unknowns (ChargePiece::Unknowns): a group for each face,
-        // or one for the whole surface of a round segment away from others.
+        // each half of a broad face of a cut bar, or one for the whole
+        // surface of a round segment.
+        const bool halves = piece.Unknowns(t.typ) > 4;
         for (int f : {0, 2, 1, 3}) {
-            if (f == 0 || piece.Unknowns(t.typ) == 4) out.NewGroup();
-            // A cell's strips of the face together.
-            for (std::size_t k = 0; k < faces[f].size(); ++k) {
-                if (k % static_cast<std::size_t>(strips) == 0) out.NewCluster();
-                out.Add(faces[f][k]);
+            const bool split = halves && (f == 1 || f == 3);
+            for (int half = 0; half < (split ? 2 : 1); ++half) {
+                if (f == 0 || piece.Unknowns(t.typ) > 1) out.NewGroup();
+                // A cell's strips of the face (of the half) together.
+                for (std::size_t k = 0; k < faces[f].size(); ++k) {
+                    const int q = static_cast<int>(k % static_cast<std::size_t>(strips));
+                    if (split && (q < strips / 2) != (half == 0)) continue;
+                    if (q == (split && half == 1 ? strips / 2 : 0)) out.NewCluster();
+                    out.Add(faces[f][k]);
+                }
             }
         }
     }
 }
 
-// The distance between the centre lines of two bodies: the points s on a and t
-// on b (lengths from their starts) closest to each other.
-struct Closest {
-    double s = 0, t = 0, distance = 0;
-    double lineS = -1e300, lineT = -1e300;  // of the two lines' closest points (none when parallel)
-    VectorType direction;  // unit, from a's point towards b's (any unit vector when they meet)
-};
-Closest ClosestPoints(const SegmentBody& a, const SegmentBody& b) {
-    const VectorType r = vec::Minus(a.start, b.start);
-    const double k = vec::Dot(a.along, b.along), ra = vec::Dot(a.along, r), rb = vec::Dot(b.along, r);
-    const double denominator = 1 - k * k;
-    Closest c;
-    // The closest points of the two lines.
-    if (denominator > 1e-12) {
-        c.lineS = (k * rb - ra) / denominator;
-        c.lineT = (rb - k * ra) / denominator;
-    }
-    // Each clamped to its segment and the other taken anew from it.
-    c.s = denominator > 1e-12 ? std::clamp((k * rb - ra) / denominator, 0.0, a.length) : 0.0;
-    c.t = std::clamp(rb + k * c.s, 0.0, b.length);
-    c.s = std::clamp(k * c.t - ra, 0.0, a.length);
-    const VectorType gap = vec::Minus(vec::Plus(b.start, c.t, b.along), vec::Plus(a.start, c.s, a.along));
-    c.distance = vec::Norm(gap);
-    c.direction = c.distance > 0 ? vec::Scale(1 / c.distance, gap) : a.b;
-    return c;
-}
-
-// Half the extent of a body's section along the unit vector n.
-double HalfExtent(const SegmentBody& body, VectorType n) {
-    return (std::fabs(vec::Dot(n, body.a)) * std::max(body.sa, body.saEnd) +
-            std::fabs(vec::Dot(n, body.b)) * std::max(body.sb, body.sbEnd)) / 2;
+// Half the extent along the unit vector n of a body's section at the fraction
+// f (0..1) of its length.
+double HalfExtent(const SegmentBody& body, VectorType n, double f) {
+    return (std::fabs(vec::Dot(n, body.a)) * body.WidthAt(f) + std::fabs(vec::Dot(n, body.b)) * body.ThicknessAt(f)) /
+           2;
 }
 double Size(const SegmentBody& body) { return std::max({body.sa, body.saEnd, body.sb, body.sbEnd}); }
 
-// A stretch of a segment (mm from its start) near another conductor, meshed in
-// pieces of `step`.
-struct Stretch {
-    double from = 0, to = 0, step = 0;
+// A segment's conductor as its neighbours see it: its body, and how far its
+// centre line runs on past its start and its end (0 at an end of the
+// conductor; into a segment that goes on straight, as far as anyone looks).
+struct Conductor {
+    int lead = 0, k = 0;
+    SegmentBody body;
+    ConnexType typ = LeadRect;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // the body's box, widened by its reach
+    double past[2] = {0, 0};
 };
+
+// The gap between the section of `a` at the length s of its centre line and
+// the body of b: the distance from that point to b's centre line (run on past
+// b's ends where b's lead goes on straight) less both half extents along it;
+// and how wide the two face each other across it (the narrower of their
+// sections' extents across the gap, normal to a's centre line).
+struct Facing {
+    double gap = 0, width = 0;
+};
+Facing Gap(const Conductor& a, double s, const Conductor& b) {
+    const VectorType p = vec::Plus(a.body.start, s, a.body.along);
+    const double t = std::clamp(vec::Dot(vec::Minus(p, b.body.start), b.body.along), -b.past[0],
+                                b.body.length + b.past[1]);
+    const VectorType r = vec::Minus(vec::Plus(b.body.start, t, b.body.along), p);
+    const double d = vec::Norm(r), fa = s / a.body.length, fb = std::clamp(t / b.body.length, 0.0, 1.0);
+    // (Across the gap and a's centre line, b reaches as far as its length
+    // runs that way; the width shrinks to nothing where b lies ahead of a.)
+    const VectorType n = d > 0 ? vec::Scale(1 / d, r) : a.body.b, across = vec::Cross(a.body.along, n);
+    const double width =
+        std::min(2 * HalfExtent(a.body, across, fa),
+                 2 * HalfExtent(b.body, across, fb) + std::fabs(vec::Dot(across, b.body.along)) * b.body.length);
+    if (!(d > 0)) return {-Size(a.body) - Size(b.body), width};
+    return {d - HalfExtent(a.body, n, fa) - HalfExtent(b.body, n, fb), width};
+}
 }  // namespace
 
-int ChargePiece::Unknowns(ConnexType typ) const { return fine || !Round(typ) ? 4 : 1; }
+int ChargePiece::Unknowns(ConnexType typ) const {
+    return CapacitanceUnknownsOfSegment(typ) + (fine && !Round(typ) ? kBroadHalves : 0);
+}
 
 std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr) {
     const double lambda = CapacitanceMeshWavelength(epsr);
     const int n = package.LeadCount;
-    struct Item {
-        int lead = 0, k = 0;
-        SegmentBody body;
-        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // the body's box, widened by its reach
-        bool straightOn[2] = {false, false};  // whether its lead goes on straight past its start, its end
-        // Whether the conductor runs through the point at the length s of it.
-        bool Through(double s) const {
-            return (s > kCrossingSlack || (s > -kCrossingSlack && straightOn[0])) &&
-                   (s < body.length - kCrossingSlack || (s < body.length + kCrossingSlack && straightOn[1]));
-        }
-    };
-    std::vector<Item> items;
-    std::vector<LeadBodies> bodies(static_cast<std::size_t>(n) + 1);
+    std::vector<Conductor> items;
     for (int i = 1; i <= n; ++i) {
         const LeadType& lead = package.Leads[i];
-        bodies[i] = LeadSegmentBodies(lead);
-        for (int k = 1; k <= std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); ++k) {
-            Item it{i, k, bodies[i][k]};
+        const int segments = std::min<int>(lead.nb_tronc, MaxSegmentsPerPin);
+        const LeadBodies bodies = LeadSegmentBodies(lead);
+        for (int k = 1; k <= segments; ++k) {
+            Conductor it{i, k, bodies[k], lead.tronc_tab[k].typ};
             const VectorType e = it.body.End();
-            const double p0[3] = {it.body.start.x, it.body.start.y, it.body.start.z}, p1[3] = {e.x, e.y, e.z};
-            for (int j = 1; j <= std::min<int>(lead.nb_tronc, MaxSegmentsPerPin); ++j) {
-                const SegmentBody& o = bodies[i][j];
+            const double reach = (kReach + 1) * Size(it.body);
+            for (int j = 1; j <= segments; ++j) {
+                const SegmentBody& o = bodies[j];
                 if (j == k || std::fabs(vec::Dot(o.along, it.body.along)) <= kStraightOn) continue;
                 for (int end = 0; end < 2; ++end) {
                     const VectorType at = end == 0 ? it.body.start : e;
-                    if (vec::Norm(vec::Minus(o.start, at)) < kCrossingSlack ||
-                        vec::Norm(vec::Minus(o.End(), at)) < kCrossingSlack)
-                        it.straightOn[end] = true;
+                    if (vec::Norm(vec::Minus(o.start, at)) < kEndSlack ||
+                        vec::Norm(vec::Minus(o.End(), at)) < kEndSlack)
+                        it.past[end] = reach + Size(o);
                 }
             }
-            const double reach = (kCloseReach + 1) * Size(it.body);
+            const double p0[3] = {it.body.start.x, it.body.start.y, it.body.start.z}, p1[3] = {e.x, e.y, e.z};
             for (int d = 0; d < 3; ++d) {
                 it.lo[d] = std::min(p0[d], p1[d]) - reach;
                 it.hi[d] = std::max(p0[d], p1[d]) + reach;
@@ -225,32 +240,13 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             items.push_back(it);
         }
     }
-    // The stretches of each segment near another lead's segment that crosses
-    // it close (parallel neighbours share one charge density per face along their
-    // whole length, which serves them).
-    std::vector<std::vector<Stretch>> near(items.size());
+    // The neighbours of each segment that shape its pieces: other leads'
+    // conductors that come within the reach.
+    std::vector<std::vector<std::size_t>> near(items.size());
     const auto consider = [&](std::size_t x, std::size_t y) {
-        const Item &A = items[x], &B = items[y];
-        const double cosine = std::fabs(vec::Dot(A.body.along, B.body.along));
+        const Conductor &A = items[x], &B = items[y];
         if (A.body.length <= 0 || B.body.length <= 0) return;
-        // (Parallel lines have no closest points: they never pass each other.)
-        const Closest c = ClosestPoints(A.body, B.body);
-        if (!A.Through(c.lineS) || !B.Through(c.lineT)) return;
-        const double gap = c.distance - HalfExtent(A.body, c.direction) - HalfExtent(B.body, c.direction);
-        const double size = std::min(Size(A.body), Size(B.body));
-        if (gap >= kCloseReach * size) return;
-        const double g = std::max(gap, kFinestStep * size);
-        // Along A, the other lies over A's section while A's axis is within
-        // B's half width plus the share of A's half width across B.
-        const double sine = std::sqrt(std::max(0.0, 1 - cosine * cosine));
-        const double L = A.body.length;
-        double half = (Size(B.body) + cosine * Size(A.body)) / 2 / sine + kStretchGaps * std::min(g, size);
-        // The charge under the other changes over the length along which the
-        // two move about a gap across each other: a gap at right angles, the
-        // whole length of conductors all but parallel, so that the pieces go
-        // over smoothly to the one charge density of parallel neighbours.
-        const double step = g * std::max(1.0, kShallowSteps / sine);
-        near[x].push_back({std::max(0.0, c.s - half), std::min(L, c.s + half), step});
+        near[x].push_back(y);
     };
     // Pairs whose widened boxes meet, swept along x.
     std::vector<std::size_t> order(items.size());
@@ -268,49 +264,126 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             consider(x, y);
             consider(y, x);
         }
+    for (std::vector<std::size_t>& list : near)
+        std::sort(list.begin(), list.end(),
+                  [&](std::size_t u, std::size_t v) { return items[u].lead < items[v].lead; });
+    // The size function of segment x on nodes along it, finer than the least
+    // gap it follows (as 16 steps along it find it), and its integral of 1/h
+    // from the start to each node (empty without neighbours).
+    std::vector<double> h, gap, facing, nearest;
+    const auto integral = [&](std::size_t x, std::vector<double>& sum) {
+        const Conductor& A = items[x];
+        const double L = A.body.length;
+        sum.clear();
+        if (near[x].empty() || !(L > 0)) return;
+        // (A neighbour's gap lies nowhere below the least of the 16 steps by
+        // more than half a step: a lead all of whose segments lie beyond
+        // their reach so is passed over.)
+        double finest = L;
+        nearest.assign(near[x].size(), HUGE_VAL);
+        for (std::size_t m = 0; m < near[x].size(); ++m) {
+            const double size = std::sqrt(Size(A.body) * Size(items[near[x][m]].body));
+            for (int k = 0; k <= 16; ++k) nearest[m] = std::min(nearest[m], Gap(A, k * L / 16, items[near[x][m]]).gap);
+            nearest[m] -= L / 32;
+            finest = std::min(finest, std::max(nearest[m], kFinest * size));
+        }
+        const int M = std::clamp(static_cast<int>(std::ceil(2 * L / finest)), 16, 1024);
+        const double ds = L / M;
+        h.assign(static_cast<std::size_t>(M) + 1, L);
+        // (How far the node lies from the segment's own free ends.)
+        const auto inside = [&](int k) {
+            return std::min(A.past[0] > 0 ? HUGE_VAL : k * ds, A.past[1] > 0 ? HUGE_VAL : (M - k) * ds);
+        };
+        // Each neighbouring lead's gap is the least of its segments' (a bend
+        // of it is no end of it).
+        for (std::size_t first = 0, last = 0; first < near[x].size(); first = last) {
+            double size = 0;
+            bool within = false;
+            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead; ++last)
+                size = std::max(size, std::sqrt(Size(A.body) * Size(items[near[x][last]].body)));
+            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < kReach * size;
+            if (!within) continue;
+            gap.assign(h.size(), HUGE_VAL);
+            facing.assign(h.size(), 0.0);
+            for (std::size_t m = first; m < last; ++m) {
+                const Conductor& B = items[near[x][m]];
+                for (int k = 0; k <= M; ++k) {
+                    const Facing f = Gap(A, k * ds, B);
+                    if (f.gap < gap[k]) gap[k] = f.gap, facing[k] = f.width;
+                }
+            }
+            const double reach = kReach * size, least = *std::min_element(gap.begin(), gap.end());
+            if (least >= reach) continue;
+            const double fade = 1 - std::max(0.0, least) / reach;
+            for (int k = 0; k <= M; ++k) {
+                const int k0 = std::max(k - 1, 0), k1 = std::min(k + 1, M);
+                const double g = std::max(gap[k], kFinest * size);
+                const double rate = std::fabs(gap[k1] - gap[k0]) / ((k1 - k0) * ds) * std::min(1.0, inside(k) / g);
+                const double felt = rate * rate / (rate + kGentle) * facing[k] / (facing[k] + g);
+                if (felt > 0) h[k] = std::min(h[k], kPieceShare * g / felt / fade);
+            }
+        }
+        for (int k = 1; k <= M; ++k) h[k] = std::min(h[k], h[k - 1] + kGrowth * ds);
+        for (int k = M - 1; k >= 0; --k) h[k] = std::min(h[k], h[k + 1] + kGrowth * ds);
+        sum.assign(h.size(), 0.0);
+        for (int k = 1; k <= M; ++k) sum[k] = sum[k - 1] + ds * (1 / h[k - 1] + 1 / h[k]) / 2;
+    };
+    // The pieces of a segment whose integral is I at the scale c (each piece
+    // c wide in it).
+    const auto count = [](double I, double c) {
+        return std::clamp(static_cast<int>(std::ceil(I / c * (1 - 1e-9))), 1, kMostPieces);
+    };
+    // The unknowns that cutting adds stay within a share of the package's own:
+    // where they would not, every piece is widened alike (the scale c).
+    std::vector<double> total(items.size(), 0.0), sum;
+    std::int64_t own = 0;
+    for (std::size_t x = 0; x < items.size(); ++x) {
+        integral(x, sum);
+        // (Sizes that are no numbers, which the input check refuses, cut nothing.)
+        total[x] = sum.empty() || !std::isfinite(sum.back()) ? 0 : sum.back();
+        own += CapacitanceUnknownsOfSegment(items[x].typ);
+    }
+    const auto added = [&](double c) {
+        std::int64_t more = 0;
+        for (std::size_t x = 0; x < items.size(); ++x)
+            if (const int pieces = count(total[x], c); pieces > 1)
+                more += pieces * ChargePiece{0, 1, 1, true}.Unknowns(items[x].typ) -
+                        CapacitanceUnknownsOfSegment(items[x].typ);
+        return more;
+    };
+    const double allowed = kAddedShare * static_cast<double>(own) + kAddedLeast;
+    double scale = 1;
+    if (added(1) > allowed) {
+        double lo = 1, hi = 2;
+        while (added(hi) > allowed) hi *= 2;
+        for (int step = 0; step < 40; ++step) (added((lo + hi) / 2) > allowed ? lo : hi) = (lo + hi) / 2;
+        scale = hi;
+    }
     std::vector<LeadPieces> pieces(static_cast<std::size_t>(n) + 1);
     for (std::size_t x = 0; x < items.size(); ++x) {
-        const Item& it = items[x];
-        const double L = it.body.length;
-        const int nc = CapacitanceCellCount(L, lambda);
-        SegmentPieces& out = pieces[static_cast<std::size_t>(it.lead)][static_cast<std::size_t>(it.k)];
-        std::vector<Stretch>& s = near[x];
-        if (s.empty() || L <= 0) {
+        const Conductor& A = items[x];
+        const double L = A.body.length;
+        const int nc = CapacitanceCellCount(L, lambda), pieceCount = count(total[x], scale);
+        SegmentPieces& out = pieces[static_cast<std::size_t>(A.lead)][static_cast<std::size_t>(A.k)];
+        if (pieceCount == 1) {
             out.push_back({0, 1, nc, false});
             continue;
         }
-        // Overlapping stretches merged, at the finer step.
-        std::sort(s.begin(), s.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
-        std::vector<Stretch> merged{s[0]};
-        for (std::size_t k = 1; k < s.size(); ++k) {
-            if (s[k].from <= merged.back().to) {
-                merged.back().to = std::max(merged.back().to, s[k].to);
-                merged.back().step = std::min(merged.back().step, s[k].step);
-            } else {
-                merged.push_back(s[k]);
-            }
+        // Pieces at equal shares of the integral of 1/h, each cells of the
+        // segment's own length (at least one).
+        integral(x, sum);
+        const int M = static_cast<int>(sum.size()) - 1;
+        const double ds = L / M, cell = L / nc;
+        std::vector<double> bounds{0};
+        for (int q = 1, k = 0; q < pieceCount; ++q) {
+            const double target = sum[M] * q / pieceCount;
+            while (sum[k + 1] < target) ++k;
+            bounds.push_back((k + (target - sum[k]) / (sum[k + 1] - sum[k])) * ds);
         }
-        // The rest keeps cells of the segment's own length, each part between
-        // stretches a charge density of its own; the pieces cells of their own
-        // length, at least one. (A stretch of one piece over the whole segment
-        // is the segment untouched: conductors all but parallel.)
-        const double cell = L / nc;
-        const auto cells = [&](double length) { return std::max(1, static_cast<int>(std::lround(length / cell))); };
-        double at = 0;
-        const auto coarse = [&](double to) {
-            if (to - at <= 1e-9 * L) return;
-            out.push_back({at / L, to / L, cells(to - at), false});
-        };
-        for (const Stretch& m : merged) {
-            coarse(m.from);
-            const int count = std::clamp(static_cast<int>(std::ceil((m.to - m.from) / m.step)), 1, kMostPieces);
-            const double piece = (m.to - m.from) / count;
-            const bool whole = count == 1 && m.from <= 1e-9 * L && m.to >= L * (1 - 1e-9);
-            for (int q = 0; q < count; ++q)
-                out.push_back({(m.from + q * piece) / L, (m.from + (q + 1) * piece) / L, cells(piece), !whole});
-            at = m.to;
-        }
-        coarse(L);
+        bounds.push_back(L);
+        for (int q = 0; q < pieceCount; ++q)
+            out.push_back({bounds[q] / L, bounds[q + 1] / L,
+                           std::max(1, static_cast<int>(std::lround((bounds[q + 1] - bounds[q]) / cell))), true});
     }
     return pieces;
 }

@@ -2,10 +2,13 @@
 // The capacitance between the leads of the current package. Each segment is cut
 // along its length into cells, where its body lies (segment_body.h), and each
 // cell's four long faces into four panels each; a lead's free ends are closed
-// by a cap of 4 x 4 panels. The charge is unknown per face of a segment (per
-// segment for the round kinds) and per cap, uniform over it, except where
-// another lead's conductor crosses close: there the segment is cut into short
-// pieces with an unknown per face each (ChargePiece). The solver sets every
+// by a cap of 4 x 4 panels. The charge is unknown per face of a piece of a
+// segment (per half of a broad face of a cut bar, per piece for the round
+// kinds) and per cap, uniform over it: a
+// segment is one piece where the gap to every other lead stays the same along
+// it, and is cut into pieces graded by that gap where it changes (a
+// neighbour beginning or ending over or beside it, one crossing it at any
+// angle: ChargePiece, CapacitancePieces). The solver sets every
 // lead in turn at 1 V, the others at 0 V, and solves for these charges
 // (Galerkin: the mean potential over each face is the face's lead voltage). The 1/r integrals between two panels are
 // taken at the centres when the panels lie apart, exactly (the closed form of a
@@ -51,25 +54,26 @@ struct CapacitanceMesh {
 // cells are a hundredth of it.
 double CapacitanceMeshWavelength(double epsr);
 
-// The charge unknowns of a segment that no other lead crosses close (one
-// piece): one for each of a bar's four faces (the charge gathers on the face
-// that looks at a neighbour), one for the whole surface of a round segment
-// (ball, via, bonding wire). A crossed segment has more (CapacitanceMeshCount).
+// The charge unknowns of a segment in one piece: one for each of a bar's four
+// faces (the charge gathers on the face that looks at a neighbour), one for
+// the whole surface of a round segment (ball, via, bonding wire). A cut bar's
+// pieces hold one for each half of its two broad faces besides
+// (ChargePiece::Unknowns).
 int CapacitanceUnknownsOfSegment(ConnexType typ);
 
 // A piece of a segment's length (fractions from..to of it) cut into `cells`
 // cells whose faces share the piece's unknowns. A segment lies in one piece
-// unless another lead's conductor crosses close to it, at any angle: the
-// stretch near the crossing is then cut into fine pieces about a gap long (a
-// gap over the sine of a shallow angle), each with an unknown per face, so
-// that the charge can gather under the other conductor, and the parts on
-// either side are pieces of their own.
+// where the gap to every other lead's conductor stays the same along it; where
+// it changes, the pieces follow a size function of the gap and of how fast it
+// changes, continuous in the geometry (the account in capacitance_solver.cpp),
+// so that the charge can gather where a neighbour comes close. `fine` tells
+// that the segment is cut.
 struct ChargePiece {
     double from = 0, to = 1;
     int cells = 1;
     bool fine = false;
-    // Its charge unknowns: one a face, or one for the whole surface of a round
-    // segment's coarse piece.
+    // Its charge unknowns: a round segment's one; a bar's four faces, the
+    // two broad ones of a cut bar in two halves across their width each.
     int Unknowns(ConnexType typ) const;
 };
 using SegmentPieces = std::vector<ChargePiece>;

@@ -314,3 +314,67 @@ TEST(CapacitanceSolver, CrossingRefinementStopsWithoutAStep) {
         last = c;
     }
 }
+
+namespace {
+// A lead 0.1 x 0.02 mm, 2 mm long, 0.1 mm over ground and a second one of the
+// same section 0.1 mm above it, 3.2 mm long, starting `from` mm along the first.
+TDynamicMatrix Overhang(double from) {
+    PackageState p;
+    ResetLeads(p, 2);
+    AddBar(p, 1, {0, 0, 0.11}, {2, 0, 0.11}, 0.1, 0.02);
+    AddBar(p, 2, {from, 0, 0.23}, {from + 3.2, 0, 0.23}, 0.1, 0.02);
+    return Capacitance(p, 1, true, "0");
+}
+// A 24 um bond wire 2 mm long crossing a 0.2 x 0.1 mm lead 3 mm long at right
+// angles `clearance` mm above it, the lead 0.3 mm over ground.
+TDynamicMatrix WireOver(double clearance) {
+    PackageState p;
+    ResetLeads(p, 2);
+    AddBar(p, 1, {-1.5, 0, 0.05}, {1.5, 0, 0.05}, 0.2, 0.1);
+    AddBond(p, 2, {0, -1, 0.112 + clearance}, {0, 1, 0.112 + clearance}, 0.024);
+    return Capacitance(p, 1, true, "0.3");
+}
+}  // namespace
+
+// Sweeps of one size or angle in small steps: the mesh follows the geometry
+// without a step of its own. Every element moves by no more than the most a
+// 3-D reference moves over such a step plus 1 % (the crossing at 50 um: 2.4 %
+// a half degree), and as the conductors move apart C11, C22 and |C12| never
+// grow. A neighbour sliding along shifts C12 steadily: the change of one step
+// differs from the last one's by under 1 % of C12 (where a neighbour began
+// over another, whose charge was uniform along it, C12 came out 20 % low).
+TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
+    const struct {
+        const char* what;
+        std::function<TDynamicMatrix(double)> solve;
+        double from, to, step;
+        double most;  // the most an element may move over one step
+        bool apart;   // whether each step moves the conductors apart
+    } sweeps[] = {
+        {"crossing angle (degrees)", [](double a) { return Crossing(a); }, 0, 20, 0.5, 0.034, true},
+        {"bond wire clearance (mm)", WireOver, 0.01, 0.1, 0.01, 0.16, true},
+        {"neighbour's start along (mm)", Overhang, 0.5, 1.5, 0.01, 0.03, false},
+    };
+    for (const auto& s : sweeps) {
+        SCOPED_TRACE(s.what);
+        TDynamicMatrix last = s.solve(s.from);
+        double lastShift = std::nan("");
+        for (double x = s.from + s.step; x <= s.to + 1e-9; x += s.step) {
+            SCOPED_TRACE(x);
+            const TDynamicMatrix c = s.solve(x);
+            for (const auto& [i, j] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+                const double ratio = c[i][j] / last[i][j];
+                EXPECT_NEAR(ratio, 1, s.most) << i << j;
+                if (s.apart) {
+                    EXPECT_LT(ratio, 1) << i << j;
+                }
+            }
+            const double shift = c[1][2] - last[1][2];
+            if (!s.apart && std::isfinite(lastShift)) {
+                EXPECT_NEAR(shift, lastShift, 0.01 * std::fabs(c[1][2]));
+            }
+            lastShift = shift;
+            last = c;
+        }
+    }
+}

@@ -88,7 +88,17 @@ TEST(LargeExtraction, EstimateCountsWhatTheSolversMake) {
         EXPECT_EQ(need.CapacitanceUnknowns, static_cast<std::int64_t>(cm.GroupFirst.size() - 1));
         EXPECT_EQ(need.Filaments, static_cast<std::int64_t>(lm.x.size()));
         if (c.unknowns > 0) {
-            EXPECT_EQ(need.CapacitanceUnknowns, c.unknowns);
+            // (Besides the unknowns that cut segments add where wires pass
+            // over other leads.)
+            std::int64_t cut = 0;
+            const std::vector<LeadPieces> pieces = CapacitancePieces(p, 4.5);
+            for (int i = 1; i <= p.LeadCount; ++i)
+                for (int k = 1; k <= p.Leads[i].nb_tronc; ++k) {
+                    const ConnexType typ = p.Leads[i].tronc_tab[k].typ;
+                    for (const ChargePiece& piece : pieces[i][k]) cut += piece.Unknowns(typ);
+                    cut -= CapacitanceUnknownsOfSegment(typ);
+                }
+            EXPECT_EQ(need.CapacitanceUnknowns - cut, c.unknowns);
         }
         // On a finer mesh too.
         EXPECT_EQ(CapacitanceMeshCount(p, 4.5, 2).Unknowns,
