@@ -182,15 +182,12 @@ TEST_F(IVtWindowTest, LongRunsDrawTheWholeLoopOnTheIVPlot) {
         }
         w.UpdateOptions(folder.Write("loop" + std::to_string(samples) + ".txt", listing));
         ASSERT_TRUE(w.Data().Loaded);
-        testkit::Pump();
-        testkit::GrabToPng(&w, "ivt_window_loop_" + std::to_string(samples));
         // The status (the bound note of a cut file wraps onto a second line) is
         // never under the plots: they end where the grown bar begins.
         if (samples > 10000) {
             EXPECT_GT(w.StatusBarIVt->height(), 22);
         }
-        for (const plat::PaintBox* box : {w.PaintBox_It, w.PaintBox_IVt})
-            EXPECT_EQ(box->geometry().bottom() + 1, w.StatusBarIVt->y()) << box->objectName().toStdString();
+        PlotsMeetTheStatus("ivt_window_loop_" + std::to_string(samples));
         // The curve's colour in every quarter of the I-V plot, not only at the t = 0 dot.
         const QImage img = w.PaintBox_IVt->grab().toImage();
         const TColor c = w.GraphIVt().CourbesSimuProperties(1).Color;
