@@ -198,12 +198,20 @@ public:
     QWidget* ClientArea() override { return inner_; }
     // Resizes the inner area to the box or to its children's extent, the larger.
     void UpdateExtent();
+    // Scrolls up and down only, never cutting its children at the side: the
+    // present width is the box's width without a scroll bar, and while the
+    // children reach below the box it widens by the bar (an aligned box takes
+    // that room from its neighbours). For a side panel of controls that a short
+    // window cannot show whole.
+    void SetVerticalOnly();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     QWidget* inner_;
+    int narrowWidth_ = -1;  // the width without a scroll bar; -1: scrolls both ways
+    bool widening_ = false;
 };
 
 enum class BevelShape { Box, Frame, TopLine, BottomLine, LeftLine, RightLine, Spacer };

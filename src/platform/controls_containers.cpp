@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <qdrawutil.h>
 #include <algorithm>
 
@@ -97,13 +98,29 @@ ScrollBox::ScrollBox(QWidget* parent, const std::string& name) : Control(parent,
 }
 
 void ScrollBox::UpdateExtent() {
-    QSize s = viewport()->size();
+    QSize extent(0, 0);
     for (QWidget* w : inner_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!WantedVisible(w) || AlignOf(w) != Align::None) continue;
-        s = s.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+        extent = extent.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
     }
-    inner_->resize(s);
+    if (narrowWidth_ >= 0 && !widening_) {
+        const bool scrolls = extent.height() > height() - 2 * frameWidth();
+        const int wanted = narrowWidth_ + (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
+        if (width() != wanted) {
+            widening_ = true;
+            SetWidth(wanted);
+            widening_ = false;
+        }
+    }
+    inner_->resize(viewport()->size().expandedTo(extent));
     Realign(inner_);
+}
+
+void ScrollBox::SetVerticalOnly() {
+    narrowWidth_ = width();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    UpdateExtent();
 }
 
 void ScrollBox::resizeEvent(QResizeEvent* e) {

@@ -58,7 +58,9 @@ void Graph2D::RedrawPass(bool fallback) {
         canvas->SetPenColor(plat::clBlack);
         canvas->SetPenStyle(PortPenStyle::Solid);
         canvas->SetPenWidth(1);
-        canvas->FillRect(0, 0, Screen_Width, Screen_Height);
+        // The box as it is now: the layout below takes its new size only after
+        // this fill, and a box grown since the last draw kept a strip of its own ground.
+        canvas->FillRect(0, 0, MyPaintBox->Width(), MyPaintBox->Height());
     }
     if (ModeDisplay == "Smith") {
         if (MyPaintBox) {

@@ -71,7 +71,8 @@ TFormAC::TFormAC() : Form(nullptr, "FormAC") {
     StatusAC->AddPanel(750);
     StatusAC->AddPanel(100);
 
-    auto* command = new plat::Panel(this, "PanelACcommand");
+    // The controls scroll in a window too short to show them whole beside the status.
+    auto* command = new plat::ScrollBox(this, "PanelACcommand");
     command->SetWidth(360);
     command->SetAlign(plat::Align::Right);
     auto* plotPanel = new plat::Panel(this, "PanelAC");
@@ -102,6 +103,7 @@ TFormAC::TFormAC() : Form(nullptr, "FormAC") {
     StringSimuData = new plat::StringGrid(data, "StringSimuData");
     StringSimuData->SetBounds(4, 4, 336, 560);
     StringSimuData->SetDefaultRowHeight(20);
+    command->SetVerticalOnly();
 
     OpenDialogDataFile.Filter = ".txt|*.txt|.raw|*.raw";
     SaveDialogAC.Filter = "Text file (*.txt)|*.txt";

@@ -1,5 +1,7 @@
 #include "testkit/testkit.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -72,6 +74,16 @@ void ClickThroughWindow(QWidget* control) {
 QImage GrabScreen() {
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->grabWindow(0).toImage() : QImage();
+}
+
+std::pair<int, int> GrayRange(const QImage& image) {
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+        }
+    return {darkest, lightest};
 }
 
 double HiddenShare(const QImage& screen, QWidget* window) {

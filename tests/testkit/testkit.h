@@ -110,6 +110,10 @@ inline std::string GrabToPng(QWidget* widget, const std::string& name) {
     return GrabToPngIn(widget, OutputDir(), name);
 }
 
+// The grey levels (0 black .. 255 white) of the darkest and the lightest pixel
+// of an image: a text that reads shows both far apart.
+std::pair<int, int> GrayRange(const QImage& image);
+
 // What the screen shows: every window, in its stacking order.
 QImage GrabScreen();
 // The share of a shown window's pixels on the screen that a grab of the screen

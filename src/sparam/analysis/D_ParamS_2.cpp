@@ -101,6 +101,8 @@ TFormParamS2::TFormParamS2() : Form(nullptr, "FormParamS2") {
     LabelErrorStatus = b.AddLabel("LabelErrorStatus", "OK", {6, 548});
     RichEditErrorMessage = b.Add<plat::RichEdit>("RichEditErrorMessage", {4, 566, 342, 52});
     RichEditErrorMessage->SetReadOnly(true);
+    // A message longer than the box's three lines scrolls rather than being cut.
+    RichEditErrorMessage->SetScrollBars(plat::ScrollStyle::Vertical);
     sbClear = b.AddSpeedButton("sbClear", "Clear", {4, 624, 166, 30}, [this] { sbClearClick(); });
     sbClear->SetHint("Clear Spectral Data");
     sbClose = b.AddSpeedButton("sbClose", "Close", {176, 624, 170, 30}, [this] { sbCloseClick(); });
@@ -255,8 +257,8 @@ void TFormParamS2::UpdateOptions() {
         }
     }
     LabelErrorStatus->SetCaption("OK");
+    // Read-only but enabled: a disabled box greys its text on its grey ground.
     RichEditErrorMessage->Lines().Clear();
-    RichEditErrorMessage->SetEnabled(false);
 
     // Reading at refresh: a failure is listed under the source's prefix.
     const auto readAtRefresh = [this](const std::string& family, int n) {

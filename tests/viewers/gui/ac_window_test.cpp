@@ -8,6 +8,9 @@
 #include "util/eng_number.h"
 #include "viewers/D_AC.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <cmath>
 
 namespace {
@@ -315,6 +318,51 @@ TEST_F(ACWindowTest, RefusedResultFileIsAnErrorBox) {
     EXPECT_EQ(ui.dialogs.shown[0].text, "This file does not contain AC simulation results !");
     EXPECT_EQ(ui.dialogs.shown[0].caption, "Error");
     EXPECT_EQ(ui.dialogs.shown[0].flags, MB_OK | MB_ICONERROR);
+}
+
+// A small window with a status of three lines: the status takes its room below
+// the controls, which scroll; no control is covered by it or cut, "Memo curve"
+// and those below it included. Back at full size, nothing scrolls.
+TEST_F(ACWindowTest, ASmallWindowShowsItsStatusAndEveryControlWhole) {
+    const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f');
+    const std::string file = folder.Write(deep + "/a_result_file_with_a_long_name_" + std::string(40, 'r') + ".txt", Listing);
+    w.resize(640, 420);
+    w.UpdateOptions(file);
+    testkit::SelectTab(w.PageControlAC, 1);
+    testkit::Pump();
+    ASSERT_GE(w.StatusAC->height(), 3 * w.StatusAC->fontMetrics().lineSpacing());
+    testkit::GrabToPng(&w, "ac_window_small");
+    const QRect status(w.StatusAC->mapTo(&w, QPoint(0, 0)), w.StatusAC->size());
+    QWidget* page = w.PageControlAC->currentWidget();
+    const QWidget* memo = nullptr;
+    for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const std::string name = c->objectName().toStdString();
+        if (name.empty() || !c->isVisibleTo(page)) continue;
+        if (name == "CheckMemo1") memo = c;
+        // Scrolled into view where the controls scroll; then shown whole, clear of the status.
+        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                const QPoint centre = c->mapTo(scroll->widget(), c->rect().center());
+                scroll->ensureVisible(centre.x(), centre.y(), c->width() / 2 + 1, c->height() / 2 + 1);
+            }
+        const QRect whole(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QRect shown = whole;
+        for (QWidget* p = c->parentWidget(); p && p != &w; p = p->parentWidget())
+            shown &= QRect(p->mapTo(&w, QPoint(0, 0)), p->size());
+        EXPECT_EQ(shown, whole) << name;
+        EXPECT_FALSE(whole.intersects(status)) << name;
+    }
+    ASSERT_NE(memo, nullptr);
+    testkit::GrabToPng(&w, "ac_window_small_scrolled");
+    // At full size the controls fit beside a one-line status: no scroll bar
+    // takes room from the plot.
+    w.resize(1100, 680);
+    w.UpdateOptions(folder.Write("rc.txt", Listing));
+    testkit::Pump();
+    const QWidget* command = testkit::GetControl<QWidget>(&w, "PanelACcommand");
+    EXPECT_EQ(command->width(), 360);
+    for (const QScrollBar* bar : command->findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible());
+    testkit::GrabToPng(&w, "ac_window_full_size");
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ protected:
             t.push_back(w.GraphVt().ReturnPointSource("Simu", 1, i).x);
         return t;
     }
+    // V(t) meets I(t), and both plots on each side meet the status bar, on the
+    // screen as laid out: no strip of the window's ground shows between them.
+    void PlotsMeetTheStatus(const std::string& png) {
+        testkit::Pump();
+        EXPECT_EQ(w.PaintBox_Vt->geometry().bottom() + 1, w.PaintBox_It->y()) << png;
+        for (const plat::PaintBox* box : {w.PaintBox_It, w.PaintBox_IVt})
+            EXPECT_EQ(box->geometry().bottom() + 1, w.StatusBarIVt->y()) << png << " " << box->objectName().toStdString();
+        // Each plot's ground reaches the bottom of its box: the bottom row has
+        // the colour of the top one, not the box's white.
+        for (plat::PaintBox* box : {w.PaintBox_Vt, w.PaintBox_It, w.PaintBox_IVt}) {
+            const QImage shown = box->grab().toImage();
+            EXPECT_EQ(shown.pixel(2, shown.height() - 1), shown.pixel(2, 0)) << png << " " << box->objectName().toStdString();
+        }
+        testkit::GrabToPng(&w, png);
+    }
     TestFolder folder{"rudevi_ivt_window_"};
     std::string file;
     TFormIVt w;
@@ -138,11 +153,16 @@ TEST_F(IVtWindowTest, AFileLongerThanTheWindowHoldsIsSaidToBeCut) {
     EXPECT_EQ(w.Data().PointCount(), IVtMaxPoints);
     const std::string note = "The file holds more samples: only its first 10000 (to 199.710ns) are read, the later ones are not.";
     EXPECT_EQ(w.StatusBarIVt->SimpleText(), big + " read: 2 signals found, 10000 points found. " + note);
+    // The note wraps the status onto a second line, which takes its room from the plots.
+    const int grown = w.StatusBarIVt->height();
+    PlotsMeetTheStatus("ivt_window_file_cut");
     testkit::ReplaceText(w.EditSkipMax, "400");
     testkit::Click(testkit::GetControl<plat::SpeedButton>(&w, "sbPlot_IVt"));
     EXPECT_EQ(w.StatusBarIVt->SimpleText(), "10000 of 10000 points plotted. " + note);
-    testkit::Pump();
-    testkit::GrabToPng(&w, "ivt_window_file_cut");
+    // Back on one line, the status gives its room back to the plots: no strip
+    // is left between them.
+    EXPECT_LT(w.StatusBarIVt->height(), grown);
+    PlotsMeetTheStatus("ivt_window_file_cut_plotted");
     // A file within the bound says nothing of the kind.
     w.UpdateOptions(file);
     EXPECT_EQ(w.StatusBarIVt->SimpleText(), file + " read: 2 signals found, 5 points found.");
@@ -162,15 +182,12 @@ TEST_F(IVtWindowTest, LongRunsDrawTheWholeLoopOnTheIVPlot) {
         }
         w.UpdateOptions(folder.Write("loop" + std::to_string(samples) + ".txt", listing));
         ASSERT_TRUE(w.Data().Loaded);
-        testkit::Pump();
-        testkit::GrabToPng(&w, "ivt_window_loop_" + std::to_string(samples));
         // The status (the bound note of a cut file wraps onto a second line) is
         // never under the plots: they end where the grown bar begins.
         if (samples > 10000) {
             EXPECT_GT(w.StatusBarIVt->height(), 22);
         }
-        for (const plat::PaintBox* box : {w.PaintBox_It, w.PaintBox_IVt})
-            EXPECT_EQ(box->geometry().bottom() + 1, w.StatusBarIVt->y()) << box->objectName().toStdString();
+        PlotsMeetTheStatus("ivt_window_loop_" + std::to_string(samples));
         // The curve's colour in every quarter of the I-V plot, not only at the t = 0 dot.
         const QImage img = w.PaintBox_IVt->grab().toImage();
         const TColor c = w.GraphIVt().CourbesSimuProperties(1).Color;

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -269,6 +271,32 @@ TEST_F(ParamS2Window, SavedMeasurementStaysInItsFolder) {
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "This file already exist. Will you overwrite it?");
     EXPECT_EQ(ReadTextFile(saved), text);
+}
+
+// A refusal longer than the error box's three lines reads dark on a light
+// ground, and the box scrolls to its last line, which it shows whole.
+TEST_F(ParamS2Window, ALongRefusalReadsDarkAndWhole) {
+    const std::string file =
+        dir.Write(std::string(60, 'd') + "/" + std::string(60, 'e') + "/bad.s1p", "# MHZ S MA R 50\n1 0.5 zz\n");
+    LoadMeas(1, file);
+    testkit::Pump();
+    EXPECT_EQ(form.LabelErrorStatus->Caption(), "Error");
+    plat::RichEdit* box = form.RichEditErrorMessage;
+    ASSERT_NE(box->Text().find(file), std::string::npos) << box->Text();
+    const auto [darkest, lightest] = testkit::GrayRange(box->viewport()->grab().toImage());
+    EXPECT_LT(darkest, 80);
+    EXPECT_GT(lightest, 230);
+    testkit::GrabToPng(&form, "param_s2_long_refusal");
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    ASSERT_GT(box->cursorRect(end).bottom(), box->viewport()->height()) << "the text fits the box";
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->setValue(bar->maximum());
+    testkit::Pump();
+    EXPECT_GE(box->cursorRect(end).top(), 0);
+    EXPECT_LT(box->cursorRect(end).bottom(), box->viewport()->height());
+    testkit::GrabToPng(&form, "param_s2_long_refusal_scrolled");
 }
 
 // The main window's "S parameters" item shows this window modally, refreshed.

@@ -105,13 +105,7 @@ TEST_F(EnvSpectrWindowTest, ExtremeMaximumFrequencyIsCapped) {
     EXPECT_EQ(w.SpectrumPointCount, 100);  // the plots keep the last valid curves
     // The error reads as dark text on a light ground, not grey on grey.
     testkit::Pump();
-    const QImage shown = w.RichEditErrorMessage->viewport()->grab().toImage();
-    int darkest = 255, lightest = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
-            lightest = std::max(lightest, qGray(shown.pixel(x, y)));
-        }
+    const auto [darkest, lightest] = testkit::GrayRange(w.RichEditErrorMessage->viewport()->grab().toImage());
     EXPECT_LT(darkest, 80);
     EXPECT_GT(lightest, 230);
     EXPECT_FALSE(testkit::GrabToPng(&w, "env_spectr_window_error").empty());
