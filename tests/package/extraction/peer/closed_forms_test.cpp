@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -765,20 +766,19 @@ TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
 }
 
 // The stored panel references are the panel method's: every converged value is
-// its stored levels carried to the limit by the ratio of their last two
-// changes, and a few geometries computed again agree with the stored values (a
+// its stored levels carried to the limit as box_family.py says, and a few geometries computed again agree with the stored values (a
 // converged one at its coarsest level). Runs the panel method (about a minute
 // of numpy) under the label peer_reference alone, which ./test.sh leaves out
 // unless asked for (./test.sh -L peer_reference).
 TEST(PackagePanelTable, RecomputedByThePanelMethod) {
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
-        ASSERT_GE(g.levels.size(), 3u) << g.id;
+        ASSERT_GE(g.levels.size(), 4u) << g.id;
         for (std::size_t m = 0; m < 3; ++m) {
-            auto finest = g.levels.rbegin();
-            const double c = finest->second[m], b = (++finest)->second[m], a = (++finest)->second[m];
-            const double r = (c - b) / (b - a);
-            const double limit = r >= 0 && r <= 0.9 ? c + (c - b) * r / (1 - r) : c;
+            std::vector<double> v;  // the last four levels
+            for (auto at = std::prev(g.levels.end(), 4); at != g.levels.end(); ++at) v.push_back(at->second[m]);
+            const double d1 = v[1] - v[0], d2 = v[2] - v[1], d3 = v[3] - v[2], r = (d2 + d3) / (d1 + d2);
+            const double limit = r >= 0 && r <= 0.9 ? v[3] + d3 * r / (1 - r) : v[3];
             EXPECT_NEAR(g.c[m] / limit, 1, 1e-5) << g.id << " element " << m;
             EXPECT_NEAR(g.ratio[m], r, 1e-3) << g.id << " element " << m;
         }
