@@ -59,8 +59,9 @@ def earlier_rows():
 
 
 def named_rows():
-    """Traces on adjacent layers, leads of unequal sections, thin leads at a
-    shallow crossing, coplanar traces: id, kind, ground, boxes."""
+    """Traces on adjacent layers, leads of unequal sections (the upper over the
+    middle of the lower, or from there on), thin leads at a shallow crossing,
+    coplanar traces: id, kind, ground, boxes."""
     def traces(upper_from, upper_length, across=0.0):
         return [box(1, 1.0, 0, 2.0, 0.1, 0, 0.02, 0), box(2, upper_from + upper_length / 2, across, upper_length, 0.1,
                                                            0.12, 0.02, 0)]
@@ -70,6 +71,8 @@ def named_rows():
         ('upper from the middle, 0.05 aside', 'stacked', 0.1, traces(1.0, 3.2, 0.05)),
         ('equal traces one over the other', 'stacked', 0.1, traces(0.0, 2.0)),
         ('wide lead under a square one', 'stacked', 0.3,
+         [box(1, 1.0, 0, 2.0, 0.25, 0, 0.04, 0), box(2, 1.0, 0, 3.2, 0.1, 0.04 + 0.08, 0.1, 0)]),
+        ('wide lead under a square one from its middle', 'stacked', 0.3,
          [box(1, 1.0, 0, 2.0, 0.25, 0, 0.04, 0), box(2, 1.0 + 1.6, 0, 3.2, 0.1, 0.04 + 0.08, 0.1, 0)]),
     ]
     for degrees in (7.0, 12.0):

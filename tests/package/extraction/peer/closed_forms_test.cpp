@@ -753,12 +753,12 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
 // on adjacent layers. C11 and C22 within 5 %, C12 within 10 %, every row's
 // ratios (program / reference) printed.
 TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
-    std::printf("%-38s %-9s %8s %8s %8s\n", "geometry", "kind", "C11", "C12", "C22");
+    std::printf("%-46s %-9s %8s %8s %8s\n", "geometry", "kind", "C11", "C12", "C22");
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
         const TDynamicMatrix m = Matrix({true, 1, true, g.ground}, [&](PackageState& p) { panel_table::Build(g, p); });
         const double r11 = m[1][1] / g.C(1, 1), r12 = m[1][2] / g.C(1, 2), r22 = m[2][2] / g.C(2, 2);
-        std::printf("%-38s %-9s %8.4f %8.4f %8.4f\n", g.id.c_str(), g.kind.c_str(), r11, r12, r22);
+        std::printf("%-46s %-9s %8.4f %8.4f %8.4f\n", g.id.c_str(), g.kind.c_str(), r11, r12, r22);
         EXPECT_NEAR(r11, 1, 0.05) << "C11 " << g.id;
         EXPECT_NEAR(r12, 1, 0.10) << "C12 " << g.id;
         EXPECT_NEAR(r22, 1, 0.05) << "C22 " << g.id;
