@@ -19,7 +19,9 @@
 # covers at most half the gap over the sine of the angle its edges make with
 # the grid's lines.
 #
-# usage: box_panels.py LEVEL GROUND BOX...
+# usage: box_panels.py [whole] LEVEL GROUND BOX...
+#   whole: centred boxes on the grids of their symmetric path, but every panel
+#        an unknown (the path of boxes anywhere, checked against the other two).
 #   LEVEL: the mesh fineness; each level cuts every size by sqrt(2).
 #   GROUND: the depth of the ground plane below z = 0 (mm), or "none".
 #   BOX: conductor,x0,y0,z0,x1,y1,z1[,heading] (mm; conductors numbered from
@@ -409,14 +411,28 @@ def solve(boxes, level, ground):
     return (turned_capacitance if turned else capacitance)(boxes, level, ground)
 
 
+def whole(boxes, level, ground):
+    """Centred boxes on the grids of their symmetric path, every panel an
+    unknown: the same matrix as the symmetric path by the path that keeps none."""
+    turned = any(len(b) > 7 for b in boxes)
+
+    def nodes_of(i, k):
+        others = [o for j, o in enumerate(boxes) if j != i and o[0] != boxes[i][0]]
+        return (turned_nodes if turned else axis_nodes)(boxes[i], k, others, level)
+    return placed_capacitance(boxes, level, ground, nodes_of)
+
+
 def main(argv):
+    method = solve
+    if argv[1] == 'whole':
+        method, argv = whole, argv[1:]
     level = float(argv[1])
     ground = None if argv[2] == 'none' else float(argv[2])
     boxes = []
     for text in argv[3:]:
         v = [float(t) for t in text.split(',')]
         boxes.append([int(v[0])] + v[1:])
-    n, conductors, C = solve(boxes, level, ground)
+    n, conductors, C = method(boxes, level, ground)
     print('unknowns', n)
     for i, a in enumerate(conductors):
         for j, b in enumerate(conductors):

@@ -19,11 +19,11 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -475,9 +475,11 @@ std::vector<cross_section::Conductor> RowSection(int count, double w, double t, 
 
 // C11, C12 and C22 (F) of a stored geometry's boxes over its ground plane by
 // the 3-D panel method of box_panels.py, in numpy, at its mesh level `level`
-// (panels across a gap half the gap at level 0, each level sqrt 2 finer).
-std::array<double, 3> BoxPanelC(const panel_table::Geometry& g, int level) {
-    std::string args = std::to_string(level) + " " + g.ground;
+// (panels across a gap half the gap at level 0, each level sqrt 2 finer);
+// `whole`: centred boxes on the grids of their symmetric path, every panel an
+// unknown.
+std::array<double, 3> BoxPanelC(const panel_table::Geometry& g, int level, bool whole = false) {
+    std::string args = (whole ? "whole " : "") + std::to_string(level) + " " + g.ground;
     std::istringstream boxes(g.boxesText);
     for (std::string box; std::getline(boxes, box, ';');) args += " " + box;
     ::setenv("OPENBLAS_NUM_THREADS", "1", 0);  // its matrices are small: threads only slow it on a busy machine
@@ -489,9 +491,11 @@ std::array<double, 3> BoxPanelC(const panel_table::Geometry& g, int level) {
         std::string tag;
         int a = 0, b = 0;
         double value = 0;
-        if (words >> tag >> a >> b >> value && tag == "C" && a <= b && b <= 2) c[static_cast<std::size_t>(a + b - 2)] = value;
+        if (words >> tag >> a >> b >> value && tag == "C" && a <= b && b <= 2)
+            c[static_cast<std::size_t>(a + b - 2)] = value;
     }
-    if (std::isnan(c[0] + c[1] + c[2])) ADD_FAILURE() << "the panel method (python3 with numpy) gave no C matrix:\n" << out;
+    if (std::isnan(c[0] + c[1] + c[2]))
+        ADD_FAILURE() << "the panel method (python3 with numpy) gave no C matrix:\n" << out;
     return c;
 }
 
@@ -766,10 +770,12 @@ TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
 }
 
 // The stored panel references are the panel method's: every converged value is
-// its stored levels carried to the limit as box_family.py says, and a few geometries computed again agree with the stored values (a
-// converged one at its coarsest level). Runs the panel method (about a minute
-// of numpy) under the label peer_reference alone, which ./test.sh leaves out
-// unless asked for (./test.sh -L peer_reference).
+// its stored levels carried to the limit as box_family.py says, a few
+// geometries computed again agree with the stored values (a converged one at
+// its coarsest level), and the path of boxes anywhere agrees with the
+// symmetric ones. Runs the panel method (under a minute of numpy) under
+// the label peer_reference alone, which ./test.sh leaves out unless asked for
+// (./test.sh -L peer_reference).
 TEST(PackagePanelTable, RecomputedByThePanelMethod) {
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
@@ -790,5 +796,12 @@ TEST(PackagePanelTable, RecomputedByThePanelMethod) {
         const std::array<double, 3> stored = converged ? g.levels.begin()->second : g.c;
         const std::array<double, 3> again = BoxPanelC(g, level);
         for (std::size_t m = 0; m < 3; ++m) EXPECT_NEAR(again[m] / stored[m], 1, 1e-9) << id << " element " << m;
+    }
+    // The path of boxes anywhere, which keeps no symmetry, gives what the
+    // symmetric paths give on their own grids (coarse levels, to be quick).
+    for (const auto& [id, level] : {std::pair{"crossing 300 um", -1}, std::pair{"shallow 8 degrees", -2}}) {
+        const std::array<double, 3> symmetric = BoxPanelC(panel_table::Find(id), level);
+        const std::array<double, 3> whole = BoxPanelC(panel_table::Find(id), level, true);
+        for (std::size_t m = 0; m < 3; ++m) EXPECT_NEAR(whole[m] / symmetric[m], 1, 1e-9) << id << " element " << m;
     }
 }
