@@ -26,7 +26,7 @@ import sys
 
 FINEST = 5          # the finest level a geometry is taken to
 PANELS = 8000       # and no finer than takes this many panels
-SEED = 114
+SEED = 7
 
 
 def text(v):
@@ -107,13 +107,15 @@ def family_rows():
         along = rng.uniform(-0.45, 0.45) * (l1 + l2)  # centre to centre: ends overlapping or not
         across = rng.uniform(-0.75, 0.75) * (w1 + w2)
         rows.append(('stacked %d' % (n + 1), 'stacked', ground,
-                     [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + along, across, l2, w2, t1 + gap, t2, heading)]))
+                     [box(1, l1 / 2, 0, l1, w1, 0, t1, 0),
+                      box(2, l1 / 2 + along, across, l2, w2, t1 + gap, t2, heading)]))
     for n in range(8):
         (l1, w1, t1), (l2, w2, t2) = bar(), bar()
         gap, ground = log(0.02, 0.6), log(0.05, 0.8)
         along = rng.uniform(-0.45, 0.45) * (l1 + l2)
         rows.append(('beside %d' % (n + 1), 'beside', ground,
-                     [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + along, (w1 + w2) / 2 + gap, l2, w2, 0, t2, 0)]))
+                     [box(1, l1 / 2, 0, l1, w1, 0, t1, 0),
+                      box(2, l1 / 2 + along, (w1 + w2) / 2 + gap, l2, w2, 0, t2, 0)]))
     for n in range(10):
         (l1, w1, t1), (l2, w2, t2) = bar(), bar()
         gap, ground = log(0.02, 0.6), log(0.05, 0.8)
