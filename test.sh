@@ -4,7 +4,8 @@
 #   ./test.sh --sanitize   AddressSanitizer + UBSan build in build-asan/
 #   ./test.sh --clang      build with Clang in build-clang/
 #   ./test.sh --fuzz       the readers' libFuzzer programs (clang) for a minute each, in build-fuzz/
-# Extra arguments after the option go to ctest (e.g. -L ngspice).
+# Extra arguments after the option go to ctest (e.g. -L ngspice; -L peer_reference runs the
+# recompute of the stored 3-D panel references, which is left out otherwise).
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 cd "$RUDEVI_ROOT"
@@ -35,4 +36,8 @@ fi
 
 rudevi_install_packages
 rudevi_build "$build_dir" "${cmake_args[@]}"
-ctest --test-dir "$build_dir" -j "$(nproc)" --output-on-failure --timeout 300 "$@"
+# The tests that recompute stored references with the peer scripts (label peer_reference)
+# run only when asked for by that label.
+skip=(-LE peer_reference)
+[[ " $* " == *peer_reference* ]] && skip=()
+ctest --test-dir "$build_dir" -j "$(nproc)" --output-on-failure --timeout 300 "${skip[@]}" "$@"

@@ -1,8 +1,8 @@
 # The capacitance matrix of boxes over a ground plane by a 3-D panel method,
 # written apart from the program's solver to serve as its reference.
 #
-# Every box lies along the axes and is centred on the planes x = 0 and y = 0,
-# so the charge is the same in the four quarters: the unknowns are the panels
+# When every box lies along the axes and is centred on the planes x = 0 and
+# y = 0, the charge is the same in the four quarters: the unknowns are the panels
 # of the quarter x > 0, y > 0, each standing for itself and its three mirror
 # images (and their images in the ground plane, of opposite charge). Every face
 # is cut into rectangles by a tensor grid whose cells are small at the box's
@@ -12,14 +12,24 @@
 # centres, with the exact potential of a uniformly charged rectangle for
 # panels close together and the centre-point potential for panels apart.
 #
-# usage: box_panels.py LEVEL GROUND BOX...
+# Boxes anywhere (not all centred on x = 0 and y = 0) keep no symmetry: every
+# panel is an unknown, and each box's grid is graded by the other conductor
+# as it lies over or beside it: half the gap at the lines over which the
+# other's edges lie, growing away from them, and over the stretch the other
+# covers at most half the gap over the sine of the angle its edges make with
+# the grid's lines.
+#
+# usage: box_panels.py [whole] LEVEL GROUND BOX...
+#   whole: centred boxes on the grids of their symmetric path, but every panel
+#        an unknown (the path of boxes anywhere, checked against the other two).
 #   LEVEL: the mesh fineness; each level cuts every size by sqrt(2).
 #   GROUND: the depth of the ground plane below z = 0 (mm), or "none".
 #   BOX: conductor,x0,y0,z0,x1,y1,z1[,heading] (mm; conductors numbered from
-#        1); a heading (degrees) turns the box about the z axis. Turned boxes
-#        must lie one over another (apart in z) and the symmetry kept is then
-#        only the half turn about the z axis: the unknowns are the panels of
-#        the half x' > 0 of each box's own frame.
+#        1); a heading (degrees) turns the box about the vertical line through
+#        its centre. Centred boxes that are turned must lie one over another
+#        (apart in z) and the symmetry kept is then only the half turn about
+#        the z axis: the unknowns are the panels of the half x' > 0 of each
+#        box's own frame.
 # Prints "unknowns N" and one line "C i j VALUE" (farads) per matrix element.
 import sys
 import numpy as np
@@ -46,17 +56,11 @@ def rectangle_potential(X, Y, Z, ha, hb):
             - antiderivative(ha - X, -hb - Y, Z) + antiderivative(-ha - X, -hb - Y, Z))
 
 
-def grid(lo, hi, focus, near, h_edge, h_near, h_max, growth):
-    """Nodes from lo to hi: size h_edge at the ends and the focus points, h_near
-    inside the intervals `near`, growing by `growth` per unit of distance."""
+def graded(lo, hi, terms, growth):
+    """Nodes from lo to hi, the size at x the least of s + growth * (distance
+    from x to [a, b]) over the terms (s, a, b)."""
     def size(x):
-        s = min(h_max, h_edge + growth * min(abs(x - lo), abs(x - hi)))
-        for f in focus:
-            s = min(s, h_edge + growth * abs(x - f))
-        for a, b in near:
-            d = max(0.0, a - x, x - b)
-            s = min(s, h_near + growth * d)
-        return s
+        return min(s + growth * max(0.0, a - x, x - b) for s, a, b in terms)
     nodes = [lo]
     while nodes[-1] < hi:
         nodes.append(nodes[-1] + size(nodes[-1]))
@@ -67,6 +71,14 @@ def grid(lo, hi, focus, near, h_edge, h_near, h_max, growth):
     nodes = lo + (nodes - lo) * (hi - lo) / (nodes[-1] - lo)
     nodes[-1] = hi
     return nodes
+
+
+def grid(lo, hi, focus, near, h_edge, h_near, h_max, growth):
+    """Nodes from lo to hi: size h_edge at the ends and the focus points, h_near
+    inside the intervals `near`, growing by `growth` per unit of distance."""
+    terms = [(h_max, lo, hi), (h_edge, lo, lo), (h_edge, hi, hi)]
+    terms += [(h_edge, f, f) for f in focus] + [(h_near, a, b) for a, b in near]
+    return graded(lo, hi, terms, growth)
 
 
 def axis_nodes(box, k, others, level):
@@ -224,13 +236,19 @@ def turned_nodes(box, k, others, level):
     return grid(lo, hi, [], spans, h_edge, h_near, h_max, 0.3)
 
 
-def turned_panels(boxes, level):
+def turned_panels(boxes, level, nodes_of=turned_nodes, centres=None):
     """Centres, unit sides e1 and e2, half sizes and conductors of the panels of
-    each box's half x' > 0 (its own frame)."""
+    each box's half x' > 0 (its own frame); with the boxes' centres given, of
+    the whole of each box, its nodes from nodes_of(i, k)."""
     c, e1, e2, ha, hb, cond = [], [], [], [], [], []
     for i, box in enumerate(boxes):
-        others = [o for j, o in enumerate(boxes) if j != i and o[0] != box[0]]
-        nodes = [turned_nodes(box, k, others, level) for k in range(3)]
+        if centres is None:
+            others = [o for j, o in enumerate(boxes) if j != i and o[0] != box[0]]
+            nodes = [nodes_of(box, k, others, level) for k in range(3)]
+            centre = np.zeros(3)
+        else:
+            nodes = [nodes_of(i, k) for k in range(3)]
+            centre = np.array([centres[i][0], centres[i][1], 0.0])
         axes = list(frame(box)) + [np.array([0.0, 0.0, 1.0])]
         for k in range(3):
             a, b = [m for m in range(3) if m != k]
@@ -241,9 +259,9 @@ def turned_panels(boxes, level):
             for side in (box[1 + k], box[4 + k]):
                 local = np.zeros((CA.size, 3))
                 local[:, a], local[:, b], local[:, k] = CA.ravel(), CB.ravel(), side
-                keep = local[:, 0] > 0
+                keep = local[:, 0] > 0 if centres is None else np.full(len(local), True)
                 local = local[keep]
-                c.append(local[:, :1] * axes[0] + local[:, 1:2] * axes[1] + local[:, 2:] * axes[2])
+                c.append(centre + local[:, :1] * axes[0] + local[:, 1:2] * axes[1] + local[:, 2:] * axes[2])
                 e1.append(np.tile(axes[a], (len(local), 1)))
                 e2.append(np.tile(axes[b], (len(local), 1)))
                 ha.append(SA.ravel()[keep] / 2)
@@ -253,16 +271,16 @@ def turned_panels(boxes, level):
             np.concatenate(cond))
 
 
-def turned_matrix(c, e1, e2, ha, hb, ground):
-    """Each panel with its half-turn twin (and, with a ground, the two images of
-    opposite charge)."""
+def turned_matrix(c, e1, e2, ha, hb, ground, turns=(1.0, -1.0)):
+    """Each panel with its half-turn twin (turns 1 and -1; 1 alone: the panel
+    by itself) and, with a ground, their images of opposite charge."""
     n = len(c)
     area = 4 * ha * hb
     diag = 2 * np.sqrt(ha * ha + hb * hb)
     A = np.zeros((n, n))
-    images = [(1.0, 1.0, False), (-1.0, 1.0, False)]
+    images = [(turn, 1.0, False) for turn in turns]
     if ground is not None:
-        images += [(1.0, -1.0, True), (-1.0, -1.0, True)]
+        images += [(turn, -1.0, True) for turn in turns]
     chunk = max(1, 2000000 // n)
     for i0 in range(0, n, chunk):
         p = c[i0:i0 + chunk]
@@ -289,15 +307,132 @@ def turned_capacitance(boxes, level, ground):
     return len(c), *charge_matrix(A, ha, hb, cond, 2)
 
 
+# Boxes anywhere, each turned about the vertical line through its centre: no
+# symmetry is left, every panel is an unknown. Each box is kept as its centre
+# in the plane and the box about it (x and y from -half to +half).
+
+def placed(box):
+    """The centre (x, y) of a box and the box centred on it."""
+    cx, cy = (box[1] + box[4]) / 2, (box[2] + box[5]) / 2
+    hx, hy = (box[4] - box[1]) / 2, (box[5] - box[2]) / 2
+    return (cx, cy), [box[0], -hx, -hy, box[3], hx, hy, box[6]] + list(box[7:8])
+
+
+def footprint(box, centre, u, v):
+    """The corners of a centred box at `centre` in the frame (u, v) at the origin."""
+    bu, bv = frame(box)
+    corners = [np.array(centre) + sx * box[4] * bu[:2] + sy * box[5] * bv[:2]
+               for sx, sy in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    return np.array([[p @ u[:2], p @ v[:2]] for p in corners])
+
+
+def clipped(poly, m, limit):
+    """The polygon cut to the strip |coordinate m| <= limit."""
+    for sign in (1.0, -1.0):
+        out = []
+        for p, q in zip(poly, np.roll(poly, -1, axis=0)):
+            inside_p, inside_q = sign * p[m] <= limit, sign * q[m] <= limit
+            if inside_p:
+                out.append(p)
+            if inside_p != inside_q:
+                out.append(p + (limit - sign * p[m]) / (sign * (q[m] - p[m])) * (q - p))
+        if not out:
+            return np.zeros((0, 2))
+        poly = np.array(out)
+    return poly
+
+
+def gap_between(box, centre, other, other_centre):
+    """The gap between two boxes: apart in z, or apart in the plane along the
+    axis of either that separates their footprints the most."""
+    gap = max(0.0, other[3] - box[6], box[3] - other[6])
+    for b in (box, other):
+        u, v = frame(b)
+        p, q = footprint(box, centre, u, v), footprint(other, other_centre, u, v)
+        for m in range(2):
+            gap = max(gap, p[:, m].min() - q[:, m].max(), q[:, m].min() - p[:, m].max())
+    return gap
+
+
+def placed_nodes(i, k, boxes, centres, level):
+    """The nodes of box i's own axis k (0 along, 1 across, 2 up): h_edge at its
+    edges; for each other conductor within reach (three gaps), half the gap at
+    the lines where the other's edges lie over this box, growing away from them,
+    and over the stretch the other covers at most half the gap over the sine of
+    the angle its edges make with this axis (the other's edges run across it)."""
+    box, centre = boxes[i], centres[i]
+    lo, hi = box[1 + k], box[4 + k]
+    f = 2 ** (-level / 2)
+    terms = [(0.25 * f, lo, hi), (0.02 * f, lo, lo), (0.02 * f, hi, hi)]
+    u, v = frame(box)
+    for o, oc in zip(boxes, centres):
+        if o[0] == box[0]:
+            continue
+        gap = gap_between(box, centre, o, oc)
+        if gap <= 0:
+            continue
+        h_near = gap / 2 * f
+        if k == 2:
+            a, b, sine = o[3], o[6], 1.0
+            span = (a - 3 * gap, b + 3 * gap)
+        else:
+            poly = footprint(o, oc, u, v) - footprint(box, centre, u, v).mean(axis=0)
+            poly = clipped(poly, 1 - k, box[4 + (1 - k)] + 3 * gap)
+            if not len(poly):
+                continue
+            a, b = poly[:, k].min(), poly[:, k].max()
+            turn = np.radians((o[7] if len(o) > 7 else 0.0) - (box[7] if len(box) > 7 else 0.0))
+            sine = abs(np.sin(turn)) if k == 0 else abs(np.cos(turn))
+            span = (a, b)
+        terms += [(h_near, a, a), (h_near, b, b)]
+        if sine > 1e-9:
+            terms.append((h_near / sine, *span))
+    return graded(lo, hi, terms, 0.3)
+
+
+def placed_capacitance(boxes, level, ground, nodes_of=None):
+    centres, local = zip(*[placed(b) for b in boxes])
+    if nodes_of is None:
+        def nodes_of(i, k):
+            return placed_nodes(i, k, local, centres, level)
+    c, e1, e2, ha, hb, cond = turned_panels(local, level, nodes_of, centres)
+    A = turned_matrix(c, e1, e2, ha, hb, ground, (1.0,))
+    return len(c), *charge_matrix(A, ha, hb, cond, 1)
+
+
+def solve(boxes, level, ground):
+    """The matrix by the path the boxes allow: the four quarters of axis-aligned
+    boxes centred on x = 0 and y = 0, the half turn of centred boxes turned,
+    every panel otherwise."""
+    centred = all(abs(b[1] + b[4]) < 1e-12 and abs(b[2] + b[5]) < 1e-12 for b in boxes)
+    turned = any(len(b) > 7 for b in boxes)
+    if not centred:
+        return placed_capacitance(boxes, level, ground)
+    return (turned_capacitance if turned else capacitance)(boxes, level, ground)
+
+
+def whole(boxes, level, ground):
+    """Centred boxes on the grids of their symmetric path, every panel an
+    unknown: the same matrix as the symmetric path by the path that keeps none."""
+    turned = any(len(b) > 7 for b in boxes)
+
+    def nodes_of(i, k):
+        others = [o for j, o in enumerate(boxes) if j != i and o[0] != boxes[i][0]]
+        return (turned_nodes if turned else axis_nodes)(boxes[i], k, others, level)
+    return placed_capacitance(boxes, level, ground, nodes_of)
+
+
 def main(argv):
+    method = solve
+    if argv[1] == 'whole':
+        method, argv = whole, argv[1:]
     level = float(argv[1])
     ground = None if argv[2] == 'none' else float(argv[2])
     boxes = []
     for text in argv[3:]:
         v = [float(t) for t in text.split(',')]
         boxes.append([int(v[0])] + v[1:])
-    turned = any(len(b) > 7 for b in boxes)
-    n, conductors, C = (turned_capacitance if turned else capacitance)(boxes, level, ground)
+    n, conductors, C = method(boxes, level, ground)
     print('unknowns', n)
     for i, a in enumerate(conductors):
         for j, b in enumerate(conductors):

@@ -6,21 +6,24 @@
 #include "package/extraction/inductance_solver.h"
 #include "package/model/lead_generators.h"
 #include "cross_section_2d.h"
+#include "panel_table.h"
 #include "sparam/python_peer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -434,7 +437,8 @@ struct Extracted {
     std::string groundHeight = "0";
     int i = 1, j = 1;
 };
-double Element(const Extracted& x, const std::function<void(PackageState&)>& build, int refine = 1) {
+// The C or L matrix (F, or H) of a model.
+TDynamicMatrix Matrix(const Extracted& x, const std::function<void(PackageState&)>& build, int refine = 1) {
     PackageState p;
     ResetLeads(p, 0);
     build(p);
@@ -445,9 +449,13 @@ double Element(const Extracted& x, const std::function<void(PackageState&)>& bui
         SolveCapacitanceRefined(CapacitanceInput{p, x.epsr, s}, m, {}, refine);
     } else {
         SolveInductanceRefined(p, s, m, {}, refine);
-        m[x.i][x.j] *= 1e-7 * 1e-3;  // kernel sums in mm to henries
+        for (auto& row : m)
+            for (double& v : row) v *= 1e-7 * 1e-3;  // kernel sums in mm to henries
     }
-    return m[x.i][x.j];
+    return m;
+}
+double Element(const Extracted& x, const std::function<void(PackageState&)>& build, int refine = 1) {
+    return Matrix(x, build, refine)[x.i][x.j];
 }
 
 // Leads of `count` leads for a build.
@@ -465,43 +473,35 @@ std::vector<cross_section::Conductor> RowSection(int count, double w, double t, 
     return c;
 }
 
-// Boxes along the axes, centred on the planes x = 0 and y = 0 (mm): a
-// conductor number and two opposite corners; with a heading (degrees), the
-// box turned about the z axis by it (turned boxes lie one over another).
-struct PanelBox {
-    int conductor;
-    double x0, y0, z0, x1, y1, z1;
-    double heading = std::nan("");
-};
-// The capacitance matrix element (i, j) (F) of boxes over the ground plane
-// z = -groundDepth by the 3-D panel method of box_panels.py, in numpy, at its
-// mesh level `level` (panels across a gap half the gap at level 0, each level
-// sqrt 2 finer). Each model is solved once.
-double BoxPanelC(const std::vector<PanelBox>& boxes, double groundDepth, int level, int i, int j) {
-    std::string args = std::to_string(level) + " " + std::to_string(groundDepth);
-    for (const PanelBox& b : boxes) {
-        char text[200];
-        std::snprintf(text, sizeof text, " %d,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", b.conductor, b.x0, b.y0, b.z0, b.x1,
-                      b.y1, b.z1);
-        args += text;
-        if (!std::isnan(b.heading)) args += "," + std::to_string(b.heading);
-    }
-    static std::map<std::string, std::string> solved;
-    std::string& out = solved[args];
-    if (out.empty()) {
-        ::setenv("OPENBLAS_NUM_THREADS", "1", 0);  // its matrices are small: threads only slow it on a busy machine
-        out = RunPeerPython(RUDEVI_SOURCE_DIR "/tests/package/extraction/peer/box_panels.py", args);
-    }
+// C11, C12 and C22 (F) of a stored geometry's boxes over its ground plane by
+// the 3-D panel method of box_panels.py, in numpy, at its mesh level `level`
+// (panels across a gap half the gap at level 0, each level sqrt 2 finer);
+// `whole`: centred boxes on the grids of their symmetric path, every panel an
+// unknown.
+std::array<double, 3> BoxPanelC(const panel_table::Geometry& g, int level, bool whole = false) {
+    std::string args = (whole ? "whole " : "") + std::to_string(level) + " " + g.ground;
+    std::istringstream boxes(g.boxesText);
+    for (std::string box; std::getline(boxes, box, ';');) args += " " + box;
+    ::setenv("OPENBLAS_NUM_THREADS", "1", 0);  // its matrices are small: threads only slow it on a busy machine
+    const std::string out = RunPeerPython(RUDEVI_SOURCE_DIR "/tests/package/extraction/peer/box_panels.py", args);
+    std::array<double, 3> c{std::nan(""), std::nan(""), std::nan("")};
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string tag;
         int a = 0, b = 0;
         double value = 0;
-        if (words >> tag >> a >> b >> value && tag == "C" && a == i && b == j) return value;
+        if (words >> tag >> a >> b >> value && tag == "C" && a <= b && b <= 2)
+            c[static_cast<std::size_t>(a + b - 2)] = value;
     }
-    ADD_FAILURE() << "the panel method (python3 with numpy) gave no C" << i << j << ":\n" << out;
-    return std::nan("");
+    if (std::isnan(c[0] + c[1] + c[2]))
+        ADD_FAILURE() << "the panel method (python3 with numpy) gave no C matrix:\n" << out;
+    return c;
+}
+
+// The stored panel reference of the table's geometry `id`, element (i, j) (F).
+std::function<double()> StoredPanelC(const std::string& id, int i, int j) {
+    return [=] { return panel_table::Find(id).C(i, j); };
 }
 }  // namespace
 
@@ -598,9 +598,9 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
     // long, 0.21 x 0.06 mm on the package base and 0.17 x 0.05 mm `gap` above
     // it, the ground plane 0.3 mm below the base; written as one segment each
     // or as six; and a 20 um bond wire 2 mm long passing 30 um over a 0.2 x
-    // 0.1 mm lead. References: the 3-D panel method of boxes, at the mesh level
-    // within 1 % of its converged figures (the crossing at level 1, the wire,
-    // whose sides take fewer panels, at level 2).
+    // 0.1 mm lead. References: the 3-D panel method of boxes, stored, at the mesh
+    // level within 1 % of its converged figures (the crossing at level 1, the
+    // wire, whose sides take fewer panels, at level 2).
     Extracted crossing{true, 1, true, "0.3"};
     Extracted cross11 = crossing, cross12 = crossing, cross22 = crossing;
     cross12.j = 2;
@@ -615,29 +615,22 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
             }
         };
     };
-    const auto crossingPanels = [](double gap, int i, int j) {
-        return [=] {
-            return BoxPanelC(
-                {{1, -1.5, -0.105, 0, 1.5, 0.105, 0.06}, {2, -0.085, -1.5, 0.06 + gap, 0.085, 1.5, 0.11 + gap}}, 0.3, 1,
-                i, j);
-        };
+    const auto crossingPanels = [](const char* um, int i, int j) {
+        return StoredPanelC(std::string("crossing ") + um + " um", i, j);
     };
     const Build wireOverLead = [](PackageState& p) {
         Leads(p, 2);
         AddBar(p, 1, {-1.5, 0, 0.05}, {1.5, 0, 0.05}, 0.2, 0.1);
         AddBond(p, 2, {0, -1, 0.14}, {0, 1, 0.14}, 0.02);
     };
-    const auto wirePanels = [](int i, int j) {
-        return [=] {
-            return BoxPanelC({{1, -1.5, -0.1, 0, 1.5, 0.1, 0.1}, {2, -0.01, -1, 0.13, 0.01, 1, 0.15}}, 0.3, 2, i, j);
-        };
-    };
+    const auto wirePanels = [](int i, int j) { return StoredPanelC("wire 30 um over a lead", i, j); };
 
     // Two leads 3 mm long crossing over the middle of each other at a shallow
     // angle: 0.18 x 0.05 mm on the package base along x and 0.14 x 0.07 mm
     // 50 um above it at the angle, the ground plane 0.45 mm below the base, in
     // air (at 0 degrees one over the other, parallel). Reference: the 3-D panel
-    // method of turned boxes at level 0 (within 1.5 % of its converged figures).
+    // method of turned boxes at level 0 (within 1.5 % of its converged figures),
+    // stored.
     Extracted shallow{true, 1, true, "0.45"};
     const auto shallowLeads = [](double degrees) {
         return [=](PackageState& p) {
@@ -648,10 +641,9 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         };
     };
     const auto shallowPanels = [](double degrees, int i, int j) {
-        return [=] {
-            return BoxPanelC({{1, -1.5, -0.09, 0, 1.5, 0.09, 0.05, 0}, {2, -1.5, -0.07, 0.1, 1.5, 0.07, 0.17, degrees}},
-                             0.45, 0, i, j);
-        };
+        char id[40];
+        std::snprintf(id, sizeof id, "shallow %g degrees", degrees);
+        return StoredPanelC(id, i, j);
     };
 
     // The generated SOP 4 with its ground plane far below: L and C tend to their
@@ -696,27 +688,27 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         {"C via written downwards / upwards", Cg, fixed(viaDown), false, value(Cg, viaUp), 0.005},
         {"C ball over ground / cube at its centre", Cg, fixed(ball), false, value(Cg, cube), 0.02},
         {"C12 leads crossing 35 um apart (3-D panels)", cross12, fixed(crossingLeads(0.035, 1)), false,
-         crossingPanels(0.035, 1, 2), 0.15},
+         crossingPanels("35", 1, 2), 0.15},
         {"C11 leads crossing 35 um apart (3-D panels)", cross11, fixed(crossingLeads(0.035, 1)), false,
-         crossingPanels(0.035, 1, 1), 0.05},
+         crossingPanels("35", 1, 1), 0.05},
         {"C22 leads crossing 35 um apart (3-D panels)", cross22, fixed(crossingLeads(0.035, 1)), false,
-         crossingPanels(0.035, 2, 2), 0.05},
+         crossingPanels("35", 2, 2), 0.05},
         {"C12 leads crossing 100 um apart (3-D panels)", cross12, fixed(crossingLeads(0.1, 1)), false,
-         crossingPanels(0.1, 1, 2), 0.10},
+         crossingPanels("100", 1, 2), 0.10},
         {"C11 leads crossing 100 um apart (3-D panels)", cross11, fixed(crossingLeads(0.1, 1)), false,
-         crossingPanels(0.1, 1, 1), 0.05},
+         crossingPanels("100", 1, 1), 0.05},
         {"C12 leads crossing 300 um apart (3-D panels)", cross12, fixed(crossingLeads(0.3, 1)), false,
-         crossingPanels(0.3, 1, 2), 0.10},
+         crossingPanels("300", 1, 2), 0.10},
         {"C11 leads crossing 300 um apart (3-D panels)", cross11, fixed(crossingLeads(0.3, 1)), false,
-         crossingPanels(0.3, 1, 1), 0.05},
+         crossingPanels("300", 1, 1), 0.05},
         {"C12 6-segment leads crossing 35 um apart", cross12, fixed(crossingLeads(0.035, 6)), false,
-         crossingPanels(0.035, 1, 2), 0.15},
+         crossingPanels("35", 1, 2), 0.15},
         {"C11 6-segment leads crossing 35 um apart", cross11, fixed(crossingLeads(0.035, 6)), false,
-         crossingPanels(0.035, 1, 1), 0.05},
+         crossingPanels("35", 1, 1), 0.05},
         {"C12 6-segment leads crossing 100 um apart", cross12, fixed(crossingLeads(0.1, 6)), false,
-         crossingPanels(0.1, 1, 2), 0.10},
+         crossingPanels("100", 1, 2), 0.10},
         {"C12 6-segment leads crossing 300 um apart", cross12, fixed(crossingLeads(0.3, 6)), false,
-         crossingPanels(0.3, 1, 2), 0.10},
+         crossingPanels("300", 1, 2), 0.10},
         {"C12 bond wire 30 um over a lead (3-D panels)", cross12, fixed(wireOverLead), false, wirePanels(1, 2), 0.15},
         {"C11 lead under a bond wire (3-D panels)", cross11, fixed(wireOverLead), false, wirePanels(1, 1), 0.05},
         {"C22 bond wire 30 um over a lead (3-D panels)", cross22, fixed(wireOverLead), false, wirePanels(2, 2), 0.05},
@@ -754,5 +746,62 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
         std::printf("%-48s %12.4f %12.4f %12.4f %8.4f\n", r.what.c_str(), got * scale, finer * scale, ref * scale,
                     got / ref);
         EXPECT_NEAR(got / ref, 1, r.tolerance) << r.what;
+    }
+}
+
+// Two conductors over a ground plane in air, in any arrangement, against the
+// 3-D panel method converged (stored): bars one over the other, parallel or
+// within 3 degrees, at any offset along and across; side by side on one level
+// at any offset along; crossing one over the other at 0.5 to 85 degrees
+// anywhere along the lower; a bond wire over a lead; traces of unequal lengths
+// on adjacent layers. C11 and C22 within 5 %, C12 within 10 %, every row's
+// ratios (program / reference) printed.
+TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
+    std::printf("%-46s %-9s %8s %8s %8s\n", "geometry", "kind", "C11", "C12", "C22");
+    for (const panel_table::Geometry& g : panel_table::Table()) {
+        if (g.reference != "converged") continue;
+        const TDynamicMatrix m = Matrix({true, 1, true, g.ground}, [&](PackageState& p) { panel_table::Build(g, p); });
+        const double r11 = m[1][1] / g.C(1, 1), r12 = m[1][2] / g.C(1, 2), r22 = m[2][2] / g.C(2, 2);
+        std::printf("%-46s %-9s %8.4f %8.4f %8.4f\n", g.id.c_str(), g.kind.c_str(), r11, r12, r22);
+        EXPECT_NEAR(r11, 1, 0.05) << "C11 " << g.id;
+        EXPECT_NEAR(r12, 1, 0.10) << "C12 " << g.id;
+        EXPECT_NEAR(r22, 1, 0.05) << "C22 " << g.id;
+    }
+}
+
+// The stored panel references are the panel method's: every converged value is
+// its stored levels carried to the limit as box_family.py says, a few
+// geometries computed again agree with the stored values (a converged one at
+// its coarsest level), and the path of boxes anywhere agrees with the
+// symmetric ones. Runs the panel method (under a minute of numpy) under
+// the label peer_reference alone, which ./test.sh leaves out unless asked for
+// (./test.sh -L peer_reference).
+TEST(PackagePanelTable, RecomputedByThePanelMethod) {
+    for (const panel_table::Geometry& g : panel_table::Table()) {
+        if (g.reference != "converged") continue;
+        ASSERT_GE(g.levels.size(), 4u) << g.id;
+        for (std::size_t m = 0; m < 3; ++m) {
+            std::vector<double> v;  // the last four levels
+            for (auto at = std::prev(g.levels.end(), 4); at != g.levels.end(); ++at) v.push_back(at->second[m]);
+            const double d1 = v[1] - v[0], d2 = v[2] - v[1], d3 = v[3] - v[2], r = (d2 + d3) / (d1 + d2);
+            const double limit = r >= 0 && r <= 0.9 ? v[3] + d3 * r / (1 - r) : v[3];
+            EXPECT_NEAR(g.c[m] / limit, 1, 1e-5) << g.id << " element " << m;
+            EXPECT_NEAR(g.ratio[m], r, 1e-3) << g.id << " element " << m;
+        }
+    }
+    for (const char* id : {"crossing 35 um", "shallow 8 degrees", "upper from the middle", "beside 3", "crossing 1"}) {
+        const panel_table::Geometry& g = panel_table::Find(id);
+        const bool converged = g.reference == "converged";
+        const int level = converged ? g.levels.begin()->first : std::stoi(g.reference);
+        const std::array<double, 3> stored = converged ? g.levels.begin()->second : g.c;
+        const std::array<double, 3> again = BoxPanelC(g, level);
+        for (std::size_t m = 0; m < 3; ++m) EXPECT_NEAR(again[m] / stored[m], 1, 1e-9) << id << " element " << m;
+    }
+    // The path of boxes anywhere, which keeps no symmetry, gives what the
+    // symmetric paths give on their own grids (coarse levels, to be quick).
+    for (const auto& [id, level] : {std::pair{"crossing 300 um", -1}, std::pair{"shallow 8 degrees", -2}}) {
+        const std::array<double, 3> symmetric = BoxPanelC(panel_table::Find(id), level);
+        const std::array<double, 3> whole = BoxPanelC(panel_table::Find(id), level, true);
+        for (std::size_t m = 0; m < 3; ++m) EXPECT_NEAR(whole[m] / symmetric[m], 1, 1e-9) << id << " element " << m;
     }
 }
