@@ -118,6 +118,12 @@ public:
     void PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQuad, bool XorYaxis, CanvasPort& myCanvas,
                               const PoliceText& myPolice, double* lastRight = nullptr);
     void DrawQuadrillage();
+    // The numbers an axis shows, (value, text) in increasing order: the grid
+    // values of AxisLabelValues written by AxisLabelTexts, thinned where
+    // neighbours would run into each other: every n-th step of a linear axis
+    // (n of 1, 2, 5, 10 ..., the same all along, counted from 0), on a
+    // logarithmic one those clear of the number before.
+    std::vector<std::pair<double, std::string>> AxisLabels(bool xAxis);
     void DisplayAxisLabel();
     void DisplayCurves();
     void DisplayMorceauGraph(const std::string& OriginGraph, int numCourbe);
