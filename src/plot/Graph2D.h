@@ -71,6 +71,8 @@ public:
     void RefillAllGraph();
     void ConvertCourbeSourcedB(const std::string& Origin, int indCourbe, bool TodB, int TypeLog, double Mult);
     void ConvertAllCourbeSourcedB(bool TodB, int TypeLog, double Mult);
+    // The data bounds of the automatic axes (Borne_min, Borne_max) and the
+    // searches below take the finite values of the visible curves only.
     void Recherche_Bornes_All_Courbes();
     int ReturnIndPtMaxCourbeSource(const std::string& Origin, int indCourbe) const;
     int ReturnIndPtMinCourbeSource(const std::string& Origin, int indCourbe) const;

@@ -295,11 +295,12 @@ bool ReadsAs(const std::string& text, double v) {
     }
 }
 
-// The shortest general text of v in at most six digits, with the decimal
-// separator: "0.001", "1E17", "2.5E-12".
+// The shortest general text of v, with the decimal separator; beyond six
+// characters a mantissa of at most six digits and an exponent: "0.001",
+// "100000", "1E7", "2.5E-12".
 std::string ShortGeneralText(double v) {
     std::string t = FloatToStrDot(v);
-    if (t.size() > 10 && std::isfinite(v) && v != 0) {
+    if (t.size() > 6 && std::isfinite(v) && v != 0) {
         const int e = static_cast<int>(std::floor(std::log10(std::fabs(v)) + 1e-9));
         const double m = std::round(v / std::pow(10.0, e) * 1e5) / 1e5;
         t = FloatToStrDot(m) + "E" + std::to_string(e);
@@ -314,11 +315,13 @@ std::string ShortGeneralText(double v) {
 std::vector<std::string> AxisLabelTexts(const std::vector<double>& values, const std::string& myFormat, bool linear) {
     std::vector<std::string> texts;
     if (!linear) {
+        bool general = false;
         for (const double v : values) {
-            std::string t = AxisNumberText(v, myFormat, 0);
-            if (t.size() > 10 || !ReadsAs(t, v)) t = ShortGeneralText(v);
-            texts.push_back(t);
+            texts.push_back(AxisNumberText(v, myFormat, 0));
+            general = general || texts.back().size() > 10 || !ReadsAs(texts.back(), v);
         }
+        if (general)  // one style along the axis
+            for (std::size_t k = 0; k < values.size(); ++k) texts[k] = ShortGeneralText(values[k]);
         return texts;
     }
     double largest = 0;

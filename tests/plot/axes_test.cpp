@@ -104,8 +104,8 @@ TEST(AxisScale, AutomaticAxesFitExtremeData) {
         int labels;  // the numbers written
         const char *first, *last;
     } cases[] = {
-        {"|Z| of a delay short", false, 81.5, 8.2e17, "%.2f", 10, 1e18, 18, "10.00", "1E18"},
-        {"1e-12 to 1e18", false, 1e-12, 1e18, "suffix_2", 1e-12, 1e18, 31, "1.00p", "1E18"},
+        {"|Z| of a delay short", false, 81.5, 8.2e17, "%.2f", 10, 1e18, 18, "10", "1E18"},
+        {"1e-12 to 1e18", false, 1e-12, 1e18, "suffix_2", 1e-12, 1e18, 31, "1E-12", "1E18"},
         {"a W-band sweep", false, 75e9, 110e9, "suffix_2", 75e9, 110e9, 3, "80.00G", "100.00G"},
         {"|S11| = 1 on a log axis", false, 1 - 1e-12, 1 + 1e-12, "%.2f", 0.1, 10, 3, "0.10", "10.00"},
         {"|S11| = 1", true, 1 - 1e-12, 1 + 1e-12, "%.2f", 0, 2, 11, "0.00", "2.00"},
