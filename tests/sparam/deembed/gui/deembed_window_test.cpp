@@ -146,7 +146,7 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     testkit::Click(form.RadioGroupConversion->ItemButton(0));
     EXPECT_EQ(form.RadioGroupConversion->ItemIndex(), 0);
     EXPECT_FALSE(form.Data().UserAxes);
-    EXPECT_EQ(form.EditYmax->Text(), "1");
+    EXPECT_EQ(form.EditYmax->Text(), "0,5");  // the automatic window of |S11|, in whole steps
     testkit::Click(form.RadioGroupConversion->ItemButton(1));
     testkit::Click(form.CheckBoxXlog);
     EXPECT_TRUE(form.View().XLog);
