@@ -71,6 +71,8 @@ public:
     void RefillAllGraph();
     void ConvertCourbeSourcedB(const std::string& Origin, int indCourbe, bool TodB, int TypeLog, double Mult);
     void ConvertAllCourbeSourcedB(bool TodB, int TypeLog, double Mult);
+    // The data bounds of the automatic axes (Borne_min, Borne_max) and the
+    // searches below take the finite values of the visible curves only.
     void Recherche_Bornes_All_Courbes();
     int ReturnIndPtMaxCourbeSource(const std::string& Origin, int indCourbe) const;
     int ReturnIndPtMinCourbeSource(const std::string& Origin, int indCourbe) const;
@@ -118,6 +120,12 @@ public:
     void PlaceTextQuadrillage(const std::string& myValue, Point2DType PosQuad, bool XorYaxis, CanvasPort& myCanvas,
                               const PoliceText& myPolice, double* lastRight = nullptr);
     void DrawQuadrillage();
+    // The numbers an axis shows, (value, text) in increasing order: the grid
+    // values of AxisLabelValues written by AxisLabelTexts, thinned where
+    // neighbours would run into each other: every n-th step of a linear axis
+    // (n of 1, 2, 5, 10 ..., the same all along, counted from 0), on a
+    // logarithmic one those clear of the number before.
+    std::vector<std::pair<double, std::string>> AxisLabels(bool xAxis);
     void DisplayAxisLabel();
     void DisplayCurves();
     void DisplayMorceauGraph(const std::string& OriginGraph, int numCourbe);

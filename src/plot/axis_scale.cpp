@@ -32,10 +32,17 @@ struct LinearStep {
 };
 
 // The step of a mantissa: 0.2, 0.5 or 1 times its decade (0.2 outside [1, 10)).
+// A double just below a power of ten (1e-7 is one) has a mantissa that rounds
+// to 10: it is the 1 of the next decade.
 LinearStep StepOfMantissa(double x) {
-    const double m = DecadeMantissa(x);
+    double m = DecadeMantissa(x);
+    int e = DecadeExponent(x);
+    if (m >= 10) {
+        m /= 10;
+        ++e;
+    }
     const int digit = m >= 2 && m < 5 ? 5 : (m >= 5 && m < 10 ? 10 : 2);
-    return {digit, DecadeExponent(x) - 1};
+    return {digit, e - 1};
 }
 
 void ApplyFallback(const AxisFallback& f, AxisScale& s) {
@@ -77,6 +84,18 @@ void FlatLinear(double lo, double& step, double& end) {
 
 }  // namespace
 
+namespace {
+
+// |x| as it reads in six significant digits: 0.99999999 is 1, the round-off of
+// a flat pair (kRoundOffSpan) left out.
+double AsRead(double x) {
+    const double a = std::fabs(x);
+    if (a == 0 || !std::isfinite(a)) return a;
+    return Decimal(std::round(DecadeMantissa(a) * 1e5), DecadeExponent(a) - 5);
+}
+
+}  // namespace
+
 AxisScale AutoLinearAxis(double lo, double hi) {
     AxisScale s;
     if (IsSpreadPair(lo, hi)) {
@@ -86,12 +105,37 @@ AxisScale AutoLinearAxis(double lo, double hi) {
     } else {
         const double v = std::fabs(lo) > std::fabs(hi) ? lo : hi;
         double end = 0;
-        FlatLinear(std::fabs(v), s.Step, end);
+        FlatLinear(AsRead(v), s.Step, end);
         s.WindowMin = v < 0 ? -end : 0;
         s.WindowMax = v < 0 ? 0 : end;
     }
     s.GridMin = s.WindowMin;
     s.GridMax = s.WindowMax;
+    return s;
+}
+
+AxisScale AutoLogAxis(double lo, double hi) {
+    AxisScale s;
+    if (!IsSpreadPair(lo, hi)) {
+        // The decades below and above the value; a value on a decade lies in the middle.
+        const double v = AsRead(std::max(lo, hi));
+        s.WindowMin = FloorDecade(v, 1);
+        s.WindowMax = CeilDecade(v, 1);
+        if (s.WindowMin == v) s.WindowMin = Decimal(1, DecadeExponent(v) - 1);
+        if (s.WindowMax == v) s.WindowMax = Decimal(1, DecadeExponent(v) + 1);
+    } else {
+        s.WindowMin = LogGridStart(lo);
+        s.WindowMax = LogGridEnd(hi);
+        if (hi < 10 * lo) {
+            const AxisScale linear = AutoLinearAxis(lo, hi);
+            if (linear.WindowMin > 0) {
+                s.WindowMin = linear.WindowMin;
+                s.WindowMax = linear.WindowMax;
+            }
+        }
+    }
+    s.GridMin = LogGridStart(s.WindowMin);
+    s.GridMax = LogGridEnd(s.WindowMax);
     return s;
 }
 
@@ -101,26 +145,26 @@ AxisScale ChooseAxisScale(bool linear, bool userMode, double lo, double hi, bool
     AxisScale s = current;
     const bool spread = IsSpreadPair(lo, hi);
     if (!userMode) {
-        s.WindowMin = lo;
-        s.WindowMax = hi;
         if (!hasCurves || (!spread && lo == 0)) {
-            s.WindowMin = current.WindowMin;
-            s.WindowMax = current.WindowMax;
             ApplyFallback(fallback, s);
-        } else if (!linear) {
-            s.WindowMin = LogGridStart(lo);
-            s.WindowMax = LogGridEnd(hi);
-            if (s.WindowMin <= 0) s.WindowMin = smallestPositive();
-        } else if (spread) {
-            SpreadLinear(lo, hi, s.Step, s.WindowMin, s.WindowMax);
-        } else {
-            double end = 0;
-            FlatLinear(lo, s.Step, end);
-            s.WindowMin = 0;
-            s.WindowMax = end;
+            s.GridMin = s.WindowMin;
+            s.GridMax = s.WindowMax;
+            return s;
         }
-        s.GridMin = s.WindowMin;
-        s.GridMax = s.WindowMax;
+        if (linear) return AutoLinearAxis(lo, hi);
+        // A zero minimum is the decade below 0 (1e-9); a negative one gives way
+        // to the smallest positive value drawn.
+        const double first = lo > 0 ? lo : (lo == 0 ? LogGridStart(lo) : smallestPositive());
+        if (!(first > 0)) {
+            s.WindowMin = s.GridMin = first;
+            s.WindowMax = s.GridMax = LogGridEnd(hi);
+            return s;
+        }
+        const AxisScale log = AutoLogAxis(first, hi);
+        s.WindowMin = log.WindowMin;
+        s.WindowMax = log.WindowMax;
+        s.GridMin = log.GridMin;
+        s.GridMax = log.GridMax;
         return s;
     }
     s.WindowMin = lo;
@@ -142,6 +186,29 @@ AxisScale ChooseAxisScale(bool linear, bool userMode, double lo, double hi, bool
         s.GridMax = s.WindowMax;
     }
     return s;
+}
+
+std::vector<double> AxisLabelValues(const AxisScale& s, bool linear) {
+    std::vector<double> values;
+    const auto inside = [&](double v) { return v >= s.WindowMin && v <= s.WindowMax; };
+    const int count = GridPositionCount(s, linear);
+    if (linear) {
+        for (int k = 0; k <= (s.Step > 0 ? count : 0); ++k)
+            if (const double v = LinearGridValue(s.GridMin, k, s.Step); inside(v)) values.push_back(v);
+        return values;
+    }
+    std::vector<double> steps;
+    for (int k = 0; k < count; ++k) {
+        const double decade = std::pow(10.0, k) * s.GridMin;
+        if (inside(decade)) values.push_back(decade);
+        for (int m = 2; m <= 9 && k < count - 1; ++m)
+            if (inside(m * decade)) steps.push_back(m * decade);
+    }
+    if (values.size() < 2) {
+        values.insert(values.end(), steps.begin(), steps.end());
+        std::sort(values.begin(), values.end());
+    }
+    return values;
 }
 
 AxisProblem AxisProblemOf(const AxisScale& s, bool linear) {

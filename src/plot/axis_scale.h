@@ -5,6 +5,7 @@
 // functions shared by every plot of the program.
 #include <functional>
 #include <optional>
+#include <vector>
 
 // What an axis falls back on when there is nothing to bound (the display mode's
 // defaults). Unset parts leave the axis as it is.
@@ -33,8 +34,24 @@ bool IsSpreadPair(double lo, double hi);
 
 // The automatic window and step of a linear axis over the data [lo, hi]:
 // whole grid steps around a spread pair; a flat one from 0 to the 2, 5 or 10
-// of its decade (or its negative), and -1 to 1 at 0.
+// of its decade (or its negative), and -1 to 1 at 0. The value of a flat pair
+// is taken as it reads in six digits (0.99999999 is 1), so the end of its
+// window lies above it and the curve never runs along the frame.
 AxisScale AutoLinearAxis(double lo, double hi);
+
+// The automatic window of a logarithmic axis over the data [lo, hi] (lo > 0):
+// the decades around data that reach over a decade or more; the window of
+// AutoLinearAxis around data within one decade when it starts above 0 (75 to
+// 110 GHz, not 10 GHz to 1 THz); a flat pair from the decade below its value to
+// the decade above it, so a constant curve lies inside. The grid runs over the
+// decades that hold the window.
+AxisScale AutoLogAxis(double lo, double hi);
+
+// The grid values of an axis that carry a number, in increasing order: the
+// whole steps of a linear axis inside its window; the decades of a logarithmic
+// one inside its window, and their 2 to 9 multiples as well when fewer than two
+// decades lie inside (a sub-decade window has its own numbers).
+std::vector<double> AxisLabelValues(const AxisScale& s, bool linear);
 
 // Chooses the window and grid of an axis.
 //   linear: the axis is linear (else decimal logarithmic);

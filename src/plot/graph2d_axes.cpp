@@ -3,6 +3,7 @@
 #include "plot/Graph2D.h"
 #include "plot/axis_scale.h"
 #include "plot/number_format.h"
+#include "util/errors.h"
 #include "util/rounding.h"
 #include "util/ui_port.h"
 
@@ -172,6 +173,16 @@ void Graph2D::UpdateGraphAreas() {
         if (!std::isfinite(y)) continue;
         const std::string text = SetNombreFormat(y, PoliceYAxis.FormatNb);
         if (text.size() > in.SampleNumberY.size() && text.size() <= 16) in.SampleNumberY = text;
+    }
+    // The numbers the axis writes, which may take more decimals than its format.
+    if (std::isfinite(Window_min.y) && std::isfinite(Window_max.y) && (Y_axis_Lin ? delta_Y > 0 : min_quad.y > 0)) {
+        const AxisScale y{Window_min.y, Window_max.y, min_quad.y, max_quad.y, delta_Y};
+        try {
+            for (const std::string& text : AxisLabelTexts(AxisLabelValues(y, Y_axis_Lin), PoliceYAxis.FormatNb, Y_axis_Lin))
+                if (text.size() > in.SampleNumberY.size() && text.size() <= 16) in.SampleNumberY = text;
+        } catch (const OverflowError&) {
+            // A grid too fine to count draws no numbers either.
+        }
     }
     const PlotAreas a = LayoutPlotAreas(MyPaintBox->Canvas(), in);
     Screen_Width = a.Screen_Width;

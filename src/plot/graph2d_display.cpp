@@ -142,37 +142,34 @@ void Graph2D::ConvertAllCourbeSourcedB(bool TodB, int TypeLog, double Mult) {
 void Graph2D::Recherche_Bornes_All_Courbes() {
     const bool histo = ModeDisplay == "Histo";
     if (!histo && ModeDisplay != "Time" && ModeDisplay != "Freq") return;
-    bool seeded = false;
+    // The bounds of what is drawn: the finite points of the visible curves (a
+    // hidden curve or an infinite impedance does not widen the axes).
     bool any = false;
+    Point2DType lo{}, hi{};
     for (CurveFamily f : AllCurveFamilies) {
         const int count = source_ ? source_->NbCourbes(f) : 0;
-        if (count <= 0) continue;
-        const CourbesSource::Curve& first = source_->At(f, 1);
-        if (histo) Borne_min.y = 0;
-        if (first.NbPt <= 0) continue;
-        if (!seeded) {
-            Borne_min = CourbesSource::Point(first, 1);
-            Borne_max = CourbesSource::Point(first, first.NbPt);
-            if (histo) Borne_min.y = 0;
-            seeded = true;
-        }
-        any = true;
+        if (count <= 0 || source_->At(f, 1).NbPt <= 0) continue;  // a family whose first curve is empty
         for (int k = 1; k <= count && k <= source_->Slots(f); ++k) {
+            const CourbeProperties* look = Properties(f, k);
+            if (!look || !look->CurveVisible) continue;
             const CourbesSource::Curve& c = source_->At(f, k);
             const Point2DType* p = c.Points.data();
             const Point2DType* end = p + std::min(static_cast<std::size_t>(std::max(c.NbPt, 0)), c.Points.size());
-            double xmin = Borne_min.x, xmax = Borne_max.x, ymin = Borne_min.y, ymax = Borne_max.y;
             for (; p != end; ++p) {
-                if (p->x < xmin) xmin = p->x;
-                if (p->x > xmax) xmax = p->x;
-                if (p->y < ymin) ymin = p->y;
-                if (p->y > ymax) ymax = p->y;
+                if (!std::isfinite(p->x) || !std::isfinite(p->y)) continue;
+                if (!any) {
+                    lo = hi = *p;
+                    any = true;
+                }
+                lo = {std::min(lo.x, p->x), std::min(lo.y, p->y)};
+                hi = {std::max(hi.x, p->x), std::max(hi.y, p->y)};
             }
-            Borne_min = {xmin, ymin};
-            Borne_max = {xmax, ymax};
         }
     }
     if (!any) return;
+    if (histo) lo.y = std::min(lo.y, 0.0);
+    Borne_min = lo;
+    Borne_max = hi;
     if (Borne_min.x == Borne_max.x) {
         Borne_min.x -= 1;
         Borne_max.x += 1;
@@ -223,11 +220,13 @@ double Graph2D::SearchExtreme(const std::string& Axis, bool largest, bool positi
     double best = 0;
     for (CurveFamily f : AllCurveFamilies) {
         for (int k = 1; k <= source_->NbCourbes(f) && k <= source_->Slots(f); ++k) {
+            const CourbeProperties* look = Properties(f, k);
+            if (!look || !look->CurveVisible) continue;  // only what is drawn
             const CourbesSource::Curve& c = source_->At(f, k);
             const int n = std::min(c.NbPt, static_cast<int>(c.Points.size()));
             for (int p = 0; p < n; ++p) {
                 const double v = onX ? c.Points[static_cast<std::size_t>(p)].x : c.Points[static_cast<std::size_t>(p)].y;
-                if (positiveOnly && !(v > 0)) continue;
+                if (!std::isfinite(v) || (positiveOnly && !(v > 0))) continue;
                 if (!found) {
                     best = v;
                     found = true;

@@ -165,25 +165,11 @@ void Graph2D::DrawQuadrillage() {
         c->MoveTo(Pixel(a.x), Pixel(a.y));
         c->LineTo(Pixel(b.x), Pixel(b.y));
     };
-    // A linear axis writes all its numbers with one engineering letter, that of
-    // its largest; a logarithmic one each with its own.
-    const auto largest = [](bool linear, double first, int count, double step, auto inside) {
-        double r = 0;
-        for (int k = 0; linear && k <= count; ++k)
-            if (const double v = LinearGridValue(first, k, step); inside(v)) r = std::max(r, std::fabs(v));
-        return r;
-    };
-    const double largestX = largest(X_axis_Lin, min_quad.x, nb_quadrX, delta_X, inX);
-    const double largestY = largest(Y_axis_Lin, min_quad.y, nb_QuadrY, delta_Y, inY);
     double lastRightX = -1e30;
-    auto numberX = [&](double x) {
-        PlaceTextQuadrillage(AxisNumberText(x, PoliceXAxis.FormatNb, largestX), chgt_repere_CurveArea({x, y0}), true,
-                             *c, PoliceXAxis, &lastRightX);
-    };
-    auto numberY = [&](double y) {
-        PlaceTextQuadrillage(AxisNumberText(y, PoliceYAxis.FormatNb, largestY), chgt_repere_CurveArea({x0, y}), false,
-                             *c, PoliceYAxis);
-    };
+    for (const auto& [x, text] : AxisLabels(true))
+        PlaceTextQuadrillage(text, chgt_repere_CurveArea({x, y0}), true, *c, PoliceXAxis, &lastRightX);
+    for (const auto& [y, text] : AxisLabels(false))
+        PlaceTextQuadrillage(text, chgt_repere_CurveArea({x0, y}), false, *c, PoliceYAxis);
     const auto edgeX = [&](int k) { return k == 0 || k == nb_quadrX - 1; };
     const auto edgeY = [&](int k) { return k == 0 || k == nb_QuadrY - 1; };
 
@@ -192,14 +178,12 @@ void Graph2D::DrawQuadrillage() {
             const double x = LinearGridValue(min_quad.x, k, delta_X);
             if (!inX(x)) continue;
             if (!edgeX(k)) vertical(x, PortPenStyle::Dot, true);
-            numberX(x);
         }
     } else {
         for (int k = 0; k <= nb_quadrX - 1; ++k) {
             const double decade = std::pow(10.0, k) * min_quad.x;
             if (inX(decade)) {
                 if (!edgeX(k)) vertical(decade, PortPenStyle::Dash, false);
-                numberX(decade);
             }
             if (k == nb_quadrX - 1) continue;
             for (int m = 2; m <= 9; ++m)
@@ -211,14 +195,12 @@ void Graph2D::DrawQuadrillage() {
             const double y = LinearGridValue(min_quad.y, k, delta_Y);
             if (!inY(y)) continue;
             if (!edgeY(k)) horizontal(y, PortPenStyle::Dot);
-            numberY(y);
         }
     } else {
         for (int k = 0; k <= nb_QuadrY - 1; ++k) {
             const double decade = std::pow(10.0, k) * min_quad.y;
             if (inY(decade)) {
                 if (!edgeY(k)) horizontal(decade, PortPenStyle::Dash);
-                numberY(decade);
             }
             if (k == nb_QuadrY - 1) continue;
             for (int m = 2; m <= 9; ++m)
@@ -226,6 +208,53 @@ void Graph2D::DrawQuadrillage() {
         }
     }
     c->SetPenStyle(PortPenStyle::Solid);
+}
+
+std::vector<std::pair<double, std::string>> Graph2D::AxisLabels(bool xAxis) {
+    const bool linear = xAxis ? X_axis_Lin : Y_axis_Lin;
+    const AxisScale s = xAxis ? AxisScale{Window_min.x, Window_max.x, min_quad.x, max_quad.x, delta_X}
+                              : AxisScale{Window_min.y, Window_max.y, min_quad.y, max_quad.y, delta_Y};
+    const PoliceText& police = xAxis ? PoliceXAxis : PoliceYAxis;
+    const std::vector<double> values = AxisLabelValues(s, linear);
+    const std::vector<std::string> texts = AxisLabelTexts(values, police.FormatNb, linear);
+    std::vector<std::pair<double, std::string>> labels;
+    CanvasPort* c = CanvasOrNull();
+    if (!c || !police.Visible) {
+        for (std::size_t k = 0; k < values.size(); ++k) labels.emplace_back(values[k], texts[k]);
+        return labels;
+    }
+    // Where a number lies along the axis and how far it reaches along it (its
+    // width written across a horizontal axis, its height along a vertical one).
+    c->SetFontSize(police.Size);
+    SetPoliceStyle(*c, police.Style);
+    const bool across = xAxis == (police.Orientation == Horizontal);
+    const auto at = [&](double v) {
+        const Point2DType p = chgt_repere_CurveArea({xAxis ? v : Window_min.x, xAxis ? Window_min.y : v});
+        return xAxis ? p.x : p.y;
+    };
+    const auto reach = [&](const std::string& t) { return (across ? c->TextWidth(t) : c->TextHeight(t)) + 4.0; };
+    if (linear) {
+        double widest = 0;
+        for (const std::string& t : texts) widest = std::max(widest, reach(t));
+        const double pitch = std::fabs(at(s.WindowMin + s.Step) - at(s.WindowMin));
+        long long every = 1;
+        for (long long decade = 1; pitch > 0 && every * pitch < widest && decade < 1000000000; decade *= 10)
+            for (const int d : {1, 2, 5})
+                if (every * pitch < widest) every = d * decade;
+        if (every * pitch < widest) every *= 10;
+        for (std::size_t k = 0; k < values.size(); ++k)
+            if (std::llround(values[k] / s.Step) % every == 0) labels.emplace_back(values[k], texts[k]);
+        return labels;
+    }
+    double lastAt = 0, lastHalf = 0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double p = at(values[k]), half = reach(texts[k]) / 2;
+        if (!labels.empty() && std::fabs(p - lastAt) < lastHalf + half) continue;
+        labels.emplace_back(values[k], texts[k]);
+        lastAt = p;
+        lastHalf = half;
+    }
+    return labels;
 }
 
 void Graph2D::DisplayAxisLabel() {

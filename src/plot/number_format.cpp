@@ -4,6 +4,7 @@
 #include "util/errors.h"
 #include "util/rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -262,4 +263,76 @@ std::string AxisNumberText(double myNb, const std::string& myFormat, double axis
     const auto res = std::from_chars(rest.data(), rest.data() + rest.size(), decimals);
     if (res.ec != std::errc{}) throw ConversionError(rest);
     return FormatEngValueLike(myNb, axisLargest, decimals);
+}
+
+namespace {
+
+// The format with `extra` more decimals: "%.3f" -> "%.5f", "suffix_2" ->
+// "suffix_4"; a format without a count of decimals stays as it is.
+std::string WithMoreDecimals(const std::string& format, int extra) {
+    if (extra == 0) return format;
+    if (format.rfind("suffix_", 0) == 0) {
+        const std::string rest = format.substr(7);
+        return "suffix_" + std::to_string((IsAllDigits(rest) && rest.size() < 3 ? std::stoi(rest) : 2) + extra);
+    }
+    const std::size_t percent = format.find('%');
+    const std::size_t dot = format.find('.', percent);
+    if (percent == std::string::npos || dot == std::string::npos) return format;
+    std::size_t end = dot + 1;
+    while (end < format.size() && format[end] >= '0' && format[end] <= '9') ++end;
+    if (end == format.size() || (format[end] != 'f' && format[end] != 'e') || end - dot > 3) return format;
+    const int decimals = end == dot + 1 ? (format[end] == 'f' ? 2 : 15) : std::stoi(format.substr(dot + 1, end - dot - 1));
+    return format.substr(0, dot + 1) + std::to_string(decimals + extra) + format.substr(end);
+}
+
+// The text reads as v: the number reader gives v back from it within a part
+// in a million (a text it does not take, "1.00T", does not).
+bool ReadsAs(const std::string& text, double v) {
+    try {
+        return std::fabs(ParseEngValue(text) - v) <= 1e-6 * std::fabs(v);
+    } catch (const RudeviError&) {
+        return false;
+    }
+}
+
+// The shortest general text of v, with the decimal separator; beyond six
+// characters a mantissa of at most six digits and an exponent: "0.001",
+// "100000", "1E7", "2.5E-12".
+std::string ShortGeneralText(double v) {
+    std::string t = FloatToStrDot(v);
+    if (t.size() > 6 && std::isfinite(v) && v != 0) {
+        const int e = static_cast<int>(std::floor(std::log10(std::fabs(v)) + 1e-9));
+        const double m = std::round(v / std::pow(10.0, e) * 1e5) / 1e5;
+        t = FloatToStrDot(m) + "E" + std::to_string(e);
+    }
+    for (char& ch : t)
+        if (ch == '.') ch = DecimalSeparator();
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::string> AxisLabelTexts(const std::vector<double>& values, const std::string& myFormat, bool linear) {
+    std::vector<std::string> texts;
+    if (!linear) {
+        bool general = false;
+        for (const double v : values) {
+            texts.push_back(AxisNumberText(v, myFormat, 0));
+            general = general || texts.back().size() > 10 || !ReadsAs(texts.back(), v);
+        }
+        if (general)  // one style along the axis
+            for (std::size_t k = 0; k < values.size(); ++k) texts[k] = ShortGeneralText(values[k]);
+        return texts;
+    }
+    double largest = 0;
+    for (const double v : values) largest = std::max(largest, std::fabs(v));
+    for (int extra = 0; extra <= 12; ++extra) {
+        const std::string format = WithMoreDecimals(myFormat, extra);
+        texts.clear();
+        for (const double v : values) texts.push_back(AxisNumberText(v, format, largest));
+        bool alike = false;
+        for (std::size_t k = 1; k < texts.size(); ++k) alike = alike || texts[k] == texts[k - 1];
+        if (!alike || (extra > 0 && format == myFormat)) break;
+    }
+    return texts;
 }

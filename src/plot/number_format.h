@@ -18,6 +18,7 @@
 // a second conversion) raises ConversionError with the pattern.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 std::string FormatRealWithPattern(const std::string& pattern, double value);
 std::string FormatIntegerWithPattern(const std::string& pattern, std::int64_t value);
@@ -35,3 +36,13 @@ std::string SetNombreFormat(double myNb, const std::string& myFormat);
 // magnitude among the axis's labels), so one axis never mixes "0.14" with
 // "80.00m". axisLargest 0: the number's own letter.
 std::string AxisNumberText(double myNb, const std::string& myFormat, double axisLargest);
+
+// The numbers of one axis's labels (its grid values, in order) in the style's
+// format. A linear axis writes them all with one letter (AxisNumberText with
+// the largest) and, where two neighbours would read alike in the format's
+// decimals (0.0025 and 0.0020 as "0.003" and "0.002" of "%.3f"), with as many
+// more decimals as tell them apart. A logarithmic axis writes each with its own
+// letter, and a number the format cannot show as itself in ten characters
+// ("0.00" for 0.001, "100000000000000000.00") in its shortest general form
+// ("0.001", "1E17").
+std::vector<std::string> AxisLabelTexts(const std::vector<double>& values, const std::string& myFormat, bool linear);

@@ -28,30 +28,6 @@ std::string Label(const std::function<std::string(double)>& format, double v) {
     return format ? format(v) : FormatEngValue(v, 2);
 }
 
-// A grid step: Digit x 10^Exp10, Digit 2, 5 or 10; its multiples are computed
-// as decimal numbers, so that grid values read as they print.
-struct DecimalStep {
-    int Digit = 2;
-    int Exp10 = 0;
-    static double Decimal(double n, int e) { return e >= 0 ? n * std::pow(10.0, e) : n / std::pow(10.0, -e); }
-    double Value() const { return Decimal(Digit, Exp10); }
-    double Multiple(double k) const { return Decimal(k * Digit, Exp10); }
-};
-
-// 0.2, 0.5 or 1 times the decade of |x| by its mantissa (1..2, 2..5, 5..10). A
-// double just below a power of ten (1e-7 is one) has a mantissa that rounds to
-// 10: it is the 1 of the next decade.
-DecimalStep StepOfDecade(double x) {
-    double m = DecadeMantissa(x);
-    int e = DecadeExponent(x);
-    if (m >= 10) {
-        m /= 10;
-        ++e;
-    }
-    const int digit = m >= 2 && m < 5 ? 5 : (m >= 5 && m < 10 ? 10 : 2);
-    return {digit, e - 1};
-}
-
 int GridCount(double lo, double hi, double step) {
     const double n = std::nearbyint((hi - lo) / step);
     return std::isfinite(n) ? static_cast<int>(std::clamp(n, -1.0, 10000.0)) : -1;
@@ -71,18 +47,11 @@ Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType p) {
             f.Ymin + (f.Ymax - f.Ymin) * ((f.Height - m) - p.y) / (f.Height - 2 * m)};
 }
 
-double OwnCanvasGridStep(double range) { return StepOfDecade(range).Value(); }
+double OwnCanvasGridStep(double range) { return LinearGridStep(0, range); }
 
 OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
-    const double span = hi - lo;
-    if (IsSpreadPair(lo, hi)) {
-        const DecimalStep s = StepOfDecade(span);
-        return {s.Multiple(std::floor(lo / s.Value())), s.Multiple(std::ceil(hi / s.Value())), s.Value()};
-    }
-    if (lo == 0) return {-1, 1, 0.5};
-    // A flat extent away from 0: from 0 up to the 2, 5 or 10 of its decade.
-    const DecimalStep s = StepOfDecade(lo);
-    return {0, s.Multiple(10), s.Value()};
+    const AxisScale s = AutoLinearAxis(lo, hi);
+    return {s.WindowMin, s.WindowMax, s.Step};
 }
 
 void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,

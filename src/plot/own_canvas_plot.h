@@ -27,6 +27,7 @@ Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType pixel);
 struct OwnCanvasAxis {
     double Min = 0, Max = 1, Step = 0.5;
 };
+// The plot kit's automatic linear axis (AutoLinearAxis).
 OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi);
 // The grid step of a range: 0.2, 0.5 or 1 times its decade by its mantissa
 // (1..2, 2..5, 5..10).

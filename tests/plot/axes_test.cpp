@@ -35,16 +35,16 @@ TEST(AxisScale, WindowsAndGrids) {
         {true, false, 0, 2.4, 0, 0, 2.5, 0, 2.5, 0.5, 6},
         {true, false, 0, 1.3, 0, 0, 1.4, 0, 1.4, 0.2, 8},
         {true, false, 3, 3, 0, 0, 5, 0, 5, 0.5, 11},       // flat: 0 to the nice end
-        {true, false, -3, -3, 0, 0, 5, 0, 5, 0.5, 11},     // a negative constant too
+        {true, false, -3, -3, 0, -5, 0, -5, 0, 0.5, 11},   // a negative constant: its mirror
         {true, false, 7, 7, 0, 0, 10, 0, 10, 1, 11},
         {true, false, 0, 0, 0, -1, 1, -1, 1, 0.5, 5},      // flat at zero: the defaults
-        {true, false, 1 - 7.5e-8, 1 + 7.5e-8, 0, 0, 1, 0, 1, 0.1, 11},  // one value up to round-off
+        {true, false, 1 - 7.5e-8, 1 + 7.5e-8, 0, 0, 2, 0, 2, 0.2, 11},  // one value up to round-off
         // automatic, logarithmic
         {false, false, 1, 1000, 0, 1, 1000, 1, 1000, 0, 4},
         {false, false, 2, 300, 0, 1, 1000, 1, 1000, 0, 4},
         {false, false, 0, 50, 0, 1e-9, 100, 1e-9, 100, 0, 12},
-        {false, false, -5, 50, 0.5, 0.5, 100, 0.5, 100, 0, 4},  // replaced by the smallest positive value
-        {false, false, 100, 100, 0, 100, 100, 100, 100, 0, 1},
+        {false, false, -5, 50, 0.5, 0.1, 100, 0.1, 100, 0, 4},  // from the decade of the smallest positive value
+        {false, false, 100, 100, 0, 10, 1000, 10, 1000, 0, 3},  // flat: the decades around it
         // user, linear
         {true, true, 0.3, 7.7, 0, 0.3, 7.7, 0, 8, 1, 9},
         {true, true, 3, 3, 0, 3, 3, 0, 5, 0.5, 11},
@@ -88,6 +88,62 @@ TEST(AxisScale, AutomaticLinearAxesFollowTheirData) {
     // The own-canvas plots take the same rule.
     const OwnCanvasAxis own = OwnCanvasAutoAxis(1 - 7.5e-8, 1 + 7.5e-8);
     EXPECT_GE(own.Max - own.Min, 1);
+}
+
+// Automatic axes over extreme data: the window holds the data (a flat pair off
+// the frame, a log window never at or below 0, a sub-decade one on the data),
+// and the numbers are one per step or decade, all different, each reading as
+// the round grid value it stands for.
+TEST(AxisScale, AutomaticAxesFitExtremeData) {
+    const struct {
+        const char* what;
+        bool linear;
+        double lo, hi;
+        const char* format;
+        double wmin, wmax;
+        int labels;  // the numbers written
+        const char *first, *last;
+    } cases[] = {
+        {"|Z| of a delay short", false, 81.5, 8.2e17, "%.2f", 10, 1e18, 18, "10", "1E18"},
+        {"1e-12 to 1e18", false, 1e-12, 1e18, "suffix_2", 1e-12, 1e18, 31, "1E-12", "1E18"},
+        {"a W-band sweep", false, 75e9, 110e9, "suffix_2", 75e9, 110e9, 3, "80.00G", "100.00G"},
+        {"|S11| = 1 on a log axis", false, 1 - 1e-12, 1 + 1e-12, "%.2f", 0.1, 10, 3, "0.10", "10.00"},
+        {"|S11| = 1", true, 1 - 1e-12, 1 + 1e-12, "%.2f", 0, 2, 11, "0.00", "2.00"},
+        {"|S11| just below 1", true, 0.99999999, 0.99999999, "%.2f", 0, 2, 11, "0.00", "2.00"},
+        {"a negative constant", true, -3, -3, "%.2f", -5, 0, 11, "-5.00", "0.00"},
+        {"+-3 mA", true, -3e-3, 3e-3, "%.3f", -3e-3, 3e-3, 7, "-0.003", "0.003"},
+        {"0 to 3 mA in steps of 0.5 mA", true, 0, 3e-3, "%.3f", 0, 3e-3, 7, "0.0000", "0.0030"},
+        {"an impedance to 75 kohm", true, 0.01, 75000, "%.2f", 0, 80000, 9, "0.00", "80000.00"},
+        {"picoseconds", true, 0, 3e-12, "suffix_2", 0, 3e-12, 7, "0", "3.00p"},
+        {"1e18", true, 2e17, 7.3e18, "%g", 0, 8e18, 9, "0", "8E018"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AxisScale s = Choose(c.linear, false, c.lo, c.hi);
+        EXPECT_DOUBLE_EQ(s.WindowMin, c.wmin);
+        EXPECT_DOUBLE_EQ(s.WindowMax, c.wmax);
+        if (IsSpreadPair(c.lo, c.hi)) {
+            EXPECT_LE(s.WindowMin, c.lo);
+            EXPECT_GE(s.WindowMax, c.hi);
+        } else {  // a constant curve inside the window, not on its frame
+            EXPECT_LT(s.WindowMin, std::min(c.lo, 0.99 * c.lo));
+            EXPECT_GT(s.WindowMax, std::max(c.hi, 1.01 * c.hi));
+        }
+        const std::vector<double> values = AxisLabelValues(s, c.linear);
+        const std::vector<std::string> texts = AxisLabelTexts(values, c.format, c.linear);
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(c.labels));
+        EXPECT_EQ(texts.front(), c.first);
+        EXPECT_EQ(texts.back(), c.last);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            SCOPED_TRACE(texts[k]);
+            EXPECT_LE(texts[k].size(), 10u);
+            if (k > 0) {
+                EXPECT_GT(values[k], values[k - 1]);
+                EXPECT_NE(texts[k], texts[k - 1]);
+            }
+            EXPECT_NEAR(ParseEngValue(texts[k]), values[k], 1e-9 * std::fabs(values[k])) << "a round number";
+        }
+    }
 }
 
 TEST(Graph2DAxes, OneLinearAxisWritesAllItsNumbersWithOneLetter) {

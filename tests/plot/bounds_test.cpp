@@ -54,6 +54,22 @@ TEST(Bounds, FamilyWithEmptyFirstCurveIsSkipped) {
     EXPECT_EQ(g.Borne_max.y, 3);
 }
 
+// The axes fit what is drawn: a hidden curve (the phase beside an impedance
+// of 1E17 ohm) and an infinite value are left out of the bounds and searches.
+TEST(Bounds, OnlyTheFiniteValuesOfVisibleCurves) {
+    Graph2D g(nullptr, 0);
+    AddCurve(g, "Simu", {{1, 80}, {2, INFINITY}, {3, 1e17}});
+    AddCurve(g, "Simu", {{0, -3}, {9, 1e-13}});
+    g.ShowOrHideCurve("hide", "Simu", 2);
+    g.Recherche_Bornes_All_Courbes();
+    EXPECT_EQ(g.Borne_min.x, 1);
+    EXPECT_EQ(g.Borne_min.y, 80);
+    EXPECT_EQ(g.Borne_max.x, 3);
+    EXPECT_EQ(g.Borne_max.y, 1e17);
+    EXPECT_EQ(g.Recherche_min_Positif_DisplayedCurves("Y"), 80);
+    EXPECT_EQ(g.Recherche_max_DisplayedCurves("Y"), 1e17);
+}
+
 TEST(Bounds, ExtremesAndTheirIndices) {
     Graph2D g(nullptr, 0);
     AddCurve(g, "Simu", {{0, 1}, {1, 3}, {2, 3}, {3, 2}});

@@ -36,7 +36,7 @@ TEST(OwnCanvasPlot, AutomaticAxisFollowsTheExtentOrFallsBackForAFlatOne) {
         {-3, 17, -5, 20, 5},          // mantissa 2: step 5
         {0, 0, -1, 1, 0.5},           // flat at 0
         {3.3, 3.3, 0, 5, 0.5},        // flat: 0 up to the 5 of its decade
-        {-3.3, -3.3, 0, 5, 0.5},      // the same window below 0
+        {-3.3, -3.3, -5, 0, 0.5},     // its mirror below 0, which holds the curve
         {0.015, 0.015, 0, 0.02, 0.002},
         {7e-9, 7e-9, 0, 1e-8, 1e-9},
         // 100 ns: the double 1e-7 lies just below its decade, yet it is 1 x 1e-7.

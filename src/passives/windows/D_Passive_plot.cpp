@@ -8,7 +8,6 @@
 #include "plot/ui/frequency_plot_kit.h"
 #include "util/eng_number.h"
 #include "util/field_reader.h"
-#include "util/scalar_math.h"
 
 #include <functional>
 
@@ -197,28 +196,9 @@ void TFormPassiveModel::UpdateShowHideGraphCurves() {
 
 void TFormPassiveModel::SetBornesGraphAutomatic() {
     if (!plot_) return;
-    Graph2D& g = *plot_;
-    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-    if (g.X_axis_Lin) {
-        xMax = NiceRoundUp(model_ && model_->NbFreq >= 1 ? model_->Freq[model_->NbFreq] : 1e9, 1);
-    } else {
-        const double lo = g.Recherche_min_Positif_DisplayedCurves("X"), hi = g.Recherche_max_Positif_DisplayedCurves("X");
-        xMin = lo == 0 ? 1e5 : FloorDecade(lo, 1);
-        xMax = hi == 0 ? 1e9 : CeilDecade(hi, 1);
-    }
-    if (g.Y_axis_Lin) {
-        yMin = FloorDecade(g.Recherche_min_DisplayedCurves("Y"), 1);
-        yMax = NiceRoundUp(g.Recherche_max_DisplayedCurves("Y"), 1);
-    } else {
-        const double lo = g.Recherche_min_Positif_DisplayedCurves("Y"), hi = g.Recherche_max_Positif_DisplayedCurves("Y");
-        yMin = lo == 0 ? 0.01 : FloorDecade(lo, 1);
-        yMax = hi == 0 ? 10000 : CeilDecade(hi, 1);
-    }
-    g.ChangeAxisBound("X", "Min", xMin);
-    g.ChangeAxisBound("X", "Max", xMax);
-    g.ChangeAxisBound("Y", "Min", yMin);
-    g.ChangeAxisBound("Y", "Max", yMax);
-    g.UpdateGraph();
+    // The plot kit fits each axis to the curves shown, as after Redraw.
+    plot_->RedrawWithDefaultOptions();
+    UpdateEditBounds();
 }
 
 void TFormPassiveModel::UpdateEditBounds() {
@@ -226,8 +206,9 @@ void TFormPassiveModel::UpdateEditBounds() {
     const Graph2D& g = *plot_;
     EditXstart->SetText(FormatEngValue(g.ReturnAxisBound("X", "Min"), 3));
     EditXstop->SetText(FormatEngValue(g.ReturnAxisBound("X", "Max"), 3));
-    EditYStart->SetText(FormatFixed(g.ReturnAxisBound("Y", "Min"), 3));
-    EditYStop->SetText(FormatFixed(g.ReturnAxisBound("Y", "Max"), 3));
+    // Impedances from milliohms to 1E18 ohm, as the field reads them back.
+    EditYStart->SetText(FloatToStrDot(g.ReturnAxisBound("Y", "Min")));
+    EditYStop->SetText(FloatToStrDot(g.ReturnAxisBound("Y", "Max")));
 }
 
 void TFormPassiveModel::BoundEntered(plat::Edit* edit, bool xAxis, bool isMin) {
@@ -256,7 +237,8 @@ void TFormPassiveModel::BoundEntered(plat::Edit* edit, bool xAxis, bool isMin) {
         g.ChangeAxisBound(axis, which, v);
     else
         plat::MessageBox(refusal, "Warning", MB_OKCANCEL | MB_ICONQUESTION);
-    edit->SetText(FormatEngValue(g.ReturnAxisBound(axis, which), 2));
+    const double shown = g.ReturnAxisBound(axis, which);
+    edit->SetText(xAxis ? FormatEngValue(shown, 2) : FloatToStrDot(shown));
 }
 
 void TFormPassiveModel::ZoomClick(plat::SpeedButton* button, const char* action) {

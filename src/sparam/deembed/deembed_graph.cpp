@@ -48,13 +48,21 @@ void Line(CanvasPort& c, const DeembedGraphView& v, Point2DType a, Point2DType b
 
 void Circle(CanvasPort& c, int x, int y) { c.Ellipse(x - 2, y - 2, x + 3, y + 3); }
 
-// The lines of one axis: five linear ones, or a decade line and its eight minor
-// lines per decade (minor lines beyond the axis's end are left out). line(value,
-// major) draws one.
+// The lines of one axis: one at each whole step of a linear axis (the plot
+// kit's step of its span, so the numbers are round: 20000, 40000, not
+// 20000.008), or a decade line and its eight minor lines per decade (minor
+// lines beyond the axis's end are left out). line(value, major) draws one.
 template <class LineAt>
 void AxisLines(CanvasPort& c, double lo, double hi, bool log, bool linearFromFirst, LineAt line) {
     if (!log) {
-        for (int m = linearFromFirst ? 0 : 1; m <= (linearFromFirst ? 4 : 5); ++m) line(lo + m * (hi - lo) / 5, true);
+        if (!(hi > lo) || !std::isfinite(hi - lo)) return;
+        const double step = LinearGridStep(lo, hi);
+        const double first = std::ceil(lo / step) * step;
+        for (int k = 0; k <= 100; ++k) {
+            const double v = LinearGridValue(first, k, step);
+            if (v > hi + 1e-9 * step) break;
+            if (linearFromFirst || v > lo + 1e-9 * step) line(v, true);
+        }
         return;
     }
     if (!(lo > 0 && hi > lo)) return;
@@ -226,11 +234,16 @@ bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, boo
     if (!DeembedAutoRange(curves, a)) return false;
     axes = {DeembedDecadeBelow(SignOf(a.Xmin), a.Xmin), DeembedDecadeAbove(SignOf(a.Xmax), a.Xmax),
             DeembedDecadeBelow(SignOf(a.Ymin), a.Ymin), DeembedDecadeAbove(SignOf(a.Ymax), a.Ymax)};
+    // A linear axis follows the data, as every automatic linear axis does.
     if (!xLog) {
-        // A linear frequency axis follows the data, as every automatic linear axis does.
         const AxisScale x = AutoLinearAxis(a.Xmin, a.Xmax);
         axes.Xmin = x.WindowMin;
         axes.Xmax = x.WindowMax;
+    }
+    if (!yLog) {
+        const AxisScale y = AutoLinearAxis(a.Ymin, a.Ymax);
+        axes.Ymin = y.WindowMin;
+        axes.Ymax = y.WindowMax;
     }
     edits = DeembedAxesTexts(axes);
     return true;

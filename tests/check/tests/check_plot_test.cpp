@@ -27,9 +27,9 @@ TEST(CheckPlot, FormatAndAxis) {
         {{"axis", "lin", "3", "3"}, "window 0 5 step 0.5 positions 11\n"},
         {{"axis", "lin", "0", "10", "0.3", "7.7"}, "window 0.3 7.7 step 1 positions 9\n"},
         {{"axis", "log", "1", "1000"}, "window 1 1000 step 10 positions 4\n"},
-        {{"axis", "log", "-5", "50"}, "window 50 100 step 10 positions 2\n"},
+        {{"axis", "log", "-5", "50"}, "window 10 100 step 10 positions 2\n"},
         {{"axis", "lin", "0", "10", "5", "2"}, "Scale Problem\n"},
-        {{"axis", "log", "100", "100"}, "Scale Problem\n"},
+        {{"axis", "log", "100", "100"}, "window 10 1000 step 10 positions 3\n"},
         {{"axis", "log", "-5", "-1", "0", "10"}, "Scale Problem with Log Scale\n"},
     };
     for (const auto& c : cases) {

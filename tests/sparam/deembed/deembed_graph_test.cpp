@@ -40,21 +40,22 @@ TEST(DeembedGraph, AutomaticBoundsAndTheirEdits) {
         DeembedAxisTexts texts;
     };
     const Case cases[] = {
+        // A linear Y axis spans whole steps around the data, as a linear X does.
         {"1 MHz to 1 GHz, 3 to 80 ohms",
          {Curve({{1e6, 3}, {1e7, 80}, {1e9, 20}})},
-         {1e5, 1e9, 1, 100},
-         {"0.1", "1000", "1", "100"}},
+         {1e5, 1e9, 0, 80},
+         {"0.1", "1000", "0", "80"}},
         {"|S11| 0.05 to 0.8 over two curves",
          {Curve({{2e6, 0.3}, {5e6, 0.05}}), Curve({{2e6, 0.8}, {5e6, 0.2}})},
-         {1e6, 1e7, 0.01, 1},
-         {"1", "10", "0.01", "1"}},
-        {"one point, one curve: 1 Hz each side", {Curve({{99, 0.5}})}, {10, 100, 0.1, 1}, {"1E-5", "0.0001", "0.1", "1"}},
+         {1e6, 1e7, 0, 0.8},
+         {"1", "10", "0", "0.8"}},
+        {"one point, one curve: 1 Hz each side", {Curve({{99, 0.5}})}, {10, 100, 0, 1}, {"1E-5", "0.0001", "0", "1"}},
         {"one point, two curves: 2 Hz each side",
          {Curve({{12, 0.5}}), Curve({{12, 2}})},
-         {1, 100, 0.1, 10},
-         {"1E-6", "0.0001", "0.1", "10"}},
-        {"an infinite impedance is left out", {Curve({{1e3, 5}, {1e4, INFINITY}, {1e5, 20}})}, {100, 1e5, 1, 100},
-         {"0.0001", "0.1", "1", "100"}},
+         {1, 100, 0.4, 2},
+         {"1E-6", "0.0001", "0.4", "2"}},
+        {"an infinite impedance is left out", {Curve({{1e3, 5}, {1e4, INFINITY}, {1e5, 20}})}, {100, 1e5, 4, 20},
+         {"0.0001", "0.1", "4", "20"}},
     };
     for (const Case& c : cases) {
         bool user = false;
@@ -184,18 +185,20 @@ TEST(DeembedGraph, GridLinesAndLabels) {
     EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 590);
     // Every label stays whole inside the box, the one of the right end too.
     for (const CanvasCall& t : c.Only("TextOut")) EXPECT_LE(t.X1 + c.TextWidth(t.Text), 600) << t.Text;
-    // Linear Y: five lines above Ymin labelled "0.###".
-    for (const char* label : {"20.8", "40.6", "60.4", "80.2", "100"})
+    // Linear Y from 1 to 100: a line at each whole step of 10 above Ymin,
+    // labelled "0.###" as round numbers, not at fifths of the span (20.8).
+    for (const char* label : {"10", "20", "50", "90", "100"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "1"), texts.end());
-    // Linear X: five lines from Xmin, none at Xmax, labels at H - 25.
+    for (const char* label : {"1", "20.8"}) EXPECT_EQ(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    // Linear X from 0 to 1 GHz: a line at each 200 MHz from Xmin, labels at H - 25.
     RecordingCanvas lin;
     v.XLog = false;
+    v.Axes.Xmin = 0;
     DrawDeembedGraph(lin, v, curves, true, true);
-    EXPECT_EQ(VerticalLineXs(lin, 10, 490), (std::vector<int>{10, 126, 242, 358, 474}));
+    EXPECT_EQ(VerticalLineXs(lin, 10, 490), (std::vector<int>{10, 126, 242, 358, 474, 590}));
     const std::vector<CanvasCall> labels = lin.Only("TextOut");
     ASSERT_FALSE(labels.empty());
-    EXPECT_EQ(labels[0].Text, "1.00E+5");
+    EXPECT_EQ(labels[0].Text, "0.00E+0");
     EXPECT_EQ(labels[0].X1, 10);
     EXPECT_EQ(labels[0].Y1, 475);
 }

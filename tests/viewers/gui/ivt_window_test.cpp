@@ -168,6 +168,35 @@ TEST_F(IVtWindowTest, AFileLongerThanTheWindowHoldsIsSaidToBeCut) {
     EXPECT_EQ(w.StatusBarIVt->SimpleText(), file + " read: 2 signals found, 5 points found.");
 }
 
+// A current ramp to 2.94 mA over 490 ns: the current axes write each 0.5 mA
+// step as a number of its own (not "0.001" twice), and the time axis, too
+// narrow for a number at each 50 ns, writes every other one all along (not
+// "0, 50n, 150n, 250n").
+TEST_F(IVtWindowTest, AxesWriteEachStepOnceAndThinEvenly) {
+    std::string listing = Listing.substr(0, Listing.find("0\t0.0"));
+    char row[96];
+    for (int k = 0; k < 50; ++k) {
+        std::snprintf(row, sizeof row, "%d\t%.6e\t%.6e\t%.6e\t\n", k, k * 10e-9, k * 0.06e-3, 0.6 + 0.002 * k);
+        listing += row;
+    }
+    w.UpdateOptions(folder.Write("ramp.txt", listing));
+    ASSERT_TRUE(w.Data().Loaded);
+    testkit::Pump();
+    for (Graph2D* g : {&w.GraphIt(), &w.GraphIVt()}) {
+        g->UpdateGraph();
+        ASSERT_DOUBLE_EQ(g->Window_max.y, 3e-3);
+        std::vector<std::string> y;
+        for (const auto& [v, text] : g->AxisLabels(false)) y.push_back(text);
+        EXPECT_EQ(y, (std::vector<std::string>{"0.0000", "0.0005", "0.0010", "0.0015", "0.0020", "0.0025", "0.0030"}));
+    }
+    const auto x = w.GraphIt().AxisLabels(true);
+    ASSERT_EQ(x.size(), 6u);  // every other one of the 11 steps of 50 ns
+    EXPECT_EQ(x.front().second, "0");
+    for (std::size_t k = 2; k < x.size(); ++k)
+        EXPECT_NEAR(x[k].first - x[k - 1].first, x[1].first - x[0].first, 1e-15) << x[k].second;
+    testkit::GrabToPng(&w, "ivt_window_axes");
+}
+
 TEST_F(IVtWindowTest, LongRunsDrawTheWholeLoopOnTheIVPlot) {
     // v = sin, i = 0.01 cos at 50 MHz in 20 ps steps: an ellipse, as many turns as the file holds.
     for (int samples : {10000, 20001}) {

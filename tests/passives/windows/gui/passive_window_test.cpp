@@ -94,6 +94,35 @@ TEST_F(PassiveWindowTest, RefreshReadAndModelPage) {
     EXPECT_DOUBLE_EQ(w.Model()->C0, 47e-9);
 }
 
+// scikit-rf's delay short (|S11| = 1 from 75 to 110 GHz): |Z| from 81.5 ohm to
+// 8.2E17 ohm on log axes. The x window lies on the data, the Z window over the
+// decades of the data with one round number each, and the Z fields show them.
+TEST_F(PassiveWindowTest, AxesFitADelayShort) {
+    const std::string file = "/usr/lib/python3/dist-packages/skrf/data/delay_short.s1p";
+    ASSERT_TRUE(FileExists(file)) << "python3-scikit-rf is not installed";
+    Read(file);
+    ASSERT_NE(w.Model(), nullptr);
+    testkit::Pump();
+    Graph2D& g = *w.Plot();
+    g.UpdateGraph();
+    EXPECT_DOUBLE_EQ(g.Window_min.x, 75e9);
+    EXPECT_DOUBLE_EQ(g.Window_max.x, 110e9);
+    EXPECT_DOUBLE_EQ(g.Window_min.y, 10);
+    EXPECT_DOUBLE_EQ(g.Window_max.y, 1e18);
+    EXPECT_EQ(w.EditYStart->Text(), "10");
+    EXPECT_EQ(w.EditYStop->Text(), "1E18");
+    EXPECT_EQ(w.EditXstart->Text(), "75.000G");
+    std::vector<std::string> y;
+    for (const auto& [v, text] : g.AxisLabels(false)) y.push_back(text);
+    ASSERT_EQ(y.size(), 18u);  // 10 to 1E18, one a decade
+    EXPECT_EQ(y.front(), "10");
+    EXPECT_EQ(y[4], "100000");
+    EXPECT_EQ(y[5], "1E6");
+    EXPECT_EQ(y.back(), "1E18");
+    EXPECT_EQ(g.AxisLabels(true).size(), 3u);  // 80, 90 and 100 GHz
+    testkit::GrabToPng(&w, "passive_window_delay_short");
+}
+
 // Both passive windows are taller than the main window: they open with their
 // top just below its menu bar, never over it.
 TEST(PassiveWindowsPlace, BelowTheMainWindowsMenus) {

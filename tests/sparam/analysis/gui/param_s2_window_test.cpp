@@ -247,6 +247,30 @@ TEST_F(ParamS2Window, AxesZoomAndMarkers) {
     EXPECT_TRUE(form.ComboBoxMarker->Items().Empty());
 }
 
+// scikit-rf's delay short, |S11| = 1 read with round-off from 75 to 110 GHz:
+// the x axis opens on the data, not on 10 GHz to 1 THz, with a number at each
+// 10 GHz line; the curve lies inside the y window, off its top frame.
+TEST_F(ParamS2Window, AxesFitADelayShort) {
+    const std::string file = "/usr/lib/python3/dist-packages/skrf/data/delay_short.s1p";
+    ASSERT_TRUE(FileExists(file)) << "python3-scikit-rf is not installed";
+    LoadMeas(1, file);
+    ASSERT_TRUE(form.SourceLoaded("Meas", 1)) << Status();
+    AddMeas1(0, 0, 0);  // |S11|
+    Graph2D& g = form.GraphParamS();
+    ASSERT_EQ(g.ReturnNbCourbesSource("Meas"), 1);
+    testkit::Pump();
+    g.UpdateGraph();
+    EXPECT_DOUBLE_EQ(g.Window_min.x, 75e9);
+    EXPECT_DOUBLE_EQ(g.Window_max.x, 110e9);
+    EXPECT_EQ(g.Window_min.y, 0);
+    EXPECT_EQ(g.Window_max.y, 2);
+    std::vector<std::string> x;
+    for (const auto& [v, text] : g.AxisLabels(true)) x.push_back(text);
+    EXPECT_EQ(x, (std::vector<std::string>{"80.00G", "90.00G", "100.00G"}));
+    EXPECT_EQ(g.AxisLabels(false).back().second, "2.00");
+    EXPECT_FALSE(testkit::GrabToPng(&form, "param_s2_delay_short").empty());
+}
+
 // Saved under "run.v2/out": the file lands in run.v2, with the comment naming
 // the measurement, frequencies in Hz and dB/angle pairs; an existing file asks first.
 TEST_F(ParamS2Window, SavedMeasurementStaysInItsFolder) {

@@ -146,7 +146,7 @@ TEST_F(DeembedWindow, LoadsDeembedsDrawsAndSaves) {
     testkit::Click(form.RadioGroupConversion->ItemButton(0));
     EXPECT_EQ(form.RadioGroupConversion->ItemIndex(), 0);
     EXPECT_FALSE(form.Data().UserAxes);
-    EXPECT_EQ(form.EditYmax->Text(), "1");
+    EXPECT_EQ(form.EditYmax->Text(), "0,5");  // the automatic window of |S11|, in whole steps
     testkit::Click(form.RadioGroupConversion->ItemButton(1));
     testkit::Click(form.CheckBoxXlog);
     EXPECT_TRUE(form.View().XLog);
@@ -255,6 +255,25 @@ TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
     EXPECT_EQ(form.StatusBarDeembed->SimpleText(), dir.Path() + "/gone.s1p does not exist.");
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_empty").empty());
+}
+
+// A resistance rising from 0.05 ohm to 75 kohm over 1 MHz to 1 GHz: the
+// linear Z axis spans whole steps of 10 kohm from 0 to 80 kohm (not 0.01 to
+// 1E5, whose fifths read 80000.002), and its edits say so.
+TEST_F(DeembedWindow, LinearAxisOfALargeImpedanceIsRound) {
+    std::string text = "Rising resistance\n\nFreq (Hz)   S11RE   S11IM\n";
+    for (int i = 0; i <= 30; ++i) {
+        const double r = 0.05 * std::pow(1.5e6, i / 30.0);
+        text += FloatToStrDot(1e6 * std::pow(10.0, i / 10.0)) + "\t" + FloatToStrDot((r - 50) / (r + 50)) + "\t0\n";
+    }
+    Load(dir.Write("rising.s50", text), 1);
+    ASSERT_EQ(form.Data().PointCount, 31);
+    testkit::Pump();
+    EXPECT_DOUBLE_EQ(form.View().Axes.Ymin, 0);
+    EXPECT_DOUBLE_EQ(form.View().Axes.Ymax, 80000);
+    EXPECT_EQ(form.EditYmin->Text(), "0");
+    EXPECT_EQ(form.EditYmax->Text(), "80000");
+    EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_large_impedance").empty());
 }
 
 }  // namespace
