@@ -1,0 +1,194 @@
+#include "package/extraction/box_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Beyond this many cells from the origin (2^52) a coordinate's cell is no
+// longer counted exactly: such a box is kept apart and tried against all.
+constexpr double kFarthestCell = 4.5e15;
+// The relative margin by which a box's query extent is widened, wider than the
+// rounding of any sum of a coordinate and the slack.
+constexpr double kRounding = 1e-14;
+
+bool FiniteBox(const AxisBox& b) {
+    for (int d = 0; d < 3; ++d)
+        if (!std::isfinite(b.lo[d]) || !std::isfinite(b.hi[d])) return false;
+    return true;
+}
+
+std::int64_t CellOf(double x, double cell) { return static_cast<std::int64_t>(std::floor(x / cell)); }
+
+// A box's extent along axis d with the slack on both sides.
+double Extent(const AxisBox& b, int d, double slack) { return b.hi[d] - b.lo[d] + 2 * slack; }
+}  // namespace
+
+bool BoxesMeet(const AxisBox& a, const AxisBox& b, double slack) {
+    for (int d = 0; d < 3; ++d)
+        if (a.hi[d] + slack < b.lo[d] || b.hi[d] + slack < a.lo[d]) return false;
+    return true;
+}
+
+std::size_t BoxGrid::CellHash::operator()(const CellKey& k) const {
+    std::uint64_t h = static_cast<std::uint64_t>(k.c[0]) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 29)) + static_cast<std::uint64_t>(k.c[1]) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 31)) + static_cast<std::uint64_t>(k.c[2]) * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+void BoxGrid::CellSpan(const Level& level, const double lo[3], const double hi[3], std::int64_t first[3],
+                       std::int64_t last[3]) {
+    for (int d = 0; d < 3; ++d) first[d] = CellOf(lo[d], level.cell[d]), last[d] = CellOf(hi[d], level.cell[d]);
+}
+
+void BoxGrid::Widened(int k, double lo[3], double hi[3]) const {
+    const AxisBox& b = boxes_[static_cast<std::size_t>(k)];
+    for (int d = 0; d < 3; ++d) {
+        lo[d] = (b.lo[d] - slack_) - kRounding * (std::fabs(b.lo[d]) + slack_);
+        hi[d] = (b.hi[d] + slack_) + kRounding * (std::fabs(b.hi[d]) + slack_);
+    }
+}
+
+BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
+    : boxes_(boxes), slack_(slack), levelOf_(boxes.size(), -1) {
+    const std::size_t n = boxes.size();
+    // The finest cells: the median extent along each axis (that of the other
+    // axes where the boxes are flat along one, a unit where they are points).
+    double base[3] = {0, 0, 0};
+    std::vector<double> sizes;
+    for (int d = 0; d < 3; ++d) {
+        sizes.clear();
+        for (const AxisBox& b : boxes)
+            if (FiniteBox(b)) sizes.push_back(Extent(b, d, slack));
+        if (sizes.empty()) return;
+        const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+        std::nth_element(sizes.begin(), middle, sizes.end());
+        base[d] = *middle;
+    }
+    double largest = std::max({base[0], base[1], base[2]});
+    if (!(largest > 0) || !std::isfinite(largest)) largest = 1;
+    for (double& b : base)
+        if (!(b > 0) || !std::isfinite(b)) b = largest;
+
+    // Each box's size class: the finest whose cells are as large as the box along every axis.
+    std::vector<int> size(n, -1);
+    for (std::size_t k = 0; k < n; ++k) {
+        const AxisBox& b = boxes[k];
+        if (!FiniteBox(b)) continue;
+        int l = 0;
+        bool gridded = true;
+        for (int d = 0; d < 3 && gridded; ++d) {
+            const double e = Extent(b, d, slack), ratio = e / base[d];
+            if (ratio <= 1) continue;
+            if (!(ratio < 1e300)) {
+                gridded = false;
+                break;
+            }
+            int ld = std::ilogb(ratio);
+            while (e > std::ldexp(base[d], ld)) ++ld;
+            l = std::max(l, ld);
+        }
+        double lo[3], hi[3];
+        Widened(static_cast<int>(k), lo, hi);
+        for (int d = 0; d < 3 && gridded; ++d) {
+            const double cell = std::ldexp(base[d], l);
+            gridded = std::fabs(lo[d] / cell) < kFarthestCell && std::fabs(hi[d] / cell) < kFarthestCell;
+        }
+        if (gridded) size[k] = l;
+    }
+    std::vector<int> classes;
+    for (int l : size)
+        if (l >= 0) classes.push_back(l);
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    levels_.resize(classes.size());
+    for (std::size_t c = 0; c < classes.size(); ++c)
+        for (int d = 0; d < 3; ++d) levels_[c].cell[d] = std::ldexp(base[d], classes[c]);
+
+    // Each box listed in the cells its own extent reaches, in its class.
+    struct Entry {
+        CellKey key;
+        int box;
+    };
+    std::vector<std::vector<Entry>> entries(levels_.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (size[k] < 0) continue;
+        const int c = static_cast<int>(std::lower_bound(classes.begin(), classes.end(), size[k]) - classes.begin());
+        levelOf_[k] = c;
+        std::int64_t first[3], last[3];
+        CellSpan(levels_[static_cast<std::size_t>(c)], boxes[k].lo, boxes[k].hi, first, last);
+        for (std::int64_t z = first[2]; z <= last[2]; ++z)
+            for (std::int64_t y = first[1]; y <= last[1]; ++y)
+                for (std::int64_t x = first[0]; x <= last[0]; ++x)
+                    entries[static_cast<std::size_t>(c)].push_back({{{x, y, z}}, static_cast<int>(k)});
+    }
+    for (std::size_t c = 0; c < levels_.size(); ++c) {
+        std::vector<Entry>& e = entries[c];
+        std::sort(e.begin(), e.end(), [](const Entry& a, const Entry& b) {
+            for (int d = 0; d < 3; ++d)
+                if (a.key.c[d] != b.key.c[d]) return a.key.c[d] < b.key.c[d];
+            return a.box < b.box;
+        });
+        Level& level = levels_[c];
+        level.listed.resize(e.size());
+        level.cells.reserve(e.size());
+        for (std::size_t at = 0; at < e.size(); ++at) {
+            level.listed[at] = e[at].box;
+            if (at == 0 || !(e[at].key == e[at - 1].key))
+                level.cells[e[at].key] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at)};
+            level.cells[e[at].key].end = static_cast<std::uint32_t>(at + 1);
+        }
+        std::vector<Entry>().swap(e);
+    }
+}
+
+void BoxGrid::VisitOwned(int k, int from, int to, const std::function<void(int)>& visit) const {
+    from = std::max(from, 0);
+    to = std::min(to, static_cast<int>(boxes_.size()));
+    const AxisBox& a = boxes_[static_cast<std::size_t>(k)];
+    const int own = levelOf_[static_cast<std::size_t>(k)];
+    if (own < 0) {
+        // Kept apart: its pairs with every listed box are its own, and with
+        // another box kept apart when that one comes later.
+        for (int q = from; q < to; ++q)
+            if (q != k && (levelOf_[static_cast<std::size_t>(q)] >= 0 || q > k) &&
+                BoxesMeet(a, boxes_[static_cast<std::size_t>(q)], slack_))
+                visit(q);
+        return;
+    }
+    double lo[3], hi[3];
+    Widened(k, lo, hi);
+    for (std::size_t c = static_cast<std::size_t>(own); c < levels_.size(); ++c) {
+        // In its own class only the later boxes: the earlier ones own the pair.
+        const int start = std::max(from, c == static_cast<std::size_t>(own) ? k + 1 : 0);
+        if (start >= to) continue;
+        const Level& level = levels_[c];
+        std::int64_t first[3], last[3];
+        CellSpan(level, lo, hi, first, last);
+        for (std::int64_t z = first[2]; z <= last[2]; ++z)
+            for (std::int64_t y = first[1]; y <= last[1]; ++y)
+                for (std::int64_t x = first[0]; x <= last[0]; ++x) {
+                    const auto found = level.cells.find(CellKey{{x, y, z}});
+                    if (found == level.cells.end()) continue;
+                    const auto begin = level.listed.begin() + found->second.begin,
+                               end = level.listed.begin() + found->second.end;
+                    const std::int64_t at[3] = {x, y, z};
+                    for (auto q = std::lower_bound(begin, end, start); q != end && *q < to; ++q) {
+                        const AxisBox& b = boxes_[static_cast<std::size_t>(*q)];
+                        if (!BoxesMeet(a, b, slack_)) continue;
+                        // Two boxes that meet share the cell holding the lower
+                        // corner of their overlap: there, and only there, the pair is given.
+                        bool corner = true;
+                        for (int d = 0; d < 3 && corner; ++d)
+                            corner = CellOf(std::max(lo[d], b.lo[d]), level.cell[d]) == at[d];
+                        if (corner) visit(*q);
+                    }
+                }
+    }
+}
+
+void ForMeetingBoxes(const std::vector<AxisBox>& boxes, double slack, const std::function<void(int, int)>& visit) {
+    const BoxGrid grid(boxes, slack);
+    const int n = static_cast<int>(boxes.size());
+    for (int k = 0; k < n; ++k) grid.VisitOwned(k, 0, n, [&](int q) { visit(std::min(k, q), std::max(k, q)); });
+}
