@@ -132,11 +132,12 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
         Level& level = levels_[c];
         level.listed.resize(e.size());
         level.cells.reserve(e.size());
+        Range* cell = nullptr;
         for (std::size_t at = 0; at < e.size(); ++at) {
             level.listed[at] = e[at].box;
             if (at == 0 || !(e[at].key == e[at - 1].key))
-                level.cells[e[at].key] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at)};
-            level.cells[e[at].key].end = static_cast<std::uint32_t>(at + 1);
+                cell = &level.cells.try_emplace(e[at].key, Range{static_cast<std::uint32_t>(at), 0}).first->second;
+            cell->end = static_cast<std::uint32_t>(at + 1);
         }
         std::vector<Entry>().swap(e);
     }
