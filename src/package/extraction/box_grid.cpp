@@ -1,6 +1,7 @@
 #include "package/extraction/box_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -70,40 +71,47 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
     for (double& b : base)
         if (!(b > 0) || !std::isfinite(b)) b = largest;
 
-    // Each box's size class: the finest whose cells are as large as the box along every axis.
-    std::vector<int> size(n, -1);
+    // Each box's size class: along each axis the finest cells as large as the
+    // box; none for a box kept apart.
+    using Class = std::array<int, 3>;
+    std::vector<Class> size(n, Class{-1, -1, -1});
     for (std::size_t k = 0; k < n; ++k) {
         const AxisBox& b = boxes[k];
         if (!FiniteBox(b)) continue;
-        int l = 0;
+        double lo[3], hi[3];
+        Widened(static_cast<int>(k), lo, hi);
+        Class c{0, 0, 0};
         bool gridded = true;
         for (int d = 0; d < 3 && gridded; ++d) {
             const double e = Extent(b, d, slack), ratio = e / base[d];
-            if (ratio <= 1) continue;
-            if (!(ratio < 1e300)) {
-                gridded = false;
-                break;
-            }
-            int ld = std::ilogb(ratio);
-            while (e > std::ldexp(base[d], ld)) ++ld;
-            l = std::max(l, ld);
+            // Counted exactly in the finest cells, which every class's cells hold whole.
+            gridded = std::fabs(lo[d] / base[d]) < kFarthestCell && std::fabs(hi[d] / base[d]) < kFarthestCell &&
+                      ratio < 1e300;
+            if (!gridded || ratio <= 1) continue;
+            int l = std::ilogb(ratio);
+            while (e > std::ldexp(base[d], l)) ++l;
+            c[static_cast<std::size_t>(d)] = l;
         }
-        double lo[3], hi[3];
-        Widened(static_cast<int>(k), lo, hi);
-        for (int d = 0; d < 3 && gridded; ++d) {
-            const double cell = std::ldexp(base[d], l);
-            gridded = std::fabs(lo[d] / cell) < kFarthestCell && std::fabs(hi[d] / cell) < kFarthestCell;
-        }
-        if (gridded) size[k] = l;
+        if (gridded) size[k] = c;
     }
-    std::vector<int> classes;
-    for (int l : size)
-        if (l >= 0) classes.push_back(l);
-    std::sort(classes.begin(), classes.end());
+    // The classes from the finest, by the sum of their levels: of two classes
+    // the finer (by that order) owns the pairs, its boxes reaching into fewer
+    // cells of the other's than the other's boxes would of its.
+    const auto before = [](const Class& a, const Class& b) {
+        const int sa = a[0] + a[1] + a[2], sb = b[0] + b[1] + b[2];
+        return sa != sb ? sa < sb : a < b;
+    };
+    std::vector<Class> classes;
+    for (const Class& c : size)
+        if (c[0] >= 0) classes.push_back(c);
+    std::sort(classes.begin(), classes.end(), before);
     classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
     levels_.resize(classes.size());
     for (std::size_t c = 0; c < classes.size(); ++c)
-        for (int d = 0; d < 3; ++d) levels_[c].cell[d] = std::ldexp(base[d], classes[c]);
+        for (int d = 0; d < 3; ++d) {
+            levels_[c].cell[d] = std::ldexp(base[d], classes[c][static_cast<std::size_t>(d)]);
+            levels_[c].box.lo[d] = 1e300, levels_[c].box.hi[d] = -1e300;
+        }
 
     // Each box listed in the cells its own extent reaches, in its class.
     struct Entry {
@@ -112,11 +120,15 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
     };
     std::vector<std::vector<Entry>> entries(levels_.size());
     for (std::size_t k = 0; k < n; ++k) {
-        if (size[k] < 0) continue;
-        const int c = static_cast<int>(std::lower_bound(classes.begin(), classes.end(), size[k]) - classes.begin());
+        if (size[k][0] < 0) continue;
+        const int c = static_cast<int>(std::lower_bound(classes.begin(), classes.end(), size[k], before) - classes.begin());
         levelOf_[k] = c;
+        Level& level = levels_[static_cast<std::size_t>(c)];
+        for (int d = 0; d < 3; ++d)
+            level.box.lo[d] = std::min(level.box.lo[d], boxes[k].lo[d]),
+            level.box.hi[d] = std::max(level.box.hi[d], boxes[k].hi[d]);
         std::int64_t first[3], last[3];
-        CellSpan(levels_[static_cast<std::size_t>(c)], boxes[k].lo, boxes[k].hi, first, last);
+        CellSpan(level, boxes[k].lo, boxes[k].hi, first, last);
         for (std::int64_t z = first[2]; z <= last[2]; ++z)
             for (std::int64_t y = first[1]; y <= last[1]; ++y)
                 for (std::int64_t x = first[0]; x <= last[0]; ++x)
@@ -164,26 +176,41 @@ void BoxGrid::VisitOwned(int k, int from, int to, const std::function<void(int)>
         const int start = std::max(from, c == static_cast<std::size_t>(own) ? k + 1 : 0);
         if (start >= to) continue;
         const Level& level = levels_[c];
+        bool near = true;
+        for (int d = 0; d < 3 && near; ++d) near = lo[d] <= level.box.hi[d] && level.box.lo[d] <= hi[d];
+        if (!near) continue;
+        const auto cell = [&](const CellKey& key, const Range& range) {
+            const auto begin = level.listed.begin() + range.begin, end = level.listed.begin() + range.end;
+            for (auto q = std::lower_bound(begin, end, start); q != end && *q < to; ++q) {
+                const AxisBox& b = boxes_[static_cast<std::size_t>(*q)];
+                if (!BoxesMeet(a, b, slack_)) continue;
+                // Two boxes that meet share the cell holding the lower corner
+                // of their overlap: there, and only there, the pair is given.
+                bool corner = true;
+                for (int d = 0; d < 3 && corner; ++d) corner = CellOf(std::max(lo[d], b.lo[d]), level.cell[d]) == key.c[d];
+                if (corner) visit(*q);
+            }
+        };
         std::int64_t first[3], last[3];
         CellSpan(level, lo, hi, first, last);
+        double count = 1;
+        for (int d = 0; d < 3; ++d) count *= static_cast<double>(last[d] - first[d]) + 1;
+        if (count > static_cast<double>(level.cells.size())) {
+            // Reaching into more cells than the class fills (a box far longer
+            // along an axis than the class's cells): its filled cells instead.
+            for (const auto& [key, range] : level.cells) {
+                bool inside = true;
+                for (int d = 0; d < 3 && inside; ++d) inside = key.c[d] >= first[d] && key.c[d] <= last[d];
+                if (inside) cell(key, range);
+            }
+            continue;
+        }
         for (std::int64_t z = first[2]; z <= last[2]; ++z)
             for (std::int64_t y = first[1]; y <= last[1]; ++y)
                 for (std::int64_t x = first[0]; x <= last[0]; ++x) {
-                    const auto found = level.cells.find(CellKey{{x, y, z}});
-                    if (found == level.cells.end()) continue;
-                    const auto begin = level.listed.begin() + found->second.begin,
-                               end = level.listed.begin() + found->second.end;
-                    const std::int64_t at[3] = {x, y, z};
-                    for (auto q = std::lower_bound(begin, end, start); q != end && *q < to; ++q) {
-                        const AxisBox& b = boxes_[static_cast<std::size_t>(*q)];
-                        if (!BoxesMeet(a, b, slack_)) continue;
-                        // Two boxes that meet share the cell holding the lower
-                        // corner of their overlap: there, and only there, the pair is given.
-                        bool corner = true;
-                        for (int d = 0; d < 3 && corner; ++d)
-                            corner = CellOf(std::max(lo[d], b.lo[d]), level.cell[d]) == at[d];
-                        if (corner) visit(*q);
-                    }
+                    const CellKey key{{x, y, z}};
+                    const auto found = level.cells.find(key);
+                    if (found != level.cells.end()) cell(key, found->second);
                 }
     }
 }

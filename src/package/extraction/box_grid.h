@@ -1,9 +1,9 @@
 #pragma once
 // Which of many axis-aligned boxes meet, without trying every two: a hashed
-// grid in three dimensions whose cells take the boxes' own sizes, one grid per
-// size class. Found in time linear in the boxes and the pairs that meet,
-// whatever their arrangement: boxes stacked at one spot, far apart, in long
-// rows along any axis, of widely mixed sizes.
+// grid in three dimensions whose cells take the boxes' own sizes along each
+// axis, one grid per size class. Found in time linear in the boxes and the
+// pairs that meet for boxes stacked at one spot, far apart, in long rows along
+// any axis, rows along x beside rows along y, and boxes of widely mixed sizes.
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -24,19 +24,21 @@ bool BoxesMeet(const AxisBox& a, const AxisBox& b, double slack);
 void ForMeetingBoxes(const std::vector<AxisBox>& boxes, double slack, const std::function<void(int, int)>& visit);
 
 // The grid itself, for searches that need only some of the pairs. Every pair
-// that meets belongs to one of its two boxes (the smaller by size class, in
-// one class the one of the lower number); VisitOwned(k, ...) gives the pairs
-// that belong to box k, so that going over all boxes gives each pair once.
+// that meets belongs to one of its two boxes (the one of the finer size class,
+// in one class the one of the lower number); VisitOwned(k, ...) gives the
+// pairs that belong to box k, so that going over all boxes gives each pair once.
 //
-// The cells of the finest class are about the median box's size along each
-// axis, those of each coarser class twice as large; a box goes to the finest
-// class whose cells are as large as it is along every axis and is listed in
-// the (at most eight) cells it reaches into, the cells kept in a hash table,
-// so that far-away boxes cost nothing. A box looks for its partners in its
-// own class and the coarser ones, in the few cells its extent widened by the
-// slack reaches. A box with a coordinate that is not finite, or too far from
-// the origin for its cells to be counted exactly, is kept apart and tried
-// against every box.
+// The finest cells are the median box's extent along each axis. A box's size
+// class gives along each axis the finest cells, the finest times a power of
+// two, as large as the box is along it, so that a long thin box has long thin
+// cells; each class has a grid of its own, its cells kept in a hash table (far-
+// away boxes cost nothing), each box listed in the (at most eight) cells it
+// reaches into. The classes are ordered by the sum of their powers: a box looks
+// for its partners in its own class and the classes after it, in the cells its
+// extent widened by the slack reaches (a few, or the filled cells of that
+// class where they are fewer), skipping a class whose boxes all lie away from
+// it. A box with a coordinate that is not finite, or too far from the origin
+// for its cells to be counted exactly, is kept apart and tried against every box.
 class BoxGrid {
 public:
     BoxGrid(const std::vector<AxisBox>& boxes, double slack);
@@ -59,6 +61,7 @@ private:
     };
     struct Level {
         double cell[3];
+        AxisBox box;  // around its boxes
         std::unordered_map<CellKey, Range, CellHash> cells;
         std::vector<int> listed;  // the boxes of each cell, in their order, cell after cell
     };
@@ -70,6 +73,6 @@ private:
 
     const std::vector<AxisBox>& boxes_;
     double slack_;
-    std::vector<Level> levels_;  // from the finest class up
-    std::vector<int> levelOf_;   // of each box, -1 for one kept apart
+    std::vector<Level> levels_;  // the size classes, the finest first
+    std::vector<int> levelOf_;   // each box's class, -1 for one kept apart
 };

@@ -64,7 +64,8 @@ std::vector<AxisBox> MixedBoxes(unsigned seed, int count, double side) {
 
 // Rows and stacks that a grid over one axis or over the whole extent misses:
 // boxes side by side along x, along y, stacked in z at one spot, all on one
-// spot, a row beside one box 2e7 away, touching end to end (within the slack).
+// spot, a row beside one box 2e7 away, touching end to end (within the slack),
+// rows along x crossing rows along y.
 std::vector<AxisBox> Arranged(const std::string& how, int count) {
     std::vector<AxisBox> boxes;
     for (int k = 0; k < count; ++k) {
@@ -75,6 +76,11 @@ std::vector<AxisBox> Arranged(const std::string& how, int count) {
         if (how == "one spot") boxes.push_back(Box(0, 0, 0, 1 + k % 3, 0.2, 0.1));
         if (how == "far one") boxes.push_back(k == 0 ? Box(2e7, 2e7, 0, 1, 1, 1) : Box(at, at * 0.5, 0, step, 0.2, 0.1));
         if (how == "end to end") boxes.push_back(Box(k * 1.0, 0, 0, 1 - (k % 5 == 0 ? 1e-10 : 0), 0.5, 0.5));
+        // Long boxes along x crossing long boxes along y among small ones.
+        if (how == "crossing rows")
+            boxes.push_back(k % 3 == 0   ? Box(0, at, 0, 180, 0.02, 0.1)
+                            : k % 3 == 1 ? Box(at, 0, 0.05, 0.02, 180, 0.1)
+                                         : Box(at, at, 0, 0.2, 0.2, 0.2));
     }
     return boxes;
 }
@@ -91,7 +97,7 @@ TEST(BoxGrid, GivesEveryPairThatMeetsOnce) {
         cases.push_back({"mixed dense " + std::to_string(seed), MixedBoxes(seed, 1500, 20), 1e-9});
         cases.push_back({"mixed, wide slack " + std::to_string(seed), MixedBoxes(seed, 800, 100), 3});
     }
-    for (const char* how : {"along x", "along y", "stacked", "one spot", "far one", "end to end"})
+    for (const char* how : {"along x", "along y", "stacked", "one spot", "far one", "end to end", "crossing rows"})
         for (double slack : {0.0, 1e-9, 0.05}) cases.push_back({how, Arranged(how, 600), slack});
     cases.push_back({"empty", {}, 0});
     cases.push_back({"all not a number", MixedBoxes(9, 0, 1), 0});
