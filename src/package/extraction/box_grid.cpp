@@ -30,11 +30,20 @@ bool BoxesMeet(const AxisBox& a, const AxisBox& b, double slack) {
     return true;
 }
 
-std::size_t BoxGrid::CellHash::operator()(const CellKey& k) const {
+std::size_t BoxGrid::Hash(const CellKey& k) {
     std::uint64_t h = static_cast<std::uint64_t>(k.c[0]) * 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 29)) + static_cast<std::uint64_t>(k.c[1]) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 31)) + static_cast<std::uint64_t>(k.c[2]) * 0x94D049BB133111EBull;
     return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+const BoxGrid::Cell* BoxGrid::Level::Find(const CellKey& key) const {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+        if (table[at] == 0) return nullptr;
+        const Cell& c = filled[table[at] - 1];
+        if (c.key == key) return &c;
+    }
 }
 
 void BoxGrid::CellSpan(const Level& level, const double lo[3], const double hi[3], std::int64_t first[3],
@@ -119,10 +128,16 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
         int box;
     };
     std::vector<std::vector<Entry>> entries(levels_.size());
+    std::vector<std::size_t> members(levels_.size(), 0);
     for (std::size_t k = 0; k < n; ++k) {
         if (size[k][0] < 0) continue;
-        const int c = static_cast<int>(std::lower_bound(classes.begin(), classes.end(), size[k], before) - classes.begin());
-        levelOf_[k] = c;
+        levelOf_[k] = static_cast<int>(std::lower_bound(classes.begin(), classes.end(), size[k], before) - classes.begin());
+        ++members[static_cast<std::size_t>(levelOf_[k])];
+    }
+    for (std::size_t c = 0; c < levels_.size(); ++c) entries[c].reserve(2 * members[c]);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int c = levelOf_[k];
+        if (c < 0) continue;
         Level& level = levels_[static_cast<std::size_t>(c)];
         for (int d = 0; d < 3; ++d)
             level.box.lo[d] = std::min(level.box.lo[d], boxes[k].lo[d]),
@@ -143,15 +158,21 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
         });
         Level& level = levels_[c];
         level.listed.resize(e.size());
-        level.cells.reserve(e.size());
-        Range* cell = nullptr;
-        for (std::size_t at = 0; at < e.size(); ++at) {
-            level.listed[at] = e[at].box;
-            if (at == 0 || !(e[at].key == e[at - 1].key))
-                cell = &level.cells.try_emplace(e[at].key, Range{static_cast<std::uint32_t>(at), 0}).first->second;
-            cell->end = static_cast<std::uint32_t>(at + 1);
+        for (std::size_t at = 0, end = 0; at < e.size(); at = end) {
+            for (end = at + 1; end < e.size() && e[end].key == e[at].key;) ++end;
+            level.filled.push_back({e[at].key, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end)});
         }
+        for (std::size_t at = 0; at < e.size(); ++at) level.listed[at] = e[at].box;
         std::vector<Entry>().swap(e);
+        std::size_t slots = 2;
+        while (slots < 2 * level.filled.size()) slots *= 2;
+        level.table.assign(slots, 0);
+        const std::size_t mask = slots - 1;
+        for (std::size_t f = 0; f < level.filled.size(); ++f) {
+            std::size_t slot = Hash(level.filled[f].key) & mask;
+            while (level.table[slot] != 0) slot = (slot + 1) & mask;
+            level.table[slot] = static_cast<std::uint32_t>(f + 1);
+        }
     }
 }
 
@@ -179,15 +200,15 @@ void BoxGrid::VisitOwned(int k, int from, int to, const std::function<void(int)>
         bool near = true;
         for (int d = 0; d < 3 && near; ++d) near = lo[d] <= level.box.hi[d] && level.box.lo[d] <= hi[d];
         if (!near) continue;
-        const auto cell = [&](const CellKey& key, const Range& range) {
-            const auto begin = level.listed.begin() + range.begin, end = level.listed.begin() + range.end;
+        const auto cell = [&](const Cell& filled) {
+            const auto begin = level.listed.begin() + filled.begin, end = level.listed.begin() + filled.end;
             for (auto q = std::lower_bound(begin, end, start); q != end && *q < to; ++q) {
                 const AxisBox& b = boxes_[static_cast<std::size_t>(*q)];
                 if (!BoxesMeet(a, b, slack_)) continue;
                 // Two boxes that meet share the cell holding the lower corner
                 // of their overlap: there, and only there, the pair is given.
                 bool corner = true;
-                for (int d = 0; d < 3 && corner; ++d) corner = CellOf(std::max(lo[d], b.lo[d]), level.cell[d]) == key.c[d];
+                for (int d = 0; d < 3 && corner; ++d) corner = CellOf(std::max(lo[d], b.lo[d]), level.cell[d]) == filled.key.c[d];
                 if (corner) visit(*q);
             }
         };
@@ -195,22 +216,20 @@ void BoxGrid::VisitOwned(int k, int from, int to, const std::function<void(int)>
         CellSpan(level, lo, hi, first, last);
         double count = 1;
         for (int d = 0; d < 3; ++d) count *= static_cast<double>(last[d] - first[d]) + 1;
-        if (count > static_cast<double>(level.cells.size())) {
+        if (count > static_cast<double>(level.filled.size())) {
             // Reaching into more cells than the class fills (a box far longer
             // along an axis than the class's cells): its filled cells instead.
-            for (const auto& [key, range] : level.cells) {
+            for (const Cell& filled : level.filled) {
                 bool inside = true;
-                for (int d = 0; d < 3 && inside; ++d) inside = key.c[d] >= first[d] && key.c[d] <= last[d];
-                if (inside) cell(key, range);
+                for (int d = 0; d < 3 && inside; ++d) inside = filled.key.c[d] >= first[d] && filled.key.c[d] <= last[d];
+                if (inside) cell(filled);
             }
             continue;
         }
         for (std::int64_t z = first[2]; z <= last[2]; ++z)
             for (std::int64_t y = first[1]; y <= last[1]; ++y)
                 for (std::int64_t x = first[0]; x <= last[0]; ++x) {
-                    const CellKey key{{x, y, z}};
-                    const auto found = level.cells.find(key);
-                    if (found != level.cells.end()) cell(key, found->second);
+                    if (const Cell* filled = level.Find(CellKey{{x, y, z}})) cell(*filled);
                 }
     }
 }

@@ -6,7 +6,6 @@
 // any axis, rows along x beside rows along y, and boxes of widely mixed sizes.
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 struct AxisBox {
@@ -53,18 +52,21 @@ private:
         std::int64_t c[3];
         bool operator==(const CellKey& o) const { return c[0] == o.c[0] && c[1] == o.c[1] && c[2] == o.c[2]; }
     };
-    struct CellHash {
-        std::size_t operator()(const CellKey& k) const;
-    };
-    struct Range {
-        std::uint32_t begin = 0, end = 0;  // in Level::listed
+    // A filled cell: its boxes are listed[begin, end).
+    struct Cell {
+        CellKey key;
+        std::uint32_t begin = 0, end = 0;
     };
     struct Level {
         double cell[3];
-        AxisBox box;  // around its boxes
-        std::unordered_map<CellKey, Range, CellHash> cells;
-        std::vector<int> listed;  // the boxes of each cell, in their order, cell after cell
+        AxisBox box;                        // around its boxes
+        std::vector<Cell> filled;           // in the order of their keys
+        std::vector<std::uint32_t> table;   // 1 + the filled cell of each slot (0: none), hashed with
+                                            // linear probing, at most half full, a power of two long
+        std::vector<int> listed;            // the boxes of each cell, in their order, cell after cell
+        const Cell* Find(const CellKey& key) const;
     };
+    static std::size_t Hash(const CellKey& k);
     // The coordinates of the cells a box's extent from lo to hi reaches, along each axis.
     static void CellSpan(const Level& level, const double lo[3], const double hi[3], std::int64_t first[3],
                          std::int64_t last[3]);
