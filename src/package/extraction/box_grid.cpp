@@ -127,43 +127,46 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
         CellKey key;
         int box;
     };
-    std::vector<std::vector<Entry>> entries(levels_.size());
-    std::vector<std::size_t> members(levels_.size(), 0);
+    std::vector<std::vector<int>> members(levels_.size());
     for (std::size_t k = 0; k < n; ++k) {
         if (size[k][0] < 0) continue;
         levelOf_[k] = static_cast<int>(std::lower_bound(classes.begin(), classes.end(), size[k], before) - classes.begin());
-        ++members[static_cast<std::size_t>(levelOf_[k])];
+        members[static_cast<std::size_t>(levelOf_[k])].push_back(static_cast<int>(k));
     }
-    for (std::size_t c = 0; c < levels_.size(); ++c) entries[c].reserve(2 * members[c]);
-    for (std::size_t k = 0; k < n; ++k) {
-        const int c = levelOf_[k];
-        if (c < 0) continue;
-        Level& level = levels_[static_cast<std::size_t>(c)];
-        for (int d = 0; d < 3; ++d)
-            level.box.lo[d] = std::min(level.box.lo[d], boxes[k].lo[d]),
-            level.box.hi[d] = std::max(level.box.hi[d], boxes[k].hi[d]);
-        std::int64_t first[3], last[3];
-        CellSpan(level, boxes[k].lo, boxes[k].hi, first, last);
-        for (std::int64_t z = first[2]; z <= last[2]; ++z)
-            for (std::int64_t y = first[1]; y <= last[1]; ++y)
-                for (std::int64_t x = first[0]; x <= last[0]; ++x)
-                    entries[static_cast<std::size_t>(c)].push_back({{{x, y, z}}, static_cast<int>(k)});
-    }
+    // Class by class, so that only one class's entries are held at a time.
+    std::vector<Entry> e;
     for (std::size_t c = 0; c < levels_.size(); ++c) {
-        std::vector<Entry>& e = entries[c];
+        Level& level = levels_[c];
+        std::size_t count = 0;
+        for (int k : members[c]) {
+            const AxisBox& b = boxes[static_cast<std::size_t>(k)];
+            std::int64_t first[3], last[3];
+            CellSpan(level, b.lo, b.hi, first, last);
+            count += static_cast<std::size_t>((last[0] - first[0] + 1) * (last[1] - first[1] + 1) * (last[2] - first[2] + 1));
+            for (int d = 0; d < 3; ++d)
+                level.box.lo[d] = std::min(level.box.lo[d], b.lo[d]), level.box.hi[d] = std::max(level.box.hi[d], b.hi[d]);
+        }
+        e.clear();
+        e.reserve(count);
+        for (int k : members[c]) {
+            std::int64_t first[3], last[3];
+            CellSpan(level, boxes[static_cast<std::size_t>(k)].lo, boxes[static_cast<std::size_t>(k)].hi, first, last);
+            for (std::int64_t z = first[2]; z <= last[2]; ++z)
+                for (std::int64_t y = first[1]; y <= last[1]; ++y)
+                    for (std::int64_t x = first[0]; x <= last[0]; ++x) e.push_back({{{x, y, z}}, k});
+        }
+        std::vector<int>().swap(members[c]);
         std::sort(e.begin(), e.end(), [](const Entry& a, const Entry& b) {
             for (int d = 0; d < 3; ++d)
                 if (a.key.c[d] != b.key.c[d]) return a.key.c[d] < b.key.c[d];
             return a.box < b.box;
         });
-        Level& level = levels_[c];
         level.listed.resize(e.size());
         for (std::size_t at = 0, end = 0; at < e.size(); at = end) {
             for (end = at + 1; end < e.size() && e[end].key == e[at].key;) ++end;
             level.filled.push_back({e[at].key, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end)});
         }
         for (std::size_t at = 0; at < e.size(); ++at) level.listed[at] = e[at].box;
-        std::vector<Entry>().swap(e);
         std::size_t slots = 2;
         while (slots < 2 * level.filled.size()) slots *= 2;
         level.table.assign(slots, 0);
