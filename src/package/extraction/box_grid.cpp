@@ -12,9 +12,10 @@ constexpr double kFarthestCell = 4.5e15;
 // rounding of any sum of a coordinate and the slack.
 constexpr double kRounding = 1e-14;
 
-bool FiniteBox(const AxisBox& b) {
+// Whether a box's coordinates are finite and its low sides not above its high ones.
+bool GriddableBox(const AxisBox& b) {
     for (int d = 0; d < 3; ++d)
-        if (!std::isfinite(b.lo[d]) || !std::isfinite(b.hi[d])) return false;
+        if (!std::isfinite(b.lo[d]) || !std::isfinite(b.hi[d]) || b.lo[d] > b.hi[d]) return false;
     return true;
 }
 
@@ -69,7 +70,7 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
     for (int d = 0; d < 3; ++d) {
         sizes.clear();
         for (const AxisBox& b : boxes)
-            if (FiniteBox(b)) sizes.push_back(Extent(b, d, slack));
+            if (GriddableBox(b)) sizes.push_back(Extent(b, d, slack));
         if (sizes.empty()) return;
         const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
         std::nth_element(sizes.begin(), middle, sizes.end());
@@ -86,7 +87,7 @@ BoxGrid::BoxGrid(const std::vector<AxisBox>& boxes, double slack)
     std::vector<Class> size(n, Class{-1, -1, -1});
     for (std::size_t k = 0; k < n; ++k) {
         const AxisBox& b = boxes[k];
-        if (!FiniteBox(b)) continue;
+        if (!GriddableBox(b)) continue;
         double lo[3], hi[3];
         Widened(static_cast<int>(k), lo, hi);
         Class c{0, 0, 0};

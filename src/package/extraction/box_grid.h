@@ -36,8 +36,9 @@ void ForMeetingBoxes(const std::vector<AxisBox>& boxes, double slack, const std:
 // for its partners in its own class and the classes after it, in the cells its
 // extent widened by the slack reaches (a few, or the filled cells of that
 // class where they are fewer), skipping a class whose boxes all lie away from
-// it. A box with a coordinate that is not finite, or too far from the origin
-// for its cells to be counted exactly, is kept apart and tried against every box.
+// it. A box with a coordinate that is not finite, a low side above its high
+// one, or too far from the origin for its cells to be counted exactly, is kept
+// apart and tried against every box.
 class BoxGrid {
 public:
     BoxGrid(const std::vector<AxisBox>& boxes, double slack);

@@ -31,8 +31,9 @@ AxisBox Box(double x, double y, double z, double sx, double sy, double sz) {
 }
 
 // Random boxes: most small, some ten and a thousand times larger, long thin
-// ones along each axis, flat ones and points, a few far away, a few with a
-// coordinate that is infinite or not a number, some repeated exactly.
+// ones along each axis, flat ones and points, a few whose low side lies above
+// their high one, a few far away, a few with a coordinate that is infinite or
+// not a number, some repeated exactly.
 std::vector<AxisBox> MixedBoxes(unsigned seed, int count, double side) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
@@ -44,6 +45,7 @@ std::vector<AxisBox> MixedBoxes(unsigned seed, int count, double side) {
         if (u(rng) < 0.2) size[rng() % 3] = 50 * side * u(rng);  // long and thin
         if (u(rng) < 0.1) size[rng() % 3] = 0;                    // flat
         if (u(rng) < 0.02) size[0] = size[1] = size[2] = 0;       // a point
+        if (u(rng) < 0.02) size[rng() % 3] = -s * u(rng);         // turned inside out
         AxisBox b = Box(x, y, z, size[0], size[1], size[2]);
         const double odd = u(rng);
         if (odd < 0.02) {
