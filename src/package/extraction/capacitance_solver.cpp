@@ -262,9 +262,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         consider(x, y);
         consider(y, x);
     });
-    for (std::vector<std::size_t>& list : near)
-        std::sort(list.begin(), list.end(),
-                  [&](std::size_t u, std::size_t v) { return items[u].lead < items[v].lead; });
+    // In lead and segment order, whatever order the grid gives them in (of
+    // two segments of a lead at the same gap, the first gives the facing width).
+    for (std::vector<std::size_t>& list : near) std::sort(list.begin(), list.end());
     // The size function of segment x on nodes along it, finer than the least
     // gap it follows (as 16 steps along it find it), and its integral of 1/h
     // from the start to each node (empty without neighbours).
