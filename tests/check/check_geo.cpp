@@ -8,7 +8,8 @@
 // rounds to 0.001).
 // geo l FILE [GROUND_MM]: the partial inductance matrix, written to the .L file;
 // prints "L MIN TYP MAX" of the diagonal in nH, then "matrix L I J VALUE" (nH).
-// Each of r, c and l first checks the input (each lead's sizes among it), then
+// Each of r, c and l first checks the input (each lead's sizes among it, and
+// for c and l leads that touch or meet the ground plane), then
 // prints the memory the run is estimated to take, on a line
 // "memory estimate: MB MB (...)", and refuses a run beyond the limit.
 // geo generate qfp|dil|sop PINS OUT.geo: generates the package model from the
@@ -50,11 +51,13 @@ void PrintMatrix(const char* letter, int n, const TDynamicMatrix& m, double scal
             std::cout << "matrix " << letter << " " << i << " " << j << " " << ExactNumber(m[i][j] * scale) << "\n";
 }
 
-// Checks the input (the leads' sizes among it), prints the memory the
+// Checks the input (the leads' sizes among it) and the geometry the solvers
+// cannot compute (leads that touch, the ground plane), prints the memory the
 // extraction is estimated to take, refuses it beyond the limit, then runs it:
 // "memory estimate: MB MB (... charge unknowns over ... panels, ... filaments)".
 void Extract(const ExtractionSettings& s, PackageState& p) {
     CheckExtractionInput(s, p);
+    CheckSolverGeometry(p, s);
     const ExtractionMemoryNeed need = EstimateExtractionMemory(p, s, s.computeC ? StrToVal(s.epsr) : 0);
     std::cout << "memory estimate: " << FixedDot(static_cast<double>(need.Bytes) / 1e6, 1, 1) << " MB ("
               << need.CapacitanceUnknowns << " charge unknowns over " << need.Panels << " panels, " << need.Filaments

@@ -1,5 +1,6 @@
 #include "package/extraction/capacitance_solver.h"
 
+#include "package/extraction/box_grid.h"
 #include "package/extraction/exact_integrals.h"
 #include "package/extraction/pair_kernel.h"
 #include "package/extraction/segment_body.h"
@@ -248,25 +249,22 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         if (A.body.length <= 0 || B.body.length <= 0) return;
         near[x].push_back(y);
     };
-    // Pairs whose widened boxes meet, swept along x.
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t x = 0; x < order.size(); ++x) order[x] = x;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return items[a].lo[0] < items[b].lo[0]; });
-    for (std::size_t u = 0; u < order.size(); ++u)
-        for (std::size_t v = u + 1; v < order.size() && items[order[v]].lo[0] <= items[order[u]].hi[0]; ++v) {
-            const std::size_t x = order[u], y = order[v];
-            if (items[x].lead == items[y].lead) continue;
-            bool apart = false;
-            for (int d = 1; d < 3; ++d)
-                apart = apart || items[x].hi[d] < items[y].lo[d] || items[y].hi[d] < items[x].lo[d];
-            if (apart) continue;
-            consider(x, y);
-            consider(y, x);
-        }
-    for (std::vector<std::size_t>& list : near)
-        std::sort(list.begin(), list.end(),
-                  [&](std::size_t u, std::size_t v) { return items[u].lead < items[v].lead; });
+    // Pairs whose widened boxes meet, from a grid of the boxes (linear in
+    // the boxes and the pairs, whatever the arrangement).
+    std::vector<AxisBox> boxes(items.size());
+    for (std::size_t x = 0; x < items.size(); ++x) {
+        std::copy(items[x].lo, items[x].lo + 3, boxes[x].lo);
+        std::copy(items[x].hi, items[x].hi + 3, boxes[x].hi);
+    }
+    ForMeetingBoxes(boxes, 0, [&](int a, int b) {
+        const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
+        if (items[x].lead == items[y].lead) return;
+        consider(x, y);
+        consider(y, x);
+    });
+    // In lead and segment order, whatever order the grid gives them in (of
+    // two segments of a lead at the same gap, the first gives the facing width).
+    for (std::vector<std::size_t>& list : near) std::sort(list.begin(), list.end());
     // The size function of segment x on nodes along it, finer than the least
     // gap it follows (as 16 steps along it find it), and its integral of 1/h
     // from the start to each node (empty without neighbours).

@@ -285,10 +285,12 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     const double epsr = settings.computeC ? StrToVal(settings.epsr) : 0;
     const double f = settings.computeR ? StrToVal(settings.freqMHz) * 1e6 : 0;
     const double sigma = settings.computeR ? StrToVal(settings.condMS) * 1e6 : 0;
-    // What the solvers will take, before they take any of it; its count is
-    // linear in the leads, the geometry check after it is not.
-    CheckExtractionMemory(EstimateExtractionMemory(package, settings, epsr), ExtractionMemoryLimit());
+    // The geometry the solvers cannot compute, then what they will take,
+    // before they take any of it. Both are linear in the leads, the estimate
+    // only for leads that stand apart (on leads heaped on one spot it would
+    // pair every lead with every other), which the check has made sure of.
     CheckSolverGeometry(package, settings);
+    CheckExtractionMemory(EstimateExtractionMemory(package, settings, epsr), ExtractionMemoryLimit());
 
     ComputeProgress progress(report.progress);
     const auto advance = [&](int done, int total) {

@@ -153,8 +153,8 @@ std::string InductanceMatrixProblem(const TDynamicMatrix& l, int n);
 
 // Runs the ticked extractions on the package (none ticked is refused). Everything that can be refused is
 // refused before any file is created, in this order: the input
-// (CheckExtractionInput), the memory estimate, then the geometry the solvers
-// cannot compute (CheckSolverGeometry); each result file is written whole or
-// not at all.
+// (CheckExtractionInput), the geometry the solvers cannot compute
+// (CheckSolverGeometry), then the memory estimate; each result file is written
+// whole or not at all.
 void ComputePackageParasitics(const ExtractionSettings& settings, const ExtractionReport& report,
                               PackageState& package);

@@ -1,5 +1,6 @@
 #include "package/extraction/geometry_check.h"
 
+#include "package/extraction/box_grid.h"
 #include "package/extraction/segment_body.h"
 #include "util/eng_number.h"
 #include "util/plain_decimal.h"
@@ -22,7 +23,7 @@ struct Hull {
     std::array<VectorType, 8> v;
     std::array<VectorType, 6> normal;
     std::array<VectorType, 6> edge;  // across the width, through the thickness, and the four along
-    double lo[3], hi[3];             // its extent along x, y and z
+    AxisBox box;                     // its extent along x, y and z
 };
 
 Hull MakeHull(const SegmentBody& s) {
@@ -40,26 +41,19 @@ Hull MakeHull(const SegmentBody& s) {
     h.normal[1] = s.along;
     // A long face holds corners k and k+1 of both sections.
     for (int k = 0; k < 4; ++k) h.normal[2 + k] = Cross(Minus(h.v[(k + 1) % 4], h.v[k]), h.edge[2 + k]);
-    for (int d = 0; d < 3; ++d) h.lo[d] = 1e300, h.hi[d] = -1e300;
+    for (int d = 0; d < 3; ++d) h.box.lo[d] = 1e300, h.box.hi[d] = -1e300;
     for (const VectorType& p : h.v) {
         const double c[3] = {p.x, p.y, p.z};
-        for (int d = 0; d < 3; ++d) h.lo[d] = std::min(h.lo[d], c[d]), h.hi[d] = std::max(h.hi[d], c[d]);
+        for (int d = 0; d < 3; ++d)
+            h.box.lo[d] = std::min(h.box.lo[d], c[d]), h.box.hi[d] = std::max(h.box.hi[d], c[d]);
     }
     return h;
-}
-
-// Whether two extents (a Hull's or a Piece's lo and hi) lie apart.
-template <class A, class B>
-bool ExtentsApart(const A& a, const B& b) {
-    for (int d = 0; d < 3; ++d)
-        if (a.hi[d] < b.lo[d] - kTouch || b.hi[d] < a.lo[d] - kTouch) return true;
-    return false;
 }
 
 // Whether two solids overlap or touch: no separating axis among their face
 // normals and the cross products of their edges.
 bool Meet(const Hull& A, const Hull& B) {
-    if (ExtentsApart(A, B)) return false;
+    if (!BoxesMeet(A.box, B.box, kTouch)) return false;
     std::vector<VectorType> axes(A.normal.begin(), A.normal.end());
     axes.insert(axes.end(), B.normal.begin(), B.normal.end());
     for (const VectorType& p : A.edge)
@@ -92,8 +86,8 @@ void CheckGroundPlane(const PackageState& package, double groundHeight) {
         const LeadType& lead = package.Leads[i];
         for (int k = 1; k <= Segments(lead); ++k) {
             const Hull h = MakeHull(SegmentFrame(lead, k));
-            lowest[i] = std::min(lowest[i], h.lo[2]);
-            highest[i] = std::max(highest[i], h.hi[2]);
+            lowest[i] = std::min(lowest[i], h.box.lo[2]);
+            highest[i] = std::max(highest[i], h.box.hi[2]);
         }
         bottom = std::min(bottom, lowest[i]);
     }
@@ -120,120 +114,6 @@ void CheckGroundPlane(const PackageState& package, double groundHeight) {
     }
 }
 
-namespace {
-// One segment's extent and whose segment it is.
-struct Piece {
-    int lead = 0, segment = 0;
-    double lo[3], hi[3];
-    bool Finite() const {
-        for (int d = 0; d < 3; ++d)
-            if (!std::isfinite(lo[d]) || !std::isfinite(hi[d])) return false;
-        return true;
-    }
-};
-
-// A uniform grid over the pieces' extents in the plane: each cell lists the
-// pieces whose extent (widened by the touching distance) reaches into it, so
-// two pieces whose extents meet share a cell. The cells are about as large as
-// the median piece, coarser when the pieces would otherwise fill too many
-// cells; a piece whose extent is not finite lies in no cell: it is listed on
-// its own and taken as near every piece.
-class PieceGrid {
-public:
-    explicit PieceGrid(const std::vector<Piece>& pieces) : pieces_(pieces) {
-        std::vector<double> sizes;
-        for (std::size_t k = 0; k < pieces.size(); ++k) {
-            if (!pieces[k].Finite()) {
-                wild_.push_back(static_cast<int>(k));
-                continue;
-            }
-            const Piece& h = pieces[k];
-            x0_ = std::min(x0_, h.lo[0]), x1_ = std::max(x1_, h.hi[0]);
-            y0_ = std::min(y0_, h.lo[1]), y1_ = std::max(y1_, h.hi[1]);
-            sizes.push_back(std::max(h.hi[0] - h.lo[0], h.hi[1] - h.lo[1]));
-        }
-        if (sizes.empty()) return;
-        x0_ -= 2 * kTouch, y0_ -= 2 * kTouch, x1_ += 2 * kTouch, y1_ += 2 * kTouch;
-        const double count = static_cast<double>(sizes.size());
-        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
-        const double w = x1_ - x0_, h = y1_ - y0_;
-        // At most about as many cells as pieces, and no more along a side.
-        cell_ = std::max({sizes[sizes.size() / 2], std::sqrt(w * h / count), std::max(w, h) / (count + 1)});
-        if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = std::max(1.0, std::max(w, h));
-        // Pieces far longer than most (long wires across the package) fill
-        // many cells each: the cells grow until the lists hold a few entries a piece.
-        const double most = 8 * count + 64;
-        while (Entries() > most && cell_ < std::max(w, h)) cell_ *= 2;
-        nx_ = Cell(x1_, x0_), ny_ = Cell(y1_, y0_);
-        first_.assign(static_cast<std::size_t>((nx_ + 1) * (ny_ + 1) + 1), 0);
-        ForEachFiniteCell([&](std::int64_t c, int) { ++first_[static_cast<std::size_t>(c) + 1]; });
-        for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
-        entries_.resize(static_cast<std::size_t>(first_.back()));
-        std::vector<std::int64_t> at(first_.begin(), first_.end() - 1);
-        ForEachFiniteCell([&](std::int64_t c, int k) {
-            std::int64_t& next = at[static_cast<std::size_t>(c)];
-            entries_[static_cast<std::size_t>(next++)] = k;
-        });
-    }
-
-    // The pieces whose extents may meet piece k's (k itself among them, some
-    // more than once): those of the cells it reaches into and those kept apart;
-    // every piece when k's own extent is not a number.
-    void Near(int k, std::vector<int>& out) const {
-        out.clear();
-        const Piece& p = pieces_[static_cast<std::size_t>(k)];
-        if (!p.Finite() || cell_ == 0) {
-            for (std::size_t q = 0; q < pieces_.size(); ++q) out.push_back(static_cast<int>(q));
-            return;
-        }
-        out = wild_;
-        ForCells(p, [&](std::int64_t c) {
-            for (std::int64_t e = first_[static_cast<std::size_t>(c)]; e < first_[static_cast<std::size_t>(c) + 1]; ++e)
-                out.push_back(entries_[static_cast<std::size_t>(e)]);
-        });
-    }
-
-private:
-    // The column (row) of a coordinate, from the grid's start.
-    std::int64_t Cell(double v, double origin) const {
-        const double c = std::floor((v - origin) / cell_);
-        return static_cast<std::int64_t>(std::clamp(c, 0.0, 1e15));
-    }
-    template <class F>
-    void ForCells(const Piece& h, F f) const {
-        const std::int64_t cx0 = Cell(h.lo[0] - kTouch, x0_), cx1 = std::min(nx_, Cell(h.hi[0] + kTouch, x0_));
-        const std::int64_t cy0 = Cell(h.lo[1] - kTouch, y0_), cy1 = std::min(ny_, Cell(h.hi[1] + kTouch, y0_));
-        for (std::int64_t cy = cy0; cy <= cy1; ++cy)
-            for (std::int64_t cx = cx0; cx <= cx1; ++cx) f(cy * (nx_ + 1) + cx);
-    }
-    template <class F>
-    void ForEachFiniteCell(F f) const {
-        for (std::size_t k = 0; k < pieces_.size(); ++k)
-            if (pieces_[k].Finite()) ForCells(pieces_[k], [&](std::int64_t c) { f(c, static_cast<int>(k)); });
-    }
-    // The cell entries the pieces would take at the current cell size.
-    double Entries() const {
-        double n = 0;
-        for (const Piece& p : pieces_) {
-            if (!p.Finite()) continue;
-            const auto cells = [&](int d, double origin) {
-                return std::floor((p.hi[d] + kTouch - origin) / cell_) -
-                       std::floor((p.lo[d] - kTouch - origin) / cell_) + 1;
-            };
-            n += cells(0, x0_) * cells(1, y0_);
-        }
-        return n;
-    }
-
-    const std::vector<Piece>& pieces_;
-    std::vector<int> wild_;
-    double x0_ = 1e300, x1_ = -1e300, y0_ = 1e300, y1_ = -1e300, cell_ = 0;
-    std::int64_t nx_ = 0, ny_ = 0;  // the last column and row
-    std::vector<std::int64_t> first_;  // of each cell's entries, and the end
-    std::vector<int> entries_;
-};
-}  // namespace
-
 bool SegmentBodiesMeet(const SegmentBody& a, const SegmentBody& b) { return Meet(MakeHull(a), MakeHull(b)); }
 
 std::optional<LeadsMeeting> FirstLeadsMeeting(const PackageState& package) {
@@ -244,53 +124,64 @@ std::optional<LeadsMeeting> FirstLeadsMeeting(const PackageState& package) {
     std::vector<int> firstPiece(static_cast<std::size_t>(n) + 2, 0);  // of each lead, and the end
     const auto firstOf = [&](int i) { return firstPiece[static_cast<std::size_t>(i)]; };
     for (int i = 1; i <= n; ++i) firstPiece[static_cast<std::size_t>(i) + 1] = firstOf(i) + Segments(package.Leads[i]);
-    std::vector<Piece> pieces(static_cast<std::size_t>(firstOf(n + 1)));
-    const auto piece = [&](int k) -> Piece& { return pieces[static_cast<std::size_t>(k)]; };
-    const auto solid = [&](const Piece& p) { return MakeHull(SegmentFrame(package.Leads[p.lead], p.segment)); };
+    const int count = firstOf(n + 1);
+    std::vector<AxisBox> extents(static_cast<std::size_t>(count));
+    std::vector<int> leadOf(static_cast<std::size_t>(count));
     for (int i = 1; i <= n; ++i)
         for (int k = 1; k <= Segments(package.Leads[i]); ++k) {
-            Piece& p = piece(firstOf(i) + k - 1);
-            p.lead = i;
-            p.segment = k;
-            const Hull h = solid(p);
-            std::copy(h.lo, h.lo + 3, p.lo);
-            std::copy(h.hi, h.hi + 3, p.hi);
+            const int at = firstOf(i) + k - 1;
+            extents[static_cast<std::size_t>(at)] = MakeHull(SegmentFrame(package.Leads[i], k)).box;
+            leadOf[static_cast<std::size_t>(at)] = i;
         }
-    const PieceGrid grid(pieces);
-    // Lead by lead, the pieces of later leads whose extents meet one of its
-    // own, tried in the order of a search over all pairs (the other lead, the
-    // own segment, the other's segment): the first pair that meets is the one
-    // that search finds.
+    const auto lead = [&](int piece) { return leadOf[static_cast<std::size_t>(piece)]; };
+    const auto segment = [&](int piece) { return piece - firstOf(lead(piece)) + 1; };
+    const BoxGrid grid(extents, kTouch);
+    // A pair of pieces in the order of a search over all pairs: the earlier
+    // lead, the later lead, the earlier lead's segment, the later lead's.
     struct Pair {
-        int other, own;  // pieces
+        int one, other;  // pieces of the earlier and the later lead
     };
-    std::vector<int> near;
+    const auto before = [&](const Pair& x, const Pair& y) {
+        if (lead(x.one) != lead(y.one)) return lead(x.one) < lead(y.one);
+        if (lead(x.other) != lead(y.other)) return lead(x.other) < lead(y.other);
+        return x.one != y.one ? x.one < y.one : x.other < y.other;
+    };
+    // Lead by lead, the pairs its pieces own in the grid (each pair of
+    // extents that meet is owned by one of its two pieces), tried in that
+    // order until one meets. Once a pair meets, only pairs before it are
+    // looked for: those with pieces of leads up to a bound, so that a later
+    // lead looks only at the few entries of its cells below that bound (a
+    // thousand leads on one spot: the first two meet, and every later lead
+    // finds nothing to try).
+    std::optional<Pair> best;
     std::vector<Pair> pairs;
-    std::vector<Hull> own;
     for (int i = 1; i <= n; ++i) {
-        const int first = firstOf(i), end = firstOf(i + 1);
-        pairs.clear();
-        for (int a = first; a < end; ++a) {
-            grid.Near(a, near);
-            std::sort(near.begin(), near.end());
-            near.erase(std::unique(near.begin(), near.end()), near.end());
-            for (int b : near)
-                if (piece(b).lead > i && !ExtentsApart(piece(a), piece(b))) pairs.push_back({b, a});
+        // The pieces a pair with lead i may have to come before the best one.
+        int bound = count;
+        if (best) {
+            const int one = lead(best->one), other = lead(best->other);
+            bound = i == one ? firstOf(other + 1) : i <= other ? firstOf(one + 1) : firstOf(one);
         }
-        if (pairs.empty()) continue;
-        std::sort(pairs.begin(), pairs.end(), [&](const Pair& x, const Pair& y) {
-            if (piece(x.other).lead != piece(y.other).lead) return piece(x.other).lead < piece(y.other).lead;
-            return x.own != y.own ? x.own < y.own : x.other < y.other;
-        });
-        own.clear();
-        for (int a = first; a < end; ++a) own.push_back(solid(piece(a)));
-        for (const Pair& pr : pairs) {
-            const Piece& q = piece(pr.other);
-            if (Meet(own[static_cast<std::size_t>(pr.own - first)], solid(q)))
-                return LeadsMeeting{i, pr.own - first + 1, q.lead, q.segment};
+        if (bound == 0) break;
+        pairs.clear();
+        for (int a = firstOf(i); a < firstOf(i + 1); ++a)
+            grid.VisitOwned(a, 0, bound, [&](int b) {
+                if (lead(b) == i) return;
+                const Pair p = lead(b) < i ? Pair{b, a} : Pair{a, b};
+                if (!best || before(p, *best)) pairs.push_back(p);
+            });
+        std::sort(pairs.begin(), pairs.end(), before);
+        for (const Pair& p : pairs) {
+            if (best && !before(p, *best)) break;
+            if (Meet(MakeHull(SegmentFrame(package.Leads[lead(p.one)], segment(p.one))),
+                     MakeHull(SegmentFrame(package.Leads[lead(p.other)], segment(p.other))))) {
+                best = p;
+                break;
+            }
         }
     }
-    return std::nullopt;
+    if (!best) return std::nullopt;
+    return LeadsMeeting{lead(best->one), segment(best->one), lead(best->other), segment(best->other)};
 }
 
 void CheckLeadsApart(const PackageState& package) {

@@ -19,8 +19,9 @@ bool SegmentBodiesMeet(const SegmentBody& a, const SegmentBody& b);
 
 // The first two leads (in lead order) whose segments' bodies overlap or touch,
 // and which segment of each: none when every lead stands apart. The same pair
-// as trying every two leads in turn, found from a grid over the segments'
-// extents: a package of 100,000 leads is checked in seconds.
+// as trying every two leads in turn, found from a grid of the segments'
+// extents (BoxGrid): 100,000 leads in rows, 10,000 stacked at one spot or
+// 50,000 heaped on one spot are checked in seconds.
 struct LeadsMeeting {
     int lead = 0, segment = 0;            // the one
     int otherLead = 0, otherSegment = 0;  // the other

@@ -285,17 +285,24 @@ TEST_F(CheckGeo, SizesNotAboveZeroAreRefusedByTheirLineAtOnce) {
     }
 }
 
-// A package file of `count` leads 0.5 mm apart along x, each a lead piece and a
-// bonding wire.
-std::string ManyLeads(int count) {
+// Where ManyLeads puts its leads.
+enum class Row { AlongX, AlongY, OnOneSpot };
+
+// A package file of `count` leads 0.5 mm apart along x (or along y, or all on
+// one spot), each a lead piece and a bonding wire.
+std::string ManyLeads(int count, Row row = Row::AlongX) {
     std::string text = "Package Model Description\r\nDATE 14/12/2026 09:00:00\r\n\r\nPCKTYPE(QFP)\r\nNBPIN(" +
                        std::to_string(count) +
                        ")\r\nPCKINFO(500000,500,140)\r\nDIENB(1)\r\nDIECENTER(0,0,0)\r\nDIEWIDTH(1000)\r\n"
                        "DIELENGTH(1000)\r\nDIEHEIGHT(700)\r\n";
     for (int i = 1; i <= count; ++i) {
-        const std::string x = std::to_string(50 * i);
-        text += "PIN(" + std::to_string(i) + ")\r\nLEADRECT(" + x + ",0,70," + x + ",300,70)\r\nLARG(20)\r\nEPAI(10)\r\nBOND(" +
-                x + ",300,70," + x + ",400,70)\r\nRAY(12)\r\n";
+        const std::string a = std::to_string(row == Row::OnOneSpot ? 50 : 50 * i);
+        // x,y of a point `along` (1/100 mm) along the lead.
+        const auto at = [&](const char* along) {
+            return row == Row::AlongY ? std::string(along) + "," + a : a + "," + along;
+        };
+        text += "PIN(" + std::to_string(i) + ")\r\nLEADRECT(" + at("0") + ",70," + at("300") +
+                ",70)\r\nLARG(20)\r\nEPAI(10)\r\nBOND(" + at("300") + ",70," + at("400") + ",70)\r\nRAY(12)\r\n";
     }
     return text + "END OF GEOMETRY\r\n";
 }
@@ -313,18 +320,35 @@ TEST_F(CheckGeo, TenThousandLeadsAreRefusedWithoutTheirMemory) {
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/large.C"));
 }
 
-// 100,000 leads (about 4,900 GB for the capacitance matrix) are refused by the
-// estimate, which is linear in the leads, before the geometry check that
-// compares them: within seconds (it took 66 s, a million leads more than 120 s;
-// the limit leaves room for a loaded machine and checked builds).
+// 100,000 leads side by side along x or along y (about 4,900 GB for the
+// capacitance matrix) are refused by the estimate, 50,000 leads on one spot
+// by the geometry check before it: within seconds each (the estimate took 39 s
+// for the row along y and 61 s on one spot, the check over the plane 66 s for
+// the row; the limit leaves room for a loaded machine and checked builds).
 TEST_F(CheckGeo, HundredThousandLeadsAreRefusedWithinSeconds) {
-    const std::string geo = Write("huge.geo", ManyLeads(100000));
-    const auto run = check_test::RunCheck({"geo", "c", geo}, 30);
-    ASSERT_FALSE(run.timedOut) << "no answer within 30 s";
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err.rfind("rudevi-check: The extraction needs about ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("GB of memory (a capacitance matrix of "), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(Folder() + "/huge.C"));
+    const struct {
+        const char* what;
+        int count;
+        Row row;
+        const char* refusal;
+    } cases[] = {
+        {"along x", 100000, Row::AlongX, "rudevi-check: The extraction needs about "},
+        {"along y", 100000, Row::AlongY, "rudevi-check: The extraction needs about "},
+        {"on one spot", 50000, Row::OnOneSpot,
+         "rudevi-check: Lead 1 (1) and lead 2 (2) touch or overlap (segment 1 of the one, segment 1 of the other)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string geo = Write("huge.geo", ManyLeads(c.count, c.row));
+        const auto run = check_test::RunCheck({"geo", "c", geo}, 30);
+        ASSERT_FALSE(run.timedOut) << "no answer within 30 s";
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err.rfind(c.refusal, 0), 0u) << run.err;
+        if (c.row != Row::OnOneSpot) {
+            EXPECT_NE(run.err.find("GB of memory (a capacitance matrix of "), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(Folder() + "/huge.C"));
+    }
 }
 
 }  // namespace

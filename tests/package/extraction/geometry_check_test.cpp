@@ -3,6 +3,7 @@
 #include "../bar_model.h"
 #include "common/test_folder.h"
 #include "package/extraction/extraction.h"
+#include "package/extraction/extraction_memory.h"
 #include "package/extraction/geometry_check.h"
 #include "package/extraction/segment_body.h"
 #include "package/model/lead_generators.h"
@@ -199,11 +200,87 @@ PackageState RandomLeads(unsigned seed, int count, double side) {
     return p;
 }
 
+// Arrangements that defeat a grid over the plane or over the whole extent,
+// or a sweep along one axis, each with one pair of leads that touch: leads of
+// ten vertical pieces stacked at one spot, a grid of BGA leads beside one lead
+// 2e7 mm away, rows of leads side by side along x and along y (each a lead and
+// a bonding wire), identical leads on one spot.
+struct Arrangement {
+    const char* what;
+    std::function<void(PackageState&, int)> build;  // of so many leads
+    int small, large;                               // sizes for the search over all pairs, and timed
+    std::function<std::vector<int>(int)> first;     // lead, segment, other lead, other segment, of so many leads
+    bool estimated;  // whether the memory estimate is asked too (leads on one spot are refused before it)
+};
+
+void Stacked(PackageState& p, int count) {
+    ResetLeads(p, count);
+    for (int i = 1; i <= count; ++i) {
+        const double z = 1.2 * i;
+        for (int k = 0; k < 10; ++k) {
+            // The last but one reaches into the last.
+            const double top = z + 0.1 * (k + 1) + (i == count - 1 && k == 9 ? 0.25 : 0);
+            AddRound(p, i, Via, {0, 0, z + 0.1 * k}, {0, 0, top}, 0.1);
+        }
+    }
+}
+
+void BesideOneFarAway(PackageState& p, int count) {
+    ResetLeads(p, count);
+    AddBar(p, 1, {2e7, 0, 0.5}, {2e7 + 1, 0, 0.5}, 0.2, 0.1);
+    double x = 0, y = 0;
+    for (int i = 2; i <= count; ++i) {
+        // A hundred to a row, the last right after the last but one.
+        if (i < count) x = (i - 2) % 100, y = (i - 2) / 100;
+        else x += 1;
+        AddRound(p, i, Ball, {x, y, -0.25}, {x, y, -0.25}, 0.5);
+        AddRound(p, i, Via, {x, y, 0}, {x, y, 0.4}, 0.2);
+        // The track lies on its via's top; the last but one reaches the next via.
+        AddBar(p, i, {x, y, 0.405}, {x + (i == count - 1 ? 0.95 : 0.4), y, 0.405}, 0.1, 0.02);
+    }
+}
+
+// Leads 0.5 mm apart along x (turned: along y), the last 0.15 mm beside the last but one.
+void SideBySide(PackageState& p, int count, bool alongY) {
+    ResetLeads(p, count);
+    const auto at = [&](double across, double along, double z) {
+        return alongY ? VectorType{along, across, z} : VectorType{across, along, z};
+    };
+    for (int i = 1; i <= count; ++i) {
+        const double a = i < count ? 0.5 * i : 0.5 * (count - 1) + 0.15;
+        AddBar(p, i, at(a, 0, 0.7), at(a, 3, 0.7), 0.2, 0.1);
+        AddBond(p, i, at(a, 3, 0.7), at(a, 4, 0.7), 0.024);
+    }
+}
+
+void OnOneSpot(PackageState& p, int count) {
+    ResetLeads(p, count);
+    for (int i = 1; i <= count; ++i) {
+        AddBar(p, i, {0, 0, 0.5}, {1, 0, 0.5}, 0.3, 0.1);
+        AddBar(p, i, {1, 0, 0.5}, {4, 0, 0.5}, 0.2, 0.1);
+        AddBond(p, i, {4, 0, 0.5}, {5, 0, 0.8}, 0.025);
+    }
+}
+
+const std::vector<Arrangement>& Arrangements() {
+    static const std::vector<Arrangement> all = {
+        {"leads stacked at one spot", Stacked, 120, 10000, [](int n) { return std::vector<int>{n - 1, 10, n, 1}; }, true},
+        {"leads beside one far away", BesideOneFarAway, 400, 20001,
+         [](int n) { return std::vector<int>{n - 1, 3, n, 2}; }, true},
+        {"leads side by side along x", [](PackageState& p, int n) { SideBySide(p, n, false); }, 400, 100000,
+         [](int n) { return std::vector<int>{n - 1, 1, n, 1}; }, true},
+        {"leads side by side along y", [](PackageState& p, int n) { SideBySide(p, n, true); }, 400, 100000,
+         [](int n) { return std::vector<int>{n - 1, 1, n, 1}; }, true},
+        {"leads on one spot", OnOneSpot, 400, 50000, [](int) { return std::vector<int>{1, 1, 2, 1}; }, false},
+    };
+    return all;
+}
+
 // The grid finds the pair that trying every two leads finds. Each model is
 // checked again after each pair found without the later lead of the pair, so
 // every contact comes to the front in turn: random leads sparse and dense,
-// generated packages whose leads touch, leads stacked at one place and a row
-// of leads along x.
+// generated packages whose leads touch, leads stacked at one place, a row
+// of leads along x, and the large arrangements at a smaller size.
 TEST(SolverGeometry, GridFindsWhatEveryPairFinds) {
     std::vector<std::pair<std::string, PackageState>> models;
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -219,6 +296,18 @@ TEST(SolverGeometry, GridFindsWhatEveryPairFinds) {
     for (int i = 1; i <= 300; ++i) AddBar(row, i, {0.3 * i, 0, 0}, {0.3 * i + 0.25 + (i % 4) * 0.02, 0, 0}, 0.1, 0.1);
     models.emplace_back("stacked vias", stack);
     models.emplace_back("row along x", row);
+    for (const Arrangement& a : Arrangements()) {
+        PackageState p;
+        a.build(p, a.small);
+        // The pair the timed test expects at the large size is the one the
+        // search over all pairs finds at the small size.
+        const std::optional<LeadsMeeting> every = EveryPairMeeting(p);
+        ASSERT_TRUE(every.has_value()) << a.what;
+        EXPECT_EQ(std::vector<int>({every->lead, every->segment, every->otherLead, every->otherSegment}),
+                  a.first(a.small))
+            << a.what;
+        models.emplace_back(a.what, std::move(p));
+    }
     for (auto& [what, p] : models) {
         SCOPED_TRACE(what);
         int found = 0;
@@ -259,6 +348,58 @@ TEST(SolverGeometry, HundredThousandLeadsAreCheckedWithinSeconds) {
     ASSERT_TRUE(m.has_value());
     EXPECT_EQ(std::vector<int>({m->lead, m->segment, m->otherLead, m->otherSegment}),
               std::vector<int>({99999, 3, 100000, 2}));
+}
+
+// The large arrangements within seconds each (the grid over the plane took 54 s
+// for 2,000 leads stacked at one spot and gave no answer for 10,000 within
+// 300 s; the estimate's sweep along x took 39 s for 100,000 leads side by side
+// along y, 61 s for 50,000 on one spot): the check finds the one pair that
+// touches, the extraction refuses it naming that pair, and the memory
+// estimate is made.
+TEST(SolverGeometry, LargeArrangementsAreAnsweredWithinSeconds) {
+    const auto secondsOf = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (const Arrangement& a : Arrangements()) {
+        SCOPED_TRACE(a.what);
+        TestFolder dir("large");
+        PackageState p;
+        a.build(p, a.large);
+        p.CurrentGeoFile = dir.Path() + "/large.geo";
+        std::optional<LeadsMeeting> m;
+        const double check = secondsOf([&] { m = FirstLeadsMeeting(p); });
+        RecordProperty(std::string(a.what) + " check seconds", std::to_string(check));
+        EXPECT_LT(check, 20);
+        ASSERT_TRUE(m.has_value());
+        const std::vector<int> want = a.first(a.large);
+        EXPECT_EQ(std::vector<int>({m->lead, m->segment, m->otherLead, m->otherSegment}), want);
+        ExtractionSettings s;
+        s.computeC = true;
+        std::string refusal;
+        const double extraction = secondsOf([&] {
+            try {
+                ComputePackageParasitics(s, {}, p);
+            } catch (const ExtractionRefused& e) {
+                refusal = e.what();
+            }
+        });
+        RecordProperty(std::string(a.what) + " extraction seconds", std::to_string(extraction));
+        EXPECT_LT(extraction, 30);
+        EXPECT_EQ(refusal.rfind("Lead " + std::to_string(want[0]) + " (" + std::to_string(want[0]) + ") and lead " +
+                                    std::to_string(want[2]) + " (" + std::to_string(want[2]) + ") touch or overlap (segment " +
+                                    std::to_string(want[1]) + " of the one, segment " + std::to_string(want[3]),
+                                0),
+                  0u)
+            << refusal;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+        if (a.estimated) {
+            const double estimate = secondsOf([&] { EstimateExtractionMemory(p, s, 4.5); });
+            RecordProperty(std::string(a.what) + " estimate seconds", std::to_string(estimate));
+            EXPECT_LT(estimate, 20);
+        }
+    }
 }
 
 }  // namespace
