@@ -51,10 +51,14 @@ constexpr double kFinest = 0.3;
 constexpr int kMostPieces = 24;
 constexpr double kGentle = 0.2;
 constexpr double kAddedShare = 0.2;
-constexpr double kAddedLeast = 200;
-// A cut bar's two broad faces hold a charge density on each half of their
-// width (a neighbour facing it offset or narrower draws it to one side).
-constexpr int kBroadHalves = 2;
+constexpr double kAddedLeast = 500;
+// A cut bar's two broad faces hold a charge density on each of a few parts
+// across their width: at least two (a neighbour facing it offset draws the
+// charge to one side), as many as the face is wide over the width a narrower
+// neighbour draws its charge to (its own and a gap on either side), at most
+// kMostAcross.
+constexpr int kLeastAcross = 2;
+constexpr int kMostAcross = 8;
 // A lead goes on straight past a segment's end into a segment within about
 // 10 degrees of its direction (cosine kStraightOn), which meets the end within
 // kEndSlack (mm): the end is no end of the conductor.
@@ -97,18 +101,26 @@ struct PanelSink {
 };
 
 // A box cell: centre c on its axis, the axis along `along`, cl long; its
-// section spans a (size sa) and b (size sb). The four long faces, each cut in
-// `strips` strips across, go into faces[0..3].
+// section spans a (size sa) and b (size sb). The four long faces go into
+// faces[0..3], the two spanning b cut in `strips` strips across, the two
+// spanning a (the broad faces) in `broadStrips`.
 void BoxCell(std::array<std::vector<Rect>, 4>& faces, Vec c, Vec along, double cl, Vec a, double sa, Vec b,
-             double sb, int strips) {
+             double sb, int strips, int broadStrips) {
     for (int q = 0; q < strips; ++q) {
-        const double ta = -sa / 2 + (q + 0.5) * sa / strips, tb = -sb / 2 + (q + 0.5) * sb / strips;
+        const double tb = -sb / 2 + (q + 0.5) * sb / strips;
         faces[0].push_back({c + (-sa / 2) * a + tb * b, along, b, cl, sb / strips});
-        faces[1].push_back({c + (sb / 2) * b + ta * a, along, a, cl, sa / strips});
         faces[2].push_back({c + (sa / 2) * a + tb * b, along, b, cl, sb / strips});
-        faces[3].push_back({c + (-sb / 2) * b + ta * a, along, a, cl, sa / strips});
+    }
+    for (int q = 0; q < broadStrips; ++q) {
+        const double ta = -sa / 2 + (q + 0.5) * sa / broadStrips;
+        faces[1].push_back({c + (sb / 2) * b + ta * a, along, a, cl, sa / broadStrips});
+        faces[3].push_back({c + (-sb / 2) * b + ta * a, along, a, cl, sa / broadStrips});
     }
 }
+
+// The strips across a broad face of a piece whose charge is free on `across`
+// parts of it: at least 4, a whole number of them a part.
+int BroadStrips(int across) { return across * ((4 + across - 1) / across); }
 
 Vec V(const VectorType& v) { return {v.x, v.y, v.z}; }
 
@@ -135,27 +147,29 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
     t.nb_cell = CapacitanceCellCount(body.length, lambda);
     const int strips = 4 * refine;
     for (const ChargePiece& piece : pieces) {
-        const int cells = piece.cells * refine;
+        const int cells = piece.cells * refine, broad = BroadStrips(piece.across) * refine;
         const double from = piece.from * body.length, cl = (piece.to - piece.from) * body.length / cells;
         std::array<std::vector<Rect>, 4> faces;
         for (int v = 1; v <= cells; ++v) {
             const double s = from + (v - 0.5) * cl, f = s / body.length;
             const Vec c = V(body.start) + s * V(body.along);
-            BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips);
+            BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips,
+                    broad);
         }
-        // The piece's unknowns (ChargePiece::Unknowns): a group for each face,
-        // each half of a broad face of a cut bar, or one for the whole
-        // surface of a round segment.
-        const bool halves = piece.Unknowns(t.typ) > 4;
+        // The piece's unknowns (ChargePiece::Unknowns): a group for each face
+        // and for each part across a broad face of a cut bar, or one for the
+        // whole surface of a round segment in one piece.
+        const int unknowns = piece.Unknowns(t.typ);
         for (int f : {0, 2, 1, 3}) {
-            const bool split = halves && (f == 1 || f == 3);
-            for (int half = 0; half < (split ? 2 : 1); ++half) {
-                if (f == 0 || piece.Unknowns(t.typ) > 1) out.NewGroup();
-                // A cell's strips of the face (of the half) together.
+            const int across = unknowns > 4 && (f == 1 || f == 3) ? piece.across : 1;
+            const int n = f == 1 || f == 3 ? broad : strips, part = n / across;
+            for (int u = 0; u < across; ++u) {
+                if (f == 0 || unknowns > 1) out.NewGroup();
+                // A cell's strips of the face (of the part) together.
                 for (std::size_t k = 0; k < faces[f].size(); ++k) {
-                    const int q = static_cast<int>(k % static_cast<std::size_t>(strips));
-                    if (split && (q < strips / 2) != (half == 0)) continue;
-                    if (q == (split && half == 1 ? strips / 2 : 0)) out.NewCluster();
+                    const int q = static_cast<int>(k % static_cast<std::size_t>(n));
+                    if (q / part != u) continue;
+                    if (q == u * part) out.NewCluster();
                     out.Add(faces[f][k]);
                 }
             }
@@ -186,9 +200,11 @@ struct Conductor {
 // the body of b: the distance from that point to b's centre line (run on past
 // b's ends where b's lead goes on straight) less both half extents along it;
 // and how wide the two face each other across it (the narrower of their
-// sections' extents across the gap, normal to a's centre line).
+// sections' extents across the gap, normal to a's centre line); and how wide
+// a band of a's width b's section covers (its width over the sine of the
+// angle between the two, at most a's width).
 struct Facing {
-    double gap = 0, width = 0;
+    double gap = 0, width = 0, band = 0;
 };
 Facing Gap(const Conductor& a, double s, const Conductor& b) {
     const VectorType p = vec::Plus(a.body.start, s, a.body.along);
@@ -199,16 +215,18 @@ Facing Gap(const Conductor& a, double s, const Conductor& b) {
     // (Across the gap and a's centre line, b reaches as far as its length
     // runs that way; the width shrinks to nothing where b lies ahead of a.)
     const VectorType n = d > 0 ? vec::Scale(1 / d, r) : a.body.b, across = vec::Cross(a.body.along, n);
-    const double width =
-        std::min(2 * HalfExtent(a.body, across, fa),
-                 2 * HalfExtent(b.body, across, fb) + std::fabs(vec::Dot(across, b.body.along)) * b.body.length);
-    if (!(d > 0)) return {-Size(a.body) - Size(b.body), width};
-    return {d - HalfExtent(a.body, n, fa) - HalfExtent(b.body, n, fb), width};
+    const double own = 2 * HalfExtent(a.body, across, fa), other = 2 * HalfExtent(b.body, across, fb);
+    const double width = std::min(own, other + std::fabs(vec::Dot(across, b.body.along)) * b.body.length);
+    const double sine = vec::Norm(vec::Cross(a.body.along, b.body.along));
+    const double band = other >= own * sine ? own : other / sine;
+    if (!(d > 0)) return {-Size(a.body) - Size(b.body), width, band};
+    return {d - HalfExtent(a.body, n, fa) - HalfExtent(b.body, n, fb), width, band};
 }
 }  // namespace
 
 int ChargePiece::Unknowns(ConnexType typ) const {
-    return CapacitanceUnknownsOfSegment(typ) + (fine && !Round(typ) ? kBroadHalves : 0);
+    if (!fine) return CapacitanceUnknownsOfSegment(typ);
+    return Round(typ) ? 4 : 2 + 2 * across;
 }
 
 std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr) {
@@ -268,7 +286,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     // The size function of segment x on nodes along it, finer than the least
     // gap it follows (as 16 steps along it find it), and its integral of 1/h
     // from the start to each node (empty without neighbours).
-    std::vector<double> h, gap, facing, nearest;
+    std::vector<double> h, gap, facing, band, nearest;
+    // The parts across each broad face of a cut segment.
+    std::vector<int> across(items.size(), kLeastAcross);
     const auto integral = [&](std::size_t x, std::vector<double>& sum) {
         const Conductor& A = items[x];
         const double L = A.body.length;
@@ -303,11 +323,12 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);
+            band.assign(h.size(), 0.0);
             for (std::size_t m = first; m < last; ++m) {
                 const Conductor& B = items[near[x][m]];
                 for (int k = 0; k <= M; ++k) {
                     const Facing f = Gap(A, k * ds, B);
-                    if (f.gap < gap[k]) gap[k] = f.gap, facing[k] = f.width;
+                    if (f.gap < gap[k]) gap[k] = f.gap, facing[k] = f.width, band[k] = f.band;
                 }
             }
             const double reach = kReach * size, least = *std::min_element(gap.begin(), gap.end());
@@ -319,6 +340,13 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 const double rate = std::fabs(gap[k1] - gap[k0]) / ((k1 - k0) * ds) * std::min(1.0, inside(k) / g);
                 const double felt = rate * rate / (rate + kGentle) * facing[k] / (facing[k] + g);
                 if (felt > 0) h[k] = std::min(h[k], kPieceShare * g / felt / fade);
+                // (The band a narrower neighbour draws the charge to: its own
+                // width and a gap on either side.)
+                if (gap[k] < reach) {
+                    const double parts = std::ceil(A.body.WidthAt(k * ds / L) / (band[k] + 2 * std::max(gap[k], 0.0)));
+                    if (!(parts < kMostAcross)) across[x] = kMostAcross;
+                    else across[x] = std::max(across[x], static_cast<int>(parts));
+                }
             }
         }
         for (int k = 1; k <= M; ++k) h[k] = std::min(h[k], h[k - 1] + kGrowth * ds);
@@ -345,7 +373,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         std::int64_t more = 0;
         for (std::size_t x = 0; x < items.size(); ++x)
             if (const int pieces = count(total[x], c); pieces > 1)
-                more += pieces * ChargePiece{0, 1, 1, true}.Unknowns(items[x].typ) -
+                more += pieces * ChargePiece{0, 1, 1, true, across[x]}.Unknowns(items[x].typ) -
                         CapacitanceUnknownsOfSegment(items[x].typ);
         return more;
     };
@@ -381,7 +409,8 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         bounds.push_back(L);
         for (int q = 0; q < pieceCount; ++q)
             out.push_back({bounds[q] / L, bounds[q + 1] / L,
-                           std::max(1, static_cast<int>(std::lround((bounds[q + 1] - bounds[q]) / cell))), true});
+                           std::max(1, static_cast<int>(std::lround((bounds[q + 1] - bounds[q]) / cell))), true,
+                           Round(A.typ) ? 1 : across[x]});
     }
     return pieces;
 }
@@ -584,7 +613,7 @@ CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double eps
         for (int k = 1; k <= segments; ++k) {
             for (const ChargePiece& p : pieces[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) {
                 size.Unknowns += p.Unknowns(lead.tronc_tab[k].typ);
-                size.Panels += 4 * strips * static_cast<std::int64_t>(p.cells) * refine;
+                size.Panels += 2 * (strips + BroadStrips(p.across) * refine) * static_cast<std::int64_t>(p.cells) * refine;
             }
             for (int e = 0; e < 2; ++e)
                 if (FreeEnd(bodies, segments, k, e)) {

@@ -3,8 +3,9 @@
 // along its length into cells, where its body lies (segment_body.h), and each
 // cell's four long faces into four panels each; a lead's free ends are closed
 // by a cap of 4 x 4 panels. The charge is unknown per face of a piece of a
-// segment (per half of a broad face of a cut bar, per piece for the round
-// kinds) and per cap, uniform over it: a
+// segment (per part across a broad face of a cut bar, the more parts the
+// narrower a neighbour facing it; per piece for the round kinds where they are
+// not cut) and per cap, uniform over it: a
 // segment is one piece where the gap to every other lead stays the same along
 // it, and is cut into pieces graded by that gap where it changes (a
 // neighbour beginning or ending over or beside it, one crossing it at any
@@ -56,9 +57,8 @@ double CapacitanceMeshWavelength(double epsr);
 
 // The charge unknowns of a segment in one piece: one for each of a bar's four
 // faces (the charge gathers on the face that looks at a neighbour), one for
-// the whole surface of a round segment (ball, via, bonding wire). A cut bar's
-// pieces hold one for each half of its two broad faces besides
-// (ChargePiece::Unknowns).
+// the whole surface of a round segment (ball, via, bonding wire). A cut
+// segment's pieces hold more (ChargePiece::Unknowns).
 int CapacitanceUnknownsOfSegment(ConnexType typ);
 
 // A piece of a segment's length (fractions from..to of it) cut into `cells`
@@ -72,8 +72,10 @@ struct ChargePiece {
     double from = 0, to = 1;
     int cells = 1;
     bool fine = false;
-    // Its charge unknowns: a round segment's one; a bar's four faces, the
-    // two broad ones of a cut bar in two halves across their width each.
+    int across = 1;  // parts across each broad face of a cut bar, each its own unknown
+    // Its charge unknowns: a round segment's one, four faces of a cut one; a
+    // bar's four faces, the two broad ones of a cut bar in `across` parts
+    // across their width each.
     int Unknowns(ConnexType typ) const;
 };
 using SegmentPieces = std::vector<ChargePiece>;

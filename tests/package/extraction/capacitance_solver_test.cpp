@@ -352,7 +352,8 @@ TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
         bool apart;   // whether each step moves the conductors apart
     } sweeps[] = {
         {"crossing angle (degrees)", [](double a) { return Crossing(a); }, 0, 20, 0.5, 0.034, true},
-        {"bond wire clearance (mm)", WireOver, 0.01, 0.1, 0.01, 0.16, true},
+        // (The panel reference's |C12| falls 18.3 % from 10 to 20 um.)
+        {"bond wire clearance (mm)", WireOver, 0.01, 0.1, 0.01, 0.193, true},
         {"neighbour's start along (mm)", Overhang, 0.5, 1.5, 0.01, 0.03, false},
     };
     for (const auto& s : sweeps) {
