@@ -106,13 +106,13 @@ ExtractionSettings All() {
 // C, L and R of the package; 1 when the capacitance matrix, computed, was
 // refused as unphysical (its text on the error output): L and R then run on
 // their own, so that the figures still hold the whole work.
-int Extract(PackageState& p) {
+int Extract(PackageState& p, const ExtractionSettings& settings = All()) {
     try {
-        ComputePackageParasitics(All(), {}, p);
+        ComputePackageParasitics(settings, {}, p);
         return 0;
     } catch (const ExtractionRefused& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        ExtractionSettings rest = All();
+        ExtractionSettings rest = settings;
         rest.computeC = false;
         ComputePackageParasitics(rest, {}, p);
         return 1;
@@ -240,6 +240,29 @@ void BM_Qfp64(benchmark::State& state) {
     fs::remove_all(d);
 }
 BENCHMARK(BM_Qfp64)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same QFP over a ground plane 0.5 mm below its base, under its moulding:
+// the plane lowers the leads' permittivity, so the capacitance is solved with
+// and without the plane.
+void BM_Qfp64GroundUnderMoulding(benchmark::State& state) {
+    const fs::path d = Folder("qfp64g");
+    PackageState p;
+    ExtractionSettings s = All();
+    s.groundPlane = true;
+    s.groundHeight = "0.5";
+    double seconds = 0;
+    int refused = 0;
+    for (auto _ : state) {
+        Qfp(p, 64, (d / "qfp64.geo").string());
+        const auto t0 = std::chrono::steady_clock::now();
+        refused += Extract(p, s);
+        seconds += Seconds(t0);
+    }
+    state.counters["CLR_s"] = seconds / static_cast<double>(state.iterations());
+    state.counters["C_refused"] = refused;
+    fs::remove_all(d);
+}
+BENCHMARK(BM_Qfp64GroundUnderMoulding)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Qfp208(benchmark::State& state) {
     const fs::path d = Folder("qfp208");

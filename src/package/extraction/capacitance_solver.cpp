@@ -725,18 +725,26 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
     if (!CholeskyFactor(M, factorProgress))
         throw SingularPotentialMatrix("The potential matrix is singular (two leads take the same place): no "
                                       "capacitance computed");
-    std::vector<double> rhs(static_cast<std::size_t>(N));
-    for (int i = 1; i <= n; ++i) {
-        std::fill(rhs.begin(), rhs.end(), 0.0);
-        for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) rhs[g] = area[g];
+    // The leads' solutions kSolveBatch at a time, in one pass over the factor
+    // each (a pass a lead read the whole factor from memory n times).
+    constexpr int kSolveBatch = 32;
+    std::vector<std::vector<double>> rhs;
+    for (int i0 = 1; i0 <= n; i0 += kSolveBatch) {
+        const int i1 = std::min(n, i0 + kSolveBatch - 1);
+        rhs.assign(static_cast<std::size_t>(i1 - i0 + 1), std::vector<double>(static_cast<std::size_t>(N), 0.0));
+        for (int i = i0; i <= i1; ++i)
+            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) rhs[static_cast<std::size_t>(i - i0)][g] = area[g];
         CholeskySolve(M, rhs);
-        for (int j = 1; j <= n; ++j) {
-            long double q = 0;
-            for (int g = mesh.LeadGroup[j]; g < mesh.LeadGroup[j + 1]; ++g) q += area[g] * rhs[g];
-            // sums in mm³ and areas in mm²: 1e-3 turns mm into m.
-            c[i][j] = static_cast<double>(kFourPi * kEps0 * 1e-3L * q);
+        for (int i = i0; i <= i1; ++i) {
+            const std::vector<double>& x = rhs[static_cast<std::size_t>(i - i0)];
+            for (int j = 1; j <= n; ++j) {
+                long double q = 0;
+                for (int g = mesh.LeadGroup[j]; g < mesh.LeadGroup[j + 1]; ++g) q += area[g] * x[g];
+                // sums in mm³ and areas in mm²: 1e-3 turns mm into m.
+                c[i][j] = static_cast<double>(kFourPi * kEps0 * 1e-3L * q);
+            }
         }
-        solveProgress(factorWork + i * solveWork);
+        solveProgress(factorWork + i1 * solveWork);
     }
 }
 }  // namespace

@@ -67,11 +67,21 @@ inline bool CholeskyFactor(SymmetricMatrix& m, const std::function<void(int)>& r
     return true;
 }
 
-// Solves L L^T x = b in place of b.
-inline void CholeskySolve(const SymmetricMatrix& m, std::vector<double>& b) {
+// Solves L L^T x = b in place of each b of bs, all in one pass over the
+// factor: each row of it is read once for all of them while it lies in the
+// cache, rather than once for every b (each b gets the same sums, in the same
+// order, as alone).
+inline void CholeskySolve(const SymmetricMatrix& m, std::vector<std::vector<double>>& bs) {
     const int n = m.Size();
-    for (int i = 0; i < n; ++i) b[i] = (b[i] - RunVectorLoop<DotLoop>(m.Row(i), static_cast<const double*>(b.data()), i)) / m.Row(i)[i];
-    for (int i = n - 1; i >= 0; --i)
-        b[i] = (b[i] - RunVectorLoop<DotLoop>(m.Row(i) + i + 1, static_cast<const double*>(b.data()) + i + 1, n - i - 1)) /
-               m.Row(i)[i];
+    for (int i = 0; i < n; ++i) {
+        const double* row = m.Row(i);
+        for (std::vector<double>& b : bs)
+            b[i] = (b[i] - RunVectorLoop<DotLoop>(row, static_cast<const double*>(b.data()), i)) / row[i];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const double* row = m.Row(i);
+        for (std::vector<double>& b : bs)
+            b[i] = (b[i] - RunVectorLoop<DotLoop>(row + i + 1, static_cast<const double*>(b.data()) + i + 1, n - i - 1)) /
+                   row[i];
+    }
 }
