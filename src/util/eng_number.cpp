@@ -530,6 +530,19 @@ std::string FormatEngValueLike(double value, double reference, int decimals) {
     return EngineeringText(value, decimals, DecimalSeparator(), "M", true, r);
 }
 
+std::string FormatEngValueTrimmed(double value, int decimals) {
+    std::string text = FormatEngValue(value, decimals);
+    if (text.find('E') != std::string::npos) return text;
+    const std::size_t mark = text.find_first_of(".,");
+    if (mark == std::string::npos) return text;
+    std::size_t end = text.find_first_not_of("0123456789", mark + 1);
+    if (end == std::string::npos) end = text.size();
+    std::size_t cut = end;
+    while (cut > mark + 1 && text[cut - 1] == '0') --cut;
+    if (cut == mark + 1) cut = mark;
+    return text.erase(cut, end - cut);
+}
+
 std::string eng_number_detail::FormatEngValue(double value, int decimals, bool shortPath) {
     return EngineeringText(value, decimals, DecimalSeparator(), "M", shortPath);
 }

@@ -53,6 +53,10 @@ std::string FormatEngValue(double value, int decimals);
 // "0.08", not "80.00m". A reference that is 0, not finite or outside the
 // bands gives FormatEngValue's text.
 std::string FormatEngValueLike(double value, double reference, int decimals);
+// FormatEngValue without the zeros that end its decimals (nor a separator left
+// bare): 1e-4 -> "100u", 1e9 -> "1G", 2.58e-6 -> "2.58u". The scientific form,
+// not-a-number and infinities as FormatEngValue writes them.
+std::string FormatEngValueTrimmed(double value, int decimals);
 
 namespace eng_number_detail {
 // FormatEngValue with the computation in doubles allowed or not: without it the

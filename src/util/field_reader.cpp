@@ -18,20 +18,6 @@ std::string_view WithoutBlanks(std::string_view text) {
 
 std::string_view Named(std::string_view caption) { return FieldReader::Name(caption); }
 
-// A bound with its scale letter and no trailing zeros, as a field takes it:
-// 1e-4 gives "100u", 1e9 "1G", 2.5e3 "2.5k".
-std::string ScaledBoundText(double v) {
-    std::string t = FormatEngValue(v, 3);
-    std::size_t end = t.find_first_not_of("-0123456789.,");
-    if (end == std::string::npos) end = t.size();
-    const std::size_t mark = t.find_first_of(".,");
-    if (mark == std::string::npos || mark > end) return t;
-    std::size_t cut = end;
-    while (cut > mark + 1 && t[cut - 1] == '0') --cut;
-    if (cut == mark + 1) --cut;
-    return t.substr(0, cut) + t.substr(end);
-}
-
 }  // namespace
 
 // A field is named by its label, without the colon that ends many labels.
@@ -74,7 +60,7 @@ double FieldReader::Within(std::string_view text, std::string_view caption, doub
 
 double FieldReader::WithinScaled(std::string_view text, std::string_view caption, double lo, double hi,
                                  double fallback) {
-    return WithinWritten(text, caption, lo, hi, fallback, ScaledBoundText);
+    return WithinWritten(text, caption, lo, hi, fallback, [](double v) { return FormatEngValueTrimmed(v, 3); });
 }
 
 double FieldReader::WithinWritten(std::string_view text, std::string_view caption, double lo, double hi,

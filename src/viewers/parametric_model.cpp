@@ -224,24 +224,16 @@ std::string ParamXTitle(const std::string& analysis) {
 
 namespace {
 
-// A value with its scale letter and unit, 3 significant decimals at most:
-// 2.58e-6 s gives "2.58 us", 1e-5 s "10 us".
+// A value with its scale letter and unit, 3 decimals at most: 2.58e-6 s
+// gives "2.58 us", 1e-5 s "10 us".
 std::string ParamEngText(double v, const std::string& unit) {
-    std::string text = FormatEngValue(v, 3);
-    const auto withUnit = [&](const std::string& number, const std::string& letter) {
-        return letter.empty() && unit.empty() ? number : number + " " + letter + unit;
-    };
-    if (text.find('E') != std::string::npos || !std::isfinite(v)) return withUnit(text, "");
-    std::string letter;
-    if (std::string_view("TGMkmunpf").find(text.back()) != std::string_view::npos) {
+    std::string text = FormatEngValueTrimmed(v, 3), letter;
+    if (text.find('E') == std::string::npos && std::isfinite(v) &&
+        std::string_view("TGMkmunpf").find(text.back()) != std::string_view::npos) {
         letter = text.back();
         text.pop_back();
     }
-    if (text.find_first_of(".,") != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.' || text.back() == ',') text.pop_back();
-    }
-    return withUnit(text, letter);
+    return letter.empty() && unit.empty() ? text : text + " " + letter + unit;
 }
 
 // A count with its thousands grouped: 50000 gives "50,000".

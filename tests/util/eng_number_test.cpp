@@ -174,6 +174,22 @@ TEST_F(EngNumber, FormatEngValueWritesTheBandLetter) {
     }
 }
 
+// The trimmed form drops the zeros that end the decimals, and the separator
+// with them, but not those of a whole number or of the scientific form.
+TEST_F(EngNumber, FormatEngValueTrimmedDropsTrailingZeros) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1e-4, "100u"}, {1e9, "1G"},   {2.58e-6, "2.58u"}, {-0.05, "-50m"},     {2500, "2.5k"},
+        {0, "0"},       {100, "100"},  {0.5, "0.5"},       {5e-16, "5.000E-016"}, {kNaN, "NAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatEngValueTrimmed(c.value, 3), c.text);
+    }
+}
+
 // The writer's computation in doubles gives the texts of the extended one on
 // millions of values: random bits, band limits and their neighbours, powers of
 // ten, values whose digits end in a half at the written decimals or next to
