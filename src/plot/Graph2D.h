@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+struct AxisScale;
+
 class Graph2D {
 public:
     // CreateGraph2D: the box is not owned (nullptr draws nothing). Runs InitGraph,
@@ -268,6 +270,8 @@ public:
     const CourbeProperties* Properties(CurveFamily f, int k) const;
 
 private:
+    // The window, grid and step of an axis as they stand.
+    AxisScale CurrentAxisScale(bool xAxis) const;
     struct DisplayBuffer {
         std::vector<Point2DType> Points;  // taken when first filled
         int Count = 0;

@@ -176,9 +176,9 @@ void Graph2D::UpdateGraphAreas() {
     }
     // The numbers the axis writes, which may take more decimals than its format.
     if (std::isfinite(Window_min.y) && std::isfinite(Window_max.y) && (Y_axis_Lin ? delta_Y > 0 : min_quad.y > 0)) {
-        const AxisScale y{Window_min.y, Window_max.y, min_quad.y, max_quad.y, delta_Y};
         try {
-            for (const std::string& text : AxisLabelTexts(AxisLabelValues(y, Y_axis_Lin), PoliceYAxis.FormatNb, Y_axis_Lin))
+            for (const std::string& text :
+                 AxisLabelTexts(AxisLabelValues(CurrentAxisScale(false), Y_axis_Lin), PoliceYAxis.FormatNb, Y_axis_Lin))
                 if (text.size() > in.SampleNumberY.size() && text.size() <= 16) in.SampleNumberY = text;
         } catch (const OverflowError&) {
             // A grid too fine to count draws no numbers either.
@@ -265,16 +265,14 @@ void Graph2D::SetWindowBornes() {
                         : AxisFallback{std::nullopt, Window_min_default_Log_Freq.y, Window_max_default_Log_Freq.y};
     }
 
-    const AxisScale curX{Window_min.x, Window_max.x, min_quad.x, max_quad.x, delta_X};
-    const AxisScale curY{Window_min.y, Window_max.y, min_quad.y, max_quad.y, delta_Y};
     const double loX = user_change_axis ? Window_min.x : Borne_min.x;
     const double hiX = user_change_axis ? Window_max.x : Borne_max.x;
     const double loY = user_change_axis ? Window_min.y : Borne_min.y;
     const double hiY = user_change_axis ? Window_max.y : Borne_max.y;
     const AxisScale x = ChooseAxisScale(X_axis_Lin, user_change_axis, loX, hiX, hasCurves, fx,
-                                        [this] { return Recherche_min_Positif_DisplayedCurves("X"); }, curX);
+                                        [this] { return Recherche_min_Positif_DisplayedCurves("X"); }, CurrentAxisScale(true));
     const AxisScale y = ChooseAxisScale(Y_axis_Lin, user_change_axis, loY, hiY, hasCurves, fy,
-                                        [this] { return Recherche_min_Positif_DisplayedCurves("Y"); }, curY);
+                                        [this] { return Recherche_min_Positif_DisplayedCurves("Y"); }, CurrentAxisScale(false));
     Window_min = {x.WindowMin, y.WindowMin};
     Window_max = {x.WindowMax, y.WindowMax};
     min_quad = {x.GridMin, y.GridMin};
@@ -283,6 +281,11 @@ void Graph2D::SetWindowBornes() {
     delta_Y = y.Step;
     nb_quadrX = GridPositionCount(x, X_axis_Lin);
     nb_QuadrY = GridPositionCount(y, Y_axis_Lin);
+}
+
+AxisScale Graph2D::CurrentAxisScale(bool xAxis) const {
+    return xAxis ? AxisScale{Window_min.x, Window_max.x, min_quad.x, max_quad.x, delta_X}
+                 : AxisScale{Window_min.y, Window_max.y, min_quad.y, max_quad.y, delta_Y};
 }
 
 // ---- axis commands

@@ -212,8 +212,7 @@ void Graph2D::DrawQuadrillage() {
 
 std::vector<std::pair<double, std::string>> Graph2D::AxisLabels(bool xAxis) {
     const bool linear = xAxis ? X_axis_Lin : Y_axis_Lin;
-    const AxisScale s = xAxis ? AxisScale{Window_min.x, Window_max.x, min_quad.x, max_quad.x, delta_X}
-                              : AxisScale{Window_min.y, Window_max.y, min_quad.y, max_quad.y, delta_Y};
+    const AxisScale s = CurrentAxisScale(xAxis);
     const PoliceText& police = xAxis ? PoliceXAxis : PoliceYAxis;
     const std::vector<double> values = AxisLabelValues(s, linear);
     const std::vector<std::string> texts = AxisLabelTexts(values, police.FormatNb, linear);
