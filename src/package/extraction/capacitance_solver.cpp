@@ -568,14 +568,20 @@ int CapacitanceCellCount(double length, double lambda) {
     return static_cast<int>(nc);
 }
 
-CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine) {
+CapacitanceMeshPlan PlanCapacitanceMesh(const PackageState& package, double epsr) {
+    return {CapacitancePieces(package, epsr)};
+}
+
+CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine,
+                                      const CapacitanceMeshPlan* plan) {
     const double lambda = CapacitanceMeshWavelength(epsr);
     const int n = package.LeadCount;
     CapacitanceMesh m;
     m.First.assign(static_cast<std::size_t>(n) + 2, 0);
     m.LeadGroup.assign(static_cast<std::size_t>(n) + 2, 0);
     PanelSink out{m};
-    const std::vector<LeadPieces> pieces = CapacitancePieces(package, epsr);
+    const CapacitanceMeshPlan found = plan ? CapacitanceMeshPlan{} : PlanCapacitanceMesh(package, epsr);
+    const std::vector<LeadPieces>& pieces = (plan ? *plan : found).pieces;
     for (int i = 1; i <= n; ++i) {
         m.First[i] = static_cast<int>(m.x.size());
         m.LeadGroup[i] = static_cast<int>(m.GroupFirst.size());
@@ -601,9 +607,11 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
     return m;
 }
 
-CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine) {
+CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine,
+                                         const CapacitanceMeshPlan* plan) {
     // What MeshCapacitancePanels makes, lead by lead, from the same pieces.
-    const std::vector<LeadPieces> pieces = CapacitancePieces(package, epsr);
+    const CapacitanceMeshPlan found = plan ? CapacitanceMeshPlan{} : PlanCapacitanceMesh(package, epsr);
+    const std::vector<LeadPieces>& pieces = (plan ? *plan : found).pieces;
     const std::int64_t strips = 4 * static_cast<std::int64_t>(refine);
     CapacitanceMeshSize size;
     for (int i = 1; i <= package.LeadCount && static_cast<std::size_t>(i) < package.Leads.size(); ++i) {
@@ -640,17 +648,88 @@ double PotentialKernel(const CapacitanceMesh& mesh, int a, int b, bool ground, d
 }
 
 namespace {
+// The near pairs' own integrals (PairIntegral less the centre value) that a
+// solve with the plane keeps for a solve of the same mesh without it, which
+// meets the same near pairs in the same order (the pairs near each other,
+// among those near each other or the other's image) and reads them back
+// rather than integrating them again. They are kept summed over runs of
+// consecutive pairs that add to one matrix element, and no more runs than
+// `most` (beyond them the second solve integrates its pairs itself), so that
+// they take at most half the matrix's memory.
+class NearPairs {
+public:
+    struct Element {
+        int g = -1, h = -1;
+        bool twice = false;
+        bool operator==(const Element& o) const { return g == o.g && h == o.h && twice == o.twice; }
+    };
+    explicit NearPairs(std::size_t most) : most_(most) {}
+
+    // The start of a solve: with the plane, the runs are kept anew; without
+    // it, read back.
+    void Start(bool replay) {
+        replay_ = replay;
+        if (!replay) values_.clear();
+        run_ = 0;
+        EndLeadPair();
+    }
+    bool Replaying() const { return replay_; }
+    // With the plane: a near pair's own integral v, adding to the element e.
+    void Keep(const Element& e, double v) {
+        if (!(e == at_)) {
+            Close();
+            at_ = e;
+            open_ = true;
+        }
+        sum_ += v;
+    }
+    // Without it: for a near pair adding to e, whether its run was kept, and
+    // (on the run's first pair, 0 on the others) the run's kept sum.
+    bool Kept(const Element& e, double& v) {
+        v = 0;
+        if (!(e == at_)) {
+            at_ = e;
+            kept_ = run_ < values_.size();
+            if (kept_) v = values_[run_];
+            ++run_;
+        }
+        return kept_;
+    }
+    // Runs never go on from one lead pair to the next.
+    void EndLeadPair() {
+        if (!replay_) Close();
+        at_ = {};
+    }
+
+private:
+    void Close() {
+        if (!open_) return;
+        if (values_.size() < most_ && values_.size() == run_) values_.push_back(sum_);
+        ++run_;
+        sum_ = 0;
+        open_ = false;
+    }
+    std::size_t most_;
+    std::vector<double> values_;
+    std::size_t run_ = 0;
+    Element at_;
+    double sum_ = 0;
+    bool open_ = false, kept_ = false, replay_ = false;
+};
+
 // The capacitance matrix in vacuum (farads, elements 1..n) of the meshed
 // package, with the plane's images when ground; progress(done, total) after
 // each lead pair, then thousandths(k) of the factorisation's and the
-// solutions' work.
+// solutions' work. M: room for the potential matrix (of the mesh's unknowns),
+// which becomes its factor. direct, when given: where the near pairs' own
+// integrals are kept (with the plane) or read back (without it).
 void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh, bool ground, double groundHeight,
                        TDynamicMatrix& c, const std::function<void(int, int)>& progress,
-                       const std::function<void(int)>& thousandths) {
+                       const std::function<void(int)>& thousandths, SymmetricMatrix& M, NearPairs* direct = nullptr) {
     const int n = package.LeadCount;
     const int pairs = static_cast<int>(static_cast<std::int64_t>(n) * (n + 1) / 2);
-    const int N = static_cast<int>(mesh.GroupFirst.size()) - 1;
-    SymmetricMatrix M(N);
+    const int N = M.Size();
+    M.Clear();
     const PairPoints pts = Points(mesh);
     const double twoH = 2 * groundHeight;
     const std::vector<Box> boxes = LeadBoxes(mesh, n);
@@ -658,6 +737,8 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
     for (std::size_t k = 0; k < diag.size(); ++k) diag[k] = std::sqrt(mesh.s1[k] * mesh.s1[k] + mesh.s2[k] * mesh.s2[k]);
     const std::vector<RunBox> runs = RunBoxes(mesh.x.data(), mesh.y.data(), mesh.z.data(), diag);
     const FarField far(pts, mesh.ClusterFirst, mesh.GroupFirst, diag);
+    if (direct) direct->Start(!ground);
+    const bool replay = direct && direct->Replaying();
     int done = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j) {
@@ -686,8 +767,13 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
                                 if (!near && !imageNear) return;
                                 const Rect ra = PanelRect(mesh, a), rb = PanelRect(mesh, b);
                                 const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
+                                const NearPairs::Element e{mesh.group[a], mesh.group[b], twice};
                                 double v = 0;
-                                if (near) v += PairIntegral(ra, rb, i != j || twice) - (r > 0 ? areas / r : 0);
+                                if (near && !(replay && direct->Kept(e, v))) {
+                                    const double own = PairIntegral(ra, rb, i != j || twice) - (r > 0 ? areas / r : 0);
+                                    if (direct && !replay) direct->Keep(e, own);
+                                    v += own;
+                                }
                                 if (imageNear) {
                                     const double image = PairIntegral(ra, Mirror(rb, twoH), i != j || twice);
                                     v -= r > 0 ? image - areas / std::sqrt(ri2) : image;
@@ -695,6 +781,7 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
                                 M.Row(mesh.group[a])[mesh.group[b]] += v;
                                 if (twice) M.Row(mesh.group[b])[mesh.group[a]] += v;
                             });
+            if (direct) direct->EndLeadPair();
             if (progress) progress(++done, pairs);
         }
     // The sums of a pair of different leads were taken one way only; the self
@@ -770,7 +857,14 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
         };
     };
     TDynamicMatrix c0(static_cast<std::size_t>(n) + 1, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
-    VacuumCapacitance(package, mesh, ground, groundHeight, c0, progress, gauge(0, below ? 500 : 1000));
+    // (The near pairs' own integrals kept for that second solve take at most
+    // half as much memory as the matrix.)
+    // (One matrix serves both solves: its memory is taken once.)
+    const int unknowns = static_cast<int>(mesh.GroupFirst.size()) - 1;
+    SymmetricMatrix M(unknowns);
+    NearPairs direct(static_cast<std::size_t>(unknowns) * static_cast<std::size_t>(unknowns) / 2);
+    VacuumCapacitance(package, mesh, ground, groundHeight, c0, progress, gauge(0, below ? 500 : 1000), M,
+                      below ? &direct : nullptr);
     if (below) {
         // A grounded plane only adds to a lead's self capacitance, but the
         // microstrip permittivity at its height over the plane lies below the
@@ -779,7 +873,7 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
         // a plane. (Lead i's share of it is taken alone, its mutual terms
         // following its self term.)
         TDynamicMatrix free = c0;
-        VacuumCapacitance(package, mesh, false, 0, free, {}, gauge(500, 500));
+        VacuumCapacitance(package, mesh, false, 0, free, {}, gauge(500, 500), M, &direct);
         for (int i = 1; i <= n; ++i)
             if (c0[i][i] > 0) eps[i] = std::max(eps[i], alone[i] * free[i][i] / c0[i][i]);
     }
@@ -829,7 +923,7 @@ void SolveCapacitanceRefined(const CapacitanceInput& in, TDynamicMatrix& matrix,
     const int n = package.LeadCount;
     const bool ground = in.settings.groundPlane;
     const double groundHeight = ground ? ParseEngValue(in.settings.groundHeight) : 0.0;
-    const CapacitanceMesh mesh = MeshCapacitancePanels(package, in.epsr, refine);
+    const CapacitanceMesh mesh = MeshCapacitancePanels(package, in.epsr, refine, in.plan);
     if (progress) progress(n, n);
     ComputeCapacitanceMatrix(package, mesh, in.epsr, ground, groundHeight, matrix, progress);
 }

@@ -86,6 +86,14 @@ using LeadPieces = std::array<SegmentPieces, MaxSegmentsPerPin + 1>;  // entry 0
 // cells and strips refine times).
 std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double epsr);
 
+// The pieces of a package's segments at a permittivity, found once for both
+// the memory estimate and the mesh (the search of the neighbours and of the
+// gaps along each segment is a tenth of a solve).
+struct CapacitanceMeshPlan {
+    std::vector<LeadPieces> pieces;
+};
+CapacitanceMeshPlan PlanCapacitanceMesh(const PackageState& package, double epsr);
+
 // The cell count of a segment of length L at the wavelength lambda (mm) of 3 GHz
 // in the moulding: Trunc(L / (lambda / 100)), at least 2 when it comes out at 0
 // or 1 (0 gives 1), 199 when it would exceed 200.
@@ -93,8 +101,10 @@ int CapacitanceCellCount(double length, double lambda);
 
 // Meshes every lead of the package at the permittivity epsr and writes each
 // segment's cell count into nb_cell. refine > 1 cuts every cell, strip and cap
-// panel that many times finer (to show that the result converges).
-CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine = 1);
+// panel that many times finer (to show that the result converges). plan: the
+// package's pieces at epsr, when found already.
+CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int refine = 1,
+                                      const CapacitanceMeshPlan* plan = nullptr);
 
 // The size of the mesh MeshCapacitancePanels makes for the package (without
 // making it), in 64 bits: its panels and its charge unknowns (the rows of the
@@ -105,7 +115,8 @@ CapacitanceMesh MeshCapacitancePanels(PackageState& package, double epsr, int re
 struct CapacitanceMeshSize {
     std::int64_t Panels = 0, Unknowns = 0;
 };
-CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine = 1);
+CapacitanceMeshSize CapacitanceMeshCount(const PackageState& package, double epsr, int refine = 1,
+                                         const CapacitanceMeshPlan* plan = nullptr);
 
 // The effective permittivity of a segment at height h (narrow-strip microstrip
 // form): (epsr + 1)/2 + (epsr - 1)/2 [1/sqrt(1 + 12 h/w) + 0.04 (1 - 0.01 w/h)²];

@@ -1,5 +1,6 @@
 #include "package/extraction/extraction.h"
 
+#include "package/extraction/capacitance_solver.h"
 #include "package/extraction/extraction_memory.h"
 #include "package/extraction/geometry_check.h"
 
@@ -289,8 +290,11 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
     // before they take any of it. Both are linear in the leads, the estimate
     // only for leads that stand apart (on leads heaped on one spot it would
     // pair every lead with every other), which the check has made sure of.
+    // (The capacitance mesh's pieces are found once, for the estimate and the solver.)
     CheckSolverGeometry(package, settings);
-    CheckExtractionMemory(EstimateExtractionMemory(package, settings, epsr), ExtractionMemoryLimit());
+    const CapacitanceMeshPlan plan = settings.computeC ? PlanCapacitanceMesh(package, epsr) : CapacitanceMeshPlan{};
+    CheckExtractionMemory(EstimateExtractionMemory(package, settings, epsr, settings.computeC ? &plan : nullptr),
+                          ExtractionMemoryLimit());
 
     ComputeProgress progress(report.progress);
     const auto advance = [&](int done, int total) {
@@ -312,7 +316,7 @@ void ComputePackageParasitics(const ExtractionSettings& settings, const Extracti
         startPhase();
         st.PackageEpsr = epsr;
         Resize(st.CapacitanceMatrix, n);
-        st.capacitanceSolver(CapacitanceInput{package, epsr, settings}, st.CapacitanceMatrix, advance);
+        st.capacitanceSolver(CapacitanceInput{package, epsr, settings, &plan}, st.CapacitanceMatrix, advance);
         progress.Restart();
         WriteMatrixFile(fileC, "capacitance", "pF", st.CapacitanceMatrix, n, 1e12, progress, st.MinTypMax[3],
                         CapacitanceMatrixProblem(st.CapacitanceMatrix, n));

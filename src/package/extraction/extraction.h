@@ -74,11 +74,15 @@ public:
 // The solvers plug in here. The capacitance solver fills the capacitance
 // matrix ((n+1) x (n+1), farads); the inductance solver the upper triangle
 // (j >= i) of the inductance matrix with its kernel sums in mm. Both advance the
-// progress with (done, total).
+// progress with (done, total). plan: where the capacitance mesh's pieces were
+// found already for the package at epsr (for the memory estimate), so the
+// solver need not find them again (capacitance_solver.h).
+struct CapacitanceMeshPlan;
 struct CapacitanceInput {
     PackageState& package;
     double epsr;
     const ExtractionSettings& settings;
+    const CapacitanceMeshPlan* plan = nullptr;
 };
 using CapacitanceSolver = std::function<void(const CapacitanceInput&, std::vector<std::vector<double>>& matrix,
                                              const std::function<void(int, int)>& progress)>;

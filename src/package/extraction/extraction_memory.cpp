@@ -17,6 +17,9 @@ namespace {
 // margin of 1.3 on each count (1.69 on the capacitance matrix), which pays for
 // the program itself, the package and the allocator's slack (a generated QFP
 // peaked at 0.56 to 0.64 of the estimate, a BGA with 5200 unknowns at 0.6).
+// The matrix's margin also pays for the near pairs' integrals a solve over a
+// ground plane under a moulding keeps for its second solve, which take at
+// most half the matrix's memory.
 constexpr double kMeshMargin = 1.3;
 // Bytes of one panel while the capacitance solver runs: its 12 doubles and its
 // unknown's index in arrays that grow by doubling (up to twice their size),
@@ -47,12 +50,12 @@ std::string Size(double bytes) {
 }  // namespace
 
 ExtractionMemoryNeed EstimateExtractionMemory(const PackageState& package, const ExtractionSettings& settings,
-                                              double epsr) {
+                                              double epsr, const CapacitanceMeshPlan* plan) {
     const int n = package.LeadCount;
     ExtractionMemoryNeed need;
     double results = 0, phase = 0;
     if (settings.computeC) {
-        const CapacitanceMeshSize mesh = CapacitanceMeshCount(package, epsr);
+        const CapacitanceMeshSize mesh = CapacitanceMeshCount(package, epsr, 1, plan);
         need.CapacitanceUnknowns = mesh.Unknowns;
         need.Panels = mesh.Panels;
         const double unknowns = kMeshMargin * static_cast<double>(mesh.Unknowns);

@@ -18,8 +18,9 @@ struct ExtractionMemoryNeed {
 // the other and free their work when done, and each matrix file's text is
 // built whole after its solver: the peak is the largest of these on top of the
 // result matrices kept.
+// plan: the capacitance mesh's pieces at epsr, when found already.
 ExtractionMemoryNeed EstimateExtractionMemory(const PackageState& package, const ExtractionSettings& settings,
-                                              double epsr);
+                                              double epsr, const CapacitanceMeshPlan* plan = nullptr);
 
 // What an extraction may take: half the machine's memory.
 std::uint64_t ExtractionMemoryLimit();

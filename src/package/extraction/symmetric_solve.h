@@ -14,6 +14,7 @@ class SymmetricMatrix {
 public:
     explicit SymmetricMatrix(int n) : n_(n), a_(static_cast<std::size_t>(n) * n, 0.0) {}
     int Size() const { return n_; }
+    void Clear() { std::fill(a_.begin(), a_.end(), 0.0); }
     double* Row(int i) { return a_.data() + static_cast<std::size_t>(i) * n_; }
     const double* Row(int i) const { return a_.data() + static_cast<std::size_t>(i) * n_; }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numbers>
@@ -280,23 +281,34 @@ TEST(CapacitanceSolver, ShallowCrossingsGoOverSmoothlyToParallel) {
 // 0.1 mm to 10 km below: a grounded plane only adds to a lead's self
 // capacitance, which never falls below its value without the plane and falls
 // towards it as the plane recedes (the moulding's permittivity over the plane
-// once took C11 3.5 % below it at 2 mm).
+// once took C11 3.5 % below it at 2 mm). From 1 mm down the permittivity over
+// the plane takes away more than the images add for every lead, so each self
+// capacitance is its value without the plane, to the rounding: the solve
+// without the plane that follows the one with it (reading the near pairs'
+// integrals that one kept) is the package's own solve without a plane.
 TEST(CapacitanceSolver, GroundPlaneUnderAMouldingNeverLowersTheSelfCapacitance) {
     PackageState p;
     PackageDescription d;
     d.PackageType = "QFP";
     d.PinCount = 32;
     GeneratePackageModel(d, "d", p);
-    const double alone = Capacitance(p, 4.5)[1][1];
+    const TDynamicMatrix alone = Capacitance(p, 4.5);
     double last = HUGE_VAL;
     for (const char* mm : {"0.1", "0.5", "1", "2", "5", "100", "10000000"}) {
-        const double c11 = Capacitance(p, 4.5, true, mm)[1][1];
-        EXPECT_GE(c11, alone * (1 - 1e-12)) << mm;
-        EXPECT_LE(c11, last * (1 + 1e-12)) << mm;
-        last = c11;
+        SCOPED_TRACE(mm);
+        const TDynamicMatrix c = Capacitance(p, 4.5, true, mm);
+        for (int i = 1; i <= p.LeadCount; ++i) {
+            EXPECT_GE(c[i][i], alone[i][i] * (1 - 1e-12)) << i;
+            if (std::atof(mm) >= 1) {
+                EXPECT_NEAR(c[i][i] / alone[i][i], 1, 1e-12) << i;
+            }
+        }
+        EXPECT_LE(c[1][1], last * (1 + 1e-12));
+        last = c[1][1];
     }
+    const double c11alone = alone[1][1];
     // A near plane keeps the microstrip permittivity at the lead's height over it.
-    EXPECT_GT(Capacitance(p, 4.5, true, "0.1")[1][1], 1.05 * alone);
+    EXPECT_GT(Capacitance(p, 4.5, true, "0.1")[1][1], 1.05 * c11alone);
 }
 
 // The same leads crossing at right angles as the gap widens through the reach
