@@ -31,12 +31,31 @@ RUDEVI_VECTOR_LOOP double DotLoop(const double* __restrict x, const double* __re
     return s;
 }
 
+// The sums of x[k] r_q[k], k < n, for four rows r_q at once (each element of
+// x read once for the four), into s[0..3].
+RUDEVI_VECTOR_LOOP void Dot4Loop(const double* __restrict r0, const double* __restrict r1,
+                                 const double* __restrict r2, const double* __restrict r3,
+                                 const double* __restrict x, int n, double* __restrict s) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+#pragma omp simd reduction(+ : s0, s1, s2, s3)
+    for (int k = 0; k < n; ++k) {
+        s0 += r0[k] * x[k];
+        s1 += r1[k] * x[k];
+        s2 += r2[k] * x[k];
+        s3 += r3[k] * x[k];
+    }
+    s[0] = s0;
+    s[1] = s1;
+    s[2] = s2;
+    s[3] = s3;
+}
+
 // The lower triangle of m becomes L with m = L L^T (the upper part is left as
 // it was), and its transpose the upper one. false when m is not positive definite (to a relative 1e-13).
 // rowDone(i) is called every kBlock rows (it may throw to stop). The rows are
 // taken kBlock at a time: each earlier row is read once for the whole block
-// while it lies in the cache, rather than once for every row (the same sums,
-// in the same order, as row by row).
+// while it lies in the cache, rather than once for every row, and against four
+// rows of the block at a time (the same sums as row by row).
 inline bool CholeskyFactor(SymmetricMatrix& m, const std::function<void(int)>& rowDone = {}) {
     constexpr int kBlock = 64;
     const int n = m.Size();
@@ -45,7 +64,15 @@ inline bool CholeskyFactor(SymmetricMatrix& m, const std::function<void(int)>& r
         const int i1 = std::min(n, i0 + kBlock);
         for (int j = 0; j < i0; ++j) {
             const double* rj = m.Row(j);
-            for (int i = i0; i < i1; ++i) {
+            int i = i0;
+            // (Four rows at a time: each element of row j read once for the four.)
+            for (double s[4]; i + 4 <= i1; i += 4) {
+                RunVectorLoop<Dot4Loop>(static_cast<const double*>(m.Row(i)), static_cast<const double*>(m.Row(i + 1)),
+                                        static_cast<const double*>(m.Row(i + 2)),
+                                        static_cast<const double*>(m.Row(i + 3)), rj, j, s);
+                for (int q = 0; q < 4; ++q) m.Row(i + q)[j] = (m.Row(i + q)[j] - s[q]) / rj[j];
+            }
+            for (; i < i1; ++i) {
                 double* ri = m.Row(i);
                 ri[j] = (ri[j] - RunVectorLoop<DotLoop>(static_cast<const double*>(ri), rj, j)) / rj[j];
             }
