@@ -24,10 +24,14 @@ constexpr double kNearFactor = 2;
 // conductor changes along it: a neighbour beginning or ending over or beside
 // it, one crossing at any angle, a bend of the neighbour. The segment is cut
 // into pieces whose length follows a size function of the position s along
-// it, taken from each neighbouring lead within kReach section sizes (the
-// geometric mean of the two): its gap g(s), the rate r(s) = |g'(s)| at which
+// it, taken from each neighbouring lead within the reach of its pull on the
+// charge: kReach section sizes (the geometric mean of the two) and
+// kLengthReach of the shorter of the two lengths (the field of a conductor
+// keeps its strength over a distance of the order of its length, so that a
+// short bar under a long one draws the charge on it from several sections
+// away). From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
 // the gap changes, and the width w(s) over which the two face each other:
-//   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach)²,
+//   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach),
 //   felt = r² / (r + kGentle) x w / (w + g),
 // growing by at most kGrowth per unit of length, at most the whole segment
 // (and at most kMostPieces pieces a segment).
@@ -45,6 +49,7 @@ constexpr double kNearFactor = 2;
 // kAddedShare of its own plus kAddedLeast: beyond that every piece is widened
 // alike, so that the solve stays within its time however crowded the leads.
 constexpr double kReach = 2.5;
+constexpr double kLengthReach = 0.2;
 constexpr double kPieceShare = 0.3;
 constexpr double kGrowth = 0.5;
 constexpr double kFinest = 0.3;
@@ -184,6 +189,11 @@ double HalfExtent(const SegmentBody& body, VectorType n, double f) {
            2;
 }
 double Size(const SegmentBody& body) { return std::max({body.sa, body.saEnd, body.sb, body.sbEnd}); }
+// How far a neighbour's pull on a segment's charge reaches: kReach section
+// sizes (the geometric mean of the two) and kLengthReach of the shorter length.
+double Reach(const SegmentBody& a, const SegmentBody& b) {
+    return kReach * std::sqrt(Size(a) * Size(b)) + kLengthReach * std::min(a.length, b.length);
+}
 
 // A segment's conductor as its neighbours see it: its body, and how far its
 // centre line runs on past its start and its end (0 at an end of the
@@ -193,6 +203,7 @@ struct Conductor {
     SegmentBody body;
     ConnexType typ = LeadRect;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // the body's box, widened by its reach
+    double widen = 0;
     double past[2] = {0, 0};
 };
 
@@ -240,7 +251,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         for (int k = 1; k <= segments; ++k) {
             Conductor it{i, k, bodies[k], lead.tronc_tab[k].typ};
             const VectorType e = it.body.End();
-            const double reach = (kReach + 1) * Size(it.body);
+            const double reach = (kReach + 1) * Size(it.body) + kLengthReach * it.body.length;
             for (int j = 1; j <= segments; ++j) {
                 const SegmentBody& o = bodies[j];
                 if (j == k || std::fabs(vec::Dot(o.along, it.body.along)) <= kStraightOn) continue;
@@ -256,6 +267,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 it.lo[d] = std::min(p0[d], p1[d]) - reach;
                 it.hi[d] = std::max(p0[d], p1[d]) + reach;
             }
+            it.widen = reach;
             items.push_back(it);
         }
     }
@@ -265,7 +277,16 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     const auto consider = [&](std::size_t x, std::size_t y) {
         const Conductor &A = items[x], &B = items[y];
         if (A.body.length <= 0 || B.body.length <= 0) return;
-        near[x].push_back(y);
+        // (No point of b's centre line, run on past its ends, lies nearer a's
+        // than the boxes of the two lines; the gap is that less both sizes.)
+        const double along[3] = {B.body.along.x, B.body.along.y, B.body.along.z};
+        double apart = 0;
+        for (int d = 0; d < 3; ++d) {
+            const double out = std::max(A.lo[d] - B.hi[d], B.lo[d] - A.hi[d]) + A.widen + B.widen -
+                               std::max(B.past[0], B.past[1]) * std::fabs(along[d]);
+            if (out > 0) apart += out * out;
+        }
+        if (std::sqrt(apart) - Size(A.body) - Size(B.body) < Reach(A.body, B.body)) near[x].push_back(y);
     };
     // Pairs whose widened boxes meet, from a grid of the boxes (linear in
     // the boxes and the pairs, whatever the arrangement).
@@ -315,23 +336,36 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // Each neighbouring lead's gap is the least of its segments' (a bend
         // of it is no end of it).
         for (std::size_t first = 0, last = 0; first < near[x].size(); first = last) {
-            double size = 0;
+            double size = 0, reach = 0;
             bool within = false;
-            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead; ++last)
+            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead; ++last) {
                 size = std::max(size, std::sqrt(Size(A.body) * Size(items[near[x][last]].body)));
-            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < kReach * size;
+                reach = std::max(reach, Reach(A.body, items[near[x][last]].body));
+            }
+            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < reach;
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);
             band.assign(h.size(), 0.0);
+            // (A segment's gap changes over no less than its least gap: it is
+            // taken every half of that and drawn straight in between.)
             for (std::size_t m = first; m < last; ++m) {
                 const Conductor& B = items[near[x][m]];
-                for (int k = 0; k <= M; ++k) {
-                    const Facing f = Gap(A, k * ds, B);
-                    if (f.gap < gap[k]) gap[k] = f.gap, facing[k] = f.width, band[k] = f.band;
+                const int stride = std::clamp(static_cast<int>(std::max(nearest[m], 0.0) / (2 * ds)), 1, M);
+                Facing f0 = Gap(A, 0, B);
+                for (int k0 = 0, k1 = 0; k0 < M; k0 = k1) {
+                    k1 = std::min(k0 + stride, M);
+                    const Facing f1 = Gap(A, k1 * ds, B);
+                    for (int k = k0 == 0 ? 0 : k0 + 1; k <= k1; ++k) {
+                        const double t = static_cast<double>(k - k0) / (k1 - k0), u = 1 - t;
+                        const double g = u * f0.gap + t * f1.gap;
+                        if (g < gap[k])
+                            gap[k] = g, facing[k] = u * f0.width + t * f1.width, band[k] = u * f0.band + t * f1.band;
+                    }
+                    f0 = f1;
                 }
             }
-            const double reach = kReach * size, least = *std::min_element(gap.begin(), gap.end());
+            const double least = *std::min_element(gap.begin(), gap.end());
             if (least >= reach) continue;
             const double fade = 1 - std::max(0.0, least) / reach;
             for (int k = 0; k <= M; ++k) {
