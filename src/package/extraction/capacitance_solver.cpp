@@ -42,12 +42,19 @@ constexpr double kNearFactor = 2;
 // factor lets a neighbour's pull fade to nothing at the reach. A change that
 // falls on the segment's own free end (a neighbour ending where it ends) is
 // its end, not a change of its neighbourhood: it counts by its distance from
-// that end in gaps. The pieces lie at equal shares of the integral of 1/h and
-// their count is its ceiling: their bounds move with the geometry, and a
-// piece is added where the integral grows past a whole number, where the
-// charge hardly varies. The unknowns this adds to a package stay within
-// kAddedShare of its own plus kAddedLeast: beyond that every piece is widened
-// alike, so that the solve stays within its time however crowded the leads.
+// that end in gaps. The pieces follow the integral of 1/h, J pieces' worth of
+// it: a segment is cut where J exceeds 1, into three pieces up to J = 3 (a
+// middle one (J - 1) / 2 wide between two of (J + 1) / 4), beyond that into
+// the ceiling of J, all a whole worth but one, which grows from nothing at
+// the middle bound of the pieces one fewer. So a piece comes and goes at no
+// width and the bounds move with the geometry; and a neighbour's charge over
+// the middle of a segment, as where two leads cross, lies in a piece of its
+// own rather than at a bound between two halves (which hold it no better
+// than one piece). The cells are the segment's own, cut at the bounds of the
+// pieces, so that they move on with them too. The unknowns this adds to a
+// package stay within kAddedShare of its own plus kAddedLeast: beyond that
+// every piece is widened alike, so that the solve stays within its time
+// however crowded the leads.
 constexpr double kReach = 2.5;
 constexpr double kLengthReach = 0.2;
 constexpr double kPieceShare = 0.3;
@@ -147,19 +154,44 @@ void Cap(PanelSink& out, Vec c, const Section& s, int m) {
                      s.sa / m, s.sb / m});
 }
 
+// The cells of a piece (fractions from..to of its segment's length): the
+// segment's own cells (nc of them) that it covers, cut at its bounds, so that
+// the cells move on with the bounds rather than stepping from a count to the
+// next (a part of a cell shorter than a millionth of it goes to its neighbour).
+std::vector<double> CellBounds(double from, double to, int nc) {
+    std::vector<double> bounds{from};
+    for (int k = static_cast<int>(std::floor(from * nc)) + 1; k < nc; ++k) {
+        const double at = static_cast<double>(k) / nc;
+        if (at >= to - 1e-6 / nc) break;
+        if (at > from + 1e-6 / nc) bounds.push_back(at);
+    }
+    bounds.push_back(to);
+    return bounds;
+}
+
 void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, const SegmentPieces& pieces,
                  double lambda, int refine) {
     t.nb_cell = CapacitanceCellCount(body.length, lambda);
     const int strips = 4 * refine;
     for (const ChargePiece& piece : pieces) {
-        const int cells = piece.cells * refine, broad = BroadStrips(piece.across) * refine;
-        const double from = piece.from * body.length, cl = (piece.to - piece.from) * body.length / cells;
+        const int broad = BroadStrips(piece.across) * refine;
+        // (The cells of a piece of whole cells, all of a size, lie at equal
+        // steps from its start.)
+        const std::vector<double> bounds = CellBounds(piece.from, piece.to, t.nb_cell);
+        const auto onGrid = [&](double f) { return std::fabs(f * t.nb_cell - std::round(f * t.nb_cell)) < 1e-6; };
+        const int parts = static_cast<int>(bounds.size()) - 1;
+        const bool even = onGrid(piece.from) && onGrid(piece.to);
         std::array<std::vector<Rect>, 4> faces;
-        for (int v = 1; v <= cells; ++v) {
-            const double s = from + (v - 0.5) * cl, f = s / body.length;
-            const Vec c = V(body.start) + s * V(body.along);
-            BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips,
-                    broad);
+        for (int u = 0; u < (even ? 1 : parts); ++u) {
+            const int cells = (even ? parts : 1) * refine;
+            const double from = bounds[u] * body.length,
+                         cl = ((even ? piece.to : bounds[u + 1]) - bounds[u]) * body.length / cells;
+            for (int v = 1; v <= cells; ++v) {
+                const double s = from + (v - 0.5) * cl, f = s / body.length;
+                const Vec c = V(body.start) + s * V(body.along);
+                BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f),
+                        strips, broad);
+            }
         }
         // The piece's unknowns (ChargePiece::Unknowns): a group for each face
         // and for each part across a broad face of a cut bar, or one for the
@@ -389,9 +421,10 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         for (int k = 1; k <= M; ++k) sum[k] = sum[k - 1] + ds * (1 / h[k - 1] + 1 / h[k]) / 2;
     };
     // The pieces of a segment whose integral is I at the scale c (each piece
-    // c wide in it).
+    // c wide in it, and never two).
     const auto count = [](double I, double c) {
-        return std::clamp(static_cast<int>(std::ceil(I / c * (1 - 1e-9))), 1, kMostPieces);
+        const int n = std::clamp(static_cast<int>(std::ceil(I / c * (1 - 1e-9))), 1, kMostPieces);
+        return n == 2 ? 3 : n;
     };
     // The unknowns that cutting adds stay within a share of the package's own:
     // where they would not, every piece is widened alike (the scale c).
@@ -429,21 +462,28 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             out.push_back({0, 1, nc, false});
             continue;
         }
-        // Pieces at equal shares of the integral of 1/h, each cells of the
-        // segment's own length (at least one).
+        // The pieces' bounds along the integral of 1/h (the account above the
+        // constants), each piece holding the segment's cells it covers.
         integral(x, sum);
         const int M = static_cast<int>(sum.size()) - 1;
-        const double ds = L / M, cell = L / nc;
+        const double ds = L / M;
+        // (Beyond kMostPieces, the pieces share the integral equally.)
+        const double J = total[x] / scale, worth = sum[M] / J;
+        const int slot = (pieceCount - 1) / 2;
         std::vector<double> bounds{0};
         for (int q = 1, k = 0; q < pieceCount; ++q) {
-            const double target = sum[M] * q / pieceCount;
+            const double outer = (J + 1) / 4, middle = J - 2 * outer;
+            const double target = J > kMostPieces ? sum[M] * q / pieceCount
+                                  : J <= 3                     ? (q == 1 ? outer : outer + middle) * worth
+                                  : q <= slot                  ? q * worth
+                                                               : (q - 1 + J - (pieceCount - 1)) * worth;
             while (sum[k + 1] < target) ++k;
             bounds.push_back((k + (target - sum[k]) / (sum[k + 1] - sum[k])) * ds);
         }
         bounds.push_back(L);
         for (int q = 0; q < pieceCount; ++q)
             out.push_back({bounds[q] / L, bounds[q + 1] / L,
-                           std::max(1, static_cast<int>(std::lround((bounds[q + 1] - bounds[q]) / cell))), true,
+                           static_cast<int>(CellBounds(bounds[q] / L, bounds[q + 1] / L, nc).size()) - 1, true,
                            Round(A.typ) ? 1 : across[x]});
     }
     return pieces;
