@@ -44,17 +44,18 @@ constexpr double kNearFactor = 2;
 // its end, not a change of its neighbourhood: it counts by its distance from
 // that end in gaps. The pieces follow the integral of 1/h, J pieces' worth of
 // it: a segment is cut where J exceeds 1, into three pieces up to J = 3 (a
-// middle one (J - 1) / 2 wide between two of (J + 1) / 4), beyond that into
+// middle one (J - 1) / 2 wide where the neighbours draw the charge most,
+// going over to the middle of the integral as J reaches 3), beyond that into
 // the ceiling of J, all a whole worth but one, which grows from nothing at
 // the middle bound of the pieces one fewer. So a piece comes and goes at no
-// width and the bounds move with the geometry; and a neighbour's charge over
-// the middle of a segment, as where two leads cross, lies in a piece of its
-// own rather than at a bound between two halves (which hold it no better
-// than one piece). The cells are the segment's own, cut at the bounds of the
-// pieces, so that they move on with them too. The unknowns this adds to a
-// package stay within kAddedShare of its own plus kAddedLeast: beyond that
-// every piece is widened alike, so that the solve stays within its time
-// however crowded the leads.
+// width and the bounds move with the geometry; and the charge a neighbour
+// draws, as where two leads cross, lies in a piece of its own rather than at
+// a bound between two (two halves of a segment crossed at its middle hold it
+// no better than one piece). The cells are the segment's own, cut at the
+// bounds of the pieces, so that they move on with them too. The unknowns this
+// adds to a package stay within kAddedShare of its own plus kAddedLeast:
+// beyond that every piece is widened alike, so that the solve stays within
+// its time however crowded the leads.
 constexpr double kReach = 2.5;
 constexpr double kLengthReach = 0.2;
 constexpr double kPieceShare = 0.3;
@@ -470,11 +471,21 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // (Beyond kMostPieces, the pieces share the integral equally.)
         const double J = total[x] / scale, worth = sum[M] / J;
         const int slot = (pieceCount - 1) / 2;
+        // (Of three pieces, the middle one lies where the neighbours draw the
+        // charge most, the centre of the integral weighted by h^-4, and goes
+        // over to the middle of the integral as J grows to 3.)
+        double weight = 0, centre = 0;
+        for (int k = 0; k <= M; ++k) {
+            const double w = std::pow(L / h[k], 4);
+            weight += w;
+            centre += w * sum[k] / worth;
+        }
+        const double middle = (J - 1) / 2, at = std::clamp(centre / weight + (J / 2 - centre / weight) * middle,
+                                                           middle / 2, J - middle / 2);
         std::vector<double> bounds{0};
         for (int q = 1, k = 0; q < pieceCount; ++q) {
-            const double outer = (J + 1) / 4, middle = J - 2 * outer;
             const double target = J > kMostPieces ? sum[M] * q / pieceCount
-                                  : J <= 3                     ? (q == 1 ? outer : outer + middle) * worth
+                                  : J <= 3                     ? (at + (q == 1 ? -0.5 : 0.5) * middle) * worth
                                   : q <= slot                  ? q * worth
                                                                : (q - 1 + J - (pieceCount - 1)) * worth;
             while (sum[k + 1] < target) ++k;
