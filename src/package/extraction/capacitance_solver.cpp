@@ -371,7 +371,8 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         for (std::size_t first = 0, last = 0; first < near[x].size(); first = last) {
             double size = 0, reach = 0;
             bool within = false;
-            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead; ++last) {
+            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead;
+                 ++last) {
                 size = std::max(size, std::sqrt(Size(A.body) * Size(items[near[x][last]].body)));
                 reach = std::max(reach, Reach(A.body, items[near[x][last]].body));
             }
