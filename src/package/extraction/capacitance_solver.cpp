@@ -24,10 +24,14 @@ constexpr double kNearFactor = 2;
 // conductor changes along it: a neighbour beginning or ending over or beside
 // it, one crossing at any angle, a bend of the neighbour. The segment is cut
 // into pieces whose length follows a size function of the position s along
-// it, taken from each neighbouring lead within kReach section sizes (the
-// geometric mean of the two): its gap g(s), the rate r(s) = |g'(s)| at which
+// it, taken from each neighbouring lead within the reach of its pull on the
+// charge: kReach section sizes (the geometric mean of the two) and
+// kLengthReach of the shorter of the two lengths (the field of a conductor
+// keeps its strength over a distance of the order of its length, so that a
+// short bar under a long one draws the charge on it from several sections
+// away). From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
 // the gap changes, and the width w(s) over which the two face each other:
-//   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach)²,
+//   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach),
 //   felt = r² / (r + kGentle) x w / (w + g),
 // growing by at most kGrowth per unit of length, at most the whole segment
 // (and at most kMostPieces pieces a segment).
@@ -38,13 +42,22 @@ constexpr double kNearFactor = 2;
 // factor lets a neighbour's pull fade to nothing at the reach. A change that
 // falls on the segment's own free end (a neighbour ending where it ends) is
 // its end, not a change of its neighbourhood: it counts by its distance from
-// that end in gaps. The pieces lie at equal shares of the integral of 1/h and
-// their count is its ceiling: their bounds move with the geometry, and a
-// piece is added where the integral grows past a whole number, where the
-// charge hardly varies. The unknowns this adds to a package stay within
-// kAddedShare of its own plus kAddedLeast: beyond that every piece is widened
-// alike, so that the solve stays within its time however crowded the leads.
+// that end in gaps. The pieces follow the integral of 1/h, J pieces' worth of
+// it: a segment is cut where J exceeds 1, into three pieces up to J = 3 (a
+// middle one (J - 1) / 2 wide where the neighbours draw the charge most,
+// going over to the middle of the integral as J reaches 3), beyond that into
+// the ceiling of J, all a whole worth but one, which grows from nothing at
+// the middle bound of the pieces one fewer. So a piece comes and goes at no
+// width and the bounds move with the geometry; and the charge a neighbour
+// draws, as where two leads cross, lies in a piece of its own rather than at
+// a bound between two (two halves of a segment crossed at its middle hold it
+// no better than one piece). The cells are the segment's own, cut at the
+// bounds of the pieces, so that they move on with them too. The unknowns this
+// adds to a package stay within kAddedShare of its own plus kAddedLeast:
+// beyond that every piece is widened alike, so that the solve stays within
+// its time however crowded the leads.
 constexpr double kReach = 2.5;
+constexpr double kLengthReach = 0.2;
 constexpr double kPieceShare = 0.3;
 constexpr double kGrowth = 0.5;
 constexpr double kFinest = 0.3;
@@ -142,19 +155,44 @@ void Cap(PanelSink& out, Vec c, const Section& s, int m) {
                      s.sa / m, s.sb / m});
 }
 
+// The cells of a piece (fractions from..to of its segment's length): the
+// segment's own cells (nc of them) that it covers, cut at its bounds, so that
+// the cells move on with the bounds rather than stepping from a count to the
+// next (a part of a cell shorter than a millionth of it goes to its neighbour).
+std::vector<double> CellBounds(double from, double to, int nc) {
+    std::vector<double> bounds{from};
+    for (int k = static_cast<int>(std::floor(from * nc)) + 1; k < nc; ++k) {
+        const double at = static_cast<double>(k) / nc;
+        if (at >= to - 1e-6 / nc) break;
+        if (at > from + 1e-6 / nc) bounds.push_back(at);
+    }
+    bounds.push_back(to);
+    return bounds;
+}
+
 void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, const SegmentPieces& pieces,
                  double lambda, int refine) {
     t.nb_cell = CapacitanceCellCount(body.length, lambda);
     const int strips = 4 * refine;
     for (const ChargePiece& piece : pieces) {
-        const int cells = piece.cells * refine, broad = BroadStrips(piece.across) * refine;
-        const double from = piece.from * body.length, cl = (piece.to - piece.from) * body.length / cells;
+        const int broad = BroadStrips(piece.across) * refine;
+        // (The cells of a piece of whole cells, all of a size, lie at equal
+        // steps from its start.)
+        const std::vector<double> bounds = CellBounds(piece.from, piece.to, t.nb_cell);
+        const auto onGrid = [&](double f) { return std::fabs(f * t.nb_cell - std::round(f * t.nb_cell)) < 1e-6; };
+        const int parts = static_cast<int>(bounds.size()) - 1;
+        const bool even = onGrid(piece.from) && onGrid(piece.to);
         std::array<std::vector<Rect>, 4> faces;
-        for (int v = 1; v <= cells; ++v) {
-            const double s = from + (v - 0.5) * cl, f = s / body.length;
-            const Vec c = V(body.start) + s * V(body.along);
-            BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f), strips,
-                    broad);
+        for (int u = 0; u < (even ? 1 : parts); ++u) {
+            const int cells = (even ? parts : 1) * refine;
+            const double from = bounds[u] * body.length,
+                         cl = ((even ? piece.to : bounds[u + 1]) - bounds[u]) * body.length / cells;
+            for (int v = 1; v <= cells; ++v) {
+                const double s = from + (v - 0.5) * cl, f = s / body.length;
+                const Vec c = V(body.start) + s * V(body.along);
+                BoxCell(faces, c, V(body.along), cl, V(body.a), body.WidthAt(f), V(body.b), body.ThicknessAt(f),
+                        strips, broad);
+            }
         }
         // The piece's unknowns (ChargePiece::Unknowns): a group for each face
         // and for each part across a broad face of a cut bar, or one for the
@@ -184,6 +222,11 @@ double HalfExtent(const SegmentBody& body, VectorType n, double f) {
            2;
 }
 double Size(const SegmentBody& body) { return std::max({body.sa, body.saEnd, body.sb, body.sbEnd}); }
+// How far a neighbour's pull on a segment's charge reaches: kReach section
+// sizes (the geometric mean of the two) and kLengthReach of the shorter length.
+double Reach(const SegmentBody& a, const SegmentBody& b) {
+    return kReach * std::sqrt(Size(a) * Size(b)) + kLengthReach * std::min(a.length, b.length);
+}
 
 // A segment's conductor as its neighbours see it: its body, and how far its
 // centre line runs on past its start and its end (0 at an end of the
@@ -193,6 +236,7 @@ struct Conductor {
     SegmentBody body;
     ConnexType typ = LeadRect;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // the body's box, widened by its reach
+    double widen = 0;
     double past[2] = {0, 0};
 };
 
@@ -240,7 +284,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         for (int k = 1; k <= segments; ++k) {
             Conductor it{i, k, bodies[k], lead.tronc_tab[k].typ};
             const VectorType e = it.body.End();
-            const double reach = (kReach + 1) * Size(it.body);
+            const double reach = (kReach + 1) * Size(it.body) + kLengthReach * it.body.length;
             for (int j = 1; j <= segments; ++j) {
                 const SegmentBody& o = bodies[j];
                 if (j == k || std::fabs(vec::Dot(o.along, it.body.along)) <= kStraightOn) continue;
@@ -256,6 +300,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 it.lo[d] = std::min(p0[d], p1[d]) - reach;
                 it.hi[d] = std::max(p0[d], p1[d]) + reach;
             }
+            it.widen = reach;
             items.push_back(it);
         }
     }
@@ -265,7 +310,16 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     const auto consider = [&](std::size_t x, std::size_t y) {
         const Conductor &A = items[x], &B = items[y];
         if (A.body.length <= 0 || B.body.length <= 0) return;
-        near[x].push_back(y);
+        // (No point of b's centre line, run on past its ends, lies nearer a's
+        // than the boxes of the two lines; the gap is that less both sizes.)
+        const double along[3] = {B.body.along.x, B.body.along.y, B.body.along.z};
+        double apart = 0;
+        for (int d = 0; d < 3; ++d) {
+            const double out = std::max(A.lo[d] - B.hi[d], B.lo[d] - A.hi[d]) + A.widen + B.widen -
+                               std::max(B.past[0], B.past[1]) * std::fabs(along[d]);
+            if (out > 0) apart += out * out;
+        }
+        if (std::sqrt(apart) - Size(A.body) - Size(B.body) < Reach(A.body, B.body)) near[x].push_back(y);
     };
     // Pairs whose widened boxes meet, from a grid of the boxes (linear in
     // the boxes and the pairs, whatever the arrangement).
@@ -315,23 +369,37 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // Each neighbouring lead's gap is the least of its segments' (a bend
         // of it is no end of it).
         for (std::size_t first = 0, last = 0; first < near[x].size(); first = last) {
-            double size = 0;
+            double size = 0, reach = 0;
             bool within = false;
-            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead; ++last)
+            for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead;
+                 ++last) {
                 size = std::max(size, std::sqrt(Size(A.body) * Size(items[near[x][last]].body)));
-            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < kReach * size;
+                reach = std::max(reach, Reach(A.body, items[near[x][last]].body));
+            }
+            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < reach;
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);
             band.assign(h.size(), 0.0);
+            // (A segment's gap changes over no less than its least gap: it is
+            // taken every half of that and drawn straight in between.)
             for (std::size_t m = first; m < last; ++m) {
                 const Conductor& B = items[near[x][m]];
-                for (int k = 0; k <= M; ++k) {
-                    const Facing f = Gap(A, k * ds, B);
-                    if (f.gap < gap[k]) gap[k] = f.gap, facing[k] = f.width, band[k] = f.band;
+                const int stride = std::clamp(static_cast<int>(std::max(nearest[m], 0.0) / (2 * ds)), 1, M);
+                Facing f0 = Gap(A, 0, B);
+                for (int k0 = 0, k1 = 0; k0 < M; k0 = k1) {
+                    k1 = std::min(k0 + stride, M);
+                    const Facing f1 = Gap(A, k1 * ds, B);
+                    for (int k = k0 == 0 ? 0 : k0 + 1; k <= k1; ++k) {
+                        const double t = static_cast<double>(k - k0) / (k1 - k0), u = 1 - t;
+                        const double g = u * f0.gap + t * f1.gap;
+                        if (g < gap[k])
+                            gap[k] = g, facing[k] = u * f0.width + t * f1.width, band[k] = u * f0.band + t * f1.band;
+                    }
+                    f0 = f1;
                 }
             }
-            const double reach = kReach * size, least = *std::min_element(gap.begin(), gap.end());
+            const double least = *std::min_element(gap.begin(), gap.end());
             if (least >= reach) continue;
             const double fade = 1 - std::max(0.0, least) / reach;
             for (int k = 0; k <= M; ++k) {
@@ -355,9 +423,10 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         for (int k = 1; k <= M; ++k) sum[k] = sum[k - 1] + ds * (1 / h[k - 1] + 1 / h[k]) / 2;
     };
     // The pieces of a segment whose integral is I at the scale c (each piece
-    // c wide in it).
+    // c wide in it, and never two).
     const auto count = [](double I, double c) {
-        return std::clamp(static_cast<int>(std::ceil(I / c * (1 - 1e-9))), 1, kMostPieces);
+        const int n = std::clamp(static_cast<int>(std::ceil(I / c * (1 - 1e-9))), 1, kMostPieces);
+        return n == 2 ? 3 : n;
     };
     // The unknowns that cutting adds stay within a share of the package's own:
     // where they would not, every piece is widened alike (the scale c).
@@ -395,21 +464,38 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             out.push_back({0, 1, nc, false});
             continue;
         }
-        // Pieces at equal shares of the integral of 1/h, each cells of the
-        // segment's own length (at least one).
+        // The pieces' bounds along the integral of 1/h (the account above the
+        // constants), each piece holding the segment's cells it covers.
         integral(x, sum);
         const int M = static_cast<int>(sum.size()) - 1;
-        const double ds = L / M, cell = L / nc;
+        const double ds = L / M;
+        // (Beyond kMostPieces, the pieces share the integral equally.)
+        const double J = total[x] / scale, worth = sum[M] / J;
+        const int slot = (pieceCount - 1) / 2;
+        // (Of three pieces, the middle one lies where the neighbours draw the
+        // charge most, the centre of the integral weighted by h^-4, and goes
+        // over to the middle of the integral as J grows to 3.)
+        double weight = 0, centre = 0;
+        for (int k = 0; k <= M; ++k) {
+            const double w = std::pow(L / h[k], 4);
+            weight += w;
+            centre += w * sum[k] / worth;
+        }
+        const double middle = (J - 1) / 2, at = std::clamp(centre / weight + (J / 2 - centre / weight) * middle,
+                                                           middle / 2, J - middle / 2);
         std::vector<double> bounds{0};
         for (int q = 1, k = 0; q < pieceCount; ++q) {
-            const double target = sum[M] * q / pieceCount;
+            const double target = J > kMostPieces ? sum[M] * q / pieceCount
+                                  : J <= 3                     ? (at + (q == 1 ? -0.5 : 0.5) * middle) * worth
+                                  : q <= slot                  ? q * worth
+                                                               : (q - 1 + J - (pieceCount - 1)) * worth;
             while (sum[k + 1] < target) ++k;
             bounds.push_back((k + (target - sum[k]) / (sum[k + 1] - sum[k])) * ds);
         }
         bounds.push_back(L);
         for (int q = 0; q < pieceCount; ++q)
             out.push_back({bounds[q] / L, bounds[q + 1] / L,
-                           std::max(1, static_cast<int>(std::lround((bounds[q + 1] - bounds[q]) / cell))), true,
+                           static_cast<int>(CellBounds(bounds[q] / L, bounds[q + 1] / L, nc).size()) - 1, true,
                            Round(A.typ) ? 1 : across[x]});
     }
     return pieces;

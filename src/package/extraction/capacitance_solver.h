@@ -62,12 +62,13 @@ double CapacitanceMeshWavelength(double epsr);
 int CapacitanceUnknownsOfSegment(ConnexType typ);
 
 // A piece of a segment's length (fractions from..to of it) cut into `cells`
-// cells whose faces share the piece's unknowns. A segment lies in one piece
-// where the gap to every other lead's conductor stays the same along it; where
-// it changes, the pieces follow a size function of the gap and of how fast it
-// changes, continuous in the geometry (the account in capacitance_solver.cpp),
-// so that the charge can gather where a neighbour comes close. `fine` tells
-// that the segment is cut.
+// cells whose faces share the piece's unknowns: the segment's own cells
+// (CapacitanceCellCount) that it covers, cut at its bounds. A segment lies in
+// one piece where the gap to every other lead's conductor stays the same along
+// it; where it changes, the pieces follow a size function of the gap and of
+// how fast it changes, continuous in the geometry (the account in
+// capacitance_solver.cpp), so that the charge can gather where a neighbour
+// comes close. `fine` tells that the segment is cut.
 struct ChargePiece {
     double from = 0, to = 1;
     int cells = 1;

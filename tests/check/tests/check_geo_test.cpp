@@ -241,8 +241,10 @@ TEST_F(CheckGeo, MemoryEstimateAndRefusedInputs) {
     }
     const auto run = check_test::RunCheck({"geo", "c", geo, "1"});
     ASSERT_EQ(run.code, 0) << run.err;
-    // Two bars of 4 faces and 2 caps each.
-    EXPECT_NE(run.out.find(" MB (12 charge unknowns over "), std::string::npos) << run.out;
+    // Two bars of 4 faces and 2 caps each; the second starts 0.1 mm beside the
+    // first's end and runs away from it, so the first is cut in three pieces of
+    // 2 faces and 2 x 2 parts of its broad faces each.
+    EXPECT_NE(run.out.find(" MB (26 charge unknowns over "), std::string::npos) << run.out;
     EXPECT_EQ(AfterEstimate(run.out).rfind("C ", 0), 0u) << run.out;
     std::string huge = kGeo;
     huge.replace(huge.find("LARG(10)"), 8, "LARG(2000000000)");

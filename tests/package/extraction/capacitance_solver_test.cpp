@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <tuple>
 
 namespace {
 constexpr double kEps0 = 8.85e-12;
@@ -351,22 +353,34 @@ TDynamicMatrix WireOver(double clearance) {
 // Sweeps of one size or angle in small steps: the mesh follows the geometry
 // without a step of its own. Every element moves by no more than the most a
 // 3-D reference moves over such a step plus 1 % (the crossing at 50 um: 2.4 %
-// a half degree), and as the conductors move apart C11, C22 and |C12| never
-// grow. A neighbour sliding along shifts C12 steadily: the change of one step
-// differs from the last one's by under 1 % of C12 (where a neighbour began
-// over another, whose charge was uniform along it, C12 came out 20 % low).
+// a half degree), and as the conductors move apart |C12| never grows, nor
+// (but across the gap of the right-angled crossing) C11 and C22. A neighbour
+// sliding along shifts C12 steadily: the change of one step differs from the
+// last one's by under 1 % of C12 (where a neighbour began over another, whose
+// charge was uniform along it, C12 came out 20 % low). Across the gap, where
+// the upper lead's charge over the crossing went from a piece of its own to
+// a bound between two halves, C11 fell 2 % in one step and |C12| then grew.
 TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
+    enum class Apart { No, Mutual, All };  // a step moves the conductors apart: which never grow
     const struct {
         const char* what;
         std::function<TDynamicMatrix(double)> solve;
         double from, to, step;
-        double most;  // the most an element may move over one step
-        bool apart;   // whether each step moves the conductors apart
+        std::array<double, 3> most;  // the most C11, C12 and C22 may move over one step
+        Apart apart;
     } sweeps[] = {
-        {"crossing angle (degrees)", [](double a) { return Crossing(a); }, 0, 20, 0.5, 0.034, true},
+        {"crossing angle (degrees)", [](double a) { return Crossing(a); }, 0, 20, 0.5, {0.034, 0.034, 0.034},
+         Apart::All},
         // (The panel reference's |C12| falls 18.3 % from 10 to 20 um.)
-        {"bond wire clearance (mm)", WireOver, 0.01, 0.1, 0.01, 0.193, true},
-        {"neighbour's start along (mm)", Overhang, 0.5, 1.5, 0.01, 0.03, false},
+        {"bond wire clearance (mm)", WireOver, 0.01, 0.1, 0.01, {0.193, 0.193, 0.193}, Apart::All},
+        {"neighbour's start along (mm)", Overhang, 0.5, 1.5, 0.01, {0.03, 0.03, 0.03}, Apart::No},
+        // (The panel reference moves C11, C12 and C22 at most 5.5, 15.2 and
+        // 6.2 % a step up to 0.1 mm, 0.66, 2.9 and 1.05 % beyond; where a cut
+        // lead goes back to one piece, C11 and C22 step up by up to 0.3 %.)
+        {"gap of the crossing at right angles (mm)", [](double gap) { return Crossing(90, gap); }, 0.02, 0.1, 0.01,
+         {0.065, 0.162, 0.072}, Apart::Mutual},
+        {"gap of the crossing at right angles (mm)", [](double gap) { return Crossing(90, gap); }, 0.1, 0.6, 0.01,
+         {0.0166, 0.039, 0.0205}, Apart::Mutual},
     };
     for (const auto& s : sweeps) {
         SCOPED_TRACE(s.what);
@@ -375,15 +389,16 @@ TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
         for (double x = s.from + s.step; x <= s.to + 1e-9; x += s.step) {
             SCOPED_TRACE(x);
             const TDynamicMatrix c = s.solve(x);
-            for (const auto& [i, j] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+            for (const auto& [i, j, most] :
+                 {std::tuple{1, 1, s.most[0]}, std::tuple{1, 2, s.most[1]}, std::tuple{2, 2, s.most[2]}}) {
                 const double ratio = c[i][j] / last[i][j];
-                EXPECT_NEAR(ratio, 1, s.most) << i << j;
-                if (s.apart) {
+                EXPECT_NEAR(ratio, 1, most) << i << j;
+                if (s.apart == Apart::All || (s.apart == Apart::Mutual && i != j)) {
                     EXPECT_LT(ratio, 1) << i << j;
                 }
             }
             const double shift = c[1][2] - last[1][2];
-            if (!s.apart && std::isfinite(lastShift)) {
+            if (s.apart == Apart::No && std::isfinite(lastShift)) {
                 EXPECT_NEAR(shift, lastShift, 0.01 * std::fabs(c[1][2]));
             }
             lastShift = shift;
