@@ -757,18 +757,15 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
 // anywhere along the lower; a bond wire over a lead; traces of unequal lengths
 // on adjacent layers. C11 and C22 within 5 %, C12 within 10 %, every row's
 // ratios (program / reference) printed.
-// Two rows still fall short of that: thin leads crossing at 7 degrees, whose
-// cut pieces hold panels too long for the charge under the crossing, and a
-// short bar under a long one beside its edge, which lies beyond the reach at
-// which the mesh cuts a segment. They are held to the bounds they meet today
-// (C11 and C22 within 6 % and 9.5 %, C12 within 12 %), so that a change for
-// the worse still fails, and marked in the print.
+// One row still falls short of that: a short bar under a long one beside its
+// edge, which lies beyond the reach at which the mesh cuts a segment. It is
+// held to the bounds it meets today (C11 and C22 within 9.5 %, C12 within
+// 12 %), so that a change for the worse still fails, and marked in the print.
 TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
     struct Bounds {
         double self = 0.05, mutual = 0.10;
     };
-    const std::map<std::string, Bounds> shortOfTarget = {{"thin leads crossing at 7 degrees", {0.06, 0.10}},
-                                                         {"stacked 9", {0.095, 0.12}}};
+    const std::map<std::string, Bounds> shortOfTarget = {{"stacked 9", {0.095, 0.12}}};
     std::printf("%-46s %-9s %8s %8s %8s\n", "geometry", "kind", "C11", "C12", "C22");
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
