@@ -510,22 +510,28 @@ double Smoothstep(double t) {
     return t * t * (3 - 2 * t);
 }
 
-// The panel q turned about its centre to lie parallel to a with its edges
-// along a's (each side of q along the side of a nearest its direction), and
-// the cosine of the angle it is turned by (the larger of its two sides').
-struct Turned {
-    Rect q;
-    double cosine = 1;
+// How q lies against a: whether q's first side runs along a's second (and its
+// second along a's first), the cosines of the angles between the sides so
+// matched, and the cosine of the larger angle.
+struct Alignment {
+    bool swap = false;
+    double u = 1, v = 1, cosine = 1;
 };
-Turned TurnedParallel(const Rect& a, const Rect& q) {
-    const double c11 = Dot(q.e1, a.e1), c12 = Dot(q.e1, a.e2), c21 = Dot(q.e2, a.e1), c22 = Dot(q.e2, a.e2);
-    const bool swap = std::fabs(c12) > std::fabs(c11);
-    const double u = swap ? c12 : c11, v = swap ? c21 : c22;
-    Turned t{q};
-    t.q.e1 = (u < 0 ? -1.0 : 1.0) * (swap ? a.e2 : a.e1);
-    t.q.e2 = (v < 0 ? -1.0 : 1.0) * (swap ? a.e1 : a.e2);
-    t.cosine = std::min(std::fabs(u), std::fabs(v));
-    return t;
+Alignment AlignmentOf(const Rect& a, const Rect& q) {
+    const double c11 = Dot(q.e1, a.e1), c12 = Dot(q.e1, a.e2);
+    Alignment m;
+    m.swap = std::fabs(c12) > std::fabs(c11);
+    m.u = m.swap ? c12 : c11;
+    m.v = Dot(q.e2, m.swap ? a.e1 : a.e2);
+    m.cosine = std::min(std::fabs(m.u), std::fabs(m.v));
+    return m;
+}
+// The panel q turned about its centre to lie parallel to a with its edges
+// along a's (each side of q along the side of a nearest its direction).
+Rect TurnedParallel(const Rect& a, Rect q, const Alignment& m) {
+    q.e1 = (m.u < 0 ? -1.0 : 1.0) * (m.swap ? a.e2 : a.e1);
+    q.e2 = (m.v < 0 ? -1.0 : 1.0) * (m.swap ? a.e1 : a.e2);
+    return q;
 }
 
 // The exact double integrals of parallel pairs met lately, by their sides and
@@ -605,30 +611,32 @@ constexpr double kTurnedCosine = 0.99862953475457383;   // cos 3 degrees
 constexpr double kParallelCosine = 1 - 5e-13;
 // The exact value for q turned parallel to a, put right by the difference of
 // q's exact potential at a's Gauss points as it lies and turned.
-double TurnedPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, const Turned& t) {
-    const double parallel = ParallelPairIntegral(a, t.q);
-    if (t.cosine > kParallelCosine) return parallel;
-    return parallel + PotentialPairIntegral(a, ga, q, false) - PotentialPairIntegral(a, ga, t.q, false);
+double TurnedPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, const Alignment& m) {
+    const Rect turned = TurnedParallel(a, q, m);
+    const double parallel = ParallelPairIntegral(a, turned);
+    if (m.cosine > kParallelCosine) return parallel;
+    return parallel + PotentialPairIntegral(a, ga, q, false) - PotentialPairIntegral(a, ga, turned, false);
 }
 double PairIntegral(const Rect& a, const Rect& q, bool bothWays) {
     const double r = Distance(a.c, q.c), D = std::max(Diagonal(a), Diagonal(q));
     if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
-    const Turned t = TurnedParallel(a, q);
-    const double aligned = Smoothstep((t.cosine - kTurnedCosine) / (kAlignedCosine - kTurnedCosine));
-    const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
+    const Alignment m = AlignmentOf(a, q);
     const GaussSet ga = GaussPoints(a);
-    const double points = r >= D && (aligned < 1 || exact < 1) ? PointsPairIntegral(a, ga, q) : 0;
-    // The rule for panels at larger angles.
-    const double other = aligned == 1 ? 0 : r >= D ? points : PotentialPairIntegral(a, ga, q, bothWays);
-    if (aligned == 0) return other;
+    // The rules of panels at larger angles.
+    if (m.cosine <= kTurnedCosine) return r >= D ? PointsPairIntegral(a, ga, q) : PotentialPairIntegral(a, ga, q, bothWays);
+    const double aligned = Smoothstep((m.cosine - kTurnedCosine) / (kAlignedCosine - kTurnedCosine));
+    const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
+    const double points = r >= D ? PointsPairIntegral(a, ga, q) : 0;
     double close = 0;
     if (exact > 0) {
-        close = TurnedPairIntegral(a, ga, q, t);
+        close = TurnedPairIntegral(a, ga, q, m);
         // (q turned to a and a turned to q differ a little: both ways, the mean.)
-        if (bothWays && t.cosine <= kParallelCosine)
-            close = (close + TurnedPairIntegral(q, GaussPoints(q), a, TurnedParallel(q, a))) / 2;
+        if (bothWays && m.cosine <= kParallelCosine)
+            close = (close + TurnedPairIntegral(q, GaussPoints(q), a, AlignmentOf(q, a))) / 2;
     }
-    return aligned * (exact * close + (1 - exact) * points) + (1 - aligned) * other;
+    const double near = exact * close + (1 - exact) * points;
+    if (aligned == 1) return near;
+    return aligned * near + (1 - aligned) * (r >= D ? points : PotentialPairIntegral(a, ga, q, bothWays));
 }
 
 PairPoints Points(const CapacitanceMesh& m) { return {m.x.data(), m.y.data(), m.z.data(), m.area.data()}; }
