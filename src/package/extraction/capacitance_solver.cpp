@@ -21,7 +21,8 @@ constexpr double kLightSpeed = 3e11;          // mm/s
 constexpr double kEps0 = 8.85e-12;            // F/m
 constexpr long double kFourPi = 12.566370614359172954L;
 // Two panels closer than this many times the larger panel diagonal are
-// integrated over Gauss points; closer than one diagonal, exactly.
+// integrated over Gauss points; closer than about one diagonal, exactly
+// (PairIntegral).
 constexpr double kNearFactor = 2;
 // The charge is free to vary along a segment where the gap to another lead's
 // conductor changes along it: a neighbour beginning or ending over or beside
