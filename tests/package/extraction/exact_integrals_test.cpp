@@ -32,8 +32,9 @@ double OverFirstPanel(double a1, double a2, double b1, double b2, double x, doub
 }
 
 // Parallel panels in every relation the capacitance solver meets them in (mm):
-// beside, touching, overlapping, facing across a gap at an offset, itself, and
-// far enough apart for the centre expansion.
+// beside, touching, overlapping, facing across a gap at an offset, itself, just
+// short of the centre expansion (where the closed form's terms cancel most) and
+// beyond it.
 TEST(ExactIntegrals, ParallelRectanglePairAgainstQuadrature) {
     const struct {
         const char* what;
@@ -46,16 +47,21 @@ TEST(ExactIntegrals, ParallelRectanglePairAgainstQuadrature) {
         {"panels facing below at negative offsets", 0.3, 0.1, 0.25, 0.12, -0.2, -0.1, -0.05},
         {"panels overlapping in one plane", 0.5, 0.2, 0.1, 0.3, -0.15, 0.05, 0},
         {"a 40:1 panel with itself", 0.4, 0.01, 0.4, 0.01, 0, 0, 0},
+        {"40:1 panels 19 lengths apart, the most digits cancelled", 0.4, 0.01, 0.4, 0.01, 7.6, 0.02, 0.01},
         {"panels 30 sides apart", 0.1, 0.05, 0.08, 0.04, 1.5, 1.2, 2.5},
     };
     for (const auto& c : cases) {
         const double exact = ParallelRectanglePairIntegral(c.a1, c.a2, c.b1, c.b2, c.x, c.y, c.z);
         const double brute = OverFirstPanel(c.a1, c.a2, c.b1, c.b2, c.x, c.y, c.z, 50);
         EXPECT_NEAR(exact / brute, 1, 2e-6) << c.what;
-        // The same pair seen from the other panel.
-        EXPECT_NEAR(ParallelRectanglePairIntegral(c.b1, c.b2, c.a1, c.a2, -c.x, -c.y, -c.z) / exact, 1, 1e-12)
+        // The same pair seen from the other panel (to the digits the cancellation leaves).
+        EXPECT_NEAR(ParallelRectanglePairIntegral(c.b1, c.b2, c.a1, c.a2, -c.x, -c.y, -c.z) / exact, 1, 1e-8)
             << c.what;
     }
+    // No step where the expansion about the centres takes over (20 sides).
+    EXPECT_NEAR(ParallelRectanglePairIntegral(0.4, 0.01, 0.4, 0.01, 7.999, 0, 0.01) /
+                    ParallelRectanglePairIntegral(0.4, 0.01, 0.4, 0.01, 8.001, 0, 0.01),
+                8.001 / 7.999, 1e-6);
     // The unit square with itself: 4 ln(1 + sqrt 2) - 4 (sqrt 2 - 1) / 3.
     EXPECT_NEAR(ParallelRectanglePairIntegral(1, 1, 1, 1, 0, 0, 0),
                 4 * std::log(1 + std::sqrt(2.0)) - 4 * (std::sqrt(2.0) - 1) / 3, 1e-12);
