@@ -12,9 +12,12 @@
 // angle: ChargePiece, CapacitancePieces). The solver sets every
 // lead in turn at 1 V, the others at 0 V, and solves for these charges
 // (Galerkin: the mean potential over each face is the face's lead voltage). The 1/r integrals between two panels are
-// taken at the centres when the panels lie apart, exactly (the closed form of a
-// uniformly charged rectangle) or over Gauss points when they lie close, which
-// a centre-point sum between panels up to 40:1 elongated gets badly wrong. Only
+// taken at the centres when the panels lie apart, over Gauss points when they
+// lie close, which a centre-point sum between panels up to 40:1 elongated gets
+// badly wrong, and closer still exactly: for parallel panels the closed form
+// of the pair, for others that of a uniformly charged rectangle at the Gauss
+// points of the other (the rules going over to each other across a range of
+// distance and angle). Only
 // the panels used are stored, lead after lead in one array, the panels of one
 // unknown together.
 #include "package/extraction/extraction.h"

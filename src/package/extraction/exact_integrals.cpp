@@ -1,6 +1,7 @@
 #include "package/extraction/exact_integrals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,7 +29,8 @@ double RectangleCorner(double x, double y, double z) {
 
 // x log((x + r) / sqrt(y² + z²)), zero when x is; without the cancellation of
 // a negative x (x + r = (y² + z²) / (r - x)).
-long double XLog(long double x, long double q2, long double r) {
+template <class Real>
+Real XLog(Real x, Real q2, Real r) {
     if (x == 0 || q2 == 0) return 0;
     if (x > 0) return x * std::log((x + r) / std::sqrt(q2));
     return x * std::log(std::sqrt(q2) / (r - x));
@@ -51,6 +53,43 @@ long double HoerLove(long double x, long double y, long double z) {
     }
     return f;
 }
+
+// The fourfold antiderivative of 1/r over two parallel rectangles in the
+// planes 0 and z: its second difference in x and in y over the corners is the
+// integral of 1/r over the pair. (x log(x + r) taken as XLog: the two differ
+// by a term linear in x, which the second difference takes away.)
+double PlaneCorner(double x, double y, double z) {
+    const double x2 = x * x, y2 = y * y, z2 = z * z;
+    const double r = std::sqrt(x2 + y2 + z2);
+    double f = -r * (x2 + y2 - 2 * z2) / 6;
+    f += (y2 - z2) / 2 * XLog(x, y2 + z2, r);
+    f += (x2 - z2) / 2 * XLog(y, x2 + z2, r);
+    if (x != 0 && y != 0 && z != 0) f -= x * y * z * std::atan(x * y / (z * r));
+    return f;
+}
+
+// The four differences of the interval ends along an axis between an interval
+// [0, a] and one [lo, lo + d], whose signs are kEndSign; those that are zero
+// but for rounding (against the geometry's scale) taken as zero.
+using Ends = std::array<long double, 4>;
+constexpr int kEndSign[4] = {1, -1, -1, 1};
+Ends EndDifferences(double lo, double a, double d, long double scale) {
+    Ends q = {lo + d - 0.0L, lo - 0.0L, lo + d - static_cast<long double>(a), lo - static_cast<long double>(a)};
+    for (long double& v : q)
+        if (std::fabs(v) < 1e-12L * scale) v = 0;
+    return q;
+}
+
+// The integral of 1/r over two bodies far apart, from the offset (X, Y, Z) of
+// their centres, the product of their measures and the variance of the
+// difference of two uniform positions in them along each axis: the centre
+// value and the second-order term of the spread, good to a few parts in a
+// million once the distance is 20 times the largest side.
+double CentreExpansion(double X, double Y, double Z, double measures, double vx, double vy, double vz) {
+    const double R2 = X * X + Y * Y + Z * Z, R = std::sqrt(R2);
+    const double spread = vx * (3 * X * X - R2) + vy * (3 * Y * Y - R2) + vz * (3 * Z * Z - R2);
+    return measures * (1 / R + spread / (2 * R2 * R2 * R));
+}
 }  // namespace
 
 double RectanglePotential(double x1, double x2, double y1, double y2, double z) {
@@ -65,31 +104,35 @@ double BoxPairIntegral(double a, double b, double l1, double d, double c, double
     // Far apart, the 64 terms (each of the order of the distance to the fifth)
     // cancel to the order of the volumes over the distance, which no precision
     // holds (a filament and its image in a plane a metre away); there the
-    // expansion about the centres takes over: the centre value and the
-    // second-order term of the boxes' spread, good to a few parts in a million
-    // once the distance is 20 times the largest side.
+    // expansion about the centres takes over.
     const double X = E + d / 2 - a / 2, Y = P + c / 2 - b / 2, Z = l3 + l2 / 2 - l1 / 2;
-    const double R2 = X * X + Y * Y + Z * Z, side = std::max({a, b, l1, d, c, l2});
-    if (R2 > kFarSides * kFarSides * side * side) {
-        // The variance of the difference of two uniform positions along each axis.
-        const double vx = (a * a + d * d) / 12, vy = (b * b + c * c) / 12, vz = (l1 * l1 + l2 * l2) / 12;
-        const double R = std::sqrt(R2);
-        const double spread = vx * (3 * X * X - R2) + vy * (3 * Y * Y - R2) + vz * (3 * Z * Z - R2);
-        return a * b * l1 * d * c * l2 * (1 / R + spread / (2 * R2 * R2 * R));
-    }
-    // The four differences of the interval ends along each axis, with their signs.
-    long double qx[4] = {E + d - 0.0L, E - 0.0L, E + d - static_cast<long double>(a), E - static_cast<long double>(a)};
-    long double qy[4] = {P + c - 0.0L, P - 0.0L, P + c - static_cast<long double>(b), P - static_cast<long double>(b)};
-    long double qz[4] = {l3 + l2 - 0.0L, l3 - 0.0L, l3 + l2 - static_cast<long double>(l1), l3 - static_cast<long double>(l1)};
-    const int sign[4] = {1, -1, -1, 1};
-    // Differences that are zero but for rounding are taken as zero.
+    const double side = std::max({a, b, l1, d, c, l2});
+    if (X * X + Y * Y + Z * Z > kFarSides * kFarSides * side * side)
+        return CentreExpansion(X, Y, Z, a * b * l1 * d * c * l2, (a * a + d * d) / 12, (b * b + c * c) / 12,
+                               (l1 * l1 + l2 * l2) / 12);
     const long double scale = std::max({a, b, l1, d, c, l2, std::fabs(E), std::fabs(P), std::fabs(l3)});
-    for (long double* q : {qx, qy, qz})
-        for (int i = 0; i < 4; ++i)
-            if (std::fabs(q[i]) < 1e-12L * scale) q[i] = 0;
+    const Ends qx = EndDifferences(E, a, d, scale), qy = EndDifferences(P, b, c, scale),
+               qz = EndDifferences(l3, l1, l2, scale);
     long double s = 0;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k) s += sign[i] * sign[j] * sign[k] * HoerLove(qx[i], qy[j], qz[k]);
+            for (int k = 0; k < 4; ++k) s += kEndSign[i] * kEndSign[j] * kEndSign[k] * HoerLove(qx[i], qy[j], qz[k]);
     return static_cast<double>(s);
+}
+
+double ParallelRectanglePairIntegral(double a1, double a2, double b1, double b2, double x, double y, double z) {
+    // Far apart the 16 terms cancel to nothing as the boxes' do.
+    const double side = std::max({a1, a2, b1, b2});
+    if (x * x + y * y + z * z > kFarSides * kFarSides * side * side)
+        return CentreExpansion(x, y, z, a1 * a2 * b1 * b2, (a1 * a1 + b1 * b1) / 12, (a2 * a2 + b2 * b2) / 12, 0);
+    const long double scale = std::max({a1, a2, b1, b2, std::fabs(x), std::fabs(y), std::fabs(z)});
+    const Ends qx = EndDifferences(x + (a1 - b1) / 2, a1, b1, scale),
+               qy = EndDifferences(y + (a2 - b2) / 2, a2, b2, scale);
+    // Panels in one plane but for rounding lie in one (no arctangent).
+    const double h = std::fabs(z) < 1e-12 * scale ? 0 : z;
+    double s = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            s += kEndSign[i] * kEndSign[j] * PlaneCorner(static_cast<double>(qx[i]), static_cast<double>(qy[j]), h);
+    return s;
 }

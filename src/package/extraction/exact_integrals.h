@@ -8,6 +8,16 @@
 // without the 1/(4 pi eps).
 double RectanglePotential(double x1, double x2, double y1, double y2, double z);
 
+// The integral of 1/|r - r'| over r in the rectangle of sides a1 (along x) and
+// a2 (along y) centred at the origin of the plane z = 0, and r' in the
+// rectangle of sides b1 and b2 along the same axes centred at (x, y, z): the
+// mutual potential of two parallel panels with parallel edges (in one plane
+// or in two, at any offset), without the 1/(4 pi eps). Its 16 terms cancel
+// digits as the panels move apart, but fewer than double precision holds
+// (a pair of 40:1 panels keeps 12 digits within two lengths, 8 at 19); far
+// apart (20 times their largest side) by the expansion about their centres.
+double ParallelRectanglePairIntegral(double a1, double a2, double b1, double b2, double x, double y, double z);
+
 // The integral of 1/|r - r'| over r in the box [0, a] x [0, b] x [0, l1] and r'
 // in the box [E, E + d] x [P, P + c] x [l3, l3 + l2] (both boxes with their
 // edges along the axes): the mutual partial inductance of two parallel bars

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -757,27 +756,16 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
 // anywhere along the lower; a bond wire over a lead; traces of unequal lengths
 // on adjacent layers. C11 and C22 within 5 %, C12 within 10 %, every row's
 // ratios (program / reference) printed.
-// One row still falls short of that: thin leads crossing at 7 degrees, whose
-// cut pieces hold panels too long for the charge under the crossing. It is
-// held to the bounds it meets today (C11 and C22 within 6 %), so that a change
-// for the worse still fails, and marked in the print.
 TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
-    struct Bounds {
-        double self = 0.05, mutual = 0.10;
-    };
-    const std::map<std::string, Bounds> shortOfTarget = {{"thin leads crossing at 7 degrees", {0.06, 0.10}}};
     std::printf("%-46s %-9s %8s %8s %8s\n", "geometry", "kind", "C11", "C12", "C22");
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
         const TDynamicMatrix m = Matrix({true, 1, true, g.ground}, [&](PackageState& p) { panel_table::Build(g, p); });
         const double r11 = m[1][1] / g.C(1, 1), r12 = m[1][2] / g.C(1, 2), r22 = m[2][2] / g.C(2, 2);
-        const auto shortRow = shortOfTarget.find(g.id);
-        const Bounds b = shortRow == shortOfTarget.end() ? Bounds{} : shortRow->second;
-        std::printf("%-46s %-9s %8.4f %8.4f %8.4f%s\n", g.id.c_str(), g.kind.c_str(), r11, r12, r22,
-                    shortRow == shortOfTarget.end() ? "" : "  (short of 5 % / 10 %)");
-        EXPECT_NEAR(r11, 1, b.self) << "C11 " << g.id;
-        EXPECT_NEAR(r12, 1, b.mutual) << "C12 " << g.id;
-        EXPECT_NEAR(r22, 1, b.self) << "C22 " << g.id;
+        std::printf("%-46s %-9s %8.4f %8.4f %8.4f\n", g.id.c_str(), g.kind.c_str(), r11, r12, r22);
+        EXPECT_NEAR(r11, 1, 0.05) << "C11 " << g.id;
+        EXPECT_NEAR(r12, 1, 0.10) << "C12 " << g.id;
+        EXPECT_NEAR(r22, 1, 0.05) << "C22 " << g.id;
     }
 }
 
