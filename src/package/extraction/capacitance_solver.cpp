@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <tuple>
 #include <vector>
@@ -75,6 +76,13 @@ constexpr double kAddedLeast = 500;
 // neighbour draws its charge to (its own and a gap on either side), at most
 // kMostAcross.
 constexpr int kLeastAcross = 2;
+// The freedom of a cut segment's pieces to hold charge densities of their
+// own grows from 0 to 1 as its integral of 1/h grows from one whole worth by
+// kFreeingAlong, and that of the parts across a broad face by kFreeingAcross
+// (the least freedom kStiffest): unknowns a segment took on at once, all
+// free, stepped C up (0.3 % as leads crossing at 1.5 degrees turned to 2).
+constexpr double kStiffest = 1e-6;
+constexpr double kFreeingAlong = 0.5, kFreeingAcross = 2;
 constexpr int kMostAcross = 8;
 // A lead goes on straight past a segment's end into a segment within about
 // 10 degrees of its direction (cosine kStraightOn), which meets the end within
@@ -113,7 +121,22 @@ struct PanelSink {
         m.s2.push_back(r.s2);
         m.group.push_back(static_cast<int>(m.GroupFirst.size()) - 1);
     }
-    void NewGroup() { m.GroupFirst.push_back(static_cast<int>(m.x.size())); }
+    // A group, tied to the sets given (-1: none).
+    void NewGroup(std::initializer_list<int> sets = {}) {
+        for (int s : sets)
+            if (s >= 0) m.Tied[static_cast<std::size_t>(s)].push_back(static_cast<int>(m.GroupFirst.size()));
+        m.GroupFirst.push_back(static_cast<int>(m.x.size()));
+    }
+    // New sets of tied groups at the freedom given: the first one's index,
+    // or -1 where the groups are free.
+    int NewSets(int count, double freedom) {
+        if (!(freedom < 1)) return -1;
+        const int first = static_cast<int>(m.Stiffness.size());
+        m.Stiffness.resize(m.Stiffness.size() + static_cast<std::size_t>(count),
+                           (1 - freedom) / std::max(freedom, kStiffest));
+        m.Tied.resize(m.Stiffness.size());
+        return first;
+    }
     void NewCluster() { m.ClusterFirst.push_back(static_cast<int>(m.x.size())); }
 };
 
@@ -178,7 +201,14 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
                  double lambda, int refine) {
     t.nb_cell = CapacitanceCellCount(body.length, lambda);
     const int strips = 4 * refine;
+    // A segment that begins to be cut: the unknowns of each of its faces, and
+    // the parts across each broad face of a piece, held to one density by a
+    // stiffness (1 - freedom) / freedom, from very stiff as the cut begins to
+    // none once it is free.
+    const bool cut = !pieces.empty() && pieces.front().fine;
+    const int faceSets = cut ? out.NewSets(4, pieces.front().freedom) : -1;
     for (const ChargePiece& piece : pieces) {
+        const int partSets = piece.Unknowns(t.typ) > 4 ? out.NewSets(2, piece.freedomAcross) : -1;
         const int broad = BroadStrips(piece.across) * refine;
         // (The cells of a piece of whole cells, all of a size, lie at equal
         // steps from its start.)
@@ -206,7 +236,8 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
             const int across = unknowns > 4 && (f == 1 || f == 3) ? piece.across : 1;
             const int n = f == 1 || f == 3 ? broad : strips, part = n / across;
             for (int u = 0; u < across; ++u) {
-                if (f == 0 || unknowns > 1) out.NewGroup();
+                if (f == 0 || unknowns > 1)
+                    out.NewGroup({faceSets < 0 ? -1 : faceSets + f, partSets < 0 || across == 1 ? -1 : partSets + f / 2});
                 // A cell's strips of the face (of the part) together.
                 for (std::size_t k = 0; k < faces[f].size(); ++k) {
                     const int q = static_cast<int>(k % static_cast<std::size_t>(n));
@@ -497,10 +528,12 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             bounds.push_back((k + (target - sum[k]) / (sum[k + 1] - sum[k])) * ds);
         }
         bounds.push_back(L);
+        const double freedom = std::clamp((J - 1) / kFreeingAlong, 0.0, 1.0),
+                     freedomAcross = std::clamp((J - 1) / kFreeingAcross, 0.0, 1.0);
         for (int q = 0; q < pieceCount; ++q)
             out.push_back({bounds[q] / L, bounds[q + 1] / L,
                            static_cast<int>(CellBounds(bounds[q] / L, bounds[q + 1] / L, nc).size()) - 1, true,
-                           Round(A.typ) ? 1 : across[x]});
+                           Round(A.typ) ? 1 : across[x], freedom, freedomAcross});
     }
     return pieces;
 }
@@ -943,6 +976,32 @@ private:
     bool open_ = false, kept_ = false, replay_ = false;
 };
 
+// The stiffness that holds the unknowns of a face of a segment being cut to
+// one density: for the face's unknowns u, v (densities x, areas A, the face's
+// area A_f) it adds to the energy mu s sum_u A_u (x_u - xbar)², xbar the
+// face's mean density, i.e. mu s (A_u delta_uv - A_u A_v / A_f) to M, where s
+// is the face's own scale (its diagonal over its area) and mu its stiffness.
+// Very stiff, the face holds one density, as the uncut segment did; at no
+// stiffness its unknowns are free.
+void HoldFacesTogether(const CapacitanceMesh& mesh, const std::vector<double>& area, SymmetricMatrix& M) {
+    // (Each set's scale from the matrix as the integrals left it.)
+    std::vector<double> scale(mesh.Tied.size(), 0.0), total(mesh.Tied.size(), 0.0);
+    for (std::size_t f = 0; f < mesh.Tied.size(); ++f) {
+        double diagonal = 0;
+        for (int g : mesh.Tied[f]) {
+            total[f] += area[g];
+            diagonal += M.Row(g)[g];
+        }
+        scale[f] = mesh.Stiffness[f] * diagonal / total[f];
+    }
+    for (std::size_t f = 0; f < mesh.Tied.size(); ++f) {
+        const std::vector<int>& u = mesh.Tied[f];
+        if (u.size() < 2 || !(scale[f] > 0)) continue;
+        for (int g : u)
+            for (int h : u) M.Row(g)[h] += scale[f] * ((g == h ? area[g] : 0) - area[g] * area[h] / total[f]);
+    }
+}
+
 // The capacitance matrix in vacuum (farads, elements 1..n) of the meshed
 // package, with the plane's images when ground; progress(done, total) after
 // each lead pair, then thousandths(k) of the factorisation's and the
@@ -1025,6 +1084,7 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
     std::vector<double> area(static_cast<std::size_t>(N), 0.0);
     for (int g = 0; g < N; ++g)
         for (int k = mesh.GroupFirst[g]; k < mesh.GroupFirst[g + 1]; ++k) area[g] += mesh.area[k];
+    HoldFacesTogether(mesh, area, M);
     // The gauge runs over the lead pairs, then anew over the factorisation and
     // the n solutions, in thousandths of their work (N^3/3 for the one, 2 N^2
     // each for the others): a factorisation of ten thousand unknowns takes

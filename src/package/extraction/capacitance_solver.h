@@ -48,6 +48,12 @@ struct CapacitanceMesh {
     // the groups LeadGroup[i] .. LeadGroup[i+1]-1 (entry 0 not used).
     std::vector<int> GroupFirst, LeadGroup;
     std::vector<int> group;  // of each panel
+    // The unknowns of a face of a segment being cut, and the parts across a
+    // broad face of one of its pieces, are held to one charge density by a
+    // stiffness that fades as the cut grows (ChargePiece::freedom): set s
+    // holds the groups Tied[s] at the stiffness Stiffness[s].
+    std::vector<std::vector<int>> Tied;
+    std::vector<double> Stiffness;
     // Cluster c (one cell's strips of a face, a cap) holds panels
     // ClusterFirst[c] .. ClusterFirst[c+1]-1: far groups are summed between clusters.
     std::vector<int> ClusterFirst;
@@ -77,6 +83,12 @@ struct ChargePiece {
     int cells = 1;
     bool fine = false;
     int across = 1;  // parts across each broad face of a cut bar, each its own unknown
+    // How free the charge of a cut segment's pieces is to differ from one to
+    // the next on a face, and of the parts across a broad face (0 to 1): a
+    // segment that begins to be cut holds them to one density, released as
+    // its cut grows, so that C does not step up where the mesh takes on
+    // unknowns.
+    double freedom = 1, freedomAcross = 1;
     // Its charge unknowns: a round segment's one, four faces of a cut one; a
     // bar's four faces, the two broad ones of a cut bar in `across` parts
     // across their width each.
