@@ -9,7 +9,9 @@
 // segment is one piece where the gap to every other lead stays the same along
 // it, and is cut into pieces graded by that gap where it changes (a
 // neighbour beginning or ending over or beside it, one crossing it at any
-// angle: ChargePiece, CapacitancePieces). The solver sets every
+// angle: ChargePiece, CapacitancePieces); as a segment begins to be cut, a
+// stiffness holds its new unknowns to one density and fades as the cut
+// grows, so that the unknowns come in without a step. The solver sets every
 // lead in turn at 1 V, the others at 0 V, and solves for these charges
 // (Galerkin: the mean potential over each face is the face's lead voltage). The 1/r integrals between two panels are
 // taken at the centres when the panels lie apart, over Gauss points when they
