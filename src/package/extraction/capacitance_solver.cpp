@@ -976,8 +976,9 @@ private:
     bool open_ = false, kept_ = false, replay_ = false;
 };
 
-// The stiffness that holds the unknowns of a face of a segment being cut to
-// one density: for the face's unknowns u, v (densities x, areas A, the face's
+// The stiffness that holds the unknowns of a face of a segment being cut (or
+// the parts across a broad face of one of its pieces) to one density: for
+// the face's unknowns u, v (densities x, areas A, the face's
 // area A_f) it adds to the energy mu s sum_u A_u (x_u - xbar)², xbar the
 // face's mean density, i.e. mu s (A_u delta_uv - A_u A_v / A_f) to M, where s
 // is the face's own scale (its diagonal over its area) and mu its stiffness.
@@ -1143,9 +1144,8 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
         };
     };
     TDynamicMatrix c0(static_cast<std::size_t>(n) + 1, std::vector<double>(static_cast<std::size_t>(n) + 1, 0.0));
-    // (The near pairs' own integrals kept for that second solve take at most
-    // half as much memory as the matrix.)
-    // (One matrix serves both solves: its memory is taken once.)
+    // (One matrix serves both solves, its memory taken once; the near pairs'
+    // own integrals kept for the second take at most half as much.)
     const int unknowns = static_cast<int>(mesh.GroupFirst.size()) - 1;
     SymmetricMatrix M(unknowns);
     NearPairs direct(static_cast<std::size_t>(unknowns) * static_cast<std::size_t>(unknowns) / 2);
