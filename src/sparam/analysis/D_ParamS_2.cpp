@@ -200,6 +200,20 @@ bool& TFormParamS2::LoadedFlag(const std::string& family, int n) {
     return (family == "Simu" ? simuLoaded_ : measLoaded_)[n == 2 ? 1 : 0];
 }
 
+std::string TFormParamS2::NotLoadedText(const std::string& family, int n, const std::string& general) {
+    if (n != 1 && n != 2) return general;
+    const std::string& refusal = (family == "Simu" ? simuRefusal_ : measRefusal_)[n - 1];
+    return refusal.empty() ? general : refusal;
+}
+
+std::string TFormParamS2::NothingLoadedText(const std::string& general) {
+    std::string refusals;
+    for (const std::string* kept : {simuRefusal_, measRefusal_})
+        for (int n = 0; n < 2; ++n)
+            if (!kept[n].empty()) refusals += (refusals.empty() ? "" : " ") + kept[n];
+    return refusals.empty() ? general : refusals;
+}
+
 SParamMatrix* TFormParamS2::Source(const std::string& family, int n) {
     if (n != 1 && n != 2) return nullptr;
     if (family == "Simu") return simu_[n - 1].get();
@@ -220,6 +234,7 @@ void TFormParamS2::FormResize() {
 }
 
 void TFormParamS2::SetErrorStatus(bool IsError, const std::string& ErrorMessage) {
+    markerPrompt_ = false;
     LabelErrorStatus->SetCaption(IsError ? "Error" : "");
     RichEditErrorMessage->Lines().Clear();
     RichEditErrorMessage->Lines().Add(ErrorMessage);
@@ -243,6 +258,7 @@ int TFormParamS2::ReturnNbPortSource(const std::string& mySource, int numSource)
 
 void TFormParamS2::UpdateOptions() {
     ParamSClosed = false;
+    markerPrompt_ = false;
     graph_->RemoveAllCourbe("Simu");
     graph_->RemoveAllCourbe("Meas");
     curves_.Clear("Simu");
@@ -250,6 +266,8 @@ void TFormParamS2::UpdateOptions() {
     for (int n = 1; n <= 2; ++n) {
         simu_[n - 1] = std::make_unique<SParamMatrix>(0);
         meas_[n - 1] = std::make_unique<SParamMatrix>(1);
+        simuRefusal_[n - 1].clear();
+        measRefusal_[n - 1].clear();
         for (const char* family : {"Simu", "Meas"}) {
             PanelOf(family, n).Param->Items().Clear();
             PanelOf(family, n).Comment->Lines().Clear();
@@ -331,6 +349,8 @@ void TFormParamS2::SParamClose() {
         simu_[n - 1].reset();
         meas_[n - 1].reset();
         LoadedFlag("Simu", n) = LoadedFlag("Meas", n) = false;
+        simuRefusal_[n - 1].clear();
+        measRefusal_[n - 1].clear();
     }
     ParamSClosed = true;
 }
@@ -357,6 +377,9 @@ bool TFormParamS2::ReadSource(const std::string& family, int n, const std::strin
         s->MessageError = e.what();
     }
     LoadedFlag(family, n) = ok;
+    // A refused file is named again by every later request of the source,
+    // until another file is read into it.
+    (family == "Simu" ? simuRefusal_ : measRefusal_)[n == 2 ? 1 : 0] = ok ? "" : s->GetErrorMessage();
     return ok;
 }
 
@@ -453,7 +476,7 @@ void TFormParamS2::sbAddClick(const std::string& family, int n) {
     const std::string type = SourceTypeNames[static_cast<std::size_t>(std::clamp(p.Type->ItemIndex(), 0, 3))];
     if (family == "Simu") ReadStdDev(n);
     if (!SourceLoaded(family, n)) {
-        SetErrorStatus(true, NoDataMessage(family));
+        SetErrorStatus(true, NotLoadedText(family, n, NoDataMessage(family)));
         return;
     }
     if (!PrepareBuffer(*s, type, true)) return;
@@ -469,7 +492,7 @@ void TFormParamS2::sbAddClick(const std::string& family, int n) {
 void TFormParamS2::sbSaveClick(const std::string& family, int n) {
     SParamMatrix* s = Source(family, n);
     if (!SourceLoaded(family, n)) {
-        SetErrorStatus(true, NoDataMessage(family));
+        SetErrorStatus(true, NotLoadedText(family, n, NoDataMessage(family)));
         return;
     }
     if (!SaveDialogTouchstone.Execute()) return;
@@ -508,14 +531,15 @@ void TFormParamS2::AddMeasCurve(int SourceNum, const std::string& mySTyp, TypeFo
 void TFormParamS2::AddCurve(const std::string& family, int SourceNum, const std::string& mySTyp,
                             TypeFormatSParam mySFormat, int indRow, int indCol, TypeMode ParamMode) {
     if (!SourceLoaded(family, 1) && !SourceLoaded(family, 2)) {
-        SetErrorStatus(true, NoDataMessage(family));
+        SetErrorStatus(true, NotLoadedText(family, SourceNum, NoDataMessage(family)));
         return;
     }
     if (curves_.Full(family)) return;
     SParamMatrix* s = Source(family, SourceNum);
     if (!SourceLoaded(family, SourceNum) || indRow < 1 || indCol < 1 || indRow > s->GetPortNumber() ||
         indCol > s->GetPortNumber()) {
-        SetErrorStatus(true, SourceLoaded(family, SourceNum) ? NoParameterSelected : NoDataMessage(family));
+        SetErrorStatus(true, SourceLoaded(family, SourceNum) ? NoParameterSelected
+                                                             : NotLoadedText(family, SourceNum, NoDataMessage(family)));
         return;
     }
     graph_->CreateCourbe(family);

@@ -285,6 +285,12 @@ private:
     void BuildUnderPlot(QWidget* parent);
     Panel& PanelOf(const std::string& family, int n);
     bool& LoadedFlag(const std::string& family, int n);
+    // Why a source holds no data: the refusal of the last file read into it,
+    // which stays until another file is read there, or else `general`.
+    std::string NotLoadedText(const std::string& family, int n, const std::string& general);
+    // The same when no source at all holds data: the refusals of the files
+    // refused, or `general` when none was.
+    std::string NothingLoadedText(const std::string& general);
     // Reads the file into the source; the loaded flag takes the result.
     bool ReadSource(const std::string& family, int n, const std::string& file);
     void FillSummary(const std::string& family, int n);
@@ -303,6 +309,9 @@ private:
     std::unique_ptr<Graph2D> graph_;
     std::unique_ptr<SParamMatrix> simu_[2], meas_[2];
     bool simuLoaded_[2] = {false, false}, measLoaded_[2] = {false, false};
+    std::string simuRefusal_[2], measRefusal_[2];
+    // The marker prompt is on show: a click on the plot answers it and clears it.
+    bool markerPrompt_ = false;
     Panel simuPanel_[2], measPanel_[2];
     SParamCurveList curves_;
 };

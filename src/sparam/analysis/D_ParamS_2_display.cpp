@@ -244,7 +244,9 @@ void TFormParamS2::PaintBoxParamSMouseDown(int X, int Y) {
     graph_->MouseDownScreen(X, Y);
     UpdateEditBounds();
     UpdateListMarker();
-    if (!graph_->MarkerAddMode) SetErrorStatus(false, "");
+    // The click answers the marker prompt, which then goes; any other text (a
+    // refusal naming a file or a field) stays until its own input changes.
+    if (!graph_->MarkerAddMode && markerPrompt_) SetErrorStatus(false, "");
     if (graph_->MarkerMoveMode) ComboBoxMarker->SetItemIndex(graph_->NumSelectMarker - 1);
     PaintBoxParamS->Invalidate();
 }
@@ -419,6 +421,7 @@ void TFormParamS2::sbAddMarkerClick() {
     StopZoom();
     graph_->activate_Marker_action("");
     SetErrorStatus(false, "Click on graph to place a marker.");
+    markerPrompt_ = true;
 }
 
 void TFormParamS2::sbClearMarkerClick() {

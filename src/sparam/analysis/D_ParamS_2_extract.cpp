@@ -191,7 +191,7 @@ void TFormParamS2::AddImpedanceCurve(TypeSParam kind) {
     const bool series = kind == TypeSParam::Zseries;
     const std::string name = series ? "Zseries" : "Zparallel";
     if (!VerifOneSourceLoaded()) {
-        SetErrorStatus(true, NoSourceLoaded);
+        SetErrorStatus(true, NothingLoadedText(NoSourceLoaded));
         return;
     }
     std::string family;
@@ -257,7 +257,7 @@ bool TFormParamS2::LCCurveOfPage(std::string& family, int& n, DerivedCurve& curv
 
 void TFormParamS2::sbAddLCClick() {
     if (!VerifOneSourceLoaded()) {
-        SetErrorStatus(true, NoSourceLoaded);
+        SetErrorStatus(true, NothingLoadedText(NoSourceLoaded));
         return;
     }
     std::string family;

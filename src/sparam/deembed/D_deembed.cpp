@@ -114,6 +114,9 @@ void TFormDeembed::UpdateOptions() {
     data_.CurveCount = 0;
     data_.MeasLoaded = false;
     data_.UserAxes = false;
+    measRefusal_.clear();
+    fixtureRefusal_.clear();
+    axisRefusal_.clear();
     PageControlDeembed->SetActivePageIndex(0);
     EditFileName->SetText("");
     EditFileMatrix->SetText("");
@@ -137,7 +140,9 @@ void TFormDeembed::UpdateGraph() {
     bool withAxes = false;
     if (!curves.empty()) {
         DeembedAxisTexts edits{EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()};
-        withAxes = DeembedResolveAxes(curves, view_.XLog, view_.YLog, data_.UserAxes, edits, view_.Axes);
+        std::string refused;
+        withAxes = DeembedResolveAxes(curves, view_.XLog, view_.YLog, data_.UserAxes, edits, view_.Axes, refused);
+        if (!refused.empty()) AxisRefusal(refused + " The automatic bounds are drawn.");
         EditXmin->SetText(edits.Xmin);
         EditXmax->SetText(edits.Xmax);
         EditYmin->SetText(edits.Ymin);
@@ -148,13 +153,15 @@ void TFormDeembed::UpdateGraph() {
 
 void TFormDeembed::SpeedButtonFileClick() {
     if (!OpenDialogS11in.Execute()) return;
+    if (OpenDialogS11in.FileName != DeembedMeasFile) measRefusal_.clear();  // the refused file is no longer named
     DeembedMeasFile = OpenDialogS11in.FileName;
     EditFileName->SetText(DeembedMeasFile);
 }
 
 bool TFormDeembed::MeasurementLoaded() {
     if (data_.MeasLoaded && data_.PointCount > 0) return true;
-    Status(data_.MeasLoaded ? "The measurement loaded holds no point." : NoDeembedMeasurement);
+    if (data_.MeasLoaded) Status("The measurement loaded holds no point.");
+    else Status(measRefusal_.empty() ? NoDeembedMeasurement : measRefusal_);
     return false;
 }
 
@@ -164,14 +171,19 @@ void TFormDeembed::sbLoadClick() {
         return;
     }
     if (!FileExists(DeembedMeasFile)) {
-        Status(DeembedMeasFile + " does not exist.");
+        measRefusal_ = DeembedMeasFile + " does not exist.";
+        Status(measRefusal_);
         return;
     }
     Status("");
     if (!ReadOrRefuse([&] {
             LoadDeembedMeasurement(data_, DeembedMeasFile, DeembedFormatOf(DeembedMeasFile, OpenDialogS11in.FilterIndex));
-        }))
+        })) {
+        measRefusal_ = StatusBarDeembed->SimpleText();
         return;
+    }
+    measRefusal_.clear();
+    fixtureRefusal_.clear();
     Status(data_.PointCount > 0 ? DeembedMeasFile + " loaded: " + Str(data_.PointCount) + " points."
                                 : DeembedMeasFile + " holds no measured point.");
 }
@@ -216,7 +228,12 @@ void TFormDeembed::SpeedButtonFileMatrixClick() {
     if (!MeasurementLoaded() || !OpenDialogMAtrix.Execute()) return;
     EditFileMatrix->SetText(OpenDialogMAtrix.FileName);
     if (!FileExists(OpenDialogMAtrix.FileName)) return;
-    if (ReadOrRefuse([&] { DeembedThroughFixtureFile(data_, OpenDialogMAtrix.FileName); })) Status("");
+    if (ReadOrRefuse([&] { DeembedThroughFixtureFile(data_, OpenDialogMAtrix.FileName); })) {
+        fixtureRefusal_.clear();
+        Status("");
+    } else {
+        fixtureRefusal_ = StatusBarDeembed->SimpleText();
+    }
 }
 
 template <class F>
@@ -234,7 +251,8 @@ void TFormDeembed::sbSaveClick() {
     // Only a de-embedded curve is saved: the arrays hold nothing else to write.
     if (!MeasurementLoaded()) return;
     if (data_.CurveCount < 2) {
-        Status("Nothing de-embedded yet: press \"Deembedding\" or choose a fixture first.");
+        Status(!fixtureRefusal_.empty() ? fixtureRefusal_
+                                        : "Nothing de-embedded yet: press \"Deembedding\" or choose a fixture first.");
         return;
     }
     if (!SaveDialog.Execute()) return;
@@ -256,11 +274,13 @@ void TFormDeembed::RadioGroupConversionClick() {
 
 void TFormDeembed::AxisEditKeyDown(plat::Edit*, int key) {
     if (key != 13) return;
-    // A bound that is empty or no number, or a minimum above its maximum, is
-    // refused by name: the edits show the bounds drawn and the graph stays.
+    // A bound that is empty or no number, that its axis cannot place, or a
+    // minimum not below its maximum, is refused by name: the edits show the
+    // bounds drawn and the graph stays.
     std::string error;
-    if (!DeembedReadTypedAxes({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()}, error)) {
-        Status(error);
+    if (!DeembedReadAxesFor({EditXmin->Text(), EditXmax->Text(), EditYmin->Text(), EditYmax->Text()},
+                            CheckBoxXlog->Checked(), CheckBoxYlog->Checked(), error)) {
+        AxisRefusal(error);
         if (data_.CurveCount == 0) return;  // no bounds drawn yet
         const DeembedAxisTexts drawn = DeembedAxesTexts(view_.Axes);
         EditXmin->SetText(drawn.Xmin);
@@ -270,7 +290,14 @@ void TFormDeembed::AxisEditKeyDown(plat::Edit*, int key) {
         return;
     }
     data_.UserAxes = true;
+    if (!axisRefusal_.empty() && StatusBarDeembed->SimpleText() == axisRefusal_) Status("");
+    axisRefusal_.clear();
     PaintBoxDeembed->Repaint();
+}
+
+void TFormDeembed::AxisRefusal(const std::string& text) {
+    axisRefusal_ = text;
+    Status(text);
 }
 
 void TFormDeembed::PaintBoxDeembedMouseDown(int x, int y) {

@@ -71,8 +71,12 @@ public:
 private:
     bool ZParams() const { return RadioGroupConversion->ItemIndex() == 1; }
     void Status(const std::string& text) { StatusBarDeembed->SetSimpleText(text); }
-    // False, with the reason in the status line, while no measurement is loaded.
+    // False, with the reason in the status line, while no measurement is loaded:
+    // the refusal of the last measurement file when it was refused.
     bool MeasurementLoaded();
+    // A refusal of the typed axis bounds in the status line; a valid entry
+    // later takes it away.
+    void AxisRefusal(const std::string& text);
     // Redraws after a command, also one that stopped with an error.
     template <class F>
     void Command(F f);
@@ -80,6 +84,10 @@ private:
     // as they were and says why in the status line. True when it was read.
     template <class F>
     bool ReadOrRefuse(F read);
+    // The refusals of the last measurement and fixture files read, kept until
+    // another file is read in their place, so that the next command still says
+    // why nothing is there rather than a general word; the axis refusal shown.
+    std::string measRefusal_, fixtureRefusal_, axisRefusal_;
     DeembedData data_;
     DeembedGraphView view_;
     std::unique_ptr<plat::CanvasPortAdapter> port_;

@@ -6,6 +6,7 @@
 #include "util/eng_number.h"
 #include "util/errors.h"
 #include "util/field_reader.h"
+#include "util/text_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,20 +216,48 @@ DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a) {
     return {GeneralText(a.Xmin / 1e6), GeneralText(a.Xmax / 1e6), GeneralText(a.Ymin), GeneralText(a.Ymax)};
 }
 
+std::optional<DeembedAxes> DeembedReadAxesFor(const DeembedAxisTexts& e, bool xLog, bool yLog, std::string& error) {
+    const std::optional<DeembedAxes> typed = DeembedReadTypedAxes(e, error);
+    if (!typed) return std::nullopt;
+    FieldReader read;
+    // A bound where its axis can place it.
+    const auto bound = [&](double v, const std::string& text, const char* caption, bool log, bool frequency) {
+        if (log && !(v > 0))
+            read.Refuse("The field " + Quoted(caption) + " needs a number above 0 on a logarithmic axis: " +
+                        Quoted(TrimBlanks(text)) + " is not one.");
+        else if (frequency && v < 0)
+            read.Refuse("The field " + Quoted(caption) + " needs a frequency of 0 or more: " +
+                        Quoted(TrimBlanks(text)) + " is not one.");
+    };
+    // One axis: both bounds, then a span (a reversed pair was refused already).
+    const auto axis = [&](double lo, double hi, const std::string& loText, const std::string& hiText,
+                          const char* loCaption, const char* hiCaption, bool log, bool frequency) {
+        bound(lo, loText, loCaption, log, frequency);
+        bound(hi, hiText, hiCaption, log, frequency);
+        if (lo == hi)
+            read.Refuse("The field " + Quoted(loCaption) + " (" + TrimBlanks(loText) + ") equals the field " +
+                        Quoted(hiCaption) + ": an axis needs its minimum below its maximum.");
+    };
+    axis(typed->Xmin, typed->Xmax, e.Xmin, e.Xmax, "F min (MHz)", "F max (MHz)", xLog, true);
+    axis(typed->Ymin, typed->Ymax, e.Ymin, e.Ymax, "Y min", "Y max", yLog, false);
+    if (read.Ok()) return typed;
+    error = read.Error();
+    return std::nullopt;
+}
+
 bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool xLog, bool yLog, bool& userAxes,
-                        DeembedAxisTexts& edits, DeembedAxes& axes) {
+                        DeembedAxisTexts& edits, DeembedAxes& axes, std::string& refused) {
+    refused.clear();
     if (userAxes) {
-        // The typed bounds are read as a confirmed edit reads them (a text that
-        // is no number was reported then, never while painting); they must also
-        // suit the axes: positive frequencies, and positive values on a log Y.
-        std::string refused;
-        const std::optional<DeembedAxes> typed = DeembedReadTypedAxes(edits, refused);
-        userAxes = typed && typed->Xmax > typed->Xmin && typed->Ymax > typed->Ymin && typed->Xmin > 0 &&
-                   (!yLog || typed->Ymin > 0);
-        if (userAxes) {
+        // The typed bounds are read as a confirmed edit reads them; a log box
+        // ticked since, or a text changed without Enter, can make them
+        // unusable, and the refusal then says so.
+        const std::optional<DeembedAxes> typed = DeembedReadAxesFor(edits, xLog, yLog, refused);
+        if (typed) {
             axes = *typed;
             return true;
         }
+        userAxes = false;
     }
     DeembedAxes a;
     if (!DeembedAutoRange(curves, a)) return false;

@@ -54,14 +54,22 @@ std::optional<DeembedAxes> DeembedReadTypedAxes(const DeembedAxisTexts& edits, s
 // The edits' texts of the bounds (X in MHz) in the general form.
 DeembedAxisTexts DeembedAxesTexts(const DeembedAxes& a);
 
-// The drawn bounds. With userAxes the edits (read as DeembedReadTypedAxes reads them) give
-// them, unless the pair is invalid (reversed, X not positive, Y not positive on
-// a logarithmic axis, or a text that cannot be read), which clears userAxes.
-// Otherwise the automatic bounds rounded out to decades (X on a linear axis
-// following the data by whole grid steps), and the edits are rewritten with
-// them. False when there is nothing to range.
+// The typed bounds checked against the axes they are drawn on. Besides what
+// DeembedReadTypedAxes refuses, a minimum equal to its maximum, a frequency
+// below 0, and a bound at or below 0 on a logarithmic axis give nothing, with
+// `error` naming the first field refused and why. A linear frequency axis may
+// start at 0.
+std::optional<DeembedAxes> DeembedReadAxesFor(const DeembedAxisTexts& edits, bool xLog, bool yLog,
+                                              std::string& error);
+
+// The drawn bounds. With userAxes the edits (read as DeembedReadAxesFor reads
+// them) give them; when they are refused, userAxes is cleared and `refused`
+// says which field and why (it is empty otherwise), so a typed bound is never
+// dropped without a word. Without typed bounds, the automatic bounds rounded
+// out to decades (a linear axis following the data by whole grid steps), and
+// the edits are rewritten with them. False when there is nothing to range.
 bool DeembedResolveAxes(const std::vector<std::vector<Point2DType>>& curves, bool xLog, bool yLog, bool& userAxes,
-                        DeembedAxisTexts& edits, DeembedAxes& axes);
+                        DeembedAxisTexts& edits, DeembedAxes& axes, std::string& refused);
 
 // The legend text of curve c (1 or 2).
 std::string DeembedLegendText(int c, bool zParams);

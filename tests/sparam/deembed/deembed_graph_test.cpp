@@ -61,7 +61,8 @@ TEST(DeembedGraph, AutomaticBoundsAndTheirEdits) {
         bool user = false;
         DeembedAxisTexts texts;
         DeembedAxes a;
-        ASSERT_TRUE(DeembedResolveAxes(c.curves, true, false, user, texts, a)) << c.what;
+        std::string refused;
+        ASSERT_TRUE(DeembedResolveAxes(c.curves, true, false, user, texts, a, refused)) << c.what;
         EXPECT_DOUBLE_EQ(a.Xmin, c.want.Xmin) << c.what;
         EXPECT_DOUBLE_EQ(a.Xmax, c.want.Xmax) << c.what;
         EXPECT_DOUBLE_EQ(a.Ymin, c.want.Ymin) << c.what;
@@ -75,7 +76,8 @@ TEST(DeembedGraph, AutomaticBoundsAndTheirEdits) {
     bool user = false;
     DeembedAxisTexts texts;
     DeembedAxes a;
-    EXPECT_FALSE(DeembedResolveAxes({Curve({})}, true, false, user, texts, a));
+    std::string refused;
+    EXPECT_FALSE(DeembedResolveAxes({Curve({})}, true, false, user, texts, a, refused));
 }
 
 TEST(DeembedGraph, LinearFrequencyAxisFollowsTheData) {
@@ -90,7 +92,8 @@ TEST(DeembedGraph, LinearFrequencyAxisFollowsTheData) {
         bool user = false;
         DeembedAxisTexts texts;
         DeembedAxes a;
-        ASSERT_TRUE(DeembedResolveAxes(curves, c.xLog, false, user, texts, a));
+        std::string refused;
+        ASSERT_TRUE(DeembedResolveAxes(curves, c.xLog, false, user, texts, a, refused));
         EXPECT_DOUBLE_EQ(a.Xmin, c.xmin) << c.xLog;
         EXPECT_DOUBLE_EQ(a.Xmax, c.xmax) << c.xLog;
         EXPECT_EQ(texts.Xmin, c.tmin) << c.xLog;
@@ -98,36 +101,57 @@ TEST(DeembedGraph, LinearFrequencyAxisFollowsTheData) {
     }
 }
 
-TEST(DeembedGraph, UserBoundsAndTheirFallBack) {
+// Typed bounds are drawn as typed, or refused naming the field and why, never
+// replaced by the automatic ones without a word. A linear frequency axis may
+// start at 0, as its automatic bounds do.
+TEST(DeembedGraph, UserBoundsAreDrawnOrRefusedByName) {
     const std::vector<std::vector<Point2DType>> curves{Curve({{1e6, 3}, {1e9, 80}})};
     struct Case {
         DeembedAxisTexts edits;
-        bool yLog;
-        bool kept;
+        bool xLog, yLog;
+        std::string why;  // empty: drawn as typed
     };
     const Case cases[] = {
-        {{"2", "500", "5", "60"}, false, true},
-        {{"100", "50", "1", "100"}, false, false},  // F max below F min
-        {{"0", "50", "1", "100"}, false, false},    // X not positive
-        {{"1", "50", "-1", "100"}, false, true},    // a negative Y on a linear axis
-        {{"1", "50", "-1", "100"}, true, false},    // ... and on a logarithmic one
-        {{"1", "50", "8", "8"}, false, false},      // empty Y range
-        {{"1", "50", "x", "8"}, false, false},      // not a number: automatic while painting
-        {{"1", "50", "nan", "8"}, false, false},    // ... nor a text that only starts with a scale letter
-        {{"1", "50", "3", "4x"}, false, false},
-        {{"", "50", "1", "8"}, false, false},
+        {{"2", "500", "5", "60"}, true, false, ""},
+        {{"0", "1000", "5", "80"}, false, false, ""},     // F min 0 on a linear axis
+        {{"0", "1000", "-1", "100"}, false, false, ""},   // a negative Y on a linear axis
+        {{" 0 ", "50", "1", "100"}, true, false,
+         "The field \"F min (MHz)\" needs a number above 0 on a logarithmic axis: \"0\" is not one."},
+        {{"1", "50", "-1", "100"}, false, true,
+         "The field \"Y min\" needs a number above 0 on a logarithmic axis: \"-1\" is not one."},
+        {{"1", "50", "1", "0"}, false, true,
+         "The field \"Y min\" (1) lies above the field \"Y max\" (0): the start of a range must not lie above its stop."},
+        {{"-5", "50", "1", "100"}, false, false,
+         "The field \"F min (MHz)\" needs a frequency of 0 or more: \"-5\" is not one."},
+        {{"100", "50", "1", "100"}, false, false,
+         "The field \"F min (MHz)\" (100) lies above the field \"F max (MHz)\" (50): the start of a range must not "
+         "lie above its stop."},
+        {{"50", "50", "1", "100"}, false, false,
+         "The field \"F min (MHz)\" (50) equals the field \"F max (MHz)\": an axis needs its minimum below its "
+         "maximum."},
+        {{"1", "50", "8", "8"}, false, false,
+         "The field \"Y min\" (8) equals the field \"Y max\": an axis needs its minimum below its maximum."},
+        {{"1", "50", "x", "8"}, false, false, "The field \"Y min\" needs a number: \"x\" is not one."},
+        {{"1", "50", "nan", "8"}, false, false, "The field \"Y min\" needs a number: \"nan\" is not one."},
+        {{"", "50", "1", "8"}, false, false, "The field \"F min (MHz)\" is empty: give it a number."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.edits.Xmin + " " + c.edits.Xmax + " " + c.edits.Ymin + " " + c.edits.Ymax);
         bool user = true;
         DeembedAxisTexts edits = c.edits;
         DeembedAxes a;
-        ASSERT_TRUE(DeembedResolveAxes(curves, true, c.yLog, user, edits, a));
-        EXPECT_EQ(user, c.kept) << c.edits.Xmin << " " << c.edits.Xmax << " " << c.edits.Ymin;
-        if (c.kept) {
+        std::string refused = "left from before";
+        ASSERT_TRUE(DeembedResolveAxes(curves, c.xLog, c.yLog, user, edits, a, refused));
+        EXPECT_EQ(refused, c.why);
+        EXPECT_EQ(user, c.why.empty());
+        if (c.why.empty()) {
             EXPECT_DOUBLE_EQ(a.Xmin, ParseEngValue(c.edits.Xmin) * 1e6);
+            EXPECT_DOUBLE_EQ(a.Xmax, ParseEngValue(c.edits.Xmax) * 1e6);
+            EXPECT_DOUBLE_EQ(a.Ymin, ParseEngValue(c.edits.Ymin));
             EXPECT_DOUBLE_EQ(a.Ymax, ParseEngValue(c.edits.Ymax));
         } else {
-            EXPECT_DOUBLE_EQ(a.Xmin, 1e5);
+            // The automatic bounds, and the edits say so.
+            EXPECT_DOUBLE_EQ(a.Xmin, c.xLog ? 1e5 : 0);
             EXPECT_EQ(edits.Xmax, "1000");
         }
     }

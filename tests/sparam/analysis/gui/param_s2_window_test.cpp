@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <QScrollBar>
 #include <QTextCursor>
@@ -321,6 +322,50 @@ TEST_F(ParamS2Window, ALongRefusalReadsDarkAndWhole) {
     EXPECT_GE(box->cursorRect(end).top(), 0);
     EXPECT_LT(box->cursorRect(end).bottom(), box->viewport()->height());
     testkit::GrabToPng(&form, "param_s2_long_refusal_scrolled");
+}
+
+// A refused file stays named by the requests that come next (Add and Save of
+// its source, the post-processing Add buttons, a click on the plot, a refresh)
+// instead of a general "no data" text, until another file is read into that
+// source; a source never refused keeps the general text.
+TEST_F(ParamS2Window, ARefusedFileStaysNamedUntilAnotherIsRead) {
+    const std::string bad = dir.Write("bad.s1p", "# MHZ S MA R 50\n1 0.5 10\n2 0.5 10 7\n");
+    LoadMeas(1, bad);
+    ASSERT_FALSE(form.SourceLoaded("Meas", 1));
+    const std::string refusal = Status();
+    ASSERT_EQ(refusal.rfind("Error|Line 3 of \"" + bad + "\"", 0), 0u) << refusal;
+    testkit::SelectTab(form.PageControlParamS, 1);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } next[] = {
+        {"Add", [&] { testkit::Click(form.sbAddMeas1); }},
+        {"Save", [&] { testkit::Click(form.sbSaveMeas1); }},
+        {"Add L/C", [&] { testkit::Click(form.sbAddLC); }},
+        {"Add Zseries", [&] { testkit::Click(form.sbAddZSeries); }},
+        {"a click on the plot", [&] { form.PaintBoxParamSMouseDown(100, 100); }},
+        {"a refresh, then Add", [&] {
+             form.UpdateOptions();
+             EXPECT_EQ(Status(), "Error|Meas 1: " + refusal.substr(6));
+             testkit::Click(form.sbAddMeas1);
+         }},
+    };
+    for (const auto& n : next) {
+        SCOPED_TRACE(n.what);
+        n.act();
+        EXPECT_EQ(Status(), refusal);
+    }
+    EXPECT_TRUE(ui.dialogs.shown.size() == 1u);  // no save dialog for the refused source
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "param_s2_refusal_after_add").empty());
+    testkit::Click(form.sbAddMeasure2);
+    EXPECT_EQ(Status(), "Error|No measurement data have been loaded");
+
+    LoadMeas(1, dir.Write("m.s2p", MatchedTwoPort75()));
+    ASSERT_TRUE(form.SourceLoaded("Meas", 1)) << Status();
+    AddMeas1(0, 0, 2);
+    EXPECT_EQ(form.GraphParamS().ReturnNbCourbesSource("Meas"), 1);
+    EXPECT_EQ(Status(), "|");
 }
 
 // The main window's "S parameters" item shows this window modally, refreshed.

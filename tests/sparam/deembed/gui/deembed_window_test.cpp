@@ -242,12 +242,27 @@ TEST_F(DeembedWindow, OnePortTouchstoneNamesLoadThroughTheTouchstoneReader) {
 TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
     const std::string bad = dir.Write("bad.z", "a\nb\nc\n1e6\t50\t0\n2e6\t#50\t0\n");
     Load(bad, 3);
-    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), "Line 5 of \"" + bad +
-                                                       "\" holds \"#50\", which is not a number: the file is not "
-                                                       "read. The curves loaded before stay.");
+    const std::string refusal = "Line 5 of \"" + bad +
+                                "\" holds \"#50\", which is not a number: the file is not read. The curves loaded "
+                                "before stay.";
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), refusal);
     EXPECT_EQ(form.Data().PointCount, 0);
     EXPECT_EQ(form.Data().CurveCount, 0);
     EXPECT_FALSE(form.Data().MeasLoaded);
+    // The commands that come next still say why nothing is loaded, until
+    // another file is chosen.
+    testkit::Click(form.ButtonDeembed);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), refusal);
+    testkit::Click(form.sbSave);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), refusal);
+    form.PageControlDeembed->SetActivePageIndex(1);
+    const std::size_t dialogs = ui.dialogs.shown.size();
+    testkit::Click(form.SpeedButtonFileMatrix);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), refusal);
+    EXPECT_EQ(ui.dialogs.shown.size(), dialogs);  // no fixture dialog without a measurement
+    form.PageControlDeembed->SetActivePageIndex(0);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_refusal_after_deembedding").empty());
     // A file that is gone: nothing is read and the status line says so.
     form.DeembedMeasFile = dir.Path() + "/gone.s1p";
     testkit::Click(form.sbLoad);
@@ -255,6 +270,119 @@ TEST_F(DeembedWindow, AFailedLoadIsReportedAndDrawsNothing) {
     EXPECT_EQ(form.StatusBarDeembed->SimpleText(), dir.Path() + "/gone.s1p does not exist.");
     testkit::Pump();
     EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_empty").empty());
+    // Another file chosen: the refusal that named the first one goes.
+    ui.dialogs.AnswerFile(dir.Write("other.z", "a\nb\nc\n1e6\t50\t0\n"), 3);
+    testkit::Click(form.SpeedButtonFileIn);
+    testkit::Click(form.ButtonDeembed);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(),
+              "No measurement loaded: choose a file with \"...\" and press \"Load raw meas.\" first.");
+    // A refused fixture is named again by Save, which has nothing de-embedded to write.
+    testkit::Click(form.sbLoad);
+    ASSERT_EQ(form.Data().CurveCount, 1);
+    form.PageControlDeembed->SetActivePageIndex(1);
+    const std::string badFixture = dir.Write("bad.s2p", "# MHZ S MA R 50\n1 0 0 abc 0 1 0 0 0\n");
+    ui.dialogs.AnswerFile(badFixture);
+    testkit::Click(form.SpeedButtonFileMatrix);
+    const std::string fixtureRefusal = form.StatusBarDeembed->SimpleText();
+    EXPECT_NE(fixtureRefusal.find(badFixture), std::string::npos) << fixtureRefusal;
+    testkit::Click(form.sbSave);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), fixtureRefusal);
+    form.PageControlDeembed->SetActivePageIndex(0);
+}
+
+// Bounds typed after an automatic draw (whose linear frequency axis starts at
+// 0) are drawn as typed, each alone or with others, and stay drawn; a bound
+// the axis cannot take is refused naming the field and why, and the automatic
+// bounds stay drawn and written.
+TEST_F(DeembedWindow, BoundsTypedAfterAnAutomaticDrawAreDrawnOrRefusedByName) {
+    const std::string meas = dir.Write("load.s50", MeasuredLoad());
+    ui.dialogs.AnswerFile(meas, 1);
+    testkit::Click(form.SpeedButtonFileIn);
+    const auto edit = [this](plat::Edit* TFormDeembed::*e) { return form.*e; };
+    struct Case {
+        const char* what;
+        bool xLog, yLog;
+        std::vector<std::pair<plat::Edit* TFormDeembed::*, const char*>> typed;  // Enter on the last
+        std::string why;  // empty: drawn as typed
+    };
+    const Case cases[] = {
+        {"Y min alone", false, false, {{&TFormDeembed::EditYmin, "10"}}, ""},
+        {"Y max alone", false, false, {{&TFormDeembed::EditYmax, "35"}}, ""},
+        {"F min 0 on a linear axis", false, false, {{&TFormDeembed::EditXmin, "0"}, {&TFormDeembed::EditXmax, "500"}}, ""},
+        {"both Y bounds", false, false, {{&TFormDeembed::EditYmin, "20"}, {&TFormDeembed::EditYmax, "45"}}, ""},
+        {"F max alone on a logarithmic axis", true, false, {{&TFormDeembed::EditXmax, "100"}}, ""},
+        {"Y min 0 on a logarithmic axis", false, true, {{&TFormDeembed::EditYmin, "0"}},
+         "The field \"Y min\" needs a number above 0 on a logarithmic axis: \"0\" is not one."},
+        {"F min 0 on a logarithmic axis", true, false, {{&TFormDeembed::EditXmin, "0"}},
+         "The field \"F min (MHz)\" needs a number above 0 on a logarithmic axis: \"0\" is not one."},
+        {"a negative frequency", false, false, {{&TFormDeembed::EditXmin, "-10"}},
+         "The field \"F min (MHz)\" needs a frequency of 0 or more: \"-10\" is not one."},
+        {"Y min equal to Y max", false, false, {{&TFormDeembed::EditYmin, "30"}, {&TFormDeembed::EditYmax, "30"}},
+         "The field \"Y min\" (30) equals the field \"Y max\": an axis needs its minimum below its maximum."},
+        {"Y min above Y max", false, false, {{&TFormDeembed::EditYmin, "40"}, {&TFormDeembed::EditYmax, "30"}},
+         "The field \"Y min\" (40) lies above the field \"Y max\" (30): the start of a range must not lie above its "
+         "stop."},
+        {"Y max no number", false, false, {{&TFormDeembed::EditYmax, "abc"}},
+         "The field \"Y max\" needs a number: \"abc\" is not one."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (form.CheckBoxXlog->Checked() != c.xLog) testkit::Click(form.CheckBoxXlog);
+        if (form.CheckBoxYlog->Checked() != c.yLog) testkit::Click(form.CheckBoxYlog);
+        testkit::Click(form.sbLoad);  // an automatic draw
+        testkit::Pump();
+        ASSERT_FALSE(form.Data().UserAxes);
+        const DeembedAxes automatic = form.View().Axes;
+        const DeembedAxisTexts written{form.EditXmin->Text(), form.EditXmax->Text(), form.EditYmin->Text(),
+                                       form.EditYmax->Text()};
+        const std::string loaded = form.StatusBarDeembed->SimpleText();
+        for (const auto& [e, text] : c.typed) testkit::ReplaceText(edit(e), text);
+        testkit::PressKey(edit(c.typed.back().first), plat::VK_RETURN);
+        testkit::Pump();
+        form.PaintBoxDeembed->Repaint();  // a later draw keeps them
+        DeembedAxes want = automatic;
+        if (c.why.empty()) {
+            EXPECT_EQ(form.StatusBarDeembed->SimpleText(), loaded);
+            EXPECT_TRUE(form.Data().UserAxes);
+            for (const auto& [e, text] : c.typed) {
+                const double v = ParseEngValue(text);
+                if (e == &TFormDeembed::EditXmin) want.Xmin = v * 1e6;
+                if (e == &TFormDeembed::EditXmax) want.Xmax = v * 1e6;
+                if (e == &TFormDeembed::EditYmin) want.Ymin = v;
+                if (e == &TFormDeembed::EditYmax) want.Ymax = v;
+                EXPECT_EQ(edit(e)->Text(), text);
+            }
+        } else {
+            EXPECT_EQ(form.StatusBarDeembed->SimpleText(), c.why);
+            EXPECT_FALSE(form.Data().UserAxes);
+            EXPECT_EQ(form.EditXmin->Text(), written.Xmin);
+            EXPECT_EQ(form.EditYmin->Text(), written.Ymin);
+            EXPECT_EQ(form.EditYmax->Text(), written.Ymax);
+        }
+        EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, want.Xmin);
+        EXPECT_DOUBLE_EQ(form.View().Axes.Xmax, want.Xmax);
+        EXPECT_DOUBLE_EQ(form.View().Axes.Ymin, want.Ymin);
+        EXPECT_DOUBLE_EQ(form.View().Axes.Ymax, want.Ymax);
+    }
+    // A valid entry takes a refusal away. Bounds drawn as typed that a log box
+    // ticked since cannot take are refused by name, and the automatic bounds
+    // are drawn.
+    testkit::ReplaceText(form.EditXmin, "0");
+    testkit::PressKey(form.EditXmin, plat::VK_RETURN);
+    EXPECT_TRUE(form.Data().UserAxes);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(), "");
+    testkit::Click(form.CheckBoxXlog);
+    EXPECT_FALSE(form.Data().UserAxes);
+    EXPECT_EQ(form.StatusBarDeembed->SimpleText(),
+              "The field \"F min (MHz)\" needs a number above 0 on a logarithmic axis: \"0\" is not one. The automatic "
+              "bounds are drawn.");
+    EXPECT_DOUBLE_EQ(form.View().Axes.Xmin, 1e5);
+    testkit::Click(form.CheckBoxXlog);
+    testkit::ReplaceText(form.EditYmin, "10");
+    testkit::ReplaceText(form.EditYmax, "35");
+    testkit::PressKey(form.EditYmin, plat::VK_RETURN);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::GrabToPng(&form, "deembed_window_typed_y_bounds").empty());
 }
 
 // A resistance rising from 0.05 ohm to 75 kohm over 1 MHz to 1 GHz: the
