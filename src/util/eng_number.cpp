@@ -483,6 +483,11 @@ char* eng_number_detail::FloatToStrDotChars(double value, char* buf) {
     if (value == 0) return put("0");
     char digits[15];
     const int exponent = eng_number_detail::SignificantDigits(value, 15, digits);
+    // The largest doubles round to 1.79769313486232E308, beyond the range of a
+    // double, which every reader takes back as an infinity: they are written as
+    // the largest text of 15 digits that reads back finite.
+    static constexpr char largest[] = "179769313486231";
+    if (exponent == 308 && std::memcmp(digits, largest, 15) > 0) std::memcpy(digits, largest, 15);
     int count = 15;
     while (count > 1 && digits[count - 1] == '0') --count;
 

@@ -333,11 +333,25 @@ TEST_F(EngNumber, FloatToStrDotWritesTheShortestGeneralForm) {
         {1.5e-10, "1.5E-10"}, {1e-300, "1E-300"}, {0.0001, "0.0001"},   {0.00001, "1E-5"},
         {2.0 / 3, "0.666666666666667"},          {0.1 + 0.2, "0.3"},     {-1.25e100, "-1.25E100"},
         {999999999999999.9, "1E15"},
+        // The largest doubles would round to 1.79769313486232E308, which reads
+        // back as an infinity; the smallest denormal keeps its digits.
+        {std::numeric_limits<double>::max(), "1.79769313486231E308"},
+        {-std::numeric_limits<double>::max(), "-1.79769313486231E308"},
+        {1.797693134862315e308, "1.79769313486231E308"},
+        {1.7976931348623e308, "1.7976931348623E308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
         {kNaN, "NAN"},      {kInf, "INF"},      {-kInf, "-INF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FloatToStrDot(c.value), c.text);
+        // Every finite value's text reads back as a finite number of the same sign.
+        if (std::isfinite(c.value)) {
+            const double back = ParseEngValue(FloatToStrDot(c.value));
+            EXPECT_TRUE(std::isfinite(back));
+            EXPECT_EQ(std::signbit(back), std::signbit(c.value));
+            if (c.value != 0) EXPECT_NE(back, 0);
+        }
     }
 }
 

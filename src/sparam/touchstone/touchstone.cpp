@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include <fcntl.h>
@@ -35,7 +36,11 @@ int PairParameter(int pair, int ports) {
 SType PairValue(double a, double b, TouchstoneOptions::Format format, double scale) {
     SType p;
     switch (format) {
-    case TouchstoneOptions::RI: StoreComplex(p, {a, b}); break;
+    case TouchstoneOptions::RI:
+        StoreComplex(p, {a, b});
+        // The squares of parts beyond 1E154 overflow where their modulus does not.
+        if (std::isinf(p.mag)) p.mag = std::hypot(a, b);
+        break;
     case TouchstoneOptions::DB: p = {0, std::pow(10.0, a / 20), b}; break;
     default: p = {0, a, b}; break;
     }
@@ -50,10 +55,47 @@ std::vector<int> WrittenOrder(int ports) {
     return order;
 }
 
-std::string ParameterName(int k, int ports) { return "S" + Str((k - 1) / ports + 1) + Str((k - 1) % ports + 1); }
+// The name of parameter k (from 1, row by row) of an n-port: "S21".
+std::string ParameterName(int k, int ports, char letter = 'S') {
+    return letter + Str((k - 1) / ports + 1) + Str((k - 1) % ports + 1);
+}
 
 // The block a read takes from the file at once.
 constexpr std::size_t BlockSize = 1 << 18;
+
+// The value a field writes: a number in any form ParseEngValue reads, an
+// infinity for one beyond the range of a double (0 or a denormal for one below
+// its smallest), NaN for the words of a value that is not a number or infinite
+// ("nan", "-inf", "1.#INF"), which ParseEngValue alone would read as 0 nano or
+// refuse as a bare character. ConversionError with the whole field for a field
+// that is no number.
+double FieldValue(std::string_view field) {
+    if (IsNonFiniteWord(field)) return std::numeric_limits<double>::quiet_NaN();
+    try {
+        return ParseEngValue(field);
+    } catch (const ConversionError&) {
+        throw ConversionError(std::string(field));  // the whole word, not the character that stopped it
+    } catch (const OverflowError&) {
+        return std::numeric_limits<double>::infinity();  // an exponent past the 32-bit range
+    }
+}
+
+// Whether a field writes a number that is not a finite one ("nan", "inf", "1e400").
+bool NonFiniteNumber(std::string_view field) {
+    try {
+        return !std::isfinite(FieldValue(field));
+    } catch (const ConversionError&) {
+        return false;  // no number at all
+    }
+}
+
+// Refuses a value read from `field` on line `line` of the file when it is not
+// a finite number, naming the file, the line and the field.
+void RefuseNonFinite(double value, std::string_view field, const std::string& path, std::size_t line) {
+    if (std::isfinite(value)) return;
+    if (IsNonFiniteWord(field)) throw SampleValueError(path, line, field, "which is not a finite number");
+    CheckedSample(value, field, path, line);  // beyond the range of a double
+}
 
 }  // namespace
 
@@ -156,20 +198,17 @@ bool TouchstoneFields::Next(std::string_view& field) {
 bool TouchstoneFields::NextNumber(double& value) {
     SkipBlanks();
     if (p_ == end_) return false;
+    const char* start = p_;
     // from_chars finds the end of a plain decimal number itself; a field it
-    // does not read whole goes to ParseEngValue.
+    // does not read whole, or reads as no finite number, goes the long way.
     const auto r = std::from_chars(p_, end_, value);
     if (r.ec == std::errc() && (r.ptr == end_ || IsBlank(*r.ptr)) && std::isfinite(value)) {
         p_ = r.ptr;
+        last_ = std::string_view(start, static_cast<std::size_t>(p_ - start));
         return true;
     }
-    std::string_view field;
-    Next(field);
-    try {
-        value = ParseEngValue(field);
-    } catch (const ConversionError&) {
-        throw ConversionError(std::string(field));  // the whole word, not the character that stopped it
-    }
+    Next(last_);
+    value = FieldValue(last_);
     return true;
 }
 
@@ -184,7 +223,7 @@ double TouchstoneOptions::Reference(int k, int ports) const {
     return static_cast<int>(references.size()) == ports ? references[static_cast<std::size_t>(k - 1)] : reference;
 }
 
-TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
+TouchstoneOptions ReadTouchstoneOptions(const std::string& line, std::string* nonFinite) {
     TouchstoneOptions o;
     const std::string_view words = std::string_view(line).substr(std::min(line.size(), line.find('#') + 1));
     std::vector<std::string_view> w;
@@ -212,7 +251,10 @@ TouchstoneOptions ReadTouchstoneOptions(const std::string& line) {
                 double r = 50;
                 bool ok = false;
                 ParseSpiceReal(std::string(w[i + 1]), r, ok, 0, 1e12, 50);
-                if (!ok) break;
+                if (!ok) {
+                    if (nonFinite && nonFinite->empty() && NonFiniteNumber(w[i + 1])) *nonFinite = w[i + 1];
+                    break;
+                }
                 o.references.push_back(r);
                 ++i;
             }
@@ -265,6 +307,10 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
     // line is known, since it holds for lines before it too.
     std::size_t read = 0;  // numbers of the point being read, its frequency first
     bool options = false, done = false;
+    // Once a two-port file's noise block has begun, its lines are read for
+    // numbers that are not finite and nothing else: the other kinds of lines
+    // and the counts of values are passed over.
+    bool noise = false;
     const auto parameter = [&](char kind) {
         const char k = AsciiUpper(kind);
         if (k != 'S' && k != 'Y' && k != 'Z' && k != 'A') throw TouchstoneError(TouchstoneParameterMessage);
@@ -278,6 +324,7 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
     // more).
     const std::size_t whole = 1 + 2 * pairs;  // the numbers of a point
     std::size_t pointLine = 0;                 // the line the point being read begins on
+    std::vector<std::size_t> pointLines;       // the line each point begins on
     std::size_t lastLine = 0, lastCount = 0, lastBefore = 0;  // the last data line read
     const auto countRefusal = [&](std::size_t lineNumber, std::size_t found, std::size_t before) {
         std::string text = "Line " + std::to_string(lineNumber) + " of " + Quoted(path) + " holds " +
@@ -293,6 +340,7 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
     };
     TouchstoneLineReader::Line line;
     while (!done && file.Next(line)) {
+        if (noise && line.kind != TouchstoneLineReader::Kind::Data) continue;
         switch (line.kind) {
         case TouchstoneLineReader::Kind::Comment:
             if (d.Comments.size() < 100) d.Comments.push_back(DecodeText(std::string(line.whole)));
@@ -300,7 +348,9 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         case TouchstoneLineReader::Kind::Keyword: throw TouchstoneError(TouchstoneVersion2Message);
         case TouchstoneLineReader::Kind::Option:
             if (!options) {
-                d.Options = ReadTouchstoneOptions(std::string(line.text));
+                std::string nonFinite;
+                d.Options = ReadTouchstoneOptions(std::string(line.text), &nonFinite);
+                if (!nonFinite.empty()) RefuseNonFinite(FieldValue(nonFinite), nonFinite, path, file.LineNumber());
                 d.HeaderLine = DecodeText(std::string(line.whole));
                 parameter(d.Options.parameter);
                 options = true;
@@ -315,11 +365,14 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
         double v;
         while ([&] {
             try {
-                return fields.NextNumber(v);
+                if (!fields.NextNumber(v)) return false;
             } catch (const ConversionError& e) {
                 throw SampleValueError(path, lineNumber, e.Text(), NotANumberWhy);
             }
+            RefuseNonFinite(v, fields.Field(), path, lineNumber);
+            return true;
         }()) {
+            if (noise) continue;  // its values are checked, not kept
             ++onLine;
             if (read == 0) {
                 // The point ended on this line and values follow.
@@ -331,8 +384,8 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
                 // of another length there is a point: the end of a file cut
                 // inside its last frequency is then reported as cut.
                 if (ports == 2 && !d.Freq.empty() && v <= d.Freq.back() && fields.Remaining() == 4) {
-                    done = true;
-                    break;
+                    noise = true;
+                    continue;
                 }
                 if (d.Points() == maxPoints) {
                     d.Truncated = true;
@@ -340,6 +393,7 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
                     break;
                 }
                 pointLine = lineNumber;
+                pointLines.push_back(lineNumber);
                 d.Freq.push_back(v);
                 d.Values.resize(d.Values.size() + pairs);
                 ++read;
@@ -368,12 +422,30 @@ TouchstoneNetwork ReadTouchstoneNetwork(const std::string& path, int ports, int 
                                        d.Options.Reference(static_cast<int>(at % n) + 1, ports));
             scale[at] = p == 'Z' ? r : 1 / r;
         }
+    // Numbers that are finite as written may not be once read: a frequency
+    // scaled by its unit, a magnitude from decibels or de-normalised.
+    static constexpr const char* formats[] = {"MA", "DB", "RI"};
     for (std::size_t f = 0; f < d.Freq.size(); ++f) {
+        const double written = d.Freq[f];
         d.Freq[f] *= d.Options.freqFactor;
+        if (!std::isfinite(d.Freq[f]))
+            throw TouchstoneError("Line " + std::to_string(pointLines[f]) + " of " + Quoted(path) +
+                                  " holds the frequency " + FloatToStrDot(written) + " " +
+                                  (d.Options.unit.empty() ? "GHZ" : d.Options.unit) +
+                                  ", which is no finite number of hertz: the file is not read.");
         SType* values = d.Values.data() + f * pairs;
         for (std::size_t at = 0; at < pairs; ++at) {
-            values[at] = PairValue(values[at].mag, values[at].phase, d.Options.format, scale[at]);
+            const double a = values[at].mag, b = values[at].phase;
+            values[at] = PairValue(a, b, d.Options.format, scale[at]);
             values[at].freq = d.Freq[f];
+            if (std::isfinite(values[at].mag)) continue;
+            std::string text = "The frequency point of line " + std::to_string(pointLines[f]) + " of " +
+                               Quoted(path) + " gives " + ParameterName(static_cast<int>(at) + 1, ports, p) +
+                               " no finite value (" + FloatToStrDot(a) + " " + FloatToStrDot(b) + " as " +
+                               formats[d.Options.format];
+            if (p == 'Z' || p == 'Y')
+                text += ", normalised to " + FloatToStrDot(p == 'Z' ? scale[at] : 1 / scale[at]) + " ohms";
+            throw TouchstoneError(text + "): the file is not read.");
         }
     }
     return d;
@@ -489,8 +561,17 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
     static constexpr const char* columns[][2] = {{"mag", "ph"}, {"db", "ph"}, {"re", "im"}};
     std::string text;
     for (const std::string& c : comments) text += c + "\n";
+    // A number that is not finite would be written "NAN" or "INF", which no
+    // reader takes back: the text is refused instead, naming the number.
+    const auto refuse = [](const std::string& what, double value) {
+        return TouchstoneError(what + " is not a finite number (" + FloatToStrDot(value) +
+                               "): no Touchstone file is written.");
+    };
     text += "# " + options.unit + " " + std::string(1, parameter) + " " + formats[options.format] + " R";
-    for (double r : options.references) text += " " + FloatToStrDot(r);
+    for (double r : options.references) {
+        if (!std::isfinite(r)) throw refuse("The reference impedance", r);
+        text += " " + FloatToStrDot(r);
+    }
     text += "\n";
     const std::vector<int> order = WrittenOrder(n);
     if (!options.setLayout) {
@@ -514,7 +595,9 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
         }
     }
     for (int f = 1; f <= points; ++f) {
-        text += FloatToStrDot(value(f, 1).freq / unit) + lead;
+        const double freq = value(f, 1).freq;
+        if (!std::isfinite(freq)) throw refuse("The frequency of point " + Str(f), freq);
+        text += FloatToStrDot(freq / unit) + lead;
         for (std::size_t pair = 0; pair < order.size(); ++pair) {
             // One line per matrix row beyond two ports, four pairs at most a line.
             if (n > 2 && pair > 0 && pair % static_cast<std::size_t>(n) % 4 == 0) text += "\n" + lead;
@@ -527,6 +610,9 @@ std::string TouchstoneNetworkText(int ports, int points, const std::function<STy
                 a = c.Re;
                 b = c.Im;
             }
+            if (!std::isfinite(a) || !std::isfinite(b))
+                throw refuse(ParameterName(order[pair], n, parameter) + " at " + FloatToStrDot(freq) + " Hz",
+                             std::isfinite(a) ? b : a);
             text += " " + FloatToStrDot(a) + " " + FloatToStrDot(b);
         }
         text += "\n";

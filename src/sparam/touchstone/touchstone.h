@@ -18,10 +18,15 @@
 // past the end of its point, cuts a pair, or ends the file inside a point is
 // refused, naming the file, the line and the values it holds and takes. In a
 // two-port file, a line of the five numbers of a noise line whose frequency is
-// not above the previous point's starts the noise block, which is passed over;
+// not above the previous point's starts the noise block, whose lines are read
+// for numbers that are not finite and otherwise passed over;
 // a line of any other length goes on with the points, so a file cut inside its
 // last frequency is reported as cut. Keyword lines ("[Version] 2.0" and the like)
 // are refused, and so are a file without a point and a file that is not text.
+// A value, frequency, reference or noise number that is not a finite number
+// ("nan", "inf", "-inf", "1e400") is refused naming the file, the line and the
+// field, and so is a value that becomes one once read (a frequency scaled by
+// its unit, a magnitude from decibels or de-normalised).
 // The file is read one block at a time and the reading stops at the last point
 // kept, so the memory a read takes follows the points it keeps, not the file's
 // size.
@@ -47,7 +52,10 @@ struct TouchstoneOptions {
     // gives one per port, the first otherwise.
     double Reference(int k, int ports) const;
 };
-TouchstoneOptions ReadTouchstoneOptions(const std::string& line);
+// `nonFinite`, when given, receives the first of the references that is a
+// number but no finite one ("nan", "inf", "1e400"); a reader refuses the file
+// for it rather than take the default 50.
+TouchstoneOptions ReadTouchstoneOptions(const std::string& line, std::string* nonFinite = nullptr);
 
 // The lines of a Touchstone file as every reader of it takes them, one at a
 // time: the file is read in blocks, so it is never whole in memory and a reader
@@ -103,8 +111,13 @@ public:
     // The next field read as a number: plain decimal forms directly, the others
     // (a scale letter, a decimal comma, a leading '+') through ParseEngValue;
     // ConversionError with the whole field for a field it cannot read. false at
-    // the end.
+    // the end. The value is the one the field writes even when it is not finite:
+    // NaN for "nan", "inf" and their kin, an infinity for a number beyond the
+    // range of a double ("1e400"); a number below its smallest ("1e-400") is 0
+    // or a denormal.
     bool NextNumber(double& value);
+    // The text of the field NextNumber read last.
+    std::string_view Field() const { return last_; }
     // The fields left.
     int Remaining() const;
 
@@ -112,6 +125,7 @@ private:
     void SkipBlanks();
     const char* p_;
     const char* end_;
+    std::string_view last_;
 };
 
 // A file the reader refuses, with the text the user sees.

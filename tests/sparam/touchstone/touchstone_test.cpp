@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <locale>
 
 namespace {
@@ -125,6 +126,91 @@ TEST(Touchstone, RefusedFiles) {
     }
     EXPECT_THROW(TouchstonePortCount("a.sxp"), ConversionError);
     EXPECT_EQ(TouchstonePortCount("dir.s9/a.s4p"), 4);
+}
+
+// A field that is no finite number, wherever it stands (a value of each
+// format, a frequency, the reference, a noise line), is refused naming the
+// file, its line and the field: "nan" is not read as 0 nano nor "1e400" as an
+// infinity. A number below the smallest double is 0 and is read.
+TEST(Touchstone, ValuesThatAreNoFiniteNumberAreRefused) {
+    TestFolder dir("ts");
+    const std::string two = "# GHz S MA R 50\n1 .9 -10 .1 20 .1 20 .8 -5\n2 .8 -20 .2 40 .2 40 .7 -10\n";
+    const struct {
+        const char* where;
+        const char* name;
+        std::string text;  // '@' stands for the field
+        std::size_t line;  // the field's line
+    } places[] = {
+        {"real part", "ri.s1p", "! by hand\n# GHz S RI R 50\n1 0.5 0\n2 @ 0.1\n", 4},
+        {"angle", "ma.s1p", "# MHz S MA R 50\n1 0.5 0\n2 0.5 @\n", 3},
+        {"decibels", "db.s1p", "# HZ S DB R 50\n100 @ 20\n", 2},
+        {"frequency", "f.s1p", "# GHz S MA R 50\n@ 0.5 0\n", 2},
+        {"wrapped row", "row.s3p", "# HZ S RI\n5 1 0 2 0 3 0\n 4 0 @ 0 6 0\n 7 0 8 0 9 0\n", 3},
+        {"reference", "r.s1p", "# GHz S MA R @\n1 0.5 0\n", 1},
+        {"reference of port 2", "r.s2p", "# GHz Z MA R 50 @\n1 .9 -10 .1 20 .1 20 .8 -5\n", 1},
+        {"noise value", "noise.s2p", two + "1 2.5 .6 70 .3\n2 3 @ 80 .35\n", 5},
+        {"noise frequency", "nf.s2p", two + "1 2.5 .6 70 .3\n@ 3 .5 80 .35\n", 5},
+    };
+    const std::string notFinite = "which is not a finite number";
+    const std::string beyond = "beyond the largest number a double holds (about 1.8E308)";
+    const struct {
+        const char* field;
+        const std::string& why;
+    } fields[] = {{"nan", notFinite}, {"NaN", notFinite},  {"-nan", notFinite}, {"inf", notFinite},
+                  {"INF", notFinite}, {"-inf", notFinite}, {"1e400", beyond},    {"-1e400", beyond}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        const auto with = [&](const std::string& field) {
+            std::string text = place.text;
+            text.replace(text.find('@'), 1, field);
+            return dir.Write(place.name, text);
+        };
+        const int ports = TouchstonePortCount(place.name);
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.field);
+            const std::string path = with(f.field);
+            try {
+                ReadTouchstoneNetwork(path, ports, 100);
+                ADD_FAILURE() << "read";
+            } catch (const SampleValueError& e) {
+                EXPECT_EQ(std::string(e.what()), "Line " + std::to_string(place.line) + " of \"" + path +
+                                                     "\" holds \"" + f.field + "\", " + f.why +
+                                                     ": the file is not read.");
+            }
+        }
+        // Below the smallest double: 0; a plain number: itself.
+        for (const char* field : {"1e-400", "0.25"})
+            EXPECT_NO_THROW(ReadTouchstoneNetwork(with(field), ports, 100)) << field;
+    }
+    const TouchstoneNetwork small =
+        ReadTouchstoneNetwork(dir.Write("s.s1p", "# HZ S RI R 1e-400\n1 1e-400 -0.5\n"), 1, 9);
+    EXPECT_EQ(small.Options.reference, 0);
+    EXPECT_EQ(small.Pair(1, 1, 1).mag, 0.5);
+    // Numbers finite as written that are not once read: refused by the point's line.
+    const struct {
+        const char* name;
+        const char* text;
+        const char* message;  // '@' stands for the path
+    } computed[] = {
+        {"db.s1p", "# HZ S DB\n1 0.5 0\n2 7000 45\n",
+         "The frequency point of line 3 of @ gives S11 no finite value (7000 45 as DB)"},
+        {"ghz.s1p", "# GHZ S MA\n1e300 0.5 0\n",
+         "Line 2 of @ holds the frequency 1E300 GHZ, which is no finite number of hertz"},
+        {"y.s2p", "# HZ Y RI R 50 0\n1 0.5 0 0 0 0 0 0.5 0\n",
+         "The frequency point of line 2 of @ gives Y12 no finite value (0 0 as RI, normalised to 0 ohms)"},
+    };
+    for (const auto& c : computed) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write(c.name, c.text);
+        std::string expected = std::string(c.message) + ": the file is not read.";
+        expected.replace(expected.find('@'), 1, "\"" + path + "\"");
+        try {
+            ReadTouchstoneNetwork(path, TouchstonePortCount(path), 100);
+            ADD_FAILURE() << "read";
+        } catch (const TouchstoneError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
 }
 
 // A line with a value too many or too few is refused where it stands, naming
@@ -287,6 +373,60 @@ TEST(Touchstone, WrittenAndReadBack) {
             }
     }
     std::locale::global(before);
+}
+
+// The writer never writes a text its reader refuses: a number that is not
+// finite is refused by name rather than written "NAN" or "INF", and the largest
+// finite ones are written so that they read back finite.
+TEST(Touchstone, WrittenNumbersAreNumbersTheReaderTakes) {
+    const auto set = [](double freq2, double mag21, double phase11) {
+        SParamSet s;
+        s.Resize(2, 2);
+        for (int k = 1; k <= 4; ++k)
+            for (int f = 1; f <= 2; ++f) s.At(k, f) = {f * 1e6, 0.5, 10};
+        s.At(1, 2).freq = freq2;
+        s.At(3, 2).mag = mag21;  // k = 3: row 2, column 1
+        s.At(1, 1).phase = phase11;
+        return s;
+    };
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const struct {
+        SParamSet s;
+        char parameter;
+        double reference;
+        const char* message;  // before ": no Touchstone file is written."
+    } refused[] = {
+        {set(2e6, inf, 10), 'S', 50, "S21 at 2000000 Hz is not a finite number (INF)"},
+        {set(2e6, 0.5, nan), 'S', 50, "S11 at 1000000 Hz is not a finite number (NAN)"},
+        {set(2e6, -inf, 10), 'Z', 50, "Z21 at 2000000 Hz is not a finite number (-INF)"},
+        {set(nan, 0.5, 10), 'S', 50, "The frequency of point 2 is not a finite number (NAN)"},
+        {set(2e6, 0.5, 10), 'S', inf, "The reference impedance is not a finite number (INF)"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.message);
+        try {
+            TouchstoneText(c.s, c.parameter, c.reference, {});
+            ADD_FAILURE() << "written";
+        } catch (const TouchstoneError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.message) + ": no Touchstone file is written.");
+        }
+    }
+    // Extreme finite numbers in every format read back finite and close.
+    TestFolder dir("ts");
+    const double big = std::numeric_limits<double>::max();
+    for (auto format : {TouchstoneOptions::MA, TouchstoneOptions::DB, TouchstoneOptions::RI}) {
+        SCOPED_TRACE(format);
+        const double mag = format == TouchstoneOptions::MA ? big : format == TouchstoneOptions::DB ? 1e100 : 1e300;
+        const std::vector<SType> points = {{big, mag, -180}, {1, std::numeric_limits<double>::denorm_min(), 45}};
+        TouchstoneWriteOptions o;
+        o.format = format;
+        const auto value = [&](int f, int) { return points[static_cast<std::size_t>(f - 1)]; };
+        const std::string path = dir.Write("x.s1p", TouchstoneNetworkText(1, 2, value, o, {}));
+        const TouchstoneNetwork t = ReadTouchstoneNetwork(path, 1, 9);
+        EXPECT_NEAR(t.Freq[0] / big, 1, 1e-14);
+        EXPECT_NEAR(t.Pair(1, 1, 1).mag / mag, 1, 1e-12);
+        EXPECT_TRUE(std::isfinite(t.Pair(2, 1, 1).mag));
+    }
 }
 
 TEST(Touchstone, TwoPortTextAndNormalisedZ) {
