@@ -241,20 +241,20 @@ bool WriteSubcircuitSymbolFile(const std::string& fileName, const SymbolLayout& 
     const std::vector<std::string> lines(t.SubcircuitLines.begin(),
                                          t.SubcircuitLines.begin() + t.SubcircuitLineCount);
     SchematicState& st = Sch();
-    bool written = true;
+    std::string why;
     st.CoreErrorCode = 0;
     try {
         WriteTextFileAtomic(fileName, SubcircuitSymbolFileText(layout, name, lines));
-    } catch (const InOutError&) {
-        written = false;
+    } catch (const InOutError& e) {
+        why = WhyNotSaved(e);
     }
     st.SchematicModified = false;
-    if (!written) {
+    if (!why.empty()) {
         st.CoreErrorCode = ecWriteError;
         st.ErrorSubject = fileName;
-        ShowSchematicError(ecWriteError);
+        ShowSchematicError(ecWriteError, ": " + why);
     }
-    return written;
+    return why.empty();
 }
 
 void DrawSymbolPreview(CanvasPort& c, const SymbolLayout& l, int width, int height) {

@@ -84,7 +84,7 @@ SymbolLayout BuildSymbolLayout(const std::vector<IoPinRow>& rows, int minWidth);
 std::string SubcircuitSymbolFileText(const SymbolLayout& layout, const std::string& name,
                                      const std::vector<std::string>& spiceLines);
 // Writes it whole; a file that cannot be created is reported ("Write error in "
-// the file) and false is returned. The schematic is marked unmodified either way.
+// the file, then why) and false is returned. The schematic is marked unmodified either way.
 bool WriteSubcircuitSymbolFile(const std::string& fileName, const SymbolLayout& layout, const std::string& name);
 
 // The preview of a layout on a canvas of width x height pixels.

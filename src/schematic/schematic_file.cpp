@@ -789,7 +789,7 @@ void WriteSchematicFile(const std::string& fileName) {
     if (s.CoreErrorCode != 0) {
         out.Discard();
         s.ErrorSubject = fileName;
-        ShowSchematicError(ecWriteError);
+        ShowSchematicError(ecWriteError, ": " + out.Why());
         return;
     }
     SetCurrentFileName(fileName);
@@ -809,8 +809,9 @@ void SaveSchematicAs() {
                             MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;
     }
+    // A saved file becomes the current one; a refused save keeps the name the
+    // drawing had, which still names its last saved file.
     WriteSchematicFile(chosen);
-    SetCurrentFileName(chosen);
 }
 
 void ReadSymbolBox(const std::string& fileName) {

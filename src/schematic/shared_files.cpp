@@ -3,8 +3,6 @@
 #include "util/errors.h"
 #include "util/file_io.h"
 
-#include <unistd.h>
-
 int SharedTextIn::Open(const std::string& path) {
     Close();
     path_ = NormalizeSeparators(path);
@@ -36,13 +34,18 @@ void SharedTextIn::Close() {
 int SharedTextOut::Rewrite(const std::string& path) {
     open_ = false;
     text_.clear();
+    why_.clear();
     path_ = NormalizeSeparators(path);
-    if (path_.empty() || DirectoryExists(path_)) return 5;
-    const size_t slash = path_.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path_.substr(0, slash));
-    if (!DirectoryExists(folder)) return 3;
-    if (access(folder.c_str(), W_OK) != 0) return 5;
-    if (FileExists(path_) && access(path_.c_str(), W_OK) != 0) return 5;
+    if (path_.empty()) {
+        why_ = "no file is named";
+        return 5;
+    }
+    try {
+        CheckSavable(path_);
+    } catch (const InOutError& e) {
+        why_ = WhyNotSaved(e);
+        return e.Code();
+    }
     open_ = true;
     return 0;
 }
@@ -58,13 +61,17 @@ void SharedTextOut::WriteLine(const std::string& line) {
 }
 
 int SharedTextOut::Close() {
-    if (!open_) return 103;  // file not open
+    if (!open_) {
+        why_ = "it is not open";
+        return 103;
+    }
     open_ = false;
     int result = 0;
     try {
         WriteTextFileAtomic(path_, text_);
     } catch (const InOutError& e) {
         result = e.Code();
+        why_ = WhyNotSaved(e);
     }
     text_.clear();
     return result;

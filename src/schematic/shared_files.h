@@ -37,14 +37,18 @@ private:
 class SharedTextOut {
 public:
     // Binds the file and starts an empty text. Returns the I/O result: 0 when the
-    // file can be created, 3 when its folder does not exist, 5 when it is not writable.
+    // file can be saved, else the writer's code (5) with Why() saying why not
+    // (the file is read-only, its folder is missing or cannot be written...).
     int Rewrite(const std::string& path);
     bool IsOpen() const { return open_; }
     void Write(const std::string& text);
     void WriteLine(const std::string& line);
     // Writes the collected text whole (temporary file renamed over the target) and
-    // closes. Returns the I/O result; on failure the previous file is kept.
+    // closes. Returns the I/O result; on failure the previous file is kept and
+    // Why() says why.
     int Close();
+    // Why the last Rewrite or Close failed, as words that follow the file's name.
+    const std::string& Why() const { return why_; }
     // Forgets the collected text without writing anything.
     void Discard();
     const std::string& Path() const { return path_; }
@@ -53,4 +57,5 @@ private:
     bool open_ = false;
     std::string path_;
     std::string text_;
+    std::string why_;
 };

@@ -15,7 +15,8 @@ InOutError::InOutError(int code, std::string path)
 InOutError::InOutError(int code, std::string path, const std::string& reason)
     : RudeviError("Erreur E/S " + std::to_string(code) + " : \"" + path + "\" " + reason),
       code_(code),
-      path_(std::move(path)) {}
+      path_(std::move(path)),
+      reason_(reason) {}
 
 OutOfMemoryError::OutOfMemoryError() : RudeviError("Mémoire insuffisante") {}
 

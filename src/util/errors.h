@@ -41,9 +41,12 @@ public:
     InOutError(int code, std::string path, const std::string& reason);
     int Code() const { return code_; }
     const std::string& Path() const { return path_; }
+    // The reason as given, the words that follow the file's name; empty when none.
+    const std::string& Reason() const { return reason_; }
 private:
     int code_;
     std::string path_;
+    std::string reason_;
 };
 
 // A failed allocation: "Mémoire insuffisante" ("out of memory").

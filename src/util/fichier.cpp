@@ -298,11 +298,8 @@ bool Fichier::OpenFileTxt() {
     }
     const std::string target = existing.empty() ? path : existing;
     // The text goes to a temporary file renamed over the target when the file is
-    // closed; a folder that is missing or cannot be written fails here.
-    const std::string dir = ExtractDirPart(target);
-    const std::string folder = dir.empty() ? "." : dir;
-    if (!DirectoryExists(folder)) throw InOutError(3, target);
-    if (access(folder.c_str(), W_OK | X_OK) != 0) throw InOutError(5, target);
+    // closed; a file or folder that cannot be written fails here, saying why.
+    CheckSavable(target);
     CloseFileTxt();
     MyFileText = FichierTextFile{target, true, {}, 0, std::make_unique<AtomicTextWriter>(target)};
     FileOpen = true;

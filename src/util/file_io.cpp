@@ -360,6 +360,53 @@ void RemoveOrphanTemporaries(const std::string& path) {
     ::closedir(dir);
 }
 
+// A refused save of `path`: "Erreur E/S <code> : "<path>" is not saved: <why>".
+InOutError NotSaved(int code, const std::string& path, const std::string& why) {
+    return InOutError(code, path, "is not saved: " + why);
+}
+
+// Why a folder on the way to `folder` stops a save: the nearest part of the
+// path that exists is a file, or the folder is missing.
+std::string BlockedFolderWhy(const std::string& folder) {
+    struct stat st {};
+    for (std::string f = folder;; f = FolderOf(f)) {
+        if (::stat(f.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return Quoted(f) + " is a file, not a folder";
+            break;
+        }
+        if (FolderOf(f) == f) break;
+    }
+    return "the folder " + Quoted(folder) + " does not exist";
+}
+
+// Why the system refused a save of `target` with the error `err`, in words
+// that follow "is not saved: ".
+std::string WhyRefused(const std::string& target, int err) {
+    const std::string folder = FolderOf(target);
+    struct stat st {};
+    const bool found = ::stat(folder.c_str(), &st) == 0;
+    // A file in the place of the folder refuses with ENOTDIR, or with EACCES
+    // when its permission bits are looked at first.
+    if (found ? !S_ISDIR(st.st_mode) : err == ENOENT || err == ENOTDIR) return BlockedFolderWhy(folder);
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        // A sticky folder that this user may write lets a file be made but
+        // only its owner (or the folder's) replace or remove it.
+        if (found && (st.st_mode & S_ISVTX) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+            return "the folder " + Quoted(folder) + " lets only a file's owner replace it";
+        return "the folder " + Quoted(folder) + " cannot be written";
+    case EROFS: return "the file system of " + Quoted(folder) + " is read-only";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    default: {
+        std::string text = std::strerror(err);
+        if (!text.empty()) text[0] = static_cast<char>(AsciiLower(text[0]));
+        return text;
+    }
+    }
+}
+
 // The file a write of `path` replaces: `path` itself, or the file a symbolic
 // link leads to (so the link stays a link). A link that leads nowhere or back
 // to itself, and a name that holds something else than a regular file, are
@@ -376,10 +423,24 @@ std::string WriteTarget(const std::string& path) {
         }
         target = resolved;
         std::free(resolved);
-        if (::stat(target.c_str(), &st) != 0) throw InOutError(5, path);
+        if (::stat(target.c_str(), &st) != 0) throw NotSaved(5, path, WhyRefused(target, errno));
     }
     if (!S_ISREG(st.st_mode)) throw InOutError(5, path, "is not a regular file");
     return target;
+}
+
+// Refuses a save over an existing file that this user may not write, as a
+// plain write to it would be refused: the rename over it would otherwise
+// replace it whatever its owner and permission bits. The test is the one an
+// open for writing makes, so root may write what root may write.
+void RefuseReadOnlyTarget(const std::string& path, const std::string& target) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return;
+    const int err = errno;
+    if (err == EROFS) throw NotSaved(5, path, WhyRefused(target, err));
+    if (err != EACCES && err != EPERM) return;  // a new file, or a folder on the way that stops it later
+    throw NotSaved(5, path,
+                   target == path ? "the file is read-only"
+                                  : "the file it leads to, " + Quoted(target) + ", is read-only");
 }
 
 // Creates the temporary file of a write of `target`, locked before anyone can
@@ -439,14 +500,9 @@ std::string TemporaryPathBeside(const std::string& path) {
 
 TemporaryFileBeside::TemporaryFileBeside(const std::string& path)
     : path_(NormalizeSeparators(path)), target_(WriteTarget(path_)) {
+    RefuseReadOnlyTarget(path_, target_);
     fd_ = CreateLockedTemporary(target_, temporary_);
-    if (fd_ < 0) {
-        // No file may be made in the folder: no write permission, or a
-        // read-only file system.
-        if (errno == EACCES || errno == EPERM || errno == EROFS)
-            throw InOutError(5, path_, "is not saved: the folder " + Quoted(FolderOf(target_)) + " cannot be written");
-        throw InOutError(5, path_);
-    }
+    if (fd_ < 0) throw NotSaved(5, path_, WhyRefused(target_, errno));
 }
 
 TemporaryFileBeside::~TemporaryFileBeside() { Discard(); }
@@ -465,9 +521,10 @@ void TemporaryFileBeside::Commit() {
     const int closed = ::close(fd_);
     fd_ = -1;
     const auto fail = [&](int code) {
+        const int err = errno;
         std::remove(temporary_.c_str());
         if (lock >= 0) ::close(lock);
-        throw InOutError(code, path_);
+        throw NotSaved(code, path_, WhyRefused(target_, err));
     };
     if (closed != 0) fail(101);
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) fail(5);
@@ -479,10 +536,10 @@ AtomicTextWriter::AtomicTextWriter(const std::string& path) : file_(path) { buff
 
 AtomicTextWriter::~AtomicTextWriter() = default;
 
-// Removes the temporary file, then throws.
-void AtomicTextWriter::Fail(int code) {
+// Removes the temporary file, then throws saying why the system refused (`err`).
+void AtomicTextWriter::Fail(int code, int err) {
     file_.Discard();
-    throw InOutError(code, file_.Name());
+    throw NotSaved(code, file_.Name(), WhyRefused(file_.Target(), err));
 }
 
 void AtomicTextWriter::Flush() {
@@ -491,7 +548,7 @@ void AtomicTextWriter::Flush() {
     while (left > 0) {
         const ssize_t n = ::write(file_.Descriptor(), p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail(101);
+        if (n <= 0) Fail(101, n < 0 ? errno : ENOSPC);  // nothing taken: no room left
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -502,6 +559,22 @@ void AtomicTextWriter::Commit() {
     if (file_.Descriptor() < 0) return;
     Flush();
     file_.Commit();
+}
+
+void CheckSavable(const std::string& path) {
+    const std::string name = NormalizeSeparators(path);
+    const std::string target = WriteTarget(name);
+    RefuseReadOnlyTarget(name, target);
+    if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw NotSaved(5, name, WhyRefused(target, errno));
+}
+
+std::string WhyNotSaved(const InOutError& e) {
+    constexpr std::string_view lead = "is not saved: ";
+    const std::string& reason = e.Reason();
+    if (reason.starts_with(lead)) return reason.substr(lead.size());
+    if (!reason.empty()) return "it " + reason;
+    return e.what();
 }
 
 void WriteTextFileAtomic(const std::string& path, const std::string& text) {

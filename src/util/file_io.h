@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class InOutError;
+
 // Decodes file bytes to UTF-8: valid UTF-8 stays as it is, anything else is read
 // as Latin-1 (a byte 0xB5 becomes the micro sign).
 std::string DecodeText(const std::string& bytes);
@@ -71,8 +73,11 @@ TextLines ReadTextFileLines(const std::string& path);
 // saying so. The temporary file is locked before it has a name and holds the
 // replaced file's permission bits (a new file gets the usual ones), so another
 // write of the same name never takes it for a leftover. Commit renames it over
-// the file; destroyed without Commit, it is removed. Throws InOutError: 5 when
-// it cannot be created or renamed, 101 when closing it fails.
+// the file; destroyed without Commit, it is removed. An existing file that
+// this user may not write (by its mode or owner) is refused as a plain write
+// to it would be, and kept as it is. Throws InOutError: 5 when it cannot be
+// created or renamed, 101 when closing it fails; each says why, as
+// "Erreur E/S 5 : "a.txt" is not saved: the file is read-only" (see WhyNotSaved).
 class TemporaryFileBeside {
 public:
     explicit TemporaryFileBeside(const std::string& path);
@@ -91,6 +96,16 @@ private:
     std::string path_, target_, temporary_;
     int fd_ = -1;
 };
+
+// Throws the InOutError that a save of `path` would end in for what can be
+// seen before anything is written: a name that cannot be replaced, a file this
+// user may not write, a folder that is missing, lies under a file or cannot be
+// written. A save that passes may still fail (a full disk).
+void CheckSavable(const std::string& path);
+// Why a save failed, as words that follow the file's name ("the folder "d"
+// cannot be written", "the file is read-only"); the error's own text when it
+// gives no reason.
+std::string WhyNotSaved(const InOutError& e);
 
 // Writes the text whole or not at all: to a temporary file beside the target
 // (as TemporaryFileBeside), then renamed over it. Throws InOutError on failure;
@@ -123,7 +138,7 @@ public:
 private:
     static constexpr std::size_t kFlushSize = 1 << 16;
     void Flush();
-    void Fail(int code);
+    void Fail(int code, int err);
     TemporaryFileBeside file_;
     std::string buffer_;
 };

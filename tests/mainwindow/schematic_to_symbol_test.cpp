@@ -168,7 +168,8 @@ TEST_F(SchematicToSymbolTest, AFileThatCannotBeCreatedIsReported) {
     const std::string file = JoinPath(Dir(), "no/such/folder/x.sym");
     EXPECT_FALSE(WriteSubcircuitSymbolFile(file, BuildSymbolLayout({}, 40), "x"));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].text.find("x.sym"), std::string::npos);
+    EXPECT_EQ(ui.boxes[0].text, "Write error in " + file + ": the folder \"" + JoinPath(Dir(), "no/such/folder") +
+                                    "\" does not exist");
     EXPECT_FALSE(FileExists(file));
 }
 

@@ -1,5 +1,7 @@
 #include "schematic_fixture.h"
 
+#include "common/ordinary_user.h"
+
 #include "schematic/messages.h"
 #include "schematic/schematic_file.h"
 #include "schematic/spice_names.h"
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -608,7 +612,8 @@ TEST_F(SchematicFile, WriteFailureKeepsTheSchematicModified) {
     const std::string target = JoinPath(Dir(), "no/such/folder/x.sch");
     WriteSchematicFile(target);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Write error in " + target);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Write error in " + target + ": the folder \"" + JoinPath(Dir(), "no/such/folder") + "\" does not exist");
     EXPECT_TRUE(Sch().SchematicModified);
     EXPECT_EQ(Sch().CurrentFileName, "example.txt");
     EXPECT_FALSE(FileExists(target));
@@ -650,6 +655,44 @@ TEST_F(SchematicFile, SaveAs) {
         EXPECT_EQ(ReadBytes(JoinPath(Dir(), "chosen.sch")) != "old", c.written);
         EXPECT_EQ(Sch().CurrentFileName, c.currentAfter);
     }
+}
+
+// Save As where an ordinary user may not write says why after the file's
+// name, and leaves the folder and the file as they were. Root writes there
+// all the same, so the save runs as an ordinary user.
+TEST_F(SchematicFile, SaveAsRefusalsSayWhy) {
+    namespace fs = std::filesystem;
+    fs::permissions(Dir(), fs::perms(0755));
+    const std::string locked = JoinPath(Dir(), "locked");
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms(0555));
+    const std::string readOnly = WriteFile("read-only.sch", "old");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(readOnly.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    }
+    fs::permissions(readOnly, fs::perms(0444));
+    const struct {
+        std::string chosen;
+        std::string why;
+    } cases[] = {{JoinPath(locked, "x.sch"), "the folder \"" + locked + "\" cannot be written"},
+                 {readOnly, "the file is read-only"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        SchHooks().AskSaveFileName = [&](const std::string&, const std::string&, const std::string&) {
+            return c.chosen;
+        };
+        ui.Clear();
+        if (FileExists(c.chosen)) ui.Answer(IDOK);  // replace it
+        const std::string said = AsOrdinaryUser([&] {
+            SaveSchematicAs();
+            return ui.boxes.empty() ? std::string("no message") : ui.boxes.back().text;
+        });
+        EXPECT_EQ(said, "Write error in " + c.chosen + ": " + c.why);
+    }
+    EXPECT_EQ(ReadBytes(readOnly), "old");
+    EXPECT_EQ(fs::status(readOnly).permissions(), fs::perms(0444));
+    EXPECT_TRUE(fs::is_empty(locked));
+    fs::permissions(locked, fs::perms(0755));
 }
 
 TEST_F(SchematicFile, InsertSymbolOfKind) {

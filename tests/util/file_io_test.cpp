@@ -1,17 +1,21 @@
 #include "util/file_io.h"
 #include "util/errors.h"
 
+#include "../common/ordinary_user.h"
 #include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <string>
@@ -165,7 +169,9 @@ TEST(FileIo, SavesWriteThroughLinksAndKeepPermissions) {
     const auto mode = [](const std::string& p) {
         return static_cast<int>(std::filesystem::status(p).permissions() & std::filesystem::perms::mask);
     };
+    // A read-only file is saved over only by root, which may write it.
     for (const int bits : {0600, 0444, 0640}) {
+        if (bits == 0444 && ::geteuid() != 0) continue;
         SCOPED_TRACE(bits);
         std::filesystem::permissions(shared, static_cast<std::filesystem::perms>(bits));
         WriteTextFileAtomic(link, "saved " + std::to_string(bits));
@@ -205,53 +211,113 @@ TEST(FileIo, SavesWriteThroughLinksAndKeepPermissions) {
     EXPECT_FALSE(std::filesystem::exists(JoinPath(dir.Path(), "missing.geo")));
 }
 
-// A save into a folder the user may not write is refused naming the folder
-// (the folder of the file a link leads to), and leaves it as it was. Root
-// writes into any folder whatever its permission bits: the save then runs in
-// a child process that gives its root rights up for the "nobody" user's, so
-// the folder's bits stop it as they stop any user.
-TEST(FileIo, SavesIntoAFolderNotWritableSaySo) {
+// Refused saves, tried as an ordinary user: a file that user may not write
+// (by its owner or its mode) is refused as a plain write to it would be and
+// kept with its owner, mode and text; a folder that is missing, lies under a
+// file, cannot be written or is sticky, and a full disk, each say why; a file
+// the user may write is replaced keeping its mode. Files owned by root and
+// the full disk (a small file system mounted in the child) need the tests to
+// run as root; those rows are skipped otherwise.
+TEST(FileIo, RefusedSavesSayWhyAndKeepTheFile) {
+    namespace fs = std::filesystem;
     TestFolder dir("fileio", false);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
-    const std::string locked = JoinPath(dir.Path(), "locked");
-    dir.Write("locked/kept.txt", "kept");
-    std::filesystem::create_directories(JoinPath(dir.Path(), "work"));
-    std::filesystem::create_symlink("../locked/kept.txt", JoinPath(dir.Path(), "work/link.txt"));
-    std::filesystem::permissions(locked, std::filesystem::perms(0555));
-    for (const char* name : {"locked/new.txt", "locked/kept.txt", "work/link.txt"}) {
-        SCOPED_TRACE(name);
-        const std::string path = JoinPath(dir.Path(), name);
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipe[0]);
-            std::string said = "written";
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) said = "root rights kept";
-            else
-                try {
-                    WriteTextFileAtomic(path, "lost");
-                } catch (const InOutError& e) {
-                    said = e.what();
-                }
-            const ssize_t wrote = ::write(pipe[1], said.data(), said.size());
-            ::_exit(wrote == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    fs::permissions(dir.Path(), fs::perms(0755));
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? kOrdinaryUser : ::geteuid();
+    const auto at = [&](const std::string& name) { return JoinPath(dir.Path(), name); };
+    const auto make = [&](const std::string& name, uid_t owner, int mode) {
+        const std::string path = dir.Write(name, "kept");
+        if (owner != ::geteuid()) {
+            EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
         }
-        ::close(pipe[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<std::size_t>(got));
-        ::close(pipe[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_EQ(said,
-                  "Erreur E/S 5 : \"" + path + "\" is not saved: the folder \"" + locked + "\" cannot be written");
+        fs::permissions(path, fs::perms(mode));
+    };
+    for (const char* folder : {"open", "sticky", "locked", "work", "full"}) fs::create_directories(at(folder));
+    make("open/own444.txt", user, 0444);
+    make("open/own755.txt", user, 0755);
+    make("open/file.txt", user, 0644);
+    make("locked/kept666.txt", user, 0666);
+    fs::create_symlink("../locked/kept666.txt", at("work/link.txt"));
+    if (root) {
+        make("open/root644.txt", 0, 0644);
+        make("open/root444.txt", 0, 0444);
+        make("sticky/root666.txt", 0, 0666);
     }
-    EXPECT_EQ(TestFolder::Read(JoinPath(locked, "kept.txt")), "kept");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()), 1);
-    std::filesystem::permissions(locked, std::filesystem::perms(0755));
+    fs::permissions(at("open"), fs::perms(0777));
+    fs::permissions(at("sticky"), fs::perms(01777));
+    fs::permissions(at("locked"), fs::perms(0555));
+
+    const auto folderOf = [&](const std::string& name) { return "the folder \"" + at(name) + "\" "; };
+    const struct {
+        const char* name;
+        std::string why;    // empty: replaced
+        bool rootOwned;     // the fixture needs root
+        bool fullDisk;
+    } cases[] = {
+        {"open/root644.txt", "the file is read-only", true, false},
+        {"open/root444.txt", "the file is read-only", true, false},
+        {"open/own444.txt", "the file is read-only", false, false},
+        {"sticky/root666.txt", folderOf("sticky") + "lets only a file's owner replace it", true, false},
+        {"open/none/x.txt", folderOf("open/none") + "does not exist", false, false},
+        {"open/file.txt/x.txt", "\"" + at("open/file.txt") + "\" is a file, not a folder", false, false},
+        {"locked/new.txt", folderOf("locked") + "cannot be written", false, false},
+        {"locked/kept666.txt", folderOf("locked") + "cannot be written", false, false},
+        {"work/link.txt", folderOf("locked") + "cannot be written", false, false},
+        {"full/big.txt", "the disk is full", false, true},
+        {"open/own755.txt", "", false, false},
+    };
+    const std::string big(200000, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootOwned && !root) {
+            std::printf("[  SKIPPED ] %s: a file owned by root needs the tests to run as root\n", c.name);
+            continue;
+        }
+        const std::string path = at(c.name);
+        struct stat before {};
+        const bool existed = ::stat(path.c_str(), &before) == 0;
+        // A file system of 16 KiB mounted where only this child sees it.
+        const auto fillUp = [&]() -> std::string {
+            if (!c.fullDisk) return {};
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", at("full").c_str(), "tmpfs", 0, "size=16k,mode=0777") != 0)
+                return "no mount";
+            return {};
+        };
+        const std::string said = AsOrdinaryUser(
+            [&] {
+                WriteTextFileAtomic(path, c.fullDisk ? big : "new");
+                return std::string("written");
+            },
+            fillUp);
+        if (said == "no mount") {
+            std::printf("[  SKIPPED ] %s: a full disk needs a mount of its own\n", c.name);
+            continue;
+        }
+        if (c.why.empty()) {
+            EXPECT_EQ(said, "written");
+            EXPECT_EQ(TestFolder::Read(path), "new");
+            EXPECT_EQ(fs::status(path).permissions(), fs::perms(before.st_mode & 07777));
+            continue;
+        }
+        EXPECT_EQ(said, "Erreur E/S " + std::string(c.fullDisk ? "101" : "5") + " : \"" + path +
+                            "\" is not saved: " + c.why);
+        if (!existed) continue;
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(TestFolder::Read(path), "kept");
+    }
+    // Nothing was left beside the files: no temporary file, no new file.
+    const auto count = [&](const char* folder) {
+        return std::distance(fs::directory_iterator(at(folder)), fs::directory_iterator());
+    };
+    EXPECT_EQ(count("open"), root ? 5 : 3);
+    EXPECT_EQ(count("sticky"), root ? 1 : 0);
+    EXPECT_EQ(count("locked"), 1);
+    EXPECT_EQ(count("full"), 0);
+    fs::permissions(at("locked"), fs::perms(0755));
 }
 
 // Several processes saving one name many times at once: no save fails, nothing

@@ -15,6 +15,7 @@
 #include "util/clock.h"
 #include "util/eng_number.h"
 #include "util/errors.h"
+#include "util/file_io.h"
 #include "util/field_reader.h"
 #include "util/path_names.h"
 
@@ -342,8 +343,8 @@ void TFormPackageInfo::sbGenerateSpiceClick() {
     try {
         WriteSubcircuitLines(Spice().NetlistName);
         Sch().CoreErrorCode = 0;
-    } catch (const InOutError&) {
-        ErrorBox("Write error in " + Spice().NetlistName);
+    } catch (const InOutError& e) {
+        ErrorBox("Write error in " + Spice().NetlistName + ": " + WhyNotSaved(e));
     }
 }
 
@@ -368,8 +369,8 @@ void TFormPackageInfo::GenerateSymbol() {
             ErrorBox(error);
             return;
         }
-    } catch (const InOutError&) {
-        ErrorBox("Write error in " + fileName);
+    } catch (const InOutError& e) {
+        ErrorBox("Write error in " + fileName + ": " + WhyNotSaved(e));
         return;
     }
     ParseSchematicFile(fileName, 0);
@@ -389,8 +390,8 @@ void TFormPackageInfo::sbDumpClick() {
     try {
         WriteTextLinesAtomic(fileName, HiddenKeywordLines());
         Sch().CoreErrorCode = 0;
-    } catch (const InOutError&) {
-        ErrorBox("Write error in " + fileName);
+    } catch (const InOutError& e) {
+        ErrorBox("Write error in " + fileName + ": " + WhyNotSaved(e));
     }
 }
 

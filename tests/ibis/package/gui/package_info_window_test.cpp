@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -170,6 +171,34 @@ TEST_F(PackageInfoWindowTest, SpiceSubCircuitGoesToTheMemoAndTheNamedFile) {
     EXPECT_EQ(file, memo);
     EXPECT_NE(file.find(".subckt q16 ("), std::string::npos);
     EXPECT_NE(file.find("\n.ends q16\n"), std::string::npos);
+}
+
+// Each of the window's saves that the file system refuses says why after the
+// file's name: a "Save to" under a plain file for the keyword dump and the
+// package symbol, a folder in the place of the sub-circuit's file. Root is
+// refused these too, so the window runs as the tests do.
+TEST_F(PackageInfoWindowTest, RefusedSavesSayWhy) {
+    const std::string plain = folder.Write("plain.txt", "kept");
+    std::filesystem::create_directories(JoinPath(folder.Path(), "pack.cir"));
+    testkit::ReplaceText(w.EditName, JoinPath(plain, "pack.CIR"));
+    const std::string underAFile = ": \"" + plain + "\" is a file, not a folder";
+    const struct {
+        std::function<void()> save;
+        std::string said;
+    } cases[] = {
+        {[&] { testkit::Click(w.sbDump); }, "Write error in " + JoinPath(plain, "pack.TXT") + underAFile},
+        {[&] { w.GenerateSymbol(); }, "Write error in " + JoinPath(plain, "pack.SYM") + underAFile},
+        {[&] { testkit::Click(w.sbGenerateSpice); }, "Write error in pack.cir: it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::size_t before = ui.Messages().size();
+        c.save();
+        ASSERT_EQ(ui.Messages().size(), before + 1);
+        EXPECT_EQ(ui.Messages().back(), c.said);
+    }
+    EXPECT_EQ(TestFolder::Read(plain), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(JoinPath(folder.Path(), "pack.cir")));
 }
 
 // A pitch or width of 0 typed in the geometry fields: the sub-circuit is
