@@ -507,13 +507,13 @@ void TFormParamS2::sbSaveClick(const std::string& family, int n) {
     s->AddPortListToComment();
     s->Touchstone.FormatFreq = "HZ";
     s->Touchstone.FormatData = "DB";
-    bool ok = false;
+    std::string failure;
     try {
-        ok = s->WriteTouchstone(chosen);
-    } catch (const RudeviError&) {
-        ok = false;
+        if (!s->WriteTouchstone(chosen)) failure = "Error in Touchstone file export.";
+    } catch (const RudeviError& e) {
+        failure = TouchstoneExportFailure(e);
     }
-    SetErrorStatus(!ok, ok ? "" : "Error in Touchstone file export.");
+    SetErrorStatus(!failure.empty(), failure);
 }
 
 // ---- curves

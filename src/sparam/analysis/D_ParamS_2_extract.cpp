@@ -228,8 +228,9 @@ void TFormParamS2::SaveImpedance(TypeSParam kind) {
     std::string chosen;
     if (!ChooseFile(SaveDialogTouchstone, chosen, [](const std::string& c) { return TouchstoneFileName(c, 1); }))
         return;
-    const bool ok = SaveExtractionTouchstone(s, chosen, ExtractionOriginLine(family == "Meas", PanelOf(family, n).File->Text()));
-    SetErrorStatus(!ok, ok ? "" : "Error in Touchstone file export.");
+    const std::string failure =
+        SaveExtractionTouchstone(s, chosen, ExtractionOriginLine(family == "Meas", PanelOf(family, n).File->Text()));
+    SetErrorStatus(!failure.empty(), failure);
 }
 
 void TFormParamS2::sbAddZSeriesClick() { AddImpedanceCurve(TypeSParam::Zseries); }
@@ -419,8 +420,8 @@ void TFormParamS2::SaveMixed(int ports) {
     std::string chosen;
     if (!ChooseFile(SaveDialogTouchstone, chosen, [ports](const std::string& c) { return TouchstoneFileName(c, ports); }))
         return;
-    const bool ok = SaveMixedModeTouchstone(s, chosen, file);
-    SetErrorStatus(!ok, ok ? "" : "Error in Touchstone file export.");
+    const std::string failure = SaveMixedModeTouchstone(s, chosen, file);
+    SetErrorStatus(!failure.empty(), failure);
 }
 
 void TFormParamS2::sbAddMM2portClick() { AddMixedCurve(2); }

@@ -7,15 +7,26 @@
 
 namespace {
 
-// Runs a save; false when the file could not be written.
+// Runs a save; empty when the file was written, otherwise why not.
 template <typename Write>
-bool Saved(Write write) {
+std::string Saved(Write write) {
     try {
-        return write();
-    } catch (const RudeviError&) {
-        return false;
+        return write() ? std::string() : std::string("Error in Touchstone file export.");
+    } catch (const RudeviError& e) {
+        return TouchstoneExportFailure(e);
     }
 }
+
+}  // namespace
+
+std::string TouchstoneExportFailure(const std::exception& e) {
+    const std::string lead = "Error in Touchstone file export.";
+    if (const auto* io = dynamic_cast<const InOutError*>(&e); io && !io->Path().empty() && !io->Reason().empty())
+        return lead + " \"" + io->Path() + "\" is not saved: " + WhyNotSaved(*io) + ".";
+    return lead + " " + e.what();
+}
+
+namespace {
 
 std::vector<complexe> BufferElement(const SParamMatrix& source, int row, int col) {
     std::vector<complexe> v;
@@ -83,7 +94,7 @@ std::string ExtractionOriginLine(bool measurement, const std::string& fileText) 
     return (measurement ? "Measurement from file: " : "Simulation result from file: ") + fileText;
 }
 
-bool SaveExtractionTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& origin) {
+std::string SaveExtractionTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& origin) {
     source.ClearCommentLines();
     source.AddCommentLine(origin);
     source.AddPortListToComment();
@@ -92,7 +103,7 @@ bool SaveExtractionTouchstone(SParamMatrix& source, const std::string& chosen, c
     return Saved([&] { return source.WriteBufferTouchstone(chosen); });
 }
 
-bool SaveMixedModeTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& fileText) {
+std::string SaveMixedModeTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& fileText) {
     source.ClearCommentLines();
     source.AddCommentLine("Simulation or Measurement result from file: " + fileText);
     source.AddCommentLine("Parameters expressed in mixed-mode.");

@@ -46,13 +46,19 @@ std::string ExtractionOriginLine(bool measurement, const std::string& fileText);
 // Saves a series or shunt impedance (the buffer of `source` after
 // PrepareDerivedBuffer) as a one-port Touchstone file under `chosen` with its
 // extension replaced: comment lines `origin` and the port list, frequencies in
-// Hz, "MA" for Zseries and "DB" for Zparallel. False when it could not be
-// written.
-bool SaveExtractionTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& origin);
+// Hz, "MA" for Zseries and "DB" for Zparallel. Empty when it is written,
+// otherwise the window's refusal with the reason (TouchstoneExportFailure).
+std::string SaveExtractionTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& origin);
 // Saves the mixed-mode buffer as an n-port Touchstone file, MA, Hz, with the
 // lines "Simulation or Measurement result from file: " + fileText and
-// "Parameters expressed in mixed-mode." and the port list.
-bool SaveMixedModeTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& fileText);
+// "Parameters expressed in mixed-mode." and the port list. Empty when it is
+// written, otherwise the refusal as SaveExtractionTouchstone gives it.
+std::string SaveMixedModeTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& fileText);
+
+// The window's text for a Touchstone export that failed: "Error in Touchstone
+// file export." followed by why (the folder cannot be written, the file is
+// read-only, a value that is no finite number), so the user can mend it.
+std::string TouchstoneExportFailure(const std::exception& e);
 
 // The L or C table: the chosen name with its extension replaced by ".txt", and
 // its text: the origin line, "Extraction of inductance based on " (or

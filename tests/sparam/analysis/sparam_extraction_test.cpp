@@ -190,8 +190,8 @@ TEST(SParamExtraction, SavedFilesNameTheirSource) {
     for (const TypeSParam kind : {TypeSParam::Zseries, TypeSParam::Zparallel}) {
         PrepareDerivedBuffer(meas, Extraction(kind));
         const std::string name = kind == TypeSParam::Zseries ? "zs.s2p" : "zp";
-        ASSERT_TRUE(SaveExtractionTouchstone(meas, JoinPath(dir.Path(), name),
-                                             ExtractionOriginLine(true, "/data/meas.s2p")));
+        ASSERT_EQ(SaveExtractionTouchstone(meas, JoinPath(dir.Path(), name), ExtractionOriginLine(true, "/data/meas.s2p")),
+                  "");
         const std::string path = JoinPath(dir.Path(), kind == TypeSParam::Zseries ? "zs.s1p" : "zp.s1p");
         const std::vector<std::string> lines = SplitTextLines(ReadTextFile(path));
         ASSERT_GE(lines.size(), 3u);
@@ -210,7 +210,7 @@ TEST(SParamExtraction, SavedFilesNameTheirSource) {
     // The mixed-mode set of the tee, read back as the mixed-mode S.
     SParamMatrix tee = TeeSource();
     PrepareDerivedBuffer(tee, Mixed(TypeSParam::S, 1, 1, 1, 2));
-    ASSERT_TRUE(SaveMixedModeTouchstone(tee, JoinPath(dir.Path(), "mm.s2p"), "/data/tee.spc"));
+    ASSERT_EQ(SaveMixedModeTouchstone(tee, JoinPath(dir.Path(), "mm.s2p"), "/data/tee.spc"), "");
     const std::vector<std::string> lines = SplitTextLines(ReadTextFile(JoinPath(dir.Path(), "mm.s2p")));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "!Simulation or Measurement result from file: /data/tee.spc");
@@ -221,8 +221,11 @@ TEST(SParamExtraction, SavedFilesNameTheirSource) {
         for (int j = 1; j <= 2; ++j)
             ExpectC(back.GetMatrixCoreComplex(2, i, j), tee.GetMatrixBufferComplex(2, i, j), 1e-9, "mixed back");
 
-    // A file that cannot be written reports false.
-    EXPECT_FALSE(SaveMixedModeTouchstone(tee, JoinPath(dir.Path(), "missing/folder/mm.s2p"), "x"));
+    // A file that cannot be written is refused with the window's text and why.
+    const std::string missing = JoinPath(dir.Path(), "missing");
+    EXPECT_EQ(SaveMixedModeTouchstone(tee, JoinPath(missing, "folder/mm.s2p"), "x"),
+              "Error in Touchstone file export. \"" + JoinPath(missing, "folder/mm.s2p") +
+                  "\" is not saved: the folder \"" + JoinPath(missing, "folder") + "\" does not exist.");
 }
 
 // The L table: only the extension of the chosen name is replaced, its first
