@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
-#include <cmath>
+#include <vector>
 
 namespace {
 constexpr double kCos5 = 0.99619469809174553;  // cos(pi/36)
@@ -138,93 +139,316 @@ void MeshSegment(FilamentSink& out, const LeadSegmentType& t, const SegmentBody&
 }
 
 // Two filaments closer than this many times the larger filament size are
-// integrated exactly.
+// integrated exactly (with every other filament pair of their two cells).
 constexpr double kNearFactor = 2;
 
 double Dot3(double ax, double ay, double az, double bx, double by, double bz) { return ax * bx + ay * by + az * bz; }
 
-// The exact integrals already taken, by the sizes and offset of the two boxes
-// (to 1e-9 mm): the filaments of a segment lie on a regular grid, so most
-// pairs repeat one another.
-class BoxPairCache {
-public:
-    double Get(double aw, double at, double al, double bw, double bt, double bl, double E, double P, double l3) {
-        const std::array<std::int64_t, 9> key{Q(aw), Q(at), Q(al), Q(bw), Q(bt), Q(bl), Q(E), Q(P), Q(l3)};
-        const auto it = map_.find(key);
-        if (it != map_.end()) return it->second;
-        const double v = BoxPairIntegral(aw, at, al, bw, bt, bl, E, P, l3);
-        map_.emplace(key, v);
-        return v;
-    }
-
-private:
-    static std::int64_t Q(double v) { return std::llround(v * 1e9); }
-    struct Hash {
-        std::size_t operator()(const std::array<std::int64_t, 9>& k) const {
-            std::size_t h = 0;
-            for (std::int64_t v : k) h = h * 1000003u ^ std::hash<std::int64_t>{}(v);
-            return h;
-        }
-    };
-    std::unordered_map<std::array<std::int64_t, 9>, double, Hash> map_;
-};
-
-// The exact 1/r integral of filaments a and b (mm^5), b's centre at zb (its
-// image's when mirrored): NaN when their boxes are not parallel.
-double ExactPair(const InductanceMesh& m, int a, int b, bool mirrored, double zb, BoxPairCache& cache) {
-    const double s = mirrored ? -1 : 1;
-    const double uxb = m.ux[b], uyb = m.uy[b], uzb = s * m.uz[b];
-    const double wxb = m.wax[b], wyb = m.way[b], wzb = s * m.waz[b];
-    const double txb = m.tax[b], tyb = m.tay[b], tzb = s * m.taz[b];
-    const double txa = m.tax[a], tya = m.tay[a], tza = m.taz[a];
-    const double wxa = m.wax[a], wya = m.way[a], wza = m.waz[a];
-    constexpr double kParallel = 1 - 1e-9;
-    if (std::fabs(Dot3(m.ux[a], m.uy[a], m.uz[a], uxb, uyb, uzb)) < kParallel) return NAN;
-    double bw = 0, bt = 0;  // b's sizes along a's width and thickness
-    if (std::fabs(Dot3(wxa, wya, wza, wxb, wyb, wzb)) > kParallel &&
-        std::fabs(Dot3(txa, tya, tza, txb, tyb, tzb)) > kParallel) {
-        bw = m.dw[b];
-        bt = m.dt[b];
-    } else if (std::fabs(Dot3(wxa, wya, wza, txb, tyb, tzb)) > kParallel &&
-               std::fabs(Dot3(txa, tya, tza, wxb, wyb, wzb)) > kParallel) {
-        bw = m.dt[b];
-        bt = m.dw[b];
-    } else {
-        return NAN;
-    }
-    const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = zb - m.z[a];
-    const double X = Dot3(dx, dy, dz, wxa, wya, wza), Y = Dot3(dx, dy, dz, txa, tya, tza),
-                 Z = Dot3(dx, dy, dz, m.ux[a], m.uy[a], m.uz[a]);
-    const double aw = m.dw[a], at = m.dt[a], al = m.dl[a], bl = m.dl[b];
-    return cache.Get(aw, at, al, bw, bt, bl, X - bw / 2 + aw / 2, Y - bt / 2 + at / 2, Z - bl / 2 + al / 2);
-}
-
-double Size(const InductanceMesh& m, int k) { return std::max(m.dl[k], std::max(m.dw[k], m.dt[k])); }
-
-// The extent of a lead's filaments in the plane, widened by its largest size.
-struct Box {
-    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300, size = 0;
-};
-Box LeadBox(const InductanceMesh& m, int i) {
-    Box b;
-    for (int k = m.First[i]; k < m.First[i + 1]; ++k) {
-        b.x0 = std::min(b.x0, m.x[k]);
-        b.x1 = std::max(b.x1, m.x[k]);
-        b.y0 = std::min(b.y0, m.y[k]);
-        b.y1 = std::max(b.y1, m.y[k]);
-        b.size = std::max(b.size, Size(m, k));
-    }
-    return b;
-}
-bool Near(const Box& a, const Box& b) {
-    const double reach = kNearFactor * std::max(a.size, b.size) + a.size + b.size;
-    return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
-}
-
 PairPoints Points(const InductanceMesh& m) {
     return {m.x.data(), m.y.data(), m.z.data(), m.w.data(), m.ux.data(), m.uy.data(), m.uz.data()};
 }
+
+// ---- The 1/r integral of two boxes at any angle ----
+// The relative error the box pair integral is taken to, and the most parts
+// its outer box is cut into.
+constexpr double kBoxPairTolerance = 5e-5;
+constexpr int kMostBoxParts = 4000;
+
+// Gauss-Legendre nodes on [-1, 1] and their weights over 2 (summing to 1), for 1 to 6 points.
+constexpr int kMostGauss = 6;
+constexpr double kGaussNode[kMostGauss][kMostGauss] = {
+    {0},
+    {-0.57735026918962576, 0.57735026918962576},
+    {-0.77459666924148338, 0, 0.77459666924148338},
+    {-0.86113631159405258, -0.33998104358485626, 0.33998104358485626, 0.86113631159405258},
+    {-0.90617984593866400, -0.53846931010568309, 0, 0.53846931010568309, 0.90617984593866400},
+    {-0.93246951420315203, -0.66120938646626451, -0.23861918608319691, 0.23861918608319691, 0.66120938646626451,
+     0.93246951420315203}};
+constexpr double kGaussWeight[kMostGauss][kMostGauss] = {
+    {1},
+    {0.5, 0.5},
+    {0.27777777777777778, 0.44444444444444444, 0.27777777777777778},
+    {0.17392742256872693, 0.32607257743127307, 0.32607257743127307, 0.17392742256872693},
+    {0.11846344252809454, 0.23931433524968324, 0.28444444444444444, 0.23931433524968324, 0.11846344252809454},
+    {0.085662246189585173, 0.18038078652406930, 0.23395696728634552, 0.23395696728634552, 0.18038078652406930,
+     0.085662246189585173}};
+
+// log(y + sqrt(x² + y² + z²)) with q2 = x² + z², without the cancellation of a negative y.
+double LogPlusR(double y, double q2, double r) { return y >= 0 ? std::log(y + r) : std::log(q2 / (r - y)); }
+
+// The threefold antiderivative of 1/r: its difference over the eight corners
+// of a box (corner coordinates taken from the point) is the integral of 1/r
+// over the box, the potential of a uniform unit density there.
+double PrismCorner(double x, double y, double z) {
+    const double x2 = x * x, y2 = y * y, z2 = z * z, r = std::sqrt(x2 + y2 + z2);
+    double f = 0;
+    if (x != 0 && y != 0) f += x * y * LogPlusR(z, x2 + y2, r);
+    if (y != 0 && z != 0) f += y * z * LogPlusR(x, y2 + z2, r);
+    if (z != 0 && x != 0) f += z * x * LogPlusR(y, z2 + x2, r);
+    if (x != 0 && y != 0 && z != 0)
+        f -= (x2 * std::atan(y * z / (x * r)) + y2 * std::atan(z * x / (y * r)) + z2 * std::atan(x * y / (z * r))) / 2;
+    return f;
+}
+
+// Coordinates along a box's axes of a point, from the box's centre.
+struct Local {
+    double v[3];
+};
+Local ToLocal(const CurrentBox& b, const VectorType& p) {
+    const VectorType d = vec::Minus(p, b.centre);
+    return {{vec::Dot(d, b.axis[0]), vec::Dot(d, b.axis[1]), vec::Dot(d, b.axis[2])}};
+}
+
+// The exact integral of 1/|p - r'| over r' in the box.
+double BoxPotential(const CurrentBox& b, const VectorType& p) {
+    const Local q = ToLocal(b, p);
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = -b.half[k] - q.v[k];
+        hi[k] = b.half[k] - q.v[k];
+        // A point on a face's plane but for rounding lies on it.
+        const double tiny = 1e-13 * (b.half[k] + std::fabs(q.v[k]));
+        if (std::fabs(lo[k]) < tiny) lo[k] = 0;
+        if (std::fabs(hi[k]) < tiny) hi[k] = 0;
+    }
+    double s = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k) {
+                // + for an odd count of upper ends (three upper ends +, three lower -).
+                const double sign = (i + j + k) % 2 == 1 ? 1 : -1;
+                s += sign * PrismCorner(i ? hi[0] : lo[0], j ? hi[1] : lo[1], k ? hi[2] : lo[2]);
+            }
+    return s;
+}
+
+// The parameter of the ellipse with foci -h and h through the point x + iy:
+// a Gauss rule on [-h, h] integrates a function analytic inside that ellipse
+// with an error falling as rho^(-2n).
+double EllipseRho(double x, double y, double h) {
+    const double a = (std::sqrt((x - h) * (x - h) + y * y) + std::sqrt((x + h) * (x + h) + y * y)) / (2 * h);
+    return a + std::sqrt(std::max(0.0, a * a - 1));
+}
+
+// The least count of Gauss points whose error bound rho^(-2n) lies below the
+// inner rule's accuracy (0 when more than kMostGauss would be needed).
+constexpr double kInnerRho = 1e-5;
+int GaussPointsFor(double rho) {
+    const double fall = 1 / (rho * rho);
+    double power = fall;
+    for (int n = 1; n <= kMostGauss; ++n, power *= fall)
+        if (power <= kInnerRho) return n;
+    return 0;
+}
+
+// The integral of 1/|q - y| for y along a segment from a to b on a line at
+// distance d from q (a and b measured along the line from q's foot), without
+// the cancellation of a segment behind the foot.
+double LineIntegral(double a, double b, double d2) {
+    if (a + b >= 0) return std::log((b + std::sqrt(b * b + d2)) / (a + std::sqrt(a * a + d2)));
+    return std::log((-a + std::sqrt(a * a + d2)) / (-b + std::sqrt(b * b + d2)));
+}
+
+// The integral of 1/r over one box seen from points of another: exact along
+// the box's longest side, by a Gauss rule across it where that holds the
+// inner rule's accuracy (the integrand across is analytic but where the point
+// would meet the box's lines); otherwise the box's exact potential.
+class InnerBox {
+public:
+    explicit InnerBox(const CurrentBox& b) : b_(b) {
+        long_ = 0;
+        for (int k = 1; k < 3; ++k)
+            if (b.half[k] > b.half[long_]) long_ = k;
+        across_[0] = (long_ + 1) % 3;
+        across_[1] = (long_ + 2) % 3;
+    }
+    double At(const VectorType& p) const {
+        const Local q = ToLocal(b_, p);
+        const int j = across_[0], k = across_[1];
+        const double gj = std::max(0.0, std::fabs(q.v[j]) - b_.half[j]);
+        const double gk = std::max(0.0, std::fabs(q.v[k]) - b_.half[k]);
+        // Across along j the lines come nearest at q_j, gk away (and likewise along k).
+        const int nj = b_.half[j] > 0 ? GaussPointsFor(EllipseRho(std::fabs(q.v[j]), gk, b_.half[j])) : 1;
+        const int nk = b_.half[k] > 0 ? GaussPointsFor(EllipseRho(std::fabs(q.v[k]), gj, b_.half[k])) : 1;
+        if (nj == 0 || nk == 0) return BoxPotential(b_, p);
+        const double h = b_.half[long_], a = -h - q.v[long_], e = h - q.v[long_];
+        double sum = 0;
+        for (int i = 0; i < nj; ++i) {
+            const double y = q.v[j] - b_.half[j] * kGaussNode[nj - 1][i];
+            for (int l = 0; l < nk; ++l) {
+                const double z = q.v[k] - b_.half[k] * kGaussNode[nk - 1][l];
+                sum += kGaussWeight[nj - 1][i] * kGaussWeight[nk - 1][l] * LineIntegral(a, e, y * y + z * z);
+            }
+        }
+        return 4 * b_.half[j] * b_.half[k] * sum;
+    }
+
+private:
+    CurrentBox b_;
+    int long_ = 0, across_[2] = {1, 2};
+};
+
+// The Genz-Malik rule on a box of three dimensions: degree 7 on 33 points,
+// with a rule of degree 5 on 25 of them whose difference estimates the error.
+constexpr double kGmLambda2 = 0.35856858280031809;  // sqrt(9/70)
+constexpr double kGmLambda4 = 0.94868329805051380;  // sqrt(9/10)
+constexpr double kGmLambda5 = 0.68824720161168529;  // sqrt(9/19)
+constexpr double kGmRatio = 1.0 / 7;                // (lambda2 / lambda4)²
+constexpr double kGmW1 = (12824.0 - 9120.0 * 3 + 400.0 * 9) / 19683.0, kGmW2 = 980.0 / 6561.0,
+                 kGmW3 = (1820.0 - 400.0 * 3) / 19683.0, kGmW4 = 200.0 / 19683.0, kGmW5 = 6859.0 / 19683.0 / 8;
+constexpr double kGmE1 = (729.0 - 950.0 * 3 + 50.0 * 9) / 729.0, kGmE2 = 245.0 / 486.0,
+                 kGmE3 = (265.0 - 100.0 * 3) / 1458.0, kGmE4 = 25.0 / 729.0;
+
+// A part of the outer box: its centre and half sizes in the box's own
+// coordinates, the rule's value, its error and the side to halve next.
+struct Part {
+    double c[3], h[3];
+    double value = 0, error = 0;
+    int split = 0;
+};
+
+// The integral of 1/r over two boxes at any angle: the inner box's potential
+// over the outer box by the Genz-Malik rule, the part with the largest error
+// halved until the errors add up to less than tol of the value.
+class TiltedBoxPair {
+public:
+    TiltedBoxPair(const CurrentBox& outer, const CurrentBox& inner) : a_(outer), inner_(inner) {}
+
+    double Integrate(double tol, int mostParts) {
+        std::vector<Part> heap;
+        const double centre[3] = {0, 0, 0};
+        heap.push_back(Evaluate(centre, a_.half.data()));
+        double value = heap[0].value, error = heap[0].error;
+        const auto less = [](const Part& x, const Part& y) { return x.error < y.error; };
+        while (error > tol * std::fabs(value) && static_cast<int>(heap.size()) < mostParts) {
+            std::pop_heap(heap.begin(), heap.end(), less);
+            const Part p = heap.back();
+            heap.pop_back();
+            double h[3] = {p.h[0], p.h[1], p.h[2]};
+            h[p.split] /= 2;
+            double c1[3] = {p.c[0], p.c[1], p.c[2]}, c2[3] = {p.c[0], p.c[1], p.c[2]};
+            c1[p.split] -= h[p.split];
+            c2[p.split] += h[p.split];
+            const Part q1 = Evaluate(c1, h), q2 = Evaluate(c2, h);
+            value += q1.value + q2.value - p.value;
+            error += q1.error + q2.error - p.error;
+            for (const Part& q : {q1, q2}) {
+                heap.push_back(q);
+                std::push_heap(heap.begin(), heap.end(), less);
+            }
+        }
+        // The sum again from the parts, free of the running sum's rounding.
+        double total = 0;
+        for (const Part& q : heap) total += q.value;
+        return total;
+    }
+
+private:
+    double F(const double c[3], double d0, double d1, double d2) const {
+        const VectorType p = vec::Plus(vec::Plus(vec::Plus(a_.centre, c[0] + d0, a_.axis[0]), c[1] + d1, a_.axis[1]),
+                                       c[2] + d2, a_.axis[2]);
+        return inner_.At(p);
+    }
+    Part Evaluate(const double c[3], const double h[3]) const {
+        Part p;
+        for (int k = 0; k < 3; ++k) {
+            p.c[k] = c[k];
+            p.h[k] = h[k];
+        }
+        const double f0 = F(c, 0, 0, 0);
+        double sum2 = 0, sum3 = 0, sum4 = 0, sum5 = 0, diff[3];
+        for (int k = 0; k < 3; ++k) {
+            double d2[3] = {0, 0, 0}, d3[3] = {0, 0, 0};
+            d2[k] = kGmLambda2 * h[k];
+            d3[k] = kGmLambda4 * h[k];
+            const double a = F(c, d2[0], d2[1], d2[2]), b = F(c, -d2[0], -d2[1], -d2[2]);
+            const double e = F(c, d3[0], d3[1], d3[2]), g = F(c, -d3[0], -d3[1], -d3[2]);
+            sum2 += a + b;
+            sum3 += e + g;
+            // The fourth difference along the side: where the integrand bends most.
+            diff[k] = std::fabs(a + b - 2 * f0 - (e + g - 2 * f0) * kGmRatio);
+        }
+        for (int k = 0; k < 3; ++k)
+            for (int l = k + 1; l < 3; ++l)
+                for (int sk = -1; sk <= 1; sk += 2)
+                    for (int sl = -1; sl <= 1; sl += 2) {
+                        double d[3] = {0, 0, 0};
+                        d[k] = sk * kGmLambda4 * h[k];
+                        d[l] = sl * kGmLambda4 * h[l];
+                        sum4 += F(c, d[0], d[1], d[2]);
+                    }
+        for (int s0 = -1; s0 <= 1; s0 += 2)
+            for (int s1 = -1; s1 <= 1; s1 += 2)
+                for (int s2 = -1; s2 <= 1; s2 += 2)
+                    sum5 += F(c, s0 * kGmLambda5 * h[0], s1 * kGmLambda5 * h[1], s2 * kGmLambda5 * h[2]);
+        const double volume = 8 * h[0] * h[1] * h[2];
+        p.value = volume * (kGmW1 * f0 + kGmW2 * sum2 + kGmW3 * sum3 + kGmW4 * sum4 + kGmW5 * sum5);
+        const double fifth = volume * (kGmE1 * f0 + kGmE2 * sum2 + kGmE3 * sum3 + kGmE4 * sum4);
+        p.error = std::fabs(p.value - fifth);
+        // Halve the side where the integrand bends most; where it bends alike
+        // (within rounding) along every side, the longest.
+        int split = 0;
+        for (int k = 1; k < 3; ++k)
+            if (diff[k] > diff[split]) split = k;
+        const double most = diff[split];
+        if (!(most > 1e-12 * std::fabs(f0))) {
+            split = 0;
+            for (int k = 1; k < 3; ++k)
+                if (h[k] > h[split]) split = k;
+        }
+        p.split = split;
+        return p;
+    }
+
+    CurrentBox a_;
+    InnerBox inner_;
+};
+
+// Which axis of a lies along each axis of b (-1 where none does, to rounding).
+std::array<int, 3> AxesAlong(const CurrentBox& a, const CurrentBox& b) {
+    constexpr double kAlong = 1 - 1e-14;
+    std::array<int, 3> to{-1, -1, -1};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(vec::Dot(b.axis[j], a.axis[k])) >= kAlong) to[j] = k;
+    return to;
+}
+
+// The closed form's arguments for two boxes whose sides lie along each other's:
+// a's sides, b's sides along a's axes, and where b starts along them from a's
+// lower corner. False when the boxes are turned against each other.
+struct AlignedPair {
+    double a[3], b[3], lo[3];
+};
+bool Aligned(const CurrentBox& a, const CurrentBox& b, AlignedPair& out) {
+    const std::array<int, 3> to = AxesAlong(a, b);
+    if (to[0] < 0 || to[1] < 0 || to[2] < 0 || to[0] == to[1] || to[1] == to[2] || to[0] == to[2]) return false;
+    for (int j = 0; j < 3; ++j) out.b[to[j]] = 2 * b.half[j];
+    const Local q = ToLocal(a, b.centre);
+    for (int k = 0; k < 3; ++k) {
+        out.a[k] = 2 * a.half[k];
+        out.lo[k] = q.v[k] - out.b[k] / 2 + a.half[k];
+    }
+    return true;
+}
+
+// The integral of two boxes turned against each other: the potential of the
+// larger box over the smaller one, where it varies no faster than the
+// distance to the larger box's sides.
+double TiltedBoxPairIntegral(const CurrentBox& a, const CurrentBox& b) {
+    const double sideA = std::max({a.half[0], a.half[1], a.half[2]});
+    const double sideB = std::max({b.half[0], b.half[1], b.half[2]});
+    return sideA <= sideB ? TiltedBoxPair(a, b).Integrate(kBoxPairTolerance, kMostBoxParts)
+                          : TiltedBoxPair(b, a).Integrate(kBoxPairTolerance, kMostBoxParts);
+}
 }  // namespace
+
+double CurrentBoxPairIntegral(const CurrentBox& a, const CurrentBox& b) {
+    AlignedPair p;
+    if (Aligned(a, b, p))
+        return BoxPairIntegral(p.a[0], p.a[1], p.a[2], p.b[0], p.b[1], p.b[2], p.lo[0], p.lo[1], p.lo[2]);
+    return TiltedBoxPairIntegral(a, b);
+}
 
 FilamentGridType FilamentGrid(const LeadSegmentType& t) {
     const double w = t.w, e = t.e, L = t.long_line;
@@ -367,25 +591,137 @@ InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
 }
 
 namespace {
-struct NearPairs {
-    const InductanceMesh& m;
-    std::vector<double> size;
-    std::vector<RunBox> runs;
-    BoxPairCache cache;
-    explicit NearPairs(const InductanceMesh& mesh) : m(mesh), size(mesh.x.size()) {
-        for (std::size_t k = 0; k < size.size(); ++k) size[k] = std::max(m.dl[k], std::max(m.dw[k], m.dt[k]));
-        runs = RunBoxes(m.x.data(), m.y.data(), m.z.data(), size);
+// The closed-form integrals already taken, by the sizes and offset of the two
+// boxes (to 1e-9 mm): the cells of a segment lie on a regular grid, so most
+// parallel pairs repeat one another.
+class BoxPairCache {
+public:
+    double Get(const AlignedPair& p) {
+        const std::array<std::int64_t, 9> key{Q(p.a[0]), Q(p.a[1]), Q(p.a[2]), Q(p.b[0]), Q(p.b[1]),
+                                              Q(p.b[2]), Q(p.lo[0]), Q(p.lo[1]), Q(p.lo[2])};
+        const auto it = map_.find(key);
+        if (it != map_.end()) return it->second;
+        const double v = BoxPairIntegral(p.a[0], p.a[1], p.a[2], p.b[0], p.b[1], p.b[2], p.lo[0], p.lo[1], p.lo[2]);
+        map_.emplace(key, v);
+        return v;
     }
 
-    // What the exact integrals of the filament pairs of leads i and j close
-    // together (or close to the other's image) add to the centre-point sum.
+private:
+    static std::int64_t Q(double v) { return std::llround(v * 1e9); }
+    struct Hash {
+        std::size_t operator()(const std::array<std::int64_t, 9>& k) const {
+            std::size_t h = 0;
+            for (std::int64_t v : k) h = h * 1000003u ^ std::hash<std::int64_t>{}(v);
+            return h;
+        }
+    };
+    std::unordered_map<std::array<std::int64_t, 9>, double, Hash> map_;
+};
+
+// The cells of the mesh as boxes. A cell's filaments tile its section and
+// each carries the current its section holds, so the current fills the cell's
+// box evenly: the 1/r integral over two cells' boxes is the sum of the
+// integrals over all their filament pairs.
+struct Cells {
+    std::vector<CurrentBox> box;
+    std::vector<double> x, y, z;
+    std::vector<double> size;    // the largest filament size of the cell
+    std::vector<double> radius;  // the farthest filament centre from the cell's centre
+    std::vector<int> leadFirst;  // lead i holds the cells leadFirst[i] .. leadFirst[i+1]-1
+};
+Cells CellsOf(const InductanceMesh& m) {
+    Cells c;
+    const int cells = static_cast<int>(m.CellFirst.size()) - 1;
+    for (int v = 0; v < cells; ++v) {
+        const int k0 = m.CellFirst[v], k1 = m.CellFirst[v + 1];
+        CurrentBox b;
+        b.axis = {VectorType{m.ux[k0], m.uy[k0], m.uz[k0]}, VectorType{m.wax[k0], m.way[k0], m.waz[k0]},
+                  VectorType{m.tax[k0], m.tay[k0], m.taz[k0]}};
+        double sx = 0, sy = 0, sz = 0;
+        for (int k = k0; k < k1; ++k) {
+            sx += m.x[k];
+            sy += m.y[k];
+            sz += m.z[k];
+        }
+        const double n = k1 - k0;
+        b.centre = {sx / n, sy / n, sz / n};
+        double across = 0, through = 0, radius = 0;
+        for (int k = k0; k < k1; ++k) {
+            const VectorType d = vec::Minus({m.x[k], m.y[k], m.z[k]}, b.centre);
+            across = std::max(across, std::fabs(vec::Dot(d, b.axis[1])));
+            through = std::max(through, std::fabs(vec::Dot(d, b.axis[2])));
+            radius = std::max(radius, vec::Norm(d));
+        }
+        b.half = {m.dl[k0] / 2, across + m.dw[k0] / 2, through + m.dt[k0] / 2};
+        c.box.push_back(b);
+        c.x.push_back(b.centre.x);
+        c.y.push_back(b.centre.y);
+        c.z.push_back(b.centre.z);
+        c.size.push_back(std::max(m.dl[k0], std::max(m.dw[k0], m.dt[k0])));
+        c.radius.push_back(radius);
+    }
+    const int n = static_cast<int>(m.First.size()) - 2;
+    c.leadFirst.assign(static_cast<std::size_t>(n) + 2, cells);
+    for (int i = n, v = cells; i >= 1; --i) {
+        while (v > 0 && m.CellFirst[v - 1] >= m.First[i]) --v;
+        c.leadFirst[i] = v;
+    }
+    return c;
+}
+
+// A box's mirror image in the plane z = -twoH / 2.
+CurrentBox Mirrored(const CurrentBox& b, double twoH) {
+    CurrentBox m = b;
+    m.centre.z = -b.centre.z - twoH;
+    for (VectorType& a : m.axis) a.z = -a.z;
+    return m;
+}
+
+// The extent of a lead's cell centres in the plane, and its largest cell
+// reach (filament size or cell radius).
+struct Box {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300, size = 0;
+};
+Box LeadBox(const Cells& c, int i) {
+    Box b;
+    for (int v = c.leadFirst[i]; v < c.leadFirst[i + 1]; ++v) {
+        b.x0 = std::min(b.x0, c.x[v]);
+        b.x1 = std::max(b.x1, c.x[v]);
+        b.y0 = std::min(b.y0, c.y[v]);
+        b.y1 = std::max(b.y1, c.y[v]);
+        b.size = std::max(b.size, std::max(c.size[v], c.radius[v]));
+    }
+    return b;
+}
+bool Near(const Box& a, const Box& b) {
+    const double reach = kNearFactor * std::max(a.size, b.size) + a.size + b.size;
+    return a.x0 - reach < b.x1 && b.x0 - reach < a.x1 && a.y0 - reach < b.y1 && b.y0 - reach < a.y1;
+}
+
+// What the exact integrals of two cells close together (or of a cell and the
+// image of another) add to the centre-point sum. Two cells are close when a
+// filament of one lies within kNearFactor filament sizes of one of the other.
+struct NearPairs {
+    const InductanceMesh& m;
+    Cells cells;
+    std::vector<RunBox> runs;
+    BoxPairCache cache;
+    explicit NearPairs(const InductanceMesh& mesh) : m(mesh), cells(CellsOf(mesh)) {
+        // Runs of cells are looked at within the larger of their lengths
+        // 2 (kNearFactor size + radius): no less than the mean of the two, so
+        // no less than the reach of any pair of their cells (Pair below).
+        std::vector<double> reach(cells.box.size());
+        for (std::size_t v = 0; v < reach.size(); ++v) reach[v] = 2 * (kNearFactor * cells.size[v] + cells.radius[v]);
+        runs = RunBoxes(cells.x.data(), cells.y.data(), cells.z.data(), reach);
+    }
+
     double Correction(int i, int j, bool ground, double groundHeight) {
         const double least = ground ? m.MinFilamentSize / 10 : 0;
         const double twoH = 2 * groundHeight;
         long double total = 0;
         // A lead's own pairs once, counted for both orders (the integrals are symmetric).
-        ForNearRuns(runs, m.First[i], m.First[i + 1], m.First[j], m.First[j + 1], kNearFactor, ground, twoH,
-                    [&](int a, int b) {
+        ForNearRuns(runs, cells.leadFirst[i], cells.leadFirst[i + 1], cells.leadFirst[j], cells.leadFirst[j + 1], 1.0,
+                    ground, twoH, [&](int a, int b) {
                         if (i != j) {
                             total += Pair(a, b, ground, least, twoH);
                         } else if (b >= a) {
@@ -395,27 +731,51 @@ struct NearPairs {
         return static_cast<double>(total);
     }
 
-    double Pair(int a, int b, bool ground, double least, double twoH) {
-        const double reach = kNearFactor * std::max(size[a], size[b]);
-        const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = m.z[b] - m.z[a];
-        const double D2 = dx * dx + dy * dy + dz * dz;
-        const bool apart = D2 > least * least;  // what the centre-point sum took
-        const double zi = -m.z[b] - twoH, sz = zi - m.z[a];
-        const double Di2 = dx * dx + dy * dy + sz * sz;
-        const bool near = D2 < reach * reach, imageNear = ground && (Di2 < reach * reach || !apart);
+    double Exact(const CurrentBox& a, const CurrentBox& b) {
+        AlignedPair p;
+        if (Aligned(a, b, p)) return cache.Get(p);
+        return TiltedBoxPairIntegral(a, b);
+    }
+
+    double Pair(int ca, int cb, bool ground, double least, double twoH) {
+        const CurrentBox &A = cells.box[static_cast<std::size_t>(ca)], &B = cells.box[static_cast<std::size_t>(cb)];
+        const double reach =
+            kNearFactor * std::max(cells.size[ca], cells.size[cb]) + cells.radius[ca] + cells.radius[cb];
+        const VectorType d = vec::Minus(B.centre, A.centre);
+        const double zi = -B.centre.z - twoH, sz = zi - A.centre.z;
+        const bool near = vec::Dot(d, d) < reach * reach;
+        bool imageNear = ground && d.x * d.x + d.y * d.y + sz * sz < reach * reach;
         if (!near && !imageNear) return 0;
-        const double inv = 1 / (m.section[a] * m.section[b]);
+        // The centre-point terms of the filament pairs that the exact values
+        // replace: those apart (pairs closer than `least` are left out of the
+        // sum, their images too).
+        const int a0 = m.CellFirst[ca], a1 = m.CellFirst[ca + 1], b0 = m.CellFirst[cb], b1 = m.CellFirst[cb + 1];
+        double direct = 0, image = 0;
+        bool together = false;
+        for (int a = a0; a < a1; ++a)
+            for (int b = b0; b < b1; ++b) {
+                const double dx = m.x[b] - m.x[a], dy = m.y[b] - m.y[a], dz = m.z[b] - m.z[a];
+                const double D2 = dx * dx + dy * dy + dz * dz;
+                if (!(D2 > least * least)) {
+                    together = true;
+                    continue;
+                }
+                const double ww = m.w[a] * m.w[b];
+                direct += ww / std::sqrt(D2);
+                if (ground) {
+                    const double si = -m.z[b] - twoH - m.z[a];
+                    image += ww / std::sqrt(dx * dx + dy * dy + si * si);
+                }
+            }
+        if (ground && together) imageNear = true;
+        const double inv = 1 / (m.section[a0] * m.section[b0]);
         double total = 0;
-        if (near) {
-            const double p = Dot3(m.ux[a], m.uy[a], m.uz[a], m.ux[b], m.uy[b], m.uz[b]);
-            const double exact = ExactPair(m, a, b, false, m.z[b], cache);
-            if (!std::isnan(exact)) total += p * exact * inv - (apart && D2 > 0 ? p * m.w[a] * m.w[b] / std::sqrt(D2) : 0);
-        }
+        const double p = Dot3(m.ux[a0], m.uy[a0], m.uz[a0], m.ux[b0], m.uy[b0], m.uz[b0]);
+        if (near && p != 0) total += p * (Exact(A, B) * inv - direct);
         if (imageNear) {
             // The image current runs the other way along the plane, the same way across it.
-            const double pi = Dot3(m.ux[a], m.uy[a], m.uz[a], -m.ux[b], -m.uy[b], m.uz[b]);
-            const double exact = ExactPair(m, a, b, true, zi, cache);
-            if (!std::isnan(exact)) total += pi * exact * inv - (apart ? pi * m.w[a] * m.w[b] / std::sqrt(Di2) : 0);
+            const double pi = Dot3(m.ux[a0], m.uy[a0], m.uz[a0], -m.ux[b0], -m.uy[b0], m.uz[b0]);
+            if (pi != 0) total += pi * (Exact(A, Mirrored(B, twoH)) * inv - image);
         }
         return total;
     }
@@ -442,9 +802,9 @@ void SolveInductanceRefined(PackageState& package, const ExtractionSettings& set
     const double groundHeight = ground ? ParseEngValue(settings.groundHeight) : 0.0;
     const InductanceMesh mesh = MeshInductanceCells(package, ground, progress, refine);
     const int pairs = static_cast<int>(Round(n * (n + 1.0L) / 2));
-    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
-    for (int i = 1; i <= n; ++i) boxes[i] = LeadBox(mesh, i);
     NearPairs nearPairs(mesh);
+    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) boxes[i] = LeadBox(nearPairs.cells, i);
     std::vector<double> diag(mesh.x.size());
     for (std::size_t k = 0; k < diag.size(); ++k)
         diag[k] = std::sqrt(mesh.dl[k] * mesh.dl[k] + mesh.dw[k] * mesh.dw[k] + mesh.dt[k] * mesh.dt[k]);

@@ -11,6 +11,7 @@
 #include "package/extraction/segment_body.h"
 #include "package/model/geometry_model.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,9 +32,10 @@ FilamentGridType FilamentGrid(const LeadSegmentType& segment);
 
 // The filaments of every lead (mm); lead i holds First[i] .. First[i+1]-1. The
 // weight is the filament's volume over its segment's section. Each filament is
-// a box dl long along u, dw wide along wa and dt thick along ta; filaments
-// close together are integrated exactly as such boxes (the value at the
-// centres is far off for a filament with itself or its neighbours).
+// a box dl long along u, dw wide along wa and dt thick along ta. The filaments
+// of a cell tile its box, so two cells with filaments close together are
+// integrated exactly as two boxes of even current, at any angle (the value at
+// the centres is far off for a filament with itself or its neighbours).
 struct InductanceMesh {
     std::vector<double> x, y, z, ux, uy, uz, w;
     std::vector<double> wax, way, waz, tax, tay, taz, dl, dw, dt, section;
@@ -71,6 +73,24 @@ std::int64_t InductanceFilamentCount(const PackageState& package, bool groundPla
 // show that the result converges); the counts written stay those of refine 1.
 InductanceMesh MeshInductanceCells(PackageState& package, bool groundPlane,
                                    const std::function<void(int, int)>& progress = {}, int refine = 1);
+
+// A box of uniform current density (mm): its centre, three orthonormal axes
+// and its half sizes along them.
+struct CurrentBox {
+    VectorType centre;
+    std::array<VectorType, 3> axis;
+    std::array<double, 3> half{};
+};
+
+// The integral of 1/|r - r'| over r in box a and r' in box b (mm^5), at any
+// angle, distance and aspect ratio to a relative error below 1e-4: in closed
+// form for boxes whose sides lie along each other's (to rounding), otherwise
+// the potential of the larger box integrated over the smaller by a cubature
+// that halves the part with the largest error until the error estimates add
+// up to 5e-5 of the value. The potential is exact along the box's longest
+// side and by a Gauss rule across it, with as many points as keep its error
+// below 1e-5; nearer than such a rule holds, the box's exact potential.
+double CurrentBoxPairIntegral(const CurrentBox& a, const CurrentBox& b);
 
 // The centre-point filament sum of two leads (mm): the far-field part of the
 // solver's sums.
