@@ -75,9 +75,11 @@ void SpreadLinear(double lo, double hi, double& step, double& start, double& end
 }
 
 // Step and nice upper end of a flat pair at lo != 0: the window starts at 0 and
-// ends at 2, 5 or 10 times the decade of |lo|.
+// ends at the first 2, 5 or 10 times a power of ten above 1.25 |lo|, so the
+// value stands at most at four fifths of the window (0.99 gets 0 to 2, not 0
+// to 1 with its curve or lone point on the frame). The step is a tenth of the end.
 void FlatLinear(double lo, double& step, double& end) {
-    const LinearStep s = StepOfMantissa(lo);
+    const LinearStep s = StepOfMantissa(1.25 * std::fabs(lo));
     step = s.Value();
     end = Decimal(s.Digit, s.Exp10 + 1);
 }
@@ -123,6 +125,12 @@ AxisScale AutoLogAxis(double lo, double hi) {
         s.WindowMax = CeilDecade(v, 1);
         if (s.WindowMin == v) s.WindowMin = Decimal(1, DecadeExponent(v) - 1);
         if (s.WindowMax == v) s.WindowMax = Decimal(1, DecadeExponent(v) + 1);
+        // A value in the outer fifth of its decade (0.999, 75 GHz) takes the
+        // next decade on that side too, so it does not stand on the frame.
+        const double at = AxisFraction(v, s.WindowMin, s.WindowMax, false);
+        const auto decade = [](double d, int by) { return Decimal(1, static_cast<int>(std::lround(std::log10(d))) + by); };
+        if (at > 0.8) s.WindowMax = decade(s.WindowMax, 1);
+        if (at < 0.2) s.WindowMin = decade(s.WindowMin, -1);
     } else {
         s.WindowMin = LogGridStart(lo);
         s.WindowMax = LogGridEnd(hi);

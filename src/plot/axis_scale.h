@@ -33,18 +33,20 @@ constexpr double kRoundOffSpan = 1e-6;
 bool IsSpreadPair(double lo, double hi);
 
 // The automatic window and step of a linear axis over the data [lo, hi]:
-// whole grid steps around a spread pair; a flat one from 0 to the 2, 5 or 10
-// of its decade (or its negative), and -1 to 1 at 0. The value of a flat pair
-// is taken as it reads in six digits (0.99999999 is 1), so the end of its
-// window lies above it and the curve never runs along the frame.
+// whole grid steps around a spread pair; a flat one (a constant curve, a lone
+// point) from 0 to the first 2, 5 or 10 times a power of ten above 1.25 times
+// its value (or the negative of that), and -1 to 1 at 0. The value of a flat
+// pair is taken as it reads in six digits (0.99999999 is 1), so it stands at
+// most at four fifths of the window and never on its frame.
 AxisScale AutoLinearAxis(double lo, double hi);
 
 // The automatic window of a logarithmic axis over the data [lo, hi] (lo > 0):
 // the decades around data that reach over a decade or more; the window of
 // AutoLinearAxis around data within one decade when it starts above 0 (75 to
 // 110 GHz, not 10 GHz to 1 THz); a flat pair from the decade below its value to
-// the decade above it, so a constant curve lies inside. The grid runs over the
-// decades that hold the window.
+// the decade above it, one decade more on the side of a value in the outer
+// fifth of its decade, so a constant curve or lone point lies inside, off the
+// frame. The grid runs over the decades that hold the window.
 AxisScale AutoLogAxis(double lo, double hi);
 
 // The grid values of an axis that carry a number, in increasing order: the

@@ -170,13 +170,17 @@ void Graph2D::Recherche_Bornes_All_Courbes() {
     if (histo) lo.y = std::min(lo.y, 0.0);
     Borne_min = lo;
     Borne_max = hi;
-    if (Borne_min.x == Borne_max.x) {
-        Borne_min.x -= 1;
-        Borne_max.x += 1;
+    // A single value other than 0 is left as it is: the automatic axes give it
+    // a window around it (a lone point at 1 fs inside 0 to 2 fs, not in -1 to
+    // 1). A single 0 would take the display's default window, which may have
+    // it on its frame: it gets -1 to 1.
+    if (Borne_min.x == 0 && Borne_max.x == 0) {
+        Borne_min.x = -1;
+        Borne_max.x = 1;
     }
-    if (Borne_min.y == Borne_max.y) {
-        if (!histo) Borne_min.y -= 1;
-        Borne_max.y += 1;
+    if (Borne_min.y == 0 && Borne_max.y == 0) {
+        if (!histo) Borne_min.y = -1;
+        Borne_max.y = 1;
     }
 }
 

@@ -360,6 +360,12 @@ void Graph2D::DisplayMorceauGraph(const std::string& OriginGraph, int numCourbe)
             path.LineTo(PixelPoint(to));
         }
     }
+    // A curve of one point has no line: it shows as a mark of its own form, at
+    // least 3 pixels wide, whether its points are marked or not.
+    if (n == 1 && inArea(px[0])) {
+        DrawPoint(px[0], props->PointForm, std::max(props->RayonPoint, 3), props->Color);
+        return;
+    }
     if (!props->PointVisible) return;
     // The marks come after the line, so the line keeps its own pen throughout.
     for (int i = 0; i < n; ++i)

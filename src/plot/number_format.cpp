@@ -334,5 +334,21 @@ std::vector<std::string> AxisLabelTexts(const std::vector<double>& values, const
         for (std::size_t k = 1; k < texts.size(); ++k) alike = alike || texts[k] == texts[k - 1];
         if (!alike || (extra > 0 && format == myFormat)) break;
     }
+    // Numbers the format writes wider than ten characters (28 digits of "%f"
+    // at 1E20), or cannot tell apart ("0.000000" all along at 1E-20), take the
+    // short general form, all of the axis alike, when that tells neighbours
+    // apart: a label column of the usual width holds them.
+    bool alike = false, wide = false;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        wide = wide || texts[k].size() > 10;
+        alike = alike || (k > 0 && texts[k] == texts[k - 1]);
+    }
+    if (wide || alike) {
+        std::vector<std::string> shorter;
+        for (const double v : values) shorter.push_back(ShortGeneralText(v));
+        bool shortAlike = false;
+        for (std::size_t k = 1; k < shorter.size(); ++k) shortAlike = shortAlike || shorter[k] == shorter[k - 1];
+        if (!shortAlike) texts = shorter;
+    }
     return texts;
 }

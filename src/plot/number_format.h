@@ -41,7 +41,9 @@ std::string AxisNumberText(double myNb, const std::string& myFormat, double axis
 // format. A linear axis writes them all with one letter (AxisNumberText with
 // the largest) and, where two neighbours would read alike in the format's
 // decimals (0.0025 and 0.0020 as "0.003" and "0.002" of "%.3f"), with as many
-// more decimals as tell them apart. A logarithmic axis writes each with its own
+// more decimals as tell them apart; when a text is then wider than ten
+// characters or neighbours still read alike, all take the short general form
+// ("1E20", "2E-21") where that tells them apart. A logarithmic axis writes each with its own
 // letter, and a number the format cannot show as itself in ten characters
 // ("0.00" for 0.001, "100000000000000000.00") in its shortest general form
 // ("0.001", "1E17").

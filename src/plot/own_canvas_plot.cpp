@@ -1,8 +1,8 @@
 #include "plot/own_canvas_plot.h"
 
 #include "plot/axis_scale.h"
+#include "plot/number_format.h"
 
-#include "util/eng_number.h"
 #include "util/scalar_math.h"
 
 #include <algorithm>
@@ -24,9 +24,7 @@ PortPoint Pixel(const OwnCanvasFrame& f, Point2DType data) {
     return {ToPixel(p.x), ToPixel(p.y)};
 }
 
-std::string Label(const std::function<std::string(double)>& format, double v) {
-    return format ? format(v) : FormatEngValue(v, 2);
-}
+constexpr int LabelGap = 6;  // between a number outside the curve area and its edge
 
 int GridCount(double lo, double hi, double step) {
     const double n = std::nearbyint((hi - lo) / step);
@@ -36,15 +34,15 @@ int GridCount(double lo, double hi, double step) {
 }  // namespace
 
 Point2DType OwnCanvasDataToPixel(const OwnCanvasFrame& f, Point2DType d) {
-    const double m = OwnCanvasMargin;
-    return {std::nearbyint(m + (f.Width - 2 * m) * (d.x - f.Xmin) / (f.Xmax - f.Xmin)),
-            std::nearbyint((f.Height - m) - (f.Height - 2 * m) * (d.y - f.Ymin) / (f.Ymax - f.Ymin))};
+    const double m = OwnCanvasMargin, left = f.Left, bottom = f.Bottom;
+    return {std::nearbyint(left + (f.Width - left - m) * (d.x - f.Xmin) / (f.Xmax - f.Xmin)),
+            std::nearbyint((f.Height - bottom) - (f.Height - bottom - m) * (d.y - f.Ymin) / (f.Ymax - f.Ymin))};
 }
 
 Point2DType OwnCanvasPixelToData(const OwnCanvasFrame& f, Point2DType p) {
-    const double m = OwnCanvasMargin;
-    return {f.Xmin + (f.Xmax - f.Xmin) * (p.x - m) / (f.Width - 2 * m),
-            f.Ymin + (f.Ymax - f.Ymin) * ((f.Height - m) - p.y) / (f.Height - 2 * m)};
+    const double m = OwnCanvasMargin, left = f.Left, bottom = f.Bottom;
+    return {f.Xmin + (f.Xmax - f.Xmin) * (p.x - left) / (f.Width - left - m),
+            f.Ymin + (f.Ymax - f.Ymin) * ((f.Height - bottom) - p.y) / (f.Height - bottom - m)};
 }
 
 double OwnCanvasGridStep(double range) { return LinearGridStep(0, range); }
@@ -54,38 +52,71 @@ OwnCanvasAxis OwnCanvasAutoAxis(double lo, double hi) {
     return {s.WindowMin, s.WindowMax, s.Step};
 }
 
+std::vector<std::pair<double, std::string>> OwnCanvasAxisLabels(const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
+                                                                const OwnCanvasStyle& style, bool xAxis) {
+    const double lo = xAxis ? f.Xmin : f.Ymin, hi = xAxis ? f.Xmax : f.Ymax, step = xAxis ? grid.StepX : grid.StepY;
+    const int n = GridCount(lo, hi, step) + (xAxis ? style.XLinesAdjust : style.YLinesAdjust);
+    std::vector<double> values;
+    for (int k = xAxis ? 0 : 1; k <= n; ++k) values.push_back(LinearGridValue(lo, k, step));
+    const std::function<std::string(double)>& own = xAxis ? style.LabelX : style.LabelY;
+    std::vector<std::string> texts;
+    if (own) {
+        for (const double v : values) texts.push_back(own(v));
+    } else {
+        texts = AxisLabelTexts(values, "suffix_2", true);
+    }
+    std::vector<std::pair<double, std::string>> labels;
+    for (std::size_t k = 0; k < values.size(); ++k) labels.emplace_back(values[k], texts[k]);
+    return labels;
+}
+
+OwnCanvasFrame OwnCanvasFitLabels(CanvasPort& c, OwnCanvasFrame f, const OwnCanvasGrid& grid,
+                                  const OwnCanvasStyle& style) {
+    if (style.FontSize > 0) c.SetFontSize(style.FontSize);
+    int widest = 0;
+    if (f.Xmin < f.Xmax && f.Ymin < f.Ymax)
+        for (const auto& [y, text] : OwnCanvasAxisLabels(f, grid, style, false)) widest = std::max(widest, c.TextWidth(text));
+    f.LabelsOutside = true;
+    f.Left = std::max(OwnCanvasMargin, widest + 2 * LabelGap);
+    f.Bottom = std::max(OwnCanvasMargin, c.TextHeight("0") + 2 * LabelGap);
+    return f;
+}
+
 void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
                        const OwnCanvasStyle& style, bool labelsOnly) {
     c.SetPenStyle(style.GridPen);
-    const int nX = GridCount(f.Xmin, f.Xmax, grid.StepX) + style.XLinesAdjust;
     int lastRight = std::numeric_limits<int>::min() / 2;  // where the last label written ends
-    for (int k = 0; k <= nX; ++k) {
-        const double x = LinearGridValue(f.Xmin, k, grid.StepX);
+    for (const auto& [x, label] : OwnCanvasAxisLabels(f, grid, style, true)) {
         const PortPoint a = Pixel(f, {x, f.Ymin}), b = Pixel(f, {x, f.Ymax});
         if (!labelsOnly) {
             c.MoveTo(a.x, a.y);
             c.LineTo(b.x, b.y);
         }
         // A label that would run past the right edge is moved back inside it; one
-        // that would run into the label before it is left out.
-        const std::string label = Label(style.LabelX, x);
-        const int width = c.TextWidth(label), left = std::min(a.x, f.Width - width - 2);
+        // that would run into the label before it is left out. Outside the curve
+        // area it stands centred under its line.
+        const int width = c.TextWidth(label);
+        const int left = std::max(0, std::min(f.LabelsOutside ? a.x - width / 2 : a.x, f.Width - width - 2));
         if (left < lastRight + 4) continue;
-        c.TextOut(left, a.y - 15, label);
+        c.TextOut(left, f.LabelsOutside ? a.y + LabelGap / 2 : a.y - 15, label);
         lastRight = left + width;
     }
     const PortPoint xt =
         Pixel(f, {f.Xmax - 0.04 * (f.Xmax - f.Xmin), f.Ymin + 0.03 * (f.Ymax - f.Ymin)});
-    c.TextOut(xt.x - 74, xt.y - 20, style.XTitle);
-    const int nY = GridCount(f.Ymin, f.Ymax, grid.StepY) + style.YLinesAdjust;
-    for (int k = 1; k <= nY; ++k) {
-        const double y = LinearGridValue(f.Ymin, k, grid.StepY);
+    // A long title ("Amplitude (V or A)") is moved left so it ends inside the canvas.
+    c.TextOut(std::min(xt.x - 74, f.Width - OwnCanvasMargin - c.TextWidth(style.XTitle)), xt.y - 20, style.XTitle);
+    for (const auto& [y, label] : OwnCanvasAxisLabels(f, grid, style, false)) {
         const PortPoint a = Pixel(f, {f.Xmin, y}), b = Pixel(f, {f.Xmax, y});
         if (!labelsOnly) {
             c.MoveTo(a.x, a.y);
             c.LineTo(b.x, b.y);
         }
-        c.TextOut(10, a.y + 2, Label(style.LabelY, y));
+        // Outside the curve area a number stands right-aligned left of it,
+        // centred on its line.
+        if (f.LabelsOutside)
+            c.TextOut(f.Left - LabelGap - c.TextWidth(label), a.y - c.TextHeight(label) / 2, label);
+        else
+            c.TextOut(10, a.y + 2, label);
     }
     const PortPoint yt = Pixel(f, {f.Xmin, f.Ymax});
     c.TextOut(yt.x + 20, yt.y + 20, style.YTitle);
@@ -94,17 +125,20 @@ void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
 void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasCurve& curve, OwnCurveForm form) {
     if (curve.Count <= 0 || !curve.Points) return;
     const Point2DType* p = curve.Points;
+    if (curve.Count == 1 && form != OwnCurveForm::Bars) {
+        if (!(p[0].x >= f.Xmin && p[0].x <= f.Xmax && p[0].y >= f.Ymin && p[0].y <= f.Ymax)) return;
+        const PortPoint q = Pixel(f, p[0]);
+        c.SetBrushColor(curve.Color);
+        c.Ellipse(q.x - 3, q.y - 3, q.x + 3, q.y + 3);
+        c.SetBrushColor(plat::clWhite);
+        return;
+    }
     switch (form) {
     case OwnCurveForm::Polyline: {
         std::vector<PortPoint> line;
         line.reserve(curve.Count);
         for (int i = 0; i < curve.Count; ++i) line.push_back(Pixel(f, p[i]));
-        if (line.size() == 1) {
-            c.MoveTo(line[0].x, line[0].y);
-            c.LineTo(line[0].x, line[0].y);
-        } else {
-            c.Polyline(line);
-        }
+        c.Polyline(line);
         break;
     }
     case OwnCurveForm::Bars:

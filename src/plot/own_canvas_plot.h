@@ -1,7 +1,8 @@
 #pragma once
 // The plot that a result window draws on its own canvas, without the Graph2D
-// engine: a curve area with 10-pixel margins, automatic bounds and grid steps,
-// a dotted grid with value labels and axis titles, the curves (polylines,
+// engine: a curve area with 10-pixel margins (or, left and below, margins as
+// wide as its numbers), automatic bounds and grid steps, a dotted grid with
+// value labels and axis titles, the curves (polylines,
 // density bars, folded traces or marked points) and a legend at the top. The
 // transient window, the eye diagram and the parametric viewer draw through it,
 // each with its own constants and texts (OwnCanvasStyle).
@@ -10,14 +11,23 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-// The window of the plot and the size of its canvas.
+inline constexpr int OwnCanvasMargin = 10;
+
+// The window of the plot and the size of its canvas. The curve area keeps
+// OwnCanvasMargin pixels to the canvas's top and right edges, Left pixels to
+// its left edge and Bottom pixels to its bottom one. With LabelsOutside the
+// grid numbers stand in those margins, left of and under the curve area
+// (OwnCanvasFitLabels makes them wide enough); otherwise they are written
+// inside the curve area along its left and bottom edges.
 struct OwnCanvasFrame {
     int Width = 700, Height = 600;
     double Xmin = 0, Xmax = 1, Ymin = 0, Ymax = 1;
+    int Left = OwnCanvasMargin, Bottom = OwnCanvasMargin;
+    bool LabelsOutside = false;
 };
-inline constexpr int OwnCanvasMargin = 10;
 
 // Data units to pixels (whole numbers, halves to even) and back.
 Point2DType OwnCanvasDataToPixel(const OwnCanvasFrame& f, Point2DType data);
@@ -59,7 +69,9 @@ struct OwnCanvasStyle {
     // Grid lines: vertical ones at k = 0 .. round(span / step) + XLinesAdjust,
     // horizontal ones at k = 1 .. round(span / step) + YLinesAdjust.
     int XLinesAdjust = 0, YLinesAdjust = 0;
-    std::function<std::string(double)> LabelX, LabelY;  // none: engineering text, 2 decimals
+    // The numbers' own format; none: engineering text, 2 decimals, one notation
+    // for the whole axis (OwnCanvasAxisLabels).
+    std::function<std::string(double)> LabelX, LabelY;
     // Left end of the legend's name column: Width - LegendFromRight, or
     // LegendLeft when LegendFromRight is 0.
     int LegendFromRight = 180, LegendLeft = 100;
@@ -69,6 +81,20 @@ struct OwnCanvasStyle {
 struct OwnCanvasGrid {
     double StepX = 0.5, StepY = 0.5;
 };
+
+// The numbers of one axis's grid lines, (value, text) in increasing order: the
+// lines from the window's lower end in steps (x from k = 0, y from k = 1, as
+// the grid draws them). Without the style's own format all take one notation,
+// decided once for the axis (AxisLabelTexts of "suffix_2": the scale letter of
+// the largest, or E-notation for all below 1 f), never "1.00f" beside
+// "8.00E-016".
+std::vector<std::pair<double, std::string>> OwnCanvasAxisLabels(const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
+                                                                const OwnCanvasStyle& style, bool xAxis);
+// The frame with its numbers outside the curve area: Left as wide as the widest
+// y number and Bottom as high as a line of x numbers, each with a gap, in the
+// style's font; never narrower than OwnCanvasMargin.
+OwnCanvasFrame OwnCanvasFitLabels(CanvasPort& c, OwnCanvasFrame f, const OwnCanvasGrid& grid,
+                                  const OwnCanvasStyle& style);
 
 // The frame (clearing the canvas with its brush), then, when the window is not
 // empty on either axis, the grid, titles and curves; the legend always. Returns
@@ -80,6 +106,9 @@ bool DrawOwnCanvasPlot(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGr
 void DrawOwnCanvasGrid(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasGrid& grid,
                        const OwnCanvasStyle& style,
                        bool labelsOnly = false);
+// A curve of one point, which has no line, shows as a dot of the curve's
+// colour 3 pixels around the point when it lies in the window, whatever its
+// form but Bars (a lone class is its bar).
 void DrawOwnCanvasCurve(CanvasPort& c, const OwnCanvasFrame& f, const OwnCanvasCurve& curve, OwnCurveForm form);
 void DrawOwnCanvasLegend(CanvasPort& c, const OwnCanvasFrame& f, const std::vector<OwnCanvasCurve>& curves,
                          const OwnCanvasStyle& style);

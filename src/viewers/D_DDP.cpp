@@ -491,8 +491,7 @@ void TFormDDP::UpdateGraph() {
         EditYmin->SetText(FormatFixed(model_.GraphYmin, 2));
         EditYmax->SetText(FormatFixed(model_.GraphYmax, 2));
     }
-    const OwnCanvasFrame frame{PaintBoxDDP->width(), PaintBoxDDP->height(), model_.GraphXmin, model_.GraphXmax,
-                               model_.GraphYmin, model_.GraphYmax};
+    const OwnCanvasFrame frame = Frame();
     const bool drawn = DrawOwnCanvasPlot(*port_, frame, {model_.GridStepX, model_.GridStepY}, model_.PlotCurves(),
                                          model_.PlotStyle());
     if (drawn) return;
@@ -582,9 +581,12 @@ void TFormDDP::sbSaveClick() {
                         DisplayedCurvesText(model_, EditDataSimu->Text(), EditDataMeas->Text()));
 }
 
+// The plot's numbers stand left of and under its curve area, in margins as wide
+// as they are: the drawing and the mouse share this frame.
 OwnCanvasFrame TFormDDP::Frame() const {
-    return {PaintBoxDDP->width(), PaintBoxDDP->height(), model_.GraphXmin, model_.GraphXmax, model_.GraphYmin,
-            model_.GraphYmax};
+    const OwnCanvasFrame f{PaintBoxDDP->width(), PaintBoxDDP->height(), model_.GraphXmin, model_.GraphXmax,
+                           model_.GraphYmin, model_.GraphYmax};
+    return OwnCanvasFitLabels(*port_, f, {model_.GridStepX, model_.GridStepY}, model_.PlotStyle());
 }
 
 void TFormDDP::SetFrame(const OwnCanvasFrame& f) {

@@ -127,6 +127,9 @@ public:
     void PaintBoxDDPMouseUp(int X, int Y) { controls_->MouseUp(X, Y); }
     // The texts of the last measurement drawn on the plot.
     const std::vector<std::string>& MeasureLabels() const { return controls_->MeasureLabels(); }
+    // The plot's frame as it is drawn and as the mouse reads it: the window and
+    // the margins its numbers take.
+    OwnCanvasFrame Frame() const;
 
 private:
     void BuildCommandPanel();
@@ -144,7 +147,6 @@ private:
     DDPStatSettings StatSettings() const;
     void DisplayChanged();
     void UserWindow(bool x, bool y, bool typed = false);
-    OwnCanvasFrame Frame() const;
     void SetFrame(const OwnCanvasFrame& f);
 
     TransientModel model_;

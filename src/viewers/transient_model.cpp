@@ -261,10 +261,6 @@ void TransientModel::Recherche_Bornes_All_Courbes() {
         }
         if (CurvesYmax == 0) CurvesYmax = 1;
     }
-    if (CurvesXmin == CurvesXmax) {
-        CurvesXmin -= 1;
-        CurvesXmax += 1;
-    }
 }
 
 void TransientModel::SetGraphBornes() {
@@ -297,7 +293,6 @@ DDPStatus TransientModel::AddCurve(DDPSourceKind k, int numNode, const std::stri
         lo = src.VT[s].at(0).x;
         hi = src.VT[s].at(src.NbPt - 1).x;
         extent = true;
-        if (src.NbPt == 1 && !shown) lo -= 1, hi += 1;
     } else {
         const DDPRecord& d = src.DDP[Quantity];
         classes = d.NbClass[s];
@@ -305,7 +300,6 @@ DDPStatus TransientModel::AddCurve(DDPSourceKind k, int numNode, const std::stri
             lo = d.Pt[s].at(0).x;
             hi = d.Pt[s].at(classes - 1).x;
             extent = true;
-            if (classes == 1 && !shown) lo -= 1, hi += 1;
         }
     }
     if (!shown) {

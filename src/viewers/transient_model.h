@@ -172,7 +172,9 @@ public:
 
     void ReFillTabGraph();
     void Recherche_Bornes_All_Courbes();
-    // Automatic window and grid steps from the curves' extent.
+    // Automatic window and grid steps from the curves' extent (AutoLinearAxis):
+    // a single time or value (one sample, one class) gets a window around it,
+    // so its point lies inside and not on the frame.
     void SetGraphBornes();
 
     // The curves to draw, simulated ones first, with their colours.

@@ -20,12 +20,13 @@ TEST(Bounds, DataBoundsOverFamiliesAndModes) {
         std::vector<Point2DType> simu, meas;
         Point2DType min, max;
     } cases[] = {
-        {"Time", {{2, 5}}, {}, {1, 4}, {3, 6}},
+        {"Time", {{2, 5}}, {}, {2, 5}, {2, 5}},            // one point: the axes give it a window around it
+        {"Time", {{0, 0}}, {}, {-1, -1}, {1, 1}},          // one point at 0: -1 to 1, not the default window
         {"Freq", {{1, 2}, {4, -3}}, {{0, 9}}, {0, -3}, {4, 9}},
         {"Histo", {{1, 2}, {4, 3}}, {}, {1, 0}, {4, 3}},
         {"Histo", {{1, 2}, {4, 2}}, {}, {1, 0}, {4, 2}},  // y from 0 up to the common value
         {"Histo", {{1, -2}, {4, 3}}, {}, {1, -2}, {4, 3}},
-        {"Histo", {{2, 0}}, {}, {1, 0}, {3, 1}},           // equal y bounds raise only the top
+        {"Histo", {{2, 0}}, {}, {2, 0}, {2, 1}},           // a single 0 on y raises only the top
         {"Smith", {{2, 5}}, {}, {7, 7}, {8, 8}},           // unchanged
     };
     for (const auto& c : cases) {

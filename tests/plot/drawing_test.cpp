@@ -166,13 +166,20 @@ TEST(Graph2DDrawing, CornerNumbersOfBothAxesStayApartAndInside) {
 
 // Long y-axis numbers ("100000000.00" on a logarithmic axis up to 1e8) widen
 // their column: each ends left of the curve area instead of running into it.
+// Numbers far wider than a column (28 digits of "%f" at 1E20) take the short
+// form instead.
 TEST(Graph2DDrawing, WideYNumbersWidenTheirColumn) {
-    for (const bool logY : {true, false}) {
-        SCOPED_TRACE(logY);
+    const struct {
+        bool logY;
+        double low, top;
+        const char* format;
+    } cases[] = {{true, 1, 1e8, "%.2f"}, {false, 1, 1e8, "%.2f"}, {false, 0, 1e20, "%f"}, {false, 0, 1e-20, "%f"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
         DrawnPlot p;
-        p.Curve("Simu", {{0, 1}, {10, 1e8}});
-        p.g.Y_axis_Lin = !logY;
-        p.g.PoliceYAxis.FormatNb = "%.2f";
+        p.Curve("Simu", {{0, c.low}, {10, c.top}});
+        p.g.Y_axis_Lin = !c.logY;
+        p.g.PoliceYAxis.FormatNb = c.format;
         p.g.ShowCurveLegend = false;
         p.Redraw();
         const double bottom = p.g.Screen_Height - p.g.Curve_Area_Start.y;
@@ -181,6 +188,7 @@ TEST(Graph2DDrawing, WideYNumbersWidenTheirColumn) {
             if (t.FontOrientation != 0 || t.Y1 >= bottom) continue;
             ++numbers;
             EXPECT_LE(t.X1 + p.box.canvas.TextWidth(t.Text), p.g.Curve_Area_Start.x) << t.Text;
+            EXPECT_GE(t.X1, 0) << t.Text;
         }
         EXPECT_GE(numbers, 2);
     }

@@ -229,15 +229,34 @@ TEST_F(TransientModelTest, BoundsInTimeDisplay) {
     // The window widened to the simulated curve's 99 ns when the second curve came.
     EXPECT_DOUBLE_EQ(m.GraphXmax, 100e-9);
 
-    // A single sample gives an X range of width 2 around its time.
-    TransientModel one;
-    one.Acquire();
-    ASSERT_TRUE(one.Load(DDPSourceKind::Simu, Result(1, 1)));
-    one.AddCurve(DDPSourceKind::Simu, 1, "a");
-    one.Recherche_Bornes_All_Courbes();
-    EXPECT_DOUBLE_EQ(one.CurvesXmin, -1);
-    EXPECT_DOUBLE_EQ(one.CurvesXmax, 1);
-    EXPECT_EQ(one.Simu.Display->NbPt[0], 1);
+    // A single sample gets a window around it on both axes: inside, off the
+    // frame, on its own scale (not -1 to 1.5 s for a sample at 5 ns).
+    const struct {
+        double time, value;
+        double xmin, xmax, ymin, ymax;
+    } samples[] = {
+        {5e-9, 0.7, 0, 1e-8, 0, 1},
+        {0, 0, -1, 1, -1, 1},
+        {2e-6, -1e-15, 0, 5e-6, -2e-15, 0},
+    };
+    for (const auto& c : samples) {
+        SCOPED_TRACE(c.time);
+        SimResult r = Result(1, 1);
+        r.Time = {c.time};
+        r.Signals[0].Values = {c.value};
+        TransientModel one;
+        one.Acquire();
+        ASSERT_TRUE(one.Load(DDPSourceKind::Simu, r));
+        one.AddCurve(DDPSourceKind::Simu, 1, "a");
+        one.Recherche_Bornes_All_Courbes();
+        one.SetGraphBornes();
+        one.ReFillTabGraph();
+        EXPECT_DOUBLE_EQ(one.GraphXmin, c.xmin);
+        EXPECT_DOUBLE_EQ(one.GraphXmax, c.xmax);
+        EXPECT_DOUBLE_EQ(one.GraphYmin, c.ymin);
+        EXPECT_DOUBLE_EQ(one.GraphYmax, c.ymax);
+        EXPECT_EQ(one.Simu.Display->NbPt[0], 1);
+    }
 }
 
 TEST_F(TransientModelTest, DensityDisplayBoundsIgnoreMeasuredCurves) {

@@ -219,7 +219,12 @@ ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& i
         if (!bounds) return ChartProblem::Scale;
         // A linear axis follows the data (whole grid steps around it); a pair
         // within round-off of one value spans as one value does.
-        if (in.XLog) {
+        // One frequency (or one value) gets the plot kit's window around it.
+        if (in.XLog && DataXMin > 0 && !IsSpreadPair(DataXMin, DataXMax)) {
+            const AxisScale x = AutoLogAxis(DataXMin, DataXMax);
+            AxisXMin = x.WindowMin;
+            AxisXMax = x.WindowMax;
+        } else if (in.XLog) {
             AxisXMin = FloorDecade(DataXMin, SignMode(DataXMin));
             AxisXMax = CeilDecade(DataXMax, SignMode(DataXMax));
         } else {
@@ -227,7 +232,11 @@ ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& i
             AxisXMin = x.WindowMin;
             AxisXMax = x.WindowMax;
         }
-        if (in.YLog) {
+        if (in.YLog && DataYMin > 0 && !IsSpreadPair(DataYMin, DataYMax)) {
+            const AxisScale y = AutoLogAxis(DataYMin, DataYMax);
+            AxisYMin = y.WindowMin;
+            AxisYMax = y.WindowMax;
+        } else if (in.YLog) {
             AxisYMin = FloorDecade(DataYMin, SignMode(DataYMin));
             AxisYMax = CeilDecade(DataYMax, SignMode(DataYMax));
         } else if (!IsSpreadPair(DataYMin, DataYMax)) {
@@ -253,7 +262,7 @@ ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& i
     const bool finite = std::isfinite(AxisXMin) && std::isfinite(AxisXMax) && std::isfinite(AxisYMin) &&
                         std::isfinite(AxisYMax);
     if (logProblem) return ChartProblem::LogAxis;
-    if (!bounds || !finite || AxisXMin >= AxisXMax || AxisYMin >= AxisYMax || DataXMin >= DataXMax)
+    if (!bounds || !finite || AxisXMin >= AxisXMax || AxisYMin >= AxisYMax || DataXMin > DataXMax)
         return ChartProblem::Scale;
 
     c.SetPenWidth(1);
@@ -278,7 +287,11 @@ ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& i
                 else
                     c.MoveTo(px->x, px->y);
                 started = true;
-                if (!in.PrintMode) {
+                if (curve.Points.size() == 1) {  // a lone point has no line to show it: a dot of its colour
+                    c.SetBrushColor(SParamCurveColor(color));
+                    Mark(c, *px, 3);
+                    c.SetBrushColor(White);
+                } else if (!in.PrintMode) {
                     Mark(c, *px, 2);
                     c.MoveTo(px->x, px->y);
                 }
@@ -309,7 +322,9 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
     };
     const auto text = [&](Point2DType at, int dx, int dy, const std::string& s, bool truncate) {
         if (!IsFinitePoint(at)) return;
-        c.TextOut((truncate ? PixelTrunc(at.x) : Pixel(at.x)) + dx, (truncate ? PixelTrunc(at.y) : Pixel(at.y)) + dy, s);
+        // A number at the right end stays whole inside the box.
+        const int x = std::min((truncate ? PixelTrunc(at.x) : Pixel(at.x)) + dx, PaintWidth - c.TextWidth(s) - 2);
+        c.TextOut(x, (truncate ? PixelTrunc(at.y) : Pixel(at.y)) + dy, s);
     };
 
     // The grid's X range and step.

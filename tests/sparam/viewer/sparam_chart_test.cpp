@@ -147,7 +147,6 @@ TEST(SParamChart, ProblemsDrawOnlyTheFrame) {
         double yMin;
         ChartProblem problem;
     } cases[] = {
-        {"one measured frequency", {Curve({{1e9, 0.5}})}, false, false, 0, ChartProblem::Scale},
         {"log axis from 0", {Curve({{1e6, 0.5}, {1e9, 0.6}})}, true, true, 0, ChartProblem::LogAxis},
         {"no point", {Curve({})}, false, false, 0, ChartProblem::Scale},
         {"no finite value", {Curve({{1e6, NaN}, {1e9, Inf}})}, false, false, 0, ChartProblem::Scale},

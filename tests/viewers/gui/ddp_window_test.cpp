@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -254,9 +255,7 @@ TEST_F(DDPWindowTest, LadderZoomsEditsAndMeasurements) {
     testkit::Click(w.sbzoomin);
     EXPECT_EQ(w.StatusBarDDP->PanelText(0), "Zoom x2");
     const double rx = m.GraphXmax - m.GraphXmin, ry = m.GraphYmax - m.GraphYmin;
-    const Point2DType c = OwnCanvasPixelToData(
-        {w.PaintBoxDDP->width(), w.PaintBoxDDP->height(), m.GraphXmin, m.GraphXmax, m.GraphYmin, m.GraphYmax},
-        {300, 200});
+    const Point2DType c = OwnCanvasPixelToData(w.Frame(), {300, 200});
     w.PaintBoxDDPMouseDown(300, 200);
     EXPECT_NEAR(m.GraphXmin, c.x - rx / 4, 0.01 * rx);
     EXPECT_NEAR(m.GraphYmax, c.y + ry / 4, 0.01 * ry);
@@ -286,8 +285,7 @@ TEST_F(DDPWindowTest, LadderZoomsEditsAndMeasurements) {
         EXPECT_EQ(w.MeasureLabels()[0].rfind(d.first, 0), 0u) << w.MeasureLabels()[0];
     }
     // The diagonal's horizontal leg carries a scale letter: the window spans ns.
-    const OwnCanvasFrame f{w.PaintBoxDDP->width(), w.PaintBoxDDP->height(), m.GraphXmin, m.GraphXmax, m.GraphYmin,
-                           m.GraphYmax};
+    const OwnCanvasFrame f = w.Frame();
     const double dx = std::fabs(OwnCanvasPixelToData(f, {240, 230}).x - OwnCanvasPixelToData(f, {200, 200}).x);
     EXPECT_EQ(w.MeasureLabels()[0], OwnCanvasDxText(dx, true));
     EXPECT_EQ(w.MeasureLabels()[0].back(), ')');
@@ -328,6 +326,69 @@ TEST_F(DDPWindowTest, SaveWritesTheDisplayedTablesAndAsksBeforeOverwriting) {
     testkit::Click(w.sbSave);
     EXPECT_EQ(ReadTextFile(saved), "kept");
     EXPECT_EQ(ui.Messages().back(), "This file already exist. Will you overwrite it?");
+}
+
+// A print table of v(out) over the given (time, value) rows.
+std::string OneSignal(const std::vector<std::pair<double, double>>& rows) {
+    std::string t = "  one\n  Transient Analysis  Sun Dec 13 2026\n" + std::string(70, '-') +
+                    "\nIndex   time            v(out)          \n" + std::string(70, '-') + "\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        char row[120];
+        std::snprintf(row, sizeof row, "%zu\t%.6e\t%.6e\t\n", i, rows[i].first, rows[i].second);
+        t += row;
+    }
+    return t;
+}
+
+// A result of one sample shows it as a red dot inside the plot, in a window of
+// its own scale; a signal of 1 fV writes all its y numbers in one notation
+// ("0.80f", not "8.00E-016" beside "1.00f"), left of the curve area, none over it.
+TEST_F(DDPWindowTest, OneSampleIsADotAndTinySignalsKeepOneNotationClearOfThePlot) {
+    w.UpdateOptions(folder.Write("one.txt", OneSignal({{5e-9, 0.7}})));
+    ASSERT_EQ(w.Model().Simu.NbDisplayed, 1);
+    EXPECT_EQ(w.StatusBarDDP->PanelText(1), "Store 1 Points.");
+    testkit::Pump();
+    EXPECT_EQ(w.EditXmin->Text(), "0");
+    EXPECT_EQ(w.EditXmax->Text(), "10.00n");
+    ASSERT_FALSE(testkit::GrabToPng(&w, "transient_window_one_sample").empty());
+    // The dot (the legend's line and mark stand in the top 40 rows): 7 pixels
+    // across at the sample's place, clear of the frame.
+    const OwnCanvasFrame f = w.Frame();
+    const Point2DType at = OwnCanvasDataToPixel(f, {5e-9, 0.7});
+    const QImage plot = w.PaintBoxDDP->grab().toImage();
+    int dot = 0;
+    for (int y = 45; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x)
+            if (plot.pixel(x, y) == qRgb(255, 0, 0)) {
+                ++dot;
+                EXPECT_LE(std::abs(x - static_cast<int>(at.x)), 4);
+                EXPECT_LE(std::abs(y - static_cast<int>(at.y)), 4);
+            }
+    EXPECT_GE(dot, 20);
+    EXPECT_GT(at.x - 4, f.Left);
+    EXPECT_LT(at.y + 4, f.Height - f.Bottom);
+
+    std::vector<std::pair<double, double>> rows;
+    for (int i = 0; i <= 100; ++i) rows.push_back({i * 1e-9, 0.9e-15 * std::sin(i * 0.2)});
+    w.UpdateOptions(folder.Write("tiny.txt", OneSignal(rows)));
+    testkit::Pump();
+    ASSERT_FALSE(testkit::GrabToPng(&w, "transient_window_one_femtovolt").empty());
+    const OwnCanvasFrame g = w.Frame();
+    EXPECT_DOUBLE_EQ(g.Ymin, -1e-15);
+    EXPECT_DOUBLE_EQ(g.Ymax, 1e-15);
+    const auto labels = OwnCanvasAxisLabels(g, {w.Model().GridStepX, w.Model().GridStepY}, w.Model().PlotStyle(), false);
+    ASSERT_EQ(labels.size(), 10u);
+    for (const auto& [v, text] : labels) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.find('E'), std::string::npos);
+        if (v != 0) EXPECT_EQ(text.back(), 'f');
+    }
+    // The curve area starts right of the widest number: no red of the curve
+    // in the numbers' column.
+    const QImage tiny = w.PaintBoxDDP->grab().toImage();
+    for (int y = 45; y < tiny.height(); ++y)
+        for (int x = 0; x < g.Left - 2; ++x) EXPECT_NE(tiny.pixel(x, y), qRgb(255, 0, 0)) << x << " " << y;
+    EXPECT_GT(g.Left, 30);
 }
 
 }  // namespace
