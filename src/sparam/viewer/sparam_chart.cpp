@@ -384,7 +384,14 @@ void SParamChart::DrawCartesianGrid(CanvasPort& c, const SParamChartInput& in) c
             c.SetPenStyle(PortPenStyle::Dash);
             line(pixelOf(xa, y), pixelOf(xb, y), false);
             const Point2DType at = pixelOf(xa, y);
-            if (IsFinitePoint(at)) c.TextOut(10, Pixel(at.y) + 2, FormatTrimmedDecimals(y, 3));
+            if (IsFinitePoint(at)) {
+                // The lowest decade's number would fall below the box: it
+                // stands above its line and the row of frequency numbers.
+                const std::string label = FormatTrimmedDecimals(y, 3);
+                const int h = c.TextHeight(label);
+                const int top = Pixel(at.y) + 2 + h > PaintHeight ? Pixel(at.y) - 17 - h : Pixel(at.y) + 2;
+                c.TextOut(10, top, label);
+            }
             c.SetPenStyle(PortPenStyle::Dot);
             for (int j = 2; j <= 9; ++j) line(pixelOf(xa, j * y), pixelOf(xb, j * y), false);
         }

@@ -88,7 +88,8 @@ TEST_F(OneFrequencyWindows, ViewerChartMarksThePointInside) {
         EXPECT_GT(at->y, chart.height() / 5);
         EXPECT_LT(at->y, chart.height() * 4 / 5);
         // The same chart on a recording canvas: every number stays whole inside
-        // the box ("1E+10" at the right end of a log axis too), print mode keeps the dot.
+        // the box ("1E+10" at the right end of a log axis too, the lowest
+        // decade's number at the bottom), print mode keeps the dot.
         for (const bool print : {false, true}) {
             SParamChart again = form.Chart();
             RecordingCanvas rc;
@@ -101,6 +102,8 @@ TEST_F(OneFrequencyWindows, ViewerChartMarksThePointInside) {
             for (const CanvasCall& t : rc.Only("TextOut")) {
                 EXPECT_GE(t.X1, 0) << t.Text;
                 EXPECT_LE(t.X1 + rc.TextWidth(t.Text), chart.width()) << t.Text;
+                EXPECT_GE(t.Y1, 0) << t.Text;
+                EXPECT_LE(t.Y1 + rc.TextHeight(t.Text), chart.height()) << t.Text;
             }
             int dots = 0;
             for (const CanvasCall& e : rc.Only("Ellipse")) dots += e.Brush == SParamCurveColor(1);
