@@ -51,6 +51,12 @@ namespace {
 const char* const kHiddenItems[] = {"mnuNearFieldImmunity", "mnuStackCoupling", "mnuEMR",     "mnuPolyFit",
                                     "mnuEyeDiag",           "mnuSub",           "mnuConvertBga"};
 
+// A failed print, with why its PDF file was not written when it was one.
+std::string NotPrintedMessage(const plat::Printer& printer) {
+    const std::string lead = "The schematic could not be printed.";
+    return printer.Why().empty() ? lead : lead + " " + printer.Why();
+}
+
 }  // namespace
 
 Tmdiframe::Tmdiframe() : Form(nullptr, "mdiframe") {
@@ -683,7 +689,7 @@ void Tmdiframe::sbprnClick() {
     if (!PrintDialog1 || !PrintDialog1()) return;
     plat::Printer& printer = plat::ThePrinter();
     if (!printer.BeginDoc(Caption())) {
-        ErrorBox("The schematic could not be printed.");
+        ErrorBox(NotPrintedMessage(printer));
         return;
     }
     // The page is drawn in units of the screen's pixels, so that names, values
@@ -696,7 +702,7 @@ void Tmdiframe::sbprnClick() {
     page.Font = screen.Font;
     plat::CanvasPortAdapter port(page);
     DrawSchematicOnPage(port, page.Width(), page.Height());
-    if (!printer.EndDoc()) ErrorBox("The schematic could not be printed.");
+    if (!printer.EndDoc()) ErrorBox(NotPrintedMessage(printer));
 }
 
 namespace {

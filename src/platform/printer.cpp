@@ -39,13 +39,15 @@ void Printer::SetOrientation(PrinterOrientation o) {
 
 bool Printer::BeginDoc(const std::string& title) {
     if (printing_) return false;
+    why_.clear();
     if (!outputFile_.empty()) {
         // The PDF is written beside the target (through a symbolic link, with
         // the target's permissions) and renamed at the end, so an aborted or
         // failed document never replaces an older file.
         try {
             tempFile_ = std::make_unique<TemporaryFileBeside>(outputFile_);
-        } catch (const InOutError&) {
+        } catch (const InOutError& e) {
+            why_ = NotSavedSentence(e);
             return false;
         }
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -84,7 +86,8 @@ bool Printer::EndDoc() {
     if (tempFile_) {
         try {
             if (ok) tempFile_->Commit();
-        } catch (const InOutError&) {
+        } catch (const InOutError& e) {
+            why_ = NotSavedSentence(e);
             ok = false;
         }
         tempFile_.reset();  // removes it when not renamed

@@ -42,6 +42,10 @@ public:
     bool EndDoc();
     // Ends the document and throws it away.
     void Abort();
+    // Why the last BeginDoc or EndDoc failed to write its PDF file, as a
+    // sentence ("\"a.pdf\" is not saved: the file is read-only."); empty
+    // after a success or when the output gives no reason.
+    const std::string& Why() const { return why_; }
     bool Printing() const { return printing_; }
     bool Aborted() const { return aborted_; }
     int PageNumber() const { return pageNumber_; }
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<plat::Canvas> canvas_;
     std::string outputFile_;
+    std::string why_;
     std::unique_ptr<TemporaryFileBeside> tempFile_;  // the PDF being written
     PrinterOrientation orientation_ = PrinterOrientation::Portrait;
     int resolution_ = 0;

@@ -577,6 +577,11 @@ std::string WhyNotSaved(const InOutError& e) {
     return e.what();
 }
 
+std::string NotSavedSentence(const InOutError& e) {
+    if (e.Path().empty() || e.Reason().empty()) return e.what();
+    return Quoted(e.Path()) + " is not saved: " + WhyNotSaved(e) + ".";
+}
+
 void WriteTextFileAtomic(const std::string& path, const std::string& text) {
     AtomicTextWriter writer(path);
     writer.Append(text);

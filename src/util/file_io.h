@@ -106,6 +106,10 @@ void CheckSavable(const std::string& path);
 // cannot be written", "the file is read-only"); the error's own text when it
 // gives no reason.
 std::string WhyNotSaved(const InOutError& e);
+// The refusal as a sentence to follow a window's own message:
+// "\"a.txt\" is not saved: the file is read-only." (the error's own text when
+// it names no file or no reason).
+std::string NotSavedSentence(const InOutError& e);
 
 // Writes the text whole or not at all: to a temporary file beside the target
 // (as TemporaryFileBeside), then renamed over it. Throws InOutError on failure;

@@ -21,8 +21,7 @@ std::string Saved(Write write) {
 
 std::string TouchstoneExportFailure(const std::exception& e) {
     const std::string lead = "Error in Touchstone file export.";
-    if (const auto* io = dynamic_cast<const InOutError*>(&e); io && !io->Path().empty() && !io->Reason().empty())
-        return lead + " \"" + io->Path() + "\" is not saved: " + WhyNotSaved(*io) + ".";
+    if (const auto* io = dynamic_cast<const InOutError*>(&e)) return lead + " " + NotSavedSentence(*io);
     return lead + " " + e.what();
 }
 

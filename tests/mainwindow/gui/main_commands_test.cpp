@@ -306,6 +306,17 @@ TEST_F(MainCommands, PrintShowsThePrintViewAndPrintsTheCanvasToPdf) {
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(Bytes(pdf).rfind("%PDF", 0), 0u);
     EXPECT_GT(Bytes(pdf).size(), 1000u);
+
+    // A PDF that cannot be written says why.
+    const std::string under = JoinPath(pdf, "again.pdf");
+    frame.PrintDialog1 = [&] {
+        plat::ThePrinter().SetOutputFile(under);
+        return true;
+    };
+    testkit::ClickMenuItem(frame.Item("mnuprn"));
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back(), "The schematic could not be printed. \"" + under + "\" is not saved: \"" + pdf +
+                                        "\" is a file, not a folder.");
     plat::ThePrinter().SetOutputFile({});
 }
 

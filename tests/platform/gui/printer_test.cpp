@@ -137,4 +137,16 @@ TEST(PrinterPdf, APdfSavedThroughALinkLandsInItsTargetWithItsPermissions) {
     printer.SetOutputFile((folder / "dangling.pdf").string());
     EXPECT_FALSE(printer.BeginDoc("Nowhere"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing.pdf"));
+    EXPECT_NE(printer.Why().find("dangling.pdf\" is not saved: "), std::string::npos) << printer.Why();
+
+    // A PDF under a file says why it cannot be written; a success clears it.
+    const std::string under = (folder / "print.pdf" / "x.pdf").string();
+    printer.SetOutputFile(under);
+    EXPECT_FALSE(printer.BeginDoc("Under a file"));
+    EXPECT_EQ(printer.Why(), "\"" + under + "\" is not saved: \"" + (folder / "print.pdf").string() +
+                                 "\" is a file, not a folder.");
+    printer.SetOutputFile((folder / "print.pdf").string());
+    ASSERT_TRUE(printer.BeginDoc("Again"));
+    EXPECT_TRUE(printer.Why().empty());
+    printer.Abort();
 }
