@@ -41,6 +41,19 @@ std::string StatusReadText(const std::string& name, int count) {
     return name + " read. " + Str(count) + " curves found.";
 }
 
+// The status of a sound file that could not be written, with why where the
+// writer's own checks tell (a read-only file, a folder in its place, a folder
+// that cannot be written).
+std::string CannotWriteText(const std::string& name) {
+    std::string text = "Cannot write \"" + name + "\"";
+    try {
+        CheckSavable(name);
+    } catch (const InOutError& e) {
+        text += ": " + WhyNotSaved(e);
+    }
+    return text;
+}
+
 }  // namespace
 
 TFormSonagram::TFormSonagram() : Form(nullptr, "FormSonagram"), map_(std::make_unique<plat::Bitmap>()) {
@@ -328,12 +341,12 @@ void TFormSonagram::sbPlaySoundClick() {
     WavWriter writer;
     InitWavWriter(writer);
     if (!OpenWavWriter(writer, name, 11025, 1, 16)) {
-        Ui().ShowStatus(0, "Cannot write \"" + name + "\"");
+        Ui().ShowStatus(0, CannotWriteText(name));
         return;
     }
     const bool written = WriteWavSamples(writer, samples);
     if (!CloseWavWriter(writer) || !written) {
-        Ui().ShowStatus(0, "Cannot write \"" + name + "\"");
+        Ui().ShowStatus(0, CannotWriteText(name));
         return;
     }
     Ui().ShowStatus(0, "WAV sound stored in \"" + name + "\", " + Str(static_cast<int>(samples.size())) + " samples");

@@ -135,6 +135,13 @@ TEST_F(SonagramWindowTest, MissingResultAndSoundThroughThePlatform) {
 
     fft.Data().pointNumber = 3;
     fft.Data().points[0] = 100, fft.Data().points[1] = -100, fft.Data().points[2] = 0.3;
+    // A folder in the sound file's place: the status says why nothing is written.
+    ASSERT_TRUE(std::filesystem::create_directory(wav));
+    testkit::Click(w.sbPlaySound);
+    ASSERT_FALSE(ui.status.empty());
+    EXPECT_EQ(ui.status.back().second, "Cannot write \"chirp.WAV\": it is not a regular file");
+    EXPECT_TRUE(sound.played.empty());
+    std::filesystem::remove(wav);
     testkit::Click(w.sbPlaySound);
     ChangeCurrentDir(before);
     ASSERT_EQ(sound.played, (std::vector<std::string>{"chirp.WAV"}));
