@@ -50,9 +50,12 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // a bound between two (two halves of a segment crossed at its middle hold it
 // no better than one piece). The cells are the segment's own, cut at the
 // bounds of the pieces, so that they move on with them too. The unknowns this
-// adds to a package stay within kAddedShare of its own plus kAddedLeast:
-// beyond that every piece is widened alike, so that the solve stays within
-// its time however crowded the leads.
+// adds to a lead stay within kAddedShare of its own plus its part of
+// kAddedLeast (shared equally by the package's leads): beyond that every piece
+// of the lead is widened alike, so that the solve stays within its time and
+// memory however crowded the leads. (A cap on the whole package's added
+// unknowns coarsened every lead alike where a few crowded ones called for
+// many, and mutuals over a plane turned positive.)
 constexpr double kReach = 2.5;
 constexpr double kLengthReach = 0.2;
 constexpr double kPieceShare = 0.3;
@@ -60,7 +63,7 @@ constexpr double kGrowth = 0.5;
 constexpr double kFinest = 0.3;
 constexpr int kMostPieces = 24;
 constexpr double kGentle = 0.2;
-constexpr double kAddedShare = 0.2;
+constexpr double kAddedShare = 1.5;
 constexpr double kAddedLeast = 500;
 // A cut bar's two broad faces hold a charge density on each of a few parts
 // across their width: at least two (a neighbour facing it offset draws the
@@ -443,36 +446,45 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         const int n = std::clamp(static_cast<int>(std::ceil(I / c * (1 - 1e-9))), 1, kMostPieces);
         return n == 2 ? 3 : n;
     };
-    // The unknowns that cutting adds stay within a share of the package's own:
-    // where they would not, every piece is widened alike (the scale c).
+    // The unknowns that cutting adds to a lead stay within a share of the
+    // lead's own and its part of a fixed number shared by all the leads
+    // alike: where they would not, every piece of the lead is widened alike
+    // (the lead's scale c). So a lead's mesh follows from its own neighbours,
+    // whatever the leads far away call for, and the unknowns stay linear in
+    // the leads however crowded they are.
     std::vector<double> total(items.size(), 0.0), sum;
-    std::int64_t own = 0;
     for (std::size_t x = 0; x < items.size(); ++x) {
         integral(x, sum);
         // (Sizes that are no numbers, which the input check refuses, cut nothing.)
         total[x] = sum.empty() || !std::isfinite(sum.back()) ? 0 : sum.back();
-        own += CapacitanceUnknownsOfSegment(items[x].typ);
     }
-    const auto added = [&](double c) {
-        std::int64_t more = 0;
-        for (std::size_t x = 0; x < items.size(); ++x)
-            if (const int pieces = count(total[x], c); pieces > 1)
-                more += pieces * ChargePiece{0, 1, 1, true, across[x]}.Unknowns(items[x].typ) -
-                        CapacitanceUnknownsOfSegment(items[x].typ);
-        return more;
-    };
-    const double allowed = kAddedShare * static_cast<double>(own) + kAddedLeast;
-    double scale = 1;
-    if (added(1) > allowed) {
-        double lo = 1, hi = 2;
-        while (added(hi) > allowed) hi *= 2;
-        for (int step = 0; step < 40; ++step) (added((lo + hi) / 2) > allowed ? lo : hi) = (lo + hi) / 2;
-        scale = hi;
+    std::vector<double> scales(static_cast<std::size_t>(n) + 1, 1.0);
+    for (std::size_t first = 0, last = 0; first < items.size(); first = last) {
+        std::int64_t own = 0;
+        for (last = first; last < items.size() && items[last].lead == items[first].lead; ++last)
+            own += CapacitanceUnknownsOfSegment(items[last].typ);
+        const auto added = [&](double c) {
+            std::int64_t more = 0;
+            for (std::size_t x = first; x < last; ++x)
+                if (const int pieces = count(total[x], c); pieces > 1)
+                    more += pieces * ChargePiece{0, 1, 1, true, across[x]}.Unknowns(items[x].typ) -
+                            CapacitanceUnknownsOfSegment(items[x].typ);
+            return more;
+        };
+        const double allowed = kAddedShare * static_cast<double>(own) + kAddedLeast / n;
+        double& scale = scales[static_cast<std::size_t>(items[first].lead)];
+        if (added(1) > allowed) {
+            double lo = 1, hi = 2;
+            while (added(hi) > allowed) hi *= 2;
+            for (int step = 0; step < 40; ++step) (added((lo + hi) / 2) > allowed ? lo : hi) = (lo + hi) / 2;
+            scale = hi;
+        }
     }
     std::vector<LeadPieces> pieces(static_cast<std::size_t>(n) + 1);
     for (std::size_t x = 0; x < items.size(); ++x) {
         const Conductor& A = items[x];
         const double L = A.body.length;
+        const double scale = scales[static_cast<std::size_t>(A.lead)];
         const int nc = CapacitanceCellCount(L, lambda), pieceCount = count(total[x], scale);
         SegmentPieces& out = pieces[static_cast<std::size_t>(A.lead)][static_cast<std::size_t>(A.k)];
         if (pieceCount == 1) {

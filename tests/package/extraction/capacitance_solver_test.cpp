@@ -313,6 +313,43 @@ TEST(CapacitanceSolver, GroundPlaneUnderAMouldingNeverLowersTheSelfCapacitance) 
     EXPECT_GT(Capacitance(p, 4.5, true, "0.1")[1][1], 1.05 * c11alone);
 }
 
+// Every mutual capacitance of a generated package is negative, with or
+// without a plane at any depth and permittivity: a lead's mesh is cut where
+// its own neighbours call for it, whatever the leads far away need (a cap on
+// the unknowns that cutting adds to the whole package once coarsened every
+// lead of the QFP 64 alike, and 6 to 12 of its mutuals over a plane turned
+// positive).
+TEST(CapacitanceSolver, GeneratedPackagesHaveEveryMutualNegative) {
+    const struct {
+        const char* type;
+        int pins;
+        int settings;  // how many of the settings below
+    } packages[] = {{"QFP", 64, 3}, {"QFP", 32, 1}, {"SOP", 16, 1}, {"DIL", 14, 5}};
+    const struct {
+        double epsr;
+        bool ground;
+        const char* height;
+    } settings[] = {{1, true, "0.5"}, {4.5, true, "1"}, {3, true, "0.05"}, {4.5, false, "0"}, {4.5, true, "20"}};
+    for (const auto& k : packages) {
+        PackageState p;
+        PackageDescription d;
+        d.PackageType = k.type;
+        d.PinCount = k.pins;
+        GeneratePackageModel(d, "d", p);
+        for (int m = 0; m < k.settings; ++m) {
+            const auto& s = settings[m];
+            SCOPED_TRACE(std::string(k.type) + " " + std::to_string(k.pins) + " eps_r " + std::to_string(s.epsr) +
+                         (s.ground ? std::string(" plane at ") + s.height : std::string(" no plane")));
+            const TDynamicMatrix c = Capacitance(p, s.epsr, s.ground, s.height);
+            int positive = 0;
+            for (int i = 1; i <= p.LeadCount; ++i)
+                for (int j = i + 1; j <= p.LeadCount; ++j)
+                    if (!(c[i][j] < 0)) ++positive;
+            EXPECT_EQ(positive, 0);
+        }
+    }
+}
+
 // The same leads crossing at right angles as the gap widens through the reach
 // of the refinement (three times the 0.14 mm section): C11 and |C12| fall
 // steadily, as a 3-D reference's do (0.1 % and 1.05 % a hundredth of a mm);
