@@ -378,6 +378,15 @@ TDynamicMatrix Overhang(double from) {
 }
 // A 24 um bond wire 2 mm long crossing a 0.2 x 0.1 mm lead 3 mm long at right
 // angles `clearance` mm above it, the lead 0.3 mm over ground.
+// Bars 1.5 x 0.1 x 0.03 mm side by side 0.05 mm apart, the second slid along
+// by `by`.
+TDynamicMatrix SlidBeside(double by) {
+    PackageState p;
+    ResetLeads(p, 2);
+    AddBar(p, 1, {0, 0, 0.015}, {1.5, 0, 0.015}, 0.1, 0.03);
+    AddBar(p, 2, {by, 0.15, 0.015}, {by + 1.5, 0.15, 0.015}, 0.1, 0.03);
+    return Capacitance(p, 1, true, "0.2");
+}
 TDynamicMatrix WireOver(double clearance) {
     PackageState p;
     ResetLeads(p, 2);
@@ -418,6 +427,8 @@ TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
          {0.065, 0.162, 0.072}, Apart::Mutual},
         {"gap of the crossing at right angles (mm)", [](double gap) { return Crossing(90, gap); }, 0.1, 0.6, 0.01,
          {0.0166, 0.039, 0.0205}, Apart::Mutual},
+        // (|C12| falls by up to 2.2 % a step as the overlap shrinks.)
+        {"slide of a bar side by side (mm)", SlidBeside, 0, 1.2, 0.01, {0.005, 0.025, 0.005}, Apart::No},
     };
     for (const auto& s : sweeps) {
         SCOPED_TRACE(s.what);
