@@ -63,8 +63,8 @@ constexpr double kGrowth = 0.5;
 constexpr double kFinest = 0.3;
 constexpr int kMostPieces = 24;
 constexpr double kGentle = 0.2;
-constexpr double kAddedShare = 1.5;
-constexpr double kAddedLeast = 500;
+constexpr double kAddedShare = 0.5;
+constexpr double kAddedLeast = 1000;
 // A cut bar's two broad faces hold a charge density on each of a few parts
 // across their width: at least two (a neighbour facing it offset draws the
 // charge to one side), as many as the face is wide over the width a narrower
