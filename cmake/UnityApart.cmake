@@ -43,6 +43,7 @@ function(rudevi_unity_apart)
   set_source_files_properties(
     ${PROJECT_SOURCE_DIR}/src/package/bga/bga_design.cpp
     ${PROJECT_SOURCE_DIR}/src/package/extraction/D_Pck.cpp
+    ${PROJECT_SOURCE_DIR}/src/package/extraction/capacitance_mesh.cpp
     ${PROJECT_SOURCE_DIR}/src/package/model/draw_ops.cpp
     ${PROJECT_SOURCE_DIR}/src/package/model/geo_file.cpp
     ${PROJECT_SOURCE_DIR}/src/package/model/geometry_model.cpp

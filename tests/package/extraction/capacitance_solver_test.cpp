@@ -313,6 +313,43 @@ TEST(CapacitanceSolver, GroundPlaneUnderAMouldingNeverLowersTheSelfCapacitance) 
     EXPECT_GT(Capacitance(p, 4.5, true, "0.1")[1][1], 1.05 * c11alone);
 }
 
+// Every mutual capacitance of a generated package is negative, with or
+// without a plane at any depth and permittivity: a lead's mesh is cut where
+// its own neighbours call for it, whatever the leads far away need (a cap on
+// the unknowns that cutting adds to the whole package once coarsened every
+// lead of the QFP 64 alike, and 6 to 12 of its mutuals over a plane turned
+// positive).
+TEST(CapacitanceSolver, GeneratedPackagesHaveEveryMutualNegative) {
+    const struct {
+        const char* type;
+        int pins;
+        int settings;  // how many of the settings below
+    } packages[] = {{"QFP", 64, 3}, {"QFP", 32, 1}, {"SOP", 16, 1}, {"DIL", 14, 5}};
+    const struct {
+        double epsr;
+        bool ground;
+        const char* height;
+    } settings[] = {{1, true, "0.5"}, {4.5, true, "1"}, {3, true, "0.05"}, {4.5, false, "0"}, {4.5, true, "20"}};
+    for (const auto& k : packages) {
+        PackageState p;
+        PackageDescription d;
+        d.PackageType = k.type;
+        d.PinCount = k.pins;
+        GeneratePackageModel(d, "d", p);
+        for (int m = 0; m < k.settings; ++m) {
+            const auto& s = settings[m];
+            SCOPED_TRACE(std::string(k.type) + " " + std::to_string(k.pins) + " eps_r " + std::to_string(s.epsr) +
+                         (s.ground ? std::string(" plane at ") + s.height : std::string(" no plane")));
+            const TDynamicMatrix c = Capacitance(p, s.epsr, s.ground, s.height);
+            int positive = 0;
+            for (int i = 1; i <= p.LeadCount; ++i)
+                for (int j = i + 1; j <= p.LeadCount; ++j)
+                    if (!(c[i][j] < 0)) ++positive;
+            EXPECT_EQ(positive, 0);
+        }
+    }
+}
+
 // The same leads crossing at right angles as the gap widens through the reach
 // of the refinement (three times the 0.14 mm section): C11 and |C12| fall
 // steadily, as a 3-D reference's do (0.1 % and 1.05 % a hundredth of a mm);
@@ -341,6 +378,15 @@ TDynamicMatrix Overhang(double from) {
 }
 // A 24 um bond wire 2 mm long crossing a 0.2 x 0.1 mm lead 3 mm long at right
 // angles `clearance` mm above it, the lead 0.3 mm over ground.
+// Bars 1.5 x 0.1 x 0.03 mm side by side 0.05 mm apart, the second slid along
+// by `by`.
+TDynamicMatrix SlidBeside(double by) {
+    PackageState p;
+    ResetLeads(p, 2);
+    AddBar(p, 1, {0, 0, 0.015}, {1.5, 0, 0.015}, 0.1, 0.03);
+    AddBar(p, 2, {by, 0.15, 0.015}, {by + 1.5, 0.15, 0.015}, 0.1, 0.03);
+    return Capacitance(p, 1, true, "0.2");
+}
 TDynamicMatrix WireOver(double clearance) {
     PackageState p;
     ResetLeads(p, 2);
@@ -381,6 +427,8 @@ TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
          {0.065, 0.162, 0.072}, Apart::Mutual},
         {"gap of the crossing at right angles (mm)", [](double gap) { return Crossing(90, gap); }, 0.1, 0.6, 0.01,
          {0.0166, 0.039, 0.0205}, Apart::Mutual},
+        // (|C12| falls by up to 2.2 % a step as the overlap shrinks.)
+        {"slide of a bar side by side (mm)", SlidBeside, 0, 1.2, 0.01, {0.005, 0.025, 0.005}, Apart::No},
     };
     for (const auto& s : sweeps) {
         SCOPED_TRACE(s.what);

@@ -3,6 +3,7 @@
 # panel method themselves.
 #
 # usage: box_family.py write TABLE [JOBS]   computes every geometry and writes the table
+#        box_family.py add TABLE [JOBS]     computes the geometries the table lacks and adds them
 #        box_family.py list                 prints the geometries (id, kind, ground, boxes)
 #
 # The geometries: rows of earlier checks, each against the panel method at one
@@ -137,10 +138,30 @@ def family_rows():
     return [(i, k, g, [rounded(b) for b in bs]) for i, k, g, bs in rows]
 
 
+def arrangement_rows():
+    """Arrangements where the mesh's rules meet: leads at a shallow crossing
+    (0 to 4.3 degrees), a narrow lead turned within the footprint of a wide
+    one under it, a narrow lead over a wide one ending beyond it, bars side
+    by side sliding along: id, kind, ground, boxes."""
+    rows = []
+    for degrees in (0.0, 1.4, 4.3):
+        rows.append(('shallow crossing at %g degrees' % degrees, 'crossing', 0.4,
+                     [box(1, 1.4, 0, 2.8, 0.2, 0, 0.06, 0), box(2, 1.4, 0, 2.4, 0.16, 0.09, 0.08, degrees)]))
+    for degrees in (1.8, 2.8, 3.7):
+        rows.append(('turned within the footprint at %g degrees' % degrees, 'stacked', 0.2,
+                     [box(1, 1.0, 0, 2.0, 0.24, 0, 0.07, 0), box(2, 1.0, 0, 1.5, 0.08, 0.12, 0.05, degrees)]))
+    rows.append(('narrow lead ending 0.14 beyond a wide one', 'stacked', 0.2,
+                 [box(1, 1.0, 0, 2.0, 0.24, 0, 0.07, 0), box(2, 2.14 - 0.75, 0, 1.5, 0.08, 0.12, 0.05, 0)]))
+    for slide in (0.0, 0.5, 1.0):
+        rows.append(('bars side by side slid %g' % slide, 'beside', 0.2,
+                     [box(1, 0.75, 0, 1.5, 0.1, 0, 0.03, 0), box(2, 0.75 + slide, 0.15, 1.5, 0.1, 0, 0.03, 0)]))
+    return [(i, k, g, [rounded(b) for b in bs]) for i, k, g, bs in rows]
+
+
 def geometries():
     """Every row: id, kind, ground, reference level (None: converged), boxes."""
     rows = [(i, k, g, level, b) for i, k, g, level, b in earlier_rows()]
-    rows += [(i, k, round(g, 6), None, b) for i, k, g, b in named_rows() + family_rows()]
+    rows += [(i, k, round(g, 6), None, b) for i, k, g, b in named_rows() + family_rows() + arrangement_rows()]
     return rows
 
 
@@ -196,8 +217,12 @@ HEADER = """\
 """
 
 
-def write(path, jobs):
-    rows = [(i, k, g, [lv] if lv is not None else levels(g, b), lv is None, b) for i, k, g, lv, b in geometries()]
+def write(path, jobs, have=None):
+    """Computes the geometries (those not in `have`, the lines of a table
+    already written, when given) and writes the table."""
+    have = have or {}
+    rows = [(i, k, g, [lv] if lv is not None else levels(g, b), lv is None, b) for i, k, g, lv, b in geometries()
+            if i not in have]
     work = sorted({(g, level, tuple(tuple(b) for b in boxes)) for _, _, g, lvs, _, boxes in rows for level in lvs},
                   key=lambda j: -j[1])
     os.environ['OPENBLAS_NUM_THREADS'] = '1'
@@ -206,6 +231,7 @@ def write(path, jobs):
     lines = [HEADER % (FINEST, PANELS),
              '\t'.join(['id', 'kind', 'ground', 'reference', 'C11', 'C12', 'C22', 'boxes', 'levels']) + '\n']
     stats = []
+    lines += list(have.values())
     for i, kind, ground, lvs, limit, boxes in rows:
         key = tuple(tuple(b) for b in boxes)
         if not limit:
@@ -232,9 +258,17 @@ def write(path, jobs):
             for m in range(3)))
 
 
+def written(path):
+    """The rows of a table, by id, as its lines."""
+    with open(path) as f:
+        return {line.split('\t')[0]: line for line in f if not line.startswith('#') and not line.startswith('id\t')}
+
+
 def main(argv):
     if argv[1] == 'write':
         write(argv[2], int(argv[3]) if len(argv) > 3 else 4)
+    elif argv[1] == 'add':
+        write(argv[2], int(argv[3]) if len(argv) > 3 else 4, written(argv[2]))
     elif argv[1] == 'list':
         for i, kind, ground, level, boxes in geometries():
             print(i, kind, ground, level, boxes_text(boxes), sep='\t')

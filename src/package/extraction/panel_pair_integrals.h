@@ -1,0 +1,43 @@
+#pragma once
+// The integral of 1/r between two rectangular panels of the capacitance
+// mesh (lengths in mm, the result in mm³): at the centres when the panels lie
+// apart, over Gauss points when they lie close, which a centre-point sum
+// between panels up to 40:1 elongated gets badly wrong, and closer still
+// exactly: for parallel panels the closed form of the pair, for others that
+// of a uniformly charged rectangle at the Gauss points of the other.
+
+namespace panels {
+
+struct Vec {
+    double x = 0, y = 0, z = 0;
+};
+inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
+inline double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// A rectangle panel: centre, unit sides and their lengths.
+struct Rect {
+    Vec c, e1, e2;
+    double s1 = 0, s2 = 0;
+};
+
+// Two panels closer than this many times the larger panel diagonal are
+// integrated with more than their centres (PairIntegral); farther apart the
+// centre value serves.
+inline constexpr double kNearFactor = 2;
+
+// The panel's image in the plane z = -h (twoH = 2h).
+Rect Mirror(Rect r, double twoH);
+double Diagonal(const Rect& r);
+double Distance(Vec a, Vec b);
+
+// The integral of 1/r over the panel q seen from the point p.
+double Potential(const Rect& q, Vec p);
+
+// The double integral of 1/r over the panels a and q (bothWays: the same
+// whichever of the two comes first, for the sums of two different leads that
+// are taken one way only).
+double PairIntegral(const Rect& a, const Rect& q, bool bothWays);
+
+}  // namespace panels
