@@ -27,6 +27,19 @@ double RectangleCorner(double x, double y, double z) {
     return f;
 }
 
+// The threefold antiderivative of 1/r: its difference over the eight corners
+// of a box is the integral of 1/r over the box.
+double CuboidCorner(double x, double y, double z) {
+    const double x2 = x * x, y2 = y * y, z2 = z * z, r = std::sqrt(x2 + y2 + z2);
+    double f = 0;
+    if (x != 0 && y != 0) f += x * y * LogSum(z, x2 + y2, r);
+    if (y != 0 && z != 0) f += y * z * LogSum(x, y2 + z2, r);
+    if (z != 0 && x != 0) f += z * x * LogSum(y, z2 + x2, r);
+    if (x != 0 && y != 0 && z != 0)
+        f -= (x2 * std::atan(y * z / (x * r)) + y2 * std::atan(z * x / (y * r)) + z2 * std::atan(x * y / (z * r))) / 2;
+    return f;
+}
+
 // x log((x + r) / sqrt(y² + z²)), zero when x is; without the cancellation of
 // a negative x (x + r = (y² + z²) / (r - x)).
 template <class Real>
@@ -91,6 +104,24 @@ double CentreExpansion(double X, double Y, double Z, double measures, double vx,
     return measures * (1 / R + spread / (2 * R2 * R2 * R));
 }
 }  // namespace
+
+double LineSegmentPotential(double t1, double t2, double rho2) {
+    const double r1 = std::sqrt(t1 * t1 + rho2), r2 = std::sqrt(t2 * t2 + rho2);
+    const double s1 = t1 >= 0 ? t1 + r1 : rho2 / (r1 - t1), s2 = t2 >= 0 ? t2 + r2 : rho2 / (r2 - t2);
+    return std::log(s2 / s1);
+}
+
+double CuboidPotential(const double lo[3], const double hi[3]) {
+    double s = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k) {
+                // + for an odd count of upper ends (three upper ends +, three lower -).
+                const double sign = (i + j + k) % 2 == 1 ? 1 : -1;
+                s += sign * CuboidCorner(i ? hi[0] : lo[0], j ? hi[1] : lo[1], k ? hi[2] : lo[2]);
+            }
+    return s;
+}
 
 double RectanglePotential(double x1, double x2, double y1, double y2, double z) {
     // A point in the rectangle's plane but for rounding lies in it (no arctangent).

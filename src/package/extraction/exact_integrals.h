@@ -3,6 +3,16 @@
 // solvers use where two panels or two filaments lie close together (and for a
 // panel or filament with itself), where the value at the centres is far off.
 
+// The integral of 1/sqrt(t² + rho2) for t from t1 to t2: the potential of a
+// uniform unit line charge along a line at distance sqrt(rho2), its ends t1
+// and t2 measured from the foot of the point. Each end is taken in the form
+// that does not cancel (t + R = rho2 / (R - t) where t is negative).
+double LineSegmentPotential(double t1, double t2, double rho2);
+
+// The integral of 1/r over the box [lo[0], hi[0]] x [lo[1], hi[1]] x [lo[2],
+// hi[2]] seen from the origin: the potential of a uniform unit volume charge.
+double CuboidPotential(const double lo[3], const double hi[3]);
+
 // The integral of 1/r over the rectangle [x1, x2] x [y1, y2] of the plane z = 0
 // seen from the point (0, 0, z): the potential of a unit surface charge,
 // without the 1/(4 pi eps).

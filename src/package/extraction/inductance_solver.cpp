@@ -173,23 +173,6 @@ constexpr double kGaussWeight[kMostGauss][kMostGauss] = {
     {0.085662246189585173, 0.18038078652406930, 0.23395696728634552, 0.23395696728634552, 0.18038078652406930,
      0.085662246189585173}};
 
-// log(y + sqrt(x² + y² + z²)) with q2 = x² + z², without the cancellation of a negative y.
-double LogPlusR(double y, double q2, double r) { return y >= 0 ? std::log(y + r) : std::log(q2 / (r - y)); }
-
-// The threefold antiderivative of 1/r: its difference over the eight corners
-// of a box (corner coordinates taken from the point) is the integral of 1/r
-// over the box, the potential of a uniform unit density there.
-double PrismCorner(double x, double y, double z) {
-    const double x2 = x * x, y2 = y * y, z2 = z * z, r = std::sqrt(x2 + y2 + z2);
-    double f = 0;
-    if (x != 0 && y != 0) f += x * y * LogPlusR(z, x2 + y2, r);
-    if (y != 0 && z != 0) f += y * z * LogPlusR(x, y2 + z2, r);
-    if (z != 0 && x != 0) f += z * x * LogPlusR(y, z2 + x2, r);
-    if (x != 0 && y != 0 && z != 0)
-        f -= (x2 * std::atan(y * z / (x * r)) + y2 * std::atan(z * x / (y * r)) + z2 * std::atan(x * y / (z * r))) / 2;
-    return f;
-}
-
 // Coordinates along a box's axes of a point, from the box's centre.
 struct Local {
     double v[3];
@@ -211,15 +194,7 @@ double BoxPotential(const CurrentBox& b, const VectorType& p) {
         if (std::fabs(lo[k]) < tiny) lo[k] = 0;
         if (std::fabs(hi[k]) < tiny) hi[k] = 0;
     }
-    double s = 0;
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j)
-            for (int k = 0; k < 2; ++k) {
-                // + for an odd count of upper ends (three upper ends +, three lower -).
-                const double sign = (i + j + k) % 2 == 1 ? 1 : -1;
-                s += sign * PrismCorner(i ? hi[0] : lo[0], j ? hi[1] : lo[1], k ? hi[2] : lo[2]);
-            }
-    return s;
+    return CuboidPotential(lo, hi);
 }
 
 // The parameter of the ellipse with foci -h and h through the point x + iy:
@@ -239,14 +214,6 @@ int GaussPointsFor(double rho) {
     for (int n = 1; n <= kMostGauss; ++n, power *= fall)
         if (power <= kInnerRho) return n;
     return 0;
-}
-
-// The integral of 1/|q - y| for y along a segment from a to b on a line at
-// distance d from q (a and b measured along the line from q's foot), without
-// the cancellation of a segment behind the foot.
-double LineIntegral(double a, double b, double d2) {
-    if (a + b >= 0) return std::log((b + std::sqrt(b * b + d2)) / (a + std::sqrt(a * a + d2)));
-    return std::log((-a + std::sqrt(a * a + d2)) / (-b + std::sqrt(b * b + d2)));
 }
 
 // The integral of 1/r over one box seen from points of another: exact along
@@ -277,7 +244,7 @@ public:
             const double y = q.v[j] - b_.half[j] * kGaussNode[nj - 1][i];
             for (int l = 0; l < nk; ++l) {
                 const double z = q.v[k] - b_.half[k] * kGaussNode[nk - 1][l];
-                sum += kGaussWeight[nj - 1][i] * kGaussWeight[nk - 1][l] * LineIntegral(a, e, y * y + z * z);
+                sum += kGaussWeight[nj - 1][i] * kGaussWeight[nk - 1][l] * LineSegmentPotential(a, e, y * y + z * z);
             }
         }
         return 4 * b_.half[j] * b_.half[k] * sum;

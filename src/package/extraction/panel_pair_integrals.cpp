@@ -26,12 +26,7 @@ namespace {
 // The integral of 1/r over a line from -l/2 to l/2 along x seen from the point
 // (x, rho) (rho > 0: its distance from the line).
 double LinePotential(double l, double x, double rho) {
-    // log((t2 + R2) / (t1 + R1)) over the ends t1 = -l/2 - x, t2 = l/2 - x, with
-    // t + R = rho² / (R - t) where t is negative.
-    const double t1 = -l / 2 - x, t2 = l / 2 - x, rho2 = rho * rho;
-    const double r1 = std::sqrt(t1 * t1 + rho2), r2 = std::sqrt(t2 * t2 + rho2);
-    const double s1 = t1 >= 0 ? t1 + r1 : rho2 / (r1 - t1), s2 = t2 >= 0 ? t2 + r2 : rho2 / (r2 - t2);
-    return std::log(s2 / s1);
+    return LineSegmentPotential(-l / 2 - x, l / 2 - x, rho * rho);
 }
 
 }  // namespace

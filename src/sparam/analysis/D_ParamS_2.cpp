@@ -509,7 +509,7 @@ void TFormParamS2::sbSaveClick(const std::string& family, int n) {
     s->Touchstone.FormatData = "DB";
     std::string failure;
     try {
-        if (!s->WriteTouchstone(chosen)) failure = "Error in Touchstone file export.";
+        if (!s->WriteTouchstone(chosen)) failure = TouchstoneExportError;
     } catch (const RudeviError& e) {
         failure = TouchstoneExportFailure(e);
     }

@@ -11,7 +11,7 @@ namespace {
 template <typename Write>
 std::string Saved(Write write) {
     try {
-        return write() ? std::string() : std::string("Error in Touchstone file export.");
+        return write() ? std::string() : std::string(TouchstoneExportError);
     } catch (const RudeviError& e) {
         return TouchstoneExportFailure(e);
     }
@@ -20,7 +20,7 @@ std::string Saved(Write write) {
 }  // namespace
 
 std::string TouchstoneExportFailure(const std::exception& e) {
-    const std::string lead = "Error in Touchstone file export.";
+    const std::string lead = TouchstoneExportError;
     if (const auto* io = dynamic_cast<const InOutError*>(&e)) return lead + " " + NotSavedSentence(*io);
     return lead + " " + e.what();
 }

@@ -55,6 +55,8 @@ std::string SaveExtractionTouchstone(SParamMatrix& source, const std::string& ch
 // written, otherwise the refusal as SaveExtractionTouchstone gives it.
 std::string SaveMixedModeTouchstone(SParamMatrix& source, const std::string& chosen, const std::string& fileText);
 
+// A Touchstone export that failed, alone or followed by why.
+inline constexpr const char* TouchstoneExportError = "Error in Touchstone file export.";
 // The window's text for a Touchstone export that failed: "Error in Touchstone
 // file export." followed by why (the folder cannot be written, the file is
 // read-only, a value that is no finite number), so the user can mend it.

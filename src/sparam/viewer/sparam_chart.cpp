@@ -218,27 +218,28 @@ ChartProblem SParamChart::DrawCartesian(CanvasPort& c, const SParamChartInput& i
     } else {
         if (!bounds) return ChartProblem::Scale;
         // A linear axis follows the data (whole grid steps around it); a pair
-        // within round-off of one value spans as one value does.
-        // One frequency (or one value) gets the plot kit's window around it.
-        if (in.XLog && DataXMin > 0 && !IsSpreadPair(DataXMin, DataXMax)) {
-            const AxisScale x = AutoLogAxis(DataXMin, DataXMax);
-            AxisXMin = x.WindowMin;
-            AxisXMax = x.WindowMax;
-        } else if (in.XLog) {
-            AxisXMin = FloorDecade(DataXMin, SignMode(DataXMin));
-            AxisXMax = CeilDecade(DataXMax, SignMode(DataXMax));
+        // within round-off of one value spans as one value does. A log axis
+        // takes the decades that hold the data, and one frequency (or one
+        // value) the plot kit's window around it.
+        const auto logWindow = [](double lo, double hi, double& min, double& max) {
+            if (lo > 0 && !IsSpreadPair(lo, hi)) {
+                const AxisScale a = AutoLogAxis(lo, hi);
+                min = a.WindowMin;
+                max = a.WindowMax;
+            } else {
+                min = FloorDecade(lo, SignMode(lo));
+                max = CeilDecade(hi, SignMode(hi));
+            }
+        };
+        if (in.XLog) {
+            logWindow(DataXMin, DataXMax, AxisXMin, AxisXMax);
         } else {
             const AxisScale x = AutoLinearAxis(DataXMin, DataXMax);
             AxisXMin = x.WindowMin;
             AxisXMax = x.WindowMax;
         }
-        if (in.YLog && DataYMin > 0 && !IsSpreadPair(DataYMin, DataYMax)) {
-            const AxisScale y = AutoLogAxis(DataYMin, DataYMax);
-            AxisYMin = y.WindowMin;
-            AxisYMax = y.WindowMax;
-        } else if (in.YLog) {
-            AxisYMin = FloorDecade(DataYMin, SignMode(DataYMin));
-            AxisYMax = CeilDecade(DataYMax, SignMode(DataYMax));
+        if (in.YLog) {
+            logWindow(DataYMin, DataYMax, AxisYMin, AxisYMax);
         } else if (!IsSpreadPair(DataYMin, DataYMax)) {
             const AxisScale y = AutoLinearAxis(DataYMin, DataYMax);
             AxisYMin = y.WindowMin;

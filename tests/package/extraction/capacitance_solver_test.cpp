@@ -376,8 +376,6 @@ TDynamicMatrix Overhang(double from) {
     AddBar(p, 2, {from, 0, 0.23}, {from + 3.2, 0, 0.23}, 0.1, 0.02);
     return Capacitance(p, 1, true, "0");
 }
-// A 24 um bond wire 2 mm long crossing a 0.2 x 0.1 mm lead 3 mm long at right
-// angles `clearance` mm above it, the lead 0.3 mm over ground.
 // Bars 1.5 x 0.1 x 0.03 mm side by side 0.05 mm apart, the second slid along
 // by `by`.
 TDynamicMatrix SlidBeside(double by) {
@@ -387,6 +385,8 @@ TDynamicMatrix SlidBeside(double by) {
     AddBar(p, 2, {by, 0.15, 0.015}, {by + 1.5, 0.15, 0.015}, 0.1, 0.03);
     return Capacitance(p, 1, true, "0.2");
 }
+// A 24 um bond wire 2 mm long crossing a 0.2 x 0.1 mm lead 3 mm long at right
+// angles `clearance` mm above it, the lead 0.3 mm over ground.
 TDynamicMatrix WireOver(double clearance) {
     PackageState p;
     ResetLeads(p, 2);
