@@ -99,9 +99,11 @@ namespace {
 // meets the same near pairs in the same order (the pairs near each other,
 // among those near each other or the other's image) and reads them back
 // rather than integrating them again. They are kept summed over runs of
-// consecutive pairs that add to one matrix element, and no more runs than
-// `most` (beyond them the second solve integrates its pairs itself), so that
-// they take at most half the matrix's memory.
+// consecutive pairs that add to one matrix element, with that element, and
+// no more runs than `most` (beyond them the second solve integrates its pairs
+// itself), so that they take at most half the matrix's memory. When every run
+// was kept, the second solve adds them lead pair by lead pair without looking
+// for the near pairs again.
 class NearPairs {
 public:
     struct Element {
@@ -115,11 +117,20 @@ public:
     // it, read back.
     void Start(bool replay) {
         replay_ = replay;
-        if (!replay) values_.clear();
+        if (!replay) {
+            runs_.clear();
+            leadPairRuns_.assign(1, 0);
+            overflow_ = false;
+        }
         run_ = 0;
-        EndLeadPair();
+        leadPair_ = 0;
+        at_ = {};
+        sum_ = 0;
+        open_ = false;
     }
     bool Replaying() const { return replay_; }
+    // Whether every run of the solve with the plane was kept.
+    bool Whole() const { return !overflow_; }
     // With the plane: a near pair's own integral v, adding to the element e.
     void Keep(const Element& e, double v) {
         if (!(e == at_)) {
@@ -135,32 +146,58 @@ public:
         v = 0;
         if (!(e == at_)) {
             at_ = e;
-            kept_ = run_ < values_.size();
-            if (kept_) v = values_[run_];
+            kept_ = run_ < runs_.size();
+            if (kept_) v = runs_[run_].value;
             ++run_;
         }
         return kept_;
     }
+    // Without it, every run kept: adds the next lead pair's runs to M, each to
+    // its element, in the order they were met.
+    void AddLeadPair(SymmetricMatrix& M) {
+        for (std::size_t r = leadPairRuns_[leadPair_]; r < leadPairRuns_[leadPair_ + 1]; ++r) {
+            const Run& k = runs_[r];
+            const bool twice = k.h < 0;
+            const int h = twice ? ~k.h : k.h;
+            M.Row(k.g)[h] += k.value;
+            if (twice) M.Row(h)[k.g] += k.value;
+        }
+        ++leadPair_;
+    }
     // Runs never go on from one lead pair to the next.
     void EndLeadPair() {
-        if (!replay_) Close();
+        if (!replay_) {
+            Close();
+            leadPairRuns_.push_back(runs_.size());
+        }
         at_ = {};
     }
 
 private:
+    // A kept run: its element (h complemented when the sum adds to both
+    // halves of the matrix) and its sum.
+    struct Run {
+        int g = 0, h = 0;
+        double value = 0;
+    };
     void Close() {
         if (!open_) return;
-        if (values_.size() < most_ && values_.size() == run_) values_.push_back(sum_);
+        if (runs_.size() < most_ && runs_.size() == run_)
+            runs_.push_back({at_.g, at_.twice ? ~at_.h : at_.h, sum_});
+        else
+            overflow_ = true;
         ++run_;
         sum_ = 0;
         open_ = false;
     }
     std::size_t most_;
-    std::vector<double> values_;
-    std::size_t run_ = 0;
+    std::vector<Run> runs_;
+    // Lead pair p's runs: leadPairRuns_[p] .. leadPairRuns_[p+1]-1.
+    std::vector<std::size_t> leadPairRuns_;
+    std::size_t run_ = 0, leadPair_ = 0;
     Element at_;
     double sum_ = 0;
-    bool open_ = false, kept_ = false, replay_ = false;
+    bool open_ = false, kept_ = false, replay_ = false, overflow_ = false;
 };
 
 // The stiffness that holds the unknowns of a face of a segment being cut (or
@@ -226,7 +263,9 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
                 }
             // ... then the pairs close together (or close to the other's image)
             // put right (a lead's own pairs once, both ways, for both orders).
-            if (Near(boxes[i], boxes[j]))
+            if (replay && direct->Whole())
+                direct->AddLeadPair(M);
+            else if (Near(boxes[i], boxes[j]))
                 ForNearRuns(runs, mesh.First[i], mesh.First[i + 1], mesh.First[j], mesh.First[j + 1], kNearFactor,
                             ground, twoH, [&](int a, int b) {
                                 if (i == j && b < a) return;
@@ -335,7 +374,8 @@ void ComputeCapacitanceMatrix(const PackageState& package, const CapacitanceMesh
     // own integrals kept for the second take at most half as much.)
     const int unknowns = static_cast<int>(mesh.GroupFirst.size()) - 1;
     SymmetricMatrix M(unknowns);
-    NearPairs direct(static_cast<std::size_t>(unknowns) * static_cast<std::size_t>(unknowns) / 2);
+    // (A kept run takes two matrix elements' room.)
+    NearPairs direct(static_cast<std::size_t>(unknowns) * static_cast<std::size_t>(unknowns) / 4);
     VacuumCapacitance(package, mesh, ground, groundHeight, c0, progress, gauge(0, below ? 500 : 1000), M,
                       below ? &direct : nullptr);
     if (below) {
