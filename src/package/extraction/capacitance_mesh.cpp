@@ -27,7 +27,9 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // keeps its strength over a distance of the order of its length, so that a
 // short bar under a long one draws the charge on it from several sections
 // away). From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
-// the gap changes, and the width w(s) over which the two face each other:
+// the gap changes, and the width w(s) over which the two face each other (on
+// a bar with a band half the gap wide beside it on either side, where the
+// neighbour draws the charge on the faces that run away from it):
 //   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach),
 //   felt = r² / (r + kGentle) x w / (w + g),
 // growing by at most kGrowth per unit of length, at most the whole segment
@@ -35,7 +37,7 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // Where the gap stays the same (parallel neighbours, a tilt of a hair) h is
 // the segment and one piece serves; a gentle change (leads fanning out) is
 // felt far less than an abrupt one (a neighbour's end, a crossing), a
-// narrow facing (side by side, a thin wire) less than a broad one; the last
+// narrow facing (a thin wire) less than a broad one; the last
 // factor lets a neighbour's pull fade to nothing at the reach. A change that
 // falls on the segment's own free end (a neighbour ending where it ends) is
 // its end, not a change of its neighbourhood: it counts by its distance from
@@ -281,7 +283,15 @@ Facing Gap(const Conductor& a, double s, const Conductor& b) {
     const double sine = vec::Norm(vec::Cross(a.body.along, b.body.along));
     const double band = other >= own * sine ? own : other / sine;
     if (!(d > 0)) return {-Size(a.body) - Size(b.body), width, band};
-    return {d - HalfExtent(a.body, n, fa) - HalfExtent(b.body, n, fb), width, band};
+    const double deepA = 2 * HalfExtent(a.body, n, fa), deepB = 2 * HalfExtent(b.body, n, fb);
+    const double gap = d - (deepA + deepB) / 2;
+    // Beside the faces of a bar that look at each other, the neighbour draws
+    // the charge to a band half the gap wide (at most the sections' depth)
+    // on either side, on the faces that run away from it: side by side, a
+    // thin trace's broad faces hold the charge its narrow sides cannot. (A
+    // round segment's surface is one unknown around it.)
+    const double beside = Round(a.typ) ? 0.0 : std::min({deepA, deepB, std::max(gap, 0.0)});
+    return {gap, width + beside, band};
 }
 }  // namespace
 

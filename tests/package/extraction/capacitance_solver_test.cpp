@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -385,6 +386,18 @@ TDynamicMatrix SlidBeside(double by) {
     AddBar(p, 2, {by, 0.15, 0.015}, {by + 1.5, 0.15, 0.015}, 0.1, 0.03);
     return Capacitance(p, 1, true, "0.2");
 }
+// A lead 1.5 x 0.08 x 0.05 mm turned by `degrees` about its middle over a
+// lead 2 x 0.24 x 0.07 mm, 0.05 mm above it, within its footprint up to about
+// 5 degrees (where the panel reference moves C by under 2 % in all), 0.2 mm
+// over ground.
+TDynamicMatrix TiltedWithin(double degrees) {
+    const double t = degrees * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t);
+    PackageState p;
+    ResetLeads(p, 2);
+    AddBar(p, 1, {0, 0, 0.035}, {2, 0, 0.035}, 0.24, 0.07);
+    AddBar(p, 2, {1 - 0.75 * c, -0.75 * s, 0.145}, {1 + 0.75 * c, 0.75 * s, 0.145}, 0.08, 0.05);
+    return Capacitance(p, 1, true, "0.2");
+}
 // A 24 um bond wire 2 mm long crossing a 0.2 x 0.1 mm lead 3 mm long at right
 // angles `clearance` mm above it, the lead 0.3 mm over ground.
 TDynamicMatrix WireOver(double clearance) {
@@ -407,7 +420,9 @@ TDynamicMatrix WireOver(double clearance) {
 // the upper lead's charge over the crossing went from a piece of its own to
 // a bound between two halves, C11 fell 2 % in one step and |C12| then grew.
 TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
-    enum class Apart { No, Mutual, All };  // a step moves the conductors apart: which never grow
+    // A step moves the conductors apart (which elements never grow), or along
+    // each other (C12 shifts steadily), or turns one in place.
+    enum class Apart { No, Mutual, All, Turned };
     const struct {
         const char* what;
         std::function<TDynamicMatrix(double)> solve;
@@ -429,6 +444,7 @@ TEST(CapacitanceSolver, SweepsMoveTheCapacitanceWithoutAStep) {
          {0.0166, 0.039, 0.0205}, Apart::Mutual},
         // (|C12| falls by up to 2.2 % a step as the overlap shrinks.)
         {"slide of a bar side by side (mm)", SlidBeside, 0, 1.2, 0.01, {0.005, 0.025, 0.005}, Apart::No},
+        {"tilt within the footprint (degrees)", TiltedWithin, 0, 5, 0.5, {0.01, 0.01, 0.01}, Apart::Turned},
     };
     for (const auto& s : sweeps) {
         SCOPED_TRACE(s.what);
