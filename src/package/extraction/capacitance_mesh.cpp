@@ -189,8 +189,11 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
     // the parts across each broad face of a piece, held to one density by a
     // stiffness (1 - freedom) / freedom, from very stiff as the cut begins to
     // none once it is free.
+    // (A set for each face and each part across a broad face: the parts are
+    // held to one density along the segment by the freedom along it, and
+    // across its width by that across.)
     const bool cut = !pieces.empty() && pieces.front().fine;
-    const int faceSets = cut ? out.NewSets(4, pieces.front().freedom) : -1;
+    const int faceSets = cut ? out.NewSets(4 * kMostAcross, pieces.front().freedom) : -1;
     for (const ChargePiece& piece : pieces) {
         const int partSets = piece.Unknowns(t.typ) > 4 ? out.NewSets(2, piece.freedomAcross) : -1;
         const int broad = BroadStrips(piece.across) * refine;
@@ -221,7 +224,8 @@ void MeshSegment(PanelSink& out, LeadSegmentType& t, const SegmentBody& body, co
             const int n = f == 1 || f == 3 ? broad : strips, part = n / across;
             for (int u = 0; u < across; ++u) {
                 if (f == 0 || unknowns > 1)
-                    out.NewGroup({faceSets < 0 ? -1 : faceSets + f, partSets < 0 || across == 1 ? -1 : partSets + f / 2});
+                    out.NewGroup({faceSets < 0 ? -1 : faceSets + f * kMostAcross + u,
+                                  partSets < 0 || across == 1 ? -1 : partSets + f / 2});
                 // A cell's strips of the face (of the part) together.
                 for (std::size_t k = 0; k < faces[f].size(); ++k) {
                     const int q = static_cast<int>(k % static_cast<std::size_t>(n));
@@ -369,8 +373,10 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     // gap it follows (as 16 steps along it find it), and its integral of 1/h
     // from the start to each node (empty without neighbours).
     std::vector<double> h, gap, facing, band, nearest;
-    // The parts across each broad face of a cut segment.
+    // The parts across each broad face of a cut segment, and how close a
+    // neighbour comes to a segment against the width of its broad faces.
     std::vector<int> across(items.size(), kLeastAcross);
+    std::vector<double> closeness(items.size(), 0.0);
     const auto integral = [&](std::size_t x, std::vector<double>& sum) {
         const Conductor& A = items[x];
         const double L = A.body.length;
@@ -439,7 +445,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 // (The band a narrower neighbour draws the charge to: its own
                 // width and a gap on either side.)
                 if (gap[k] < reach) {
-                    const double parts = std::ceil(A.body.WidthAt(k * ds / L) / (band[k] + 2 * std::max(gap[k], 0.0)));
+                    const double width = A.body.WidthAt(k * ds / L);
+                    closeness[x] = std::max(closeness[x], std::clamp(2 * (1 - gap[k] / width), 0.0, 1.0));
+                    const double parts = std::ceil(width / (band[k] + 2 * std::max(gap[k], 0.0)));
                     if (!(parts < kMostAcross)) across[x] = kMostAcross;
                     else across[x] = std::max(across[x], static_cast<int>(parts));
                 }
@@ -468,6 +476,12 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // (Sizes that are no numbers, which the input check refuses, cut nothing.)
         total[x] = sum.empty() || !std::isfinite(sum.back()) ? 0 : sum.back();
     }
+    // A bar in one piece whose neighbour comes closer than the width of its
+    // broad faces holds the parts across them too, free to differ as the
+    // neighbour comes closer, from none at a gap of that width to all at half
+    // of it: side by side, as stacked, the charge gathers at the edge that
+    // faces the neighbour.
+    const auto Close = [&](std::size_t x) { return !Round(items[x].typ) && closeness[x] > 0; };
     std::vector<double> scales(static_cast<std::size_t>(n) + 1, 1.0);
     for (std::size_t first = 0, last = 0; first < items.size(); first = last) {
         std::int64_t own = 0;
@@ -498,7 +512,10 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         const int nc = CapacitanceCellCount(L, lambda), pieceCount = count(total[x], scale);
         SegmentPieces& out = pieces[static_cast<std::size_t>(A.lead)][static_cast<std::size_t>(A.k)];
         if (pieceCount == 1) {
-            out.push_back({0, 1, nc, false});
+            if (Close(x))
+                out.push_back({0, 1, nc, true, across[x], 1, closeness[x]});
+            else
+                out.push_back({0, 1, nc, false});
             continue;
         }
         // The pieces' bounds along the integral of 1/h (the account above the
@@ -531,7 +548,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         }
         bounds.push_back(L);
         const double freedom = std::clamp((J - 1) / kFreeingAlong, 0.0, 1.0),
-                     freedomAcross = std::clamp((J - 1) / kFreeingAcross, 0.0, 1.0);
+                     freedomAcross = std::max(Close(x) ? closeness[x] : 0.0, std::clamp((J - 1) / kFreeingAcross, 0.0, 1.0));
         for (int q = 0; q < pieceCount; ++q)
             out.push_back({bounds[q] / L, bounds[q + 1] / L,
                            static_cast<int>(CellBounds(bounds[q] / L, bounds[q + 1] / L, nc).size()) - 1, true,

@@ -282,12 +282,12 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
                                 const NearPairs::Element e{mesh.group[a], mesh.group[b], twice};
                                 double v = 0;
                                 if (near && !(replay && direct->Kept(e, v))) {
-                                    const double own = PairIntegral(ra, rb, i != j || twice) - (r > 0 ? areas / r : 0);
+                                    const double own = PairIntegral(ra, rb) - (r > 0 ? areas / r : 0);
                                     if (direct && !replay) direct->Keep(e, own);
                                     v += own;
                                 }
                                 if (imageNear) {
-                                    const double image = PairIntegral(ra, Mirror(rb, twoH), i != j || twice);
+                                    const double image = PairIntegral(ra, Mirror(rb, twoH));
                                     v -= r > 0 ? image - areas / std::sqrt(ri2) : image;
                                 }
                                 M.Row(mesh.group[a])[mesh.group[b]] += v;
@@ -296,8 +296,8 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
             if (direct) direct->EndLeadPair();
             if (progress) progress(++done, pairs);
         }
-    // The sums of a pair of different leads were taken one way only; the self
-    // sums both ways (the Gauss points make them differ a little).
+    // The sums of a pair of different leads were taken one way only; a lead's
+    // own went into both halves (the same sums added in other orders).
     for (int i = 1; i <= n; ++i)
         for (int j = i; j <= n; ++j)
             for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g)

@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace {
 // Boxes farther apart than this many times their largest side are integrated
 // by the expansion about their centres.
 constexpr double kFarSides = 20;
 
+// The rounding error of the perpendicular panels' corner sum over the unit
+// rounding times the cube of its farthest corner, with a margin (at most 5.3
+// over 800000 random pairs of sides 1 to 1/60 within 20 sides).
+constexpr double kRoundingGrowth = 6;
+
 // log(y + sqrt(x² + y² + z²)) without the cancellation of a negative y.
-double LogSum(double y, double q2, double r) {
+template <class Real>
+Real LogSum(Real y, Real q2, Real r) {
     if (y >= 0) return std::log(y + r);
     return std::log(q2 / (r - y));  // y + r = (x² + z²) / (r - y)
 }
@@ -81,6 +89,29 @@ double PlaneCorner(double x, double y, double z) {
     return f;
 }
 
+// The fourfold antiderivative of 1/r over a rectangle in the plane z = 0 and
+// one in a plane normal to x (the mixed derivative of HoerLove in x and z,
+// less terms the differences take away): its first difference in x, second in
+// y and first in z over the corners is the integral of 1/r over the pair.
+template <class Real>
+Real PerpendicularCorner(Real x, Real y, Real z) {
+    const Real x2 = x * x, y2 = y * y, z2 = z * z, r = std::sqrt(x2 + y2 + z2);
+    Real f = -x * z * r / 3;
+    if (z != 0) f += z * (3 * y2 - z2) / 6 * LogSum(x, y2 + z2, r);
+    if (x != 0 && z != 0) f += x * y * z * LogSum(y, x2 + z2, r);
+    if (x != 0) f += x * (3 * y2 - x2) / 6 * LogSum(z, x2 + y2, r);
+    // -(3 x² y atan(yz/(xr)) + y³ atan(xz/(yr)) + 3 y z² atan(xy/(zr))) / 6,
+    // whose three arctangents add up to pi/2 times the sign of x y z: the
+    // middle one spared. (All vanish where x, y or z does.)
+    if (x != 0 && y != 0 && z != 0) {
+        const Real turn = (x > 0) == (z > 0) ? std::fabs(y) : -std::fabs(y);  // y times the sign of x y z
+        f += (y * ((y2 - 3 * x2) * std::atan(y * z / (x * r)) + (y2 - 3 * z2) * std::atan(x * y / (z * r))) -
+              std::numbers::pi_v<Real> / 2 * y2 * turn) /
+             6;
+    }
+    return f;
+}
+
 // The four differences of the interval ends along an axis between an interval
 // [0, a] and one [lo, lo + d], whose signs are kEndSign; those that are zero
 // but for rounding (against the geometry's scale) taken as zero.
@@ -91,6 +122,19 @@ Ends EndDifferences(double lo, double a, double d, long double scale) {
     for (long double& v : q)
         if (std::fabs(v) < 1e-12L * scale) v = 0;
     return q;
+}
+
+// The sum of PerpendicularCorner over the corners in Real precision: x from u
+// and z from w (each its upper end and its lower), y from v (EndDifferences).
+template <class Real>
+Real PerpendicularCornerSum(const long double u[2], const Ends& v, const long double w[2]) {
+    Real s = 0;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 2; ++k)
+                s += (i == k ? 1 : -1) * kEndSign[j] *
+                     PerpendicularCorner(static_cast<Real>(u[i]), static_cast<Real>(v[j]), static_cast<Real>(w[k]));
+    return s;
 }
 
 // The integral of 1/r over two bodies far apart, from the offset (X, Y, Z) of
@@ -166,4 +210,33 @@ double ParallelRectanglePairIntegral(double a1, double a2, double b1, double b2,
         for (int j = 0; j < 4; ++j)
             s += kEndSign[i] * kEndSign[j] * PlaneCorner(static_cast<double>(qx[i]), static_cast<double>(qy[j]), h);
     return s;
+}
+
+double PerpendicularRectanglePairIntegral(double a1, double a2, double b2, double b3, double x, double y, double z) {
+    // Far apart the 16 terms cancel to nothing as the boxes' do. (B has no
+    // extent along x, A none along z.)
+    const double side = std::max({a1, a2, b2, b3});
+    if (x * x + y * y + z * z > kFarSides * kFarSides * side * side)
+        return CentreExpansion(x, y, z, a1 * a2 * b2 * b3, a1 * a1 / 12, (a2 * a2 + b2 * b2) / 12, b3 * b3 / 12);
+    // In units of the largest side, where the logarithms stay of order one
+    // (the change of unit adds only terms the differences take away), with
+    // the ends that are zero but for rounding taken as zero.
+    const long double unit = side;
+    const long double scale = std::max({a1, a2, b2, b3, std::fabs(x), std::fabs(y), std::fabs(z)}) / unit;
+    const auto inUnits = [&](long double t) { return std::fabs(t / unit) < 1e-12L * scale ? 0 : t / unit; };
+    const long double u[2] = {inUnits(x + a1 / 2.0L), inUnits(x - a1 / 2.0L)},
+                      w[2] = {inUnits(z + b3 / 2.0L), inUnits(z - b3 / 2.0L)};
+    Ends v = EndDifferences(y + (a2 - b2) / 2, a2, b2, scale * unit);
+    for (long double& t : v) t /= unit;
+    const long double volume = unit * unit * unit;
+    // The terms are of the order of the cube of the farthest corner; where
+    // their sum keeps fewer than ten of double's digits (thin panels a few
+    // lengths apart), it is taken in extended precision.
+    const double reach = std::sqrt(std::max(u[0] * u[0], u[1] * u[1]) +
+                                   std::max({v[0] * v[0], v[1] * v[1], v[2] * v[2], v[3] * v[3]}) +
+                                   std::max(w[0] * w[0], w[1] * w[1]));
+    const double s = PerpendicularCornerSum<double>(u, v, w);
+    if (std::fabs(s) * 1e-10 >= kRoundingGrowth * std::numeric_limits<double>::epsilon() * reach * reach * reach)
+        return static_cast<double>(s * volume);
+    return static_cast<double>(PerpendicularCornerSum<long double>(u, v, w) * volume);
 }

@@ -28,6 +28,17 @@ double RectanglePotential(double x1, double x2, double y1, double y2, double z);
 // apart (20 times their largest side) by the expansion about their centres.
 double ParallelRectanglePairIntegral(double a1, double a2, double b1, double b2, double x, double y, double z);
 
+// The integral of 1/|r - r'| over r in the rectangle of sides a1 (along x)
+// and a2 (along y) centred at the origin of the plane z = 0, and r' in the
+// rectangle of sides b2 (along y) and b3 (along z) centred at (x, y, z) in the
+// plane through that point normal to x: two perpendicular panels with
+// parallel edges (a bar's adjacent faces, a lead's face and a crossing
+// lead's side), without the 1/(4 pi eps). Its 16 terms are summed in double
+// precision while that keeps ten digits, in extended precision where they
+// cancel more (thin panels a few lengths apart); far apart (20 times their
+// largest side) by the expansion about their centres.
+double PerpendicularRectanglePairIntegral(double a1, double a2, double b2, double b3, double x, double y, double z);
+
 // The integral of 1/|r - r'| over r in the box [0, a] x [0, b] x [0, l1] and r'
 // in the box [E, E + d] x [P, P + c] x [l3, l3 + l2] (both boxes with their
 // edges along the axes): the mutual partial inductance of two parallel bars

@@ -78,18 +78,11 @@ double PointsPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q) {
 }
 
 // The double integral of 1/r over the panels a and q by the exact potential of
-// q at the Gauss points of a (and of a at those of q when bothWays: the sums
-// of two different leads are taken one way only and must not depend on which
-// comes first).
-double PotentialPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, bool bothWays) {
+// q at the Gauss points of a.
+double PotentialPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q) {
     double sum = 0;
     for (int i = 0; i < ga.n; ++i) sum += Potential(q, ga.p[i]);
-    sum *= a.s1 * a.s2 / ga.n;
-    if (!bothWays) return sum;
-    const GaussSet gq = GaussPoints(q);
-    double back = 0;
-    for (int j = 0; j < gq.n; ++j) back += Potential(a, gq.p[j]);
-    return (sum + back * q.s1 * q.s2 / gq.n) / 2;
+    return sum * a.s1 * a.s2 / ga.n;
 }
 
 // 0 below 0, 1 above 1, and a cubic between with no kink at either end.
@@ -98,43 +91,76 @@ double Smoothstep(double t) {
     return t * t * (3 - 2 * t);
 }
 
-// How q lies against a: whether q's first side runs along a's second (and its
-// second along a's first), the cosines of the angles between the sides so
-// matched, and the cosine of the larger angle.
+// How q lies against a: the axis of a (its first side, its second, its
+// normal) that each side of q runs nearest (two different axes), the cosines
+// of the angles between them, and the cosine of the larger angle. Both sides
+// along a's sides: q lies parallel to a; one along a's normal: perpendicular.
 struct Alignment {
-    bool swap = false;
+    int axis1 = 0, axis2 = 1;
     double u = 1, v = 1, cosine = 1;
 };
+std::array<Vec, 3> Axes(const Rect& a) { return {a.e1, a.e2, Cross(a.e1, a.e2)}; }
 Alignment AlignmentOf(const Rect& a, const Rect& q) {
-    const double c11 = Dot(q.e1, a.e1), c12 = Dot(q.e1, a.e2);
+    const std::array<Vec, 3> axes = Axes(a);
+    std::array<double, 3> c1{}, c2{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        c1[k] = Dot(q.e1, axes[k]);
+        c2[k] = Dot(q.e2, axes[k]);
+    }
+    // The two different axes whose cosines are largest together: each side's
+    // nearest, or where both are nearest one axis, the better of either side
+    // taking its second nearest.
+    const auto order = [](const std::array<double, 3>& c, int& first, int& second) {
+        first = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(c[static_cast<std::size_t>(k)]) > std::fabs(c[static_cast<std::size_t>(first)])) first = k;
+        second = first == 0 ? 1 : 0;
+        for (int k = 0; k < 3; ++k)
+            if (k != first && std::fabs(c[static_cast<std::size_t>(k)]) > std::fabs(c[static_cast<std::size_t>(second)]))
+                second = k;
+    };
+    int f1 = 0, s1 = 0, f2 = 0, s2 = 0;
+    order(c1, f1, s1);
+    order(c2, f2, s2);
+    const auto at = [](const std::array<double, 3>& c, int k) { return std::fabs(c[static_cast<std::size_t>(k)]); };
     Alignment m;
-    m.swap = std::fabs(c12) > std::fabs(c11);
-    m.u = m.swap ? c12 : c11;
-    m.v = Dot(q.e2, m.swap ? a.e1 : a.e2);
+    m.axis1 = f1;
+    m.axis2 = f2;
+    if (f1 == f2) {
+        if (std::min(at(c1, f1), at(c2, s2)) >= std::min(at(c1, s1), at(c2, f2)))
+            m.axis2 = s2;
+        else
+            m.axis1 = s1;
+    }
+    m.u = c1[static_cast<std::size_t>(m.axis1)];
+    m.v = c2[static_cast<std::size_t>(m.axis2)];
     m.cosine = std::min(std::fabs(m.u), std::fabs(m.v));
     return m;
 }
-// The panel q turned about its centre to lie parallel to a with its edges
-// along a's (each side of q along the side of a nearest its direction).
-Rect TurnedParallel(const Rect& a, Rect q, const Alignment& m) {
-    q.e1 = (m.u < 0 ? -1.0 : 1.0) * (m.swap ? a.e2 : a.e1);
-    q.e2 = (m.v < 0 ? -1.0 : 1.0) * (m.swap ? a.e1 : a.e2);
+// The panel q turned about its centre to lie with its sides along the axes
+// of a nearest them.
+Rect Turned(const Rect& a, Rect q, const Alignment& m) {
+    const std::array<Vec, 3> axes = Axes(a);
+    q.e1 = (m.u < 0 ? -1.0 : 1.0) * axes[static_cast<std::size_t>(m.axis1)];
+    q.e2 = (m.v < 0 ? -1.0 : 1.0) * axes[static_cast<std::size_t>(m.axis2)];
     return q;
 }
 
-// The exact double integrals of parallel pairs met lately, by their sides and
-// offsets (in units of kPairQuantum mm, taken to one order: the integral is
-// the same for the pair swapped, mirrored along an axis, or with both panels'
-// axes swapped). The panels of a segment repeat along it, and so do their
-// pairs (with their images): a pair is worked out once and looked up while
-// its neighbours come by, in a table of kRecentPairs slots small enough to
-// stay in the cache (a newcomer takes its slot over). The value is the key's
-// own, so that it does not depend on which pair came first.
+// The exact double integrals of aligned pairs met lately, by their kind
+// (parallel or perpendicular), sides and offsets (in units of kPairQuantum
+// mm, taken to one order: a parallel pair's integral is the same for the pair
+// swapped, mirrored along an axis, or with both panels' axes swapped; a
+// perpendicular one's mirrored along any axis). The panels of a segment
+// repeat along it, and so do their pairs (with their images): a pair is
+// worked out once and looked up while its neighbours come by, in a table of
+// kRecentPairs slots small enough to stay in the cache (a newcomer takes its
+// slot over). The value is the key's own, so that it does not depend on
+// which pair came first.
 constexpr double kPairQuantum = 1e-10;
 constexpr std::size_t kRecentPairs = 1 << 16;
-using PairKey = std::array<std::int64_t, 7>;
+using PairKey = std::array<std::int64_t, 8>;
 std::size_t PairSlot(const PairKey& k) {
-    // (splitmix64 over the seven values)
+    // (splitmix64 over the eight values)
     std::uint64_t h = 0;
     for (std::int64_t v : k) {
         h = (h ^ static_cast<std::uint64_t>(v)) + 0x9e3779b97f4a7c15u;
@@ -144,89 +170,116 @@ std::size_t PairSlot(const PairKey& k) {
     }
     return static_cast<std::size_t>(h % kRecentPairs);
 }
-double ParallelRectanglesOnce(double a1, double a2, double b1, double b2, double x, double y, double z) {
-    const auto units = [](double v) { return static_cast<std::int64_t>(std::llround(std::fabs(v) / kPairQuantum)); };
-    PairKey k{units(a1), units(a2), units(b1), units(b2), units(x), units(y), units(z)};
-    if (std::pair{k[2], k[3]} < std::pair{k[0], k[1]}) {
-        std::swap(k[0], k[2]);
-        std::swap(k[1], k[3]);
-    }
-    if (std::tuple{k[1], k[0], k[3], k[2]} < std::tuple{k[0], k[1], k[2], k[3]}) {
-        std::swap(k[0], k[1]);
-        std::swap(k[2], k[3]);
-        std::swap(k[4], k[5]);
-    }
+std::int64_t Units(double v) { return static_cast<std::int64_t>(std::llround(std::fabs(v) / kPairQuantum)); }
+double Millimetres(std::int64_t u) { return static_cast<double>(u) * kPairQuantum; }
+// The integral for the key k, worked out by `exact` from its millimetres when
+// the table does not hold it.
+template <class Exact>
+double Once(const PairKey& k, Exact exact) {
     struct Slot {
-        PairKey key{-1, -1, -1, -1, -1, -1, -1};
+        PairKey key{-1, -1, -1, -1, -1, -1, -1, -1};
         double value = 0;
     };
     thread_local std::vector<Slot> recent(kRecentPairs);
     Slot& slot = recent[PairSlot(k)];
-    if (slot.key == k) return slot.value;
-    const auto mm = [](std::int64_t u) { return static_cast<double>(u) * kPairQuantum; };
+    bool same = true;
+    for (std::size_t i = 0; i < k.size() && same; ++i) same = slot.key[i] == k[i];
+    if (same) return slot.value;
     slot.key = k;
-    slot.value = ParallelRectanglePairIntegral(mm(k[0]), mm(k[1]), mm(k[2]), mm(k[3]), mm(k[4]), mm(k[5]), mm(k[6]));
+    slot.value = exact(Millimetres(k[1]), Millimetres(k[2]), Millimetres(k[3]), Millimetres(k[4]), Millimetres(k[5]),
+                       Millimetres(k[6]), Millimetres(k[7]));
     return slot.value;
 }
+double ParallelRectanglesOnce(double a1, double a2, double b1, double b2, double x, double y, double z) {
+    PairKey k{0, Units(a1), Units(a2), Units(b1), Units(b2), Units(x), Units(y), Units(z)};
+    if (std::pair{k[3], k[4]} < std::pair{k[1], k[2]}) {
+        std::swap(k[1], k[3]);
+        std::swap(k[2], k[4]);
+    }
+    if (std::tuple{k[2], k[1], k[4], k[3]} < std::tuple{k[1], k[2], k[3], k[4]}) {
+        std::swap(k[1], k[2]);
+        std::swap(k[3], k[4]);
+        std::swap(k[5], k[6]);
+    }
+    return Once(k, ParallelRectanglePairIntegral);
+}
 
-// The exact double integral of 1/r over a and a panel p parallel to it with
-// its edges along a's.
-double ParallelPairIntegral(const Rect& a, const Rect& p) {
+// The exact double integral of 1/r over a and a panel p whose sides run along
+// a's axes (AlignmentOf): parallel to a, or perpendicular.
+double AlignedPairIntegral(const Rect& a, const Rect& p, const Alignment& m) {
+    const std::array<Vec, 3> axes = Axes(a);
     const Vec d = p.c + (-1) * a.c;
-    const bool swap = std::fabs(Dot(p.e1, a.e2)) > std::fabs(Dot(p.e1, a.e1));
-    return ParallelRectanglesOnce(a.s1, a.s2, swap ? p.s2 : p.s1, swap ? p.s1 : p.s2, Dot(d, a.e1), Dot(d, a.e2),
-                                  Dot(d, Cross(a.e1, a.e2)));
+    // p's side along each of a's axes (0 along the one it has none along).
+    double side[3] = {0, 0, 0};
+    side[m.axis1] = p.s1;
+    side[m.axis2] = p.s2;
+    const double along[3] = {Dot(d, axes[0]), Dot(d, axes[1]), Dot(d, axes[2])};
+    if (m.axis1 != 2 && m.axis2 != 2)
+        return ParallelRectanglesOnce(a.s1, a.s2, side[0], side[1], along[0], along[1], along[2]);
+    // Perpendicular: p's plane normal to a's axis `normal`, the other of a's
+    // sides running along p too.
+    const int normal = side[0] == 0 ? 0 : 1, other = 1 - normal;
+    const double as[2] = {a.s1, a.s2};
+    PairKey k{1, Units(as[normal]), Units(as[other]), Units(side[other]), Units(side[2]), Units(along[normal]),
+              Units(along[other]), Units(along[2])};
+    return Once(k, PerpendicularRectanglePairIntegral);
 }
 
 // The double integral of 1/r over the panels a and q, by the distance r of
-// their centres against the larger diagonal D and by the angle between them.
-// Parallel panels with parallel edges (two of one face, facing faces,
-// parallel leads and the images of these) are integrated exactly within D;
-// from there the Gauss points take over, in full from kPointsFrom D. A panel q
-// at a small angle to a is taken as the exact value for q turned parallel,
-// put right by the difference of q's exact potential at a's Gauss points as
-// it lies and turned; from kAlignedCosine to kTurnedCosine (of the angle) it
-// goes over to the rules of panels at larger angles (perpendicular faces):
-// the exact potential of q at the Gauss points of a within D, the Gauss
-// points beyond. No distance or angle switches the rule for panels near
-// parallel: the exact integrals and the direct and image pairs stay alike
-// as the geometry moves.
+// their centres against the larger diagonal D and by how q lies against a.
+// Panels whose edges run along each other's, parallel or perpendicular (two
+// of one face, a bar's adjacent faces, facing faces, parallel leads, a lead's
+// side over a crossing lead's top, and the images of these), are integrated
+// exactly within D; from there the Gauss points take over, in full from
+// kPointsFrom D. A panel q within kAlignedCosine (of the angle) of such a
+// position is taken as the exact value for q turned into it, put right by
+// the difference of q's exact potential at a's Gauss points as it lies and
+// turned (within 3 degrees this holds to a few parts in a thousand, where
+// the Gauss points alone of two strips 0.03 mm apart erred by 4 %); from
+// kAlignedCosine to kTurnedCosine it goes over to the rules of panels at
+// larger angles: the exact potential of q at the Gauss points of a within D,
+// the Gauss points beyond. No distance or angle switches the rule for panels
+// near alignment: the exact integrals and the direct and image pairs stay
+// alike as the geometry moves.
 constexpr double kExactTo = 1.0;
 constexpr double kPointsFrom = 1.2;
-constexpr double kAlignedCosine = 0.99984769515639127;  // cos 1 degree
-constexpr double kTurnedCosine = 0.99862953475457383;   // cos 3 degrees
+constexpr double kAlignedCosine = 0.99862953475457383;  // cos 3 degrees
+constexpr double kTurnedCosine = 0.99452189536827329;   // cos 6 degrees
 // (Above this cosine a panel is parallel but for rounding: within 1e-6 rad.)
 constexpr double kParallelCosine = 1 - 5e-13;
-// The exact value for q turned parallel to a, put right by the difference of
-// q's exact potential at a's Gauss points as it lies and turned.
-double TurnedPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, const Alignment& m) {
-    const Rect turned = TurnedParallel(a, q, m);
-    const double parallel = ParallelPairIntegral(a, turned);
-    if (m.cosine > kParallelCosine) return parallel;
-    return parallel + PotentialPairIntegral(a, ga, q, false) - PotentialPairIntegral(a, ga, turned, false);
+// The exact value for q turned to lie along a's axes, put right by the
+// difference of q's exact potential at a's Gauss points as it lies and turned.
+// (direct: q's potential at a's Gauss points as it lies, PotentialPairIntegral.)
+double TurnedPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, const Alignment& m, double direct) {
+    const Rect turned = Turned(a, q, m);
+    const double aligned = AlignedPairIntegral(a, turned, m);
+    if (m.cosine > kParallelCosine) return aligned;
+    return aligned + direct - PotentialPairIntegral(a, ga, turned);
 }
 }  // namespace
 
-double PairIntegral(const Rect& a, const Rect& q, bool bothWays) {
+double PairIntegral(const Rect& first, const Rect& second) {
+    // The smaller panel's Gauss points in the other's potential: the same
+    // integral whichever comes first, and the better of the two ways.
+    const bool inOrder = std::tuple{first.s1 * first.s2, first.c.x, first.c.y, first.c.z, first.s1} <=
+                         std::tuple{second.s1 * second.s2, second.c.x, second.c.y, second.c.z, second.s1};
+    const Rect& a = inOrder ? first : second;
+    const Rect& q = inOrder ? second : first;
     const double r = Distance(a.c, q.c), D = std::max(Diagonal(a), Diagonal(q));
     if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
     const Alignment m = AlignmentOf(a, q);
     const GaussSet ga = GaussPoints(a);
     // The rules of panels at larger angles.
-    if (m.cosine <= kTurnedCosine) return r >= D ? PointsPairIntegral(a, ga, q) : PotentialPairIntegral(a, ga, q, bothWays);
+    if (m.cosine <= kTurnedCosine) return r >= D ? PointsPairIntegral(a, ga, q) : PotentialPairIntegral(a, ga, q);
     const double aligned = Smoothstep((m.cosine - kTurnedCosine) / (kAlignedCosine - kTurnedCosine));
     const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
     const double points = r >= D ? PointsPairIntegral(a, ga, q) : 0;
-    double close = 0;
-    if (exact > 0) {
-        close = TurnedPairIntegral(a, ga, q, m);
-        // (q turned to a and a turned to q differ a little: both ways, the mean.)
-        if (bothWays && m.cosine <= kParallelCosine)
-            close = (close + TurnedPairIntegral(q, GaussPoints(q), a, AlignmentOf(q, a))) / 2;
-    }
+    const bool exactlyAligned = m.cosine > kParallelCosine;
+    const double direct = exact > 0 && !exactlyAligned ? PotentialPairIntegral(a, ga, q) : 0;
+    const double close = exact > 0 ? TurnedPairIntegral(a, ga, q, m, direct) : 0;
     const double near = exact * close + (1 - exact) * points;
     if (aligned == 1) return near;
-    return aligned * near + (1 - aligned) * (r >= D ? points : PotentialPairIntegral(a, ga, q, bothWays));
+    return aligned * near + (1 - aligned) * (r >= D ? points : direct);
 }
 
 }  // namespace panels

@@ -2,9 +2,10 @@
 // The integral of 1/r between two rectangular panels of the capacitance
 // mesh (lengths in mm, the result in mm³): at the centres when the panels lie
 // apart, over Gauss points when they lie close, which a centre-point sum
-// between panels up to 40:1 elongated gets badly wrong, and closer still
-// exactly: for parallel panels the closed form of the pair, for others that
-// of a uniformly charged rectangle at the Gauss points of the other.
+// between panels up to 40:1 elongated gets badly wrong, and closer still by
+// the closed forms: of the pair where its edges run along each other's
+// (parallel panels, or perpendicular ones), and otherwise that of a
+// uniformly charged rectangle at the Gauss points of the other.
 
 namespace panels {
 
@@ -35,9 +36,8 @@ double Distance(Vec a, Vec b);
 // The integral of 1/r over the panel q seen from the point p.
 double Potential(const Rect& q, Vec p);
 
-// The double integral of 1/r over the panels a and q (bothWays: the same
-// whichever of the two comes first, for the sums of two different leads that
-// are taken one way only).
-double PairIntegral(const Rect& a, const Rect& q, bool bothWays);
+// The double integral of 1/r over the panels a and q, the same whichever of
+// the two comes first.
+double PairIntegral(const Rect& a, const Rect& q);
 
 }  // namespace panels

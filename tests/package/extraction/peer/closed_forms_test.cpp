@@ -769,6 +769,48 @@ TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
     }
 }
 
+// The mesh checked by its own refinement: with every charge piece cut in two,
+// the parts across each broad face doubled and every cell and strip of
+// panels cut twice as fine, C11 and C22 move by under 3 % and C12 by under
+// 6 % over the whole panel table (at most 2.9 % and 5.4 % today: leads
+// crossing at a shallow angle, and a lead whose end lies just over the end of
+// another, where the default mesh lies a little below the refined one).
+TEST(PackageClosedForms, MeshRefinedTwiceMovesTheCapacitanceLittle) {
+    std::printf("%-46s %8s %8s %8s\n", "geometry (refined / default)", "C11", "C12", "C22");
+    for (const panel_table::Geometry& g : panel_table::Table()) {
+        if (g.reference != "converged") continue;
+        PackageState p;
+        panel_table::Build(g, p);
+        CapacitanceMeshPlan finer = PlanCapacitanceMesh(p, 1);
+        for (LeadPieces& lead : finer.pieces)
+            for (SegmentPieces& segment : lead) {
+                SegmentPieces halves;
+                for (const ChargePiece& piece : segment)
+                    for (int h = 0; h < 2; ++h) {
+                        ChargePiece half = piece;
+                        half.from = h == 0 ? piece.from : (piece.from + piece.to) / 2;
+                        half.to = h == 0 ? (piece.from + piece.to) / 2 : piece.to;
+                        half.cells = std::max(1, piece.cells / 2);
+                        half.fine = true;
+                        half.across = 2 * piece.across;
+                        half.freedom = half.freedomAcross = 1;
+                        halves.push_back(half);
+                    }
+                segment = halves;
+            }
+        ExtractionSettings s = Ground(true);
+        s.groundHeight = g.ground;
+        TDynamicMatrix c = Square(2), refined = Square(2);
+        SolveCapacitance(CapacitanceInput{p, 1, s}, c, {});
+        SolveCapacitanceRefined(CapacitanceInput{p, 1, s, &finer}, refined, {}, 2);
+        const double r11 = refined[1][1] / c[1][1], r12 = refined[1][2] / c[1][2], r22 = refined[2][2] / c[2][2];
+        std::printf("%-46s %8.4f %8.4f %8.4f\n", g.id.c_str(), r11, r12, r22);
+        EXPECT_NEAR(r11, 1, 0.03) << "C11 " << g.id;
+        EXPECT_NEAR(r12, 1, 0.06) << "C12 " << g.id;
+        EXPECT_NEAR(r22, 1, 0.03) << "C22 " << g.id;
+    }
+}
+
 // The stored panel references are the panel method's: every converged value is
 // its stored levels carried to the limit as box_family.py says, a few
 // geometries computed again agree with the stored values (a converged one at
