@@ -279,16 +279,18 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
                                 if (!near && !imageNear) return;
                                 const Rect ra = PanelRect(mesh, a), rb = PanelRect(mesh, b);
                                 const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
+                                const double D = std::max(diag[a], diag[b]);
                                 const NearPairs::Element e{mesh.group[a], mesh.group[b], twice};
                                 double v = 0;
                                 if (near && !(replay && direct->Kept(e, v))) {
-                                    const double own = PairIntegral(ra, rb) - (r > 0 ? areas / r : 0);
+                                    const double own = PairIntegral(ra, rb, r, D) - (r > 0 ? areas / r : 0);
                                     if (direct && !replay) direct->Keep(e, own);
                                     v += own;
                                 }
                                 if (imageNear) {
-                                    const double image = PairIntegral(ra, Mirror(rb, twoH));
-                                    v -= r > 0 ? image - areas / std::sqrt(ri2) : image;
+                                    const double ri = std::sqrt(ri2);
+                                    const double image = PairIntegral(ra, Mirror(rb, twoH), ri, D);
+                                    v -= r > 0 ? image - areas / ri : image;
                                 }
                                 M.Row(mesh.group[a])[mesh.group[b]] += v;
                                 if (twice) M.Row(mesh.group[b])[mesh.group[a]] += v;

@@ -151,7 +151,7 @@ PairPoints Points(const InductanceMesh& m) {
 // ---- The 1/r integral of two boxes at any angle ----
 // The relative error the box pair integral is taken to, and the most parts
 // its outer box is cut into.
-constexpr double kBoxPairTolerance = 5e-5;
+constexpr double kBoxPairTolerance = 1e-4;
 constexpr int kMostBoxParts = 4000;
 
 // Gauss-Legendre nodes on [-1, 1] and their weights over 2 (summing to 1), for 1 to 6 points.

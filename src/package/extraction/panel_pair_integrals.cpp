@@ -160,17 +160,15 @@ constexpr double kPairQuantum = 1e-10;
 constexpr std::size_t kRecentPairs = 1 << 16;
 using PairKey = std::array<std::int64_t, 8>;
 std::size_t PairSlot(const PairKey& k) {
-    // (splitmix64 over the eight values)
+    // (A multiply and a fold per value, splitmix64's finish over the whole.)
     std::uint64_t h = 0;
-    for (std::int64_t v : k) {
-        h = (h ^ static_cast<std::uint64_t>(v)) + 0x9e3779b97f4a7c15u;
-        h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
-        h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
-        h ^= h >> 31;
-    }
+    for (std::int64_t v : k) h = (h ^ static_cast<std::uint64_t>(v)) * 0x9e3779b97f4a7c15u;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
+    h ^= h >> 31;
     return static_cast<std::size_t>(h % kRecentPairs);
 }
-std::int64_t Units(double v) { return static_cast<std::int64_t>(std::llround(std::fabs(v) / kPairQuantum)); }
+std::int64_t Units(double v) { return static_cast<std::int64_t>(std::fabs(v) / kPairQuantum + 0.5); }
 double Millimetres(std::int64_t u) { return static_cast<double>(u) * kPairQuantum; }
 // The integral for the key k, worked out by `exact` from its millimetres when
 // the table does not hold it.
@@ -236,15 +234,21 @@ double AlignedPairIntegral(const Rect& a, const Rect& p, const Alignment& m) {
 // the difference of q's exact potential at a's Gauss points as it lies and
 // turned (within 3 degrees this holds to a few parts in a thousand, where
 // the Gauss points alone of two strips 0.03 mm apart erred by 4 %); from
-// kAlignedCosine to kTurnedCosine it goes over to the rules of panels at
-// larger angles: the exact potential of q at the Gauss points of a within D,
-// the Gauss points beyond. No distance or angle switches the rule for panels
-// near alignment: the exact integrals and the direct and image pairs stay
-// alike as the geometry moves.
+// kAlignedCosine to kTurnedCosine (near perpendicular, between their
+// Perpendicular twins) it goes over to the rules of panels at larger angles:
+// the exact potential of q at the Gauss points of a within D, the Gauss
+// points beyond. No distance or angle switches the rule for panels near
+// alignment: the exact integrals and the direct and image pairs stay alike
+// as the geometry moves.
 constexpr double kExactTo = 1.0;
 constexpr double kPointsFrom = 1.2;
 constexpr double kAlignedCosine = 0.99862953475457383;  // cos 3 degrees
 constexpr double kTurnedCosine = 0.99452189536827329;   // cos 6 degrees
+// (Near perpendicular, from 2 to 4 degrees: such pairs are many where leads
+// fan out, a lead's side against a neighbour's top, and the narrower band
+// keeps the solve within its time.)
+constexpr double kAlignedPerpendicularCosine = 0.99939082701909576;  // cos 2 degrees
+constexpr double kTurnedPerpendicularCosine = 0.99756405025982420;   // cos 4 degrees
 // (Above this cosine a panel is parallel but for rounding: within 1e-6 rad.)
 constexpr double kParallelCosine = 1 - 5e-13;
 // The exact value for q turned to lie along a's axes, put right by the
@@ -258,20 +262,28 @@ double TurnedPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, cons
 }
 }  // namespace
 
-double PairIntegral(const Rect& first, const Rect& second) {
+double PairIntegral(const Rect& a, const Rect& q) {
+    return PairIntegral(a, q, Distance(a.c, q.c), std::max(Diagonal(a), Diagonal(q)));
+}
+
+double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     // The smaller panel's Gauss points in the other's potential: the same
     // integral whichever comes first, and the better of the two ways.
     const bool inOrder = std::tuple{first.s1 * first.s2, first.c.x, first.c.y, first.c.z, first.s1} <=
                          std::tuple{second.s1 * second.s2, second.c.x, second.c.y, second.c.z, second.s1};
     const Rect& a = inOrder ? first : second;
     const Rect& q = inOrder ? second : first;
-    const double r = Distance(a.c, q.c), D = std::max(Diagonal(a), Diagonal(q));
     if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
     const Alignment m = AlignmentOf(a, q);
+    // (Aligned but for rounding, within D: the closed form alone.)
+    if (m.cosine > kParallelCosine && r <= kExactTo * D) return AlignedPairIntegral(a, Turned(a, q, m), m);
     const GaussSet ga = GaussPoints(a);
+    const bool perpendicular = m.axis1 == 2 || m.axis2 == 2;
+    const double lo = perpendicular ? kTurnedPerpendicularCosine : kTurnedCosine,
+                 hi = perpendicular ? kAlignedPerpendicularCosine : kAlignedCosine;
     // The rules of panels at larger angles.
-    if (m.cosine <= kTurnedCosine) return r >= D ? PointsPairIntegral(a, ga, q) : PotentialPairIntegral(a, ga, q);
-    const double aligned = Smoothstep((m.cosine - kTurnedCosine) / (kAlignedCosine - kTurnedCosine));
+    if (m.cosine <= lo) return r >= D ? PointsPairIntegral(a, ga, q) : PotentialPairIntegral(a, ga, q);
+    const double aligned = Smoothstep((m.cosine - lo) / (hi - lo));
     const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
     const double points = r >= D ? PointsPairIntegral(a, ga, q) : 0;
     const bool exactlyAligned = m.cosine > kParallelCosine;

@@ -37,7 +37,9 @@ double Distance(Vec a, Vec b);
 double Potential(const Rect& q, Vec p);
 
 // The double integral of 1/r over the panels a and q, the same whichever of
-// the two comes first.
+// the two comes first; r the distance of their centres and D the larger of
+// their diagonals, where the caller has them.
 double PairIntegral(const Rect& a, const Rect& q);
+double PairIntegral(const Rect& a, const Rect& q, double r, double D);
 
 }  // namespace panels

@@ -46,11 +46,11 @@ Vec Turn(Vec v, Vec k, double degrees) {
 // their edges along each other's (strips of leads one over another, side by
 // side and end to end, a bar's adjacent faces, a lead's side over a crossing
 // lead's top), the second turned about its centre by 0 to 3 degrees: the
-// integral is the exact one of the pair turned into line, put right by the
-// difference of the potentials at the Gauss points, within 1 % of a fine
-// quadrature at every angle (at most 0.66 %, strips touching end to end
-// tilted by 3 degrees; 0.17 % one over the other), the same whichever panel
-// comes first.
+// integral (the exact one of the pair turned into line, put right by the
+// difference of the potentials at the Gauss points, within 3 degrees of
+// parallel and 2 of perpendicular) lies within 1 % of a fine quadrature at
+// every angle (at most 0.66 %, strips touching end to end tilted by 3
+// degrees; 0.17 % one over the other), the same whichever panel comes first.
 TEST(PanelPairIntegrals, NearlyAlignedPairsAgainstQuadrature) {
     const Vec x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
     const struct {
