@@ -548,7 +548,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         }
         bounds.push_back(L);
         const double freedom = std::clamp((J - 1) / kFreeingAlong, 0.0, 1.0),
-                     freedomAcross = std::max(Close(x) ? closeness[x] : 0.0, std::clamp((J - 1) / kFreeingAcross, 0.0, 1.0));
+                     freedomAcross = std::max(closeness[x], std::clamp((J - 1) / kFreeingAcross, 0.0, 1.0));
         for (int q = 0; q < pieceCount; ++q)
             out.push_back({bounds[q] / L, bounds[q + 1] / L,
                            static_cast<int>(CellBounds(bounds[q] / L, bounds[q + 1] / L, nc).size()) - 1, true,

@@ -110,19 +110,18 @@ Alignment AlignmentOf(const Rect& a, const Rect& q) {
     // The two different axes whose cosines are largest together: each side's
     // nearest, or where both are nearest one axis, the better of either side
     // taking its second nearest.
-    const auto order = [](const std::array<double, 3>& c, int& first, int& second) {
+    const auto at = [](const std::array<double, 3>& c, int k) { return std::fabs(c[static_cast<std::size_t>(k)]); };
+    const auto order = [&](const std::array<double, 3>& c, int& first, int& second) {
         first = 0;
         for (int k = 1; k < 3; ++k)
-            if (std::fabs(c[static_cast<std::size_t>(k)]) > std::fabs(c[static_cast<std::size_t>(first)])) first = k;
+            if (at(c, k) > at(c, first)) first = k;
         second = first == 0 ? 1 : 0;
         for (int k = 0; k < 3; ++k)
-            if (k != first && std::fabs(c[static_cast<std::size_t>(k)]) > std::fabs(c[static_cast<std::size_t>(second)]))
-                second = k;
+            if (k != first && at(c, k) > at(c, second)) second = k;
     };
     int f1 = 0, s1 = 0, f2 = 0, s2 = 0;
     order(c1, f1, s1);
     order(c2, f2, s2);
-    const auto at = [](const std::array<double, 3>& c, int k) { return std::fabs(c[static_cast<std::size_t>(k)]); };
     Alignment m;
     m.axis1 = f1;
     m.axis2 = f2;
@@ -276,7 +275,8 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
     const Alignment m = AlignmentOf(a, q);
     // (Aligned but for rounding, within D: the closed form alone.)
-    if (m.cosine > kParallelCosine && r <= kExactTo * D) return AlignedPairIntegral(a, Turned(a, q, m), m);
+    const bool exactlyAligned = m.cosine > kParallelCosine;
+    if (exactlyAligned && r <= kExactTo * D) return AlignedPairIntegral(a, Turned(a, q, m), m);
     const GaussSet ga = GaussPoints(a);
     const bool perpendicular = m.axis1 == 2 || m.axis2 == 2;
     const double lo = perpendicular ? kTurnedPerpendicularCosine : kTurnedCosine,
@@ -286,7 +286,6 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     const double aligned = Smoothstep((m.cosine - lo) / (hi - lo));
     const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
     const double points = r >= D ? PointsPairIntegral(a, ga, q) : 0;
-    const bool exactlyAligned = m.cosine > kParallelCosine;
     const double direct = exact > 0 && !exactlyAligned ? PotentialPairIntegral(a, ga, q) : 0;
     const double close = exact > 0 ? TurnedPairIntegral(a, ga, q, m, direct) : 0;
     const double near = exact * close + (1 - exact) * points;
