@@ -23,34 +23,35 @@ double Distance(Vec a, Vec b) { return std::sqrt(Dot(a + (-1) * b, a + (-1) * b)
 
 
 namespace {
-// The integral of 1/r over a line from -l/2 to l/2 along x seen from the point
-// (x, rho) (rho > 0: its distance from the line).
-double LinePotential(double l, double x, double rho) {
-    return LineSegmentPotential(-l / 2 - x, l / 2 - x, rho * rho);
-}
+constexpr double kGauss = 0.28867513459481288;  // 1 / (2 sqrt 3): 2-point Gauss nodes on [-1/2, 1/2]
 
+// The integral of 1/r over a strip w wide from -l/2 to l/2 along x seen from
+// the point x, y across it and z off its plane, as two lines along it at the
+// Gauss points across.
+double StripPotential(double l, double w, double x, double y, double z) {
+    const double y1 = y - kGauss * w, y2 = y + kGauss * w;
+    return w / 2 *
+           (LineSegmentPotential(-l / 2 - x, l / 2 - x, y1 * y1 + z * z) +
+            LineSegmentPotential(-l / 2 - x, l / 2 - x, y2 * y2 + z * z));
+}
 }  // namespace
 
 // The integral of 1/r over the panel q seen from the point p. A thin panel
 // (one side under a quarter of the other) seen from more than 2.5 times its
-// width away is its centre line (to a few parts in a thousand). (2.5, not a
+// width away is two lines along it (to a few parts in 1e5). (2.5, not a
 // whole number: strips lie whole widths apart, and a rounding must not decide.)
 double Potential(const Rect& q, Vec p) {
     const Vec d = p + (-1) * q.c;
     const double X = Dot(d, q.e1), Y = Dot(d, q.e2), Z = Dot(d, Cross(q.e1, q.e2));
     if (q.s2 * 4 < q.s1) {
-        const double rho2 = Y * Y + Z * Z;
-        if (rho2 > 6.25 * q.s2 * q.s2) return q.s2 * LinePotential(q.s1, X, std::sqrt(rho2));
+        if (Y * Y + Z * Z > 6.25 * q.s2 * q.s2) return StripPotential(q.s1, q.s2, X, Y, Z);
     } else if (q.s1 * 4 < q.s2) {
-        const double rho2 = X * X + Z * Z;
-        if (rho2 > 6.25 * q.s1 * q.s1) return q.s1 * LinePotential(q.s2, Y, std::sqrt(rho2));
+        if (X * X + Z * Z > 6.25 * q.s1 * q.s1) return StripPotential(q.s2, q.s1, Y, X, Z);
     }
     return RectanglePotential(-q.s1 / 2 - X, q.s1 / 2 - X, -q.s2 / 2 - Y, q.s2 / 2 - Y, Z);
 }
 
 namespace {
-constexpr double kGauss = 0.28867513459481288;  // 1 / (2 sqrt 3): 2-point Gauss nodes on [-1/2, 1/2]
-
 // The Gauss points of a panel: two along each side, one across a side less
 // than a quarter of the other (panels of a thin lead are up to 40:1).
 struct GaussSet {
@@ -92,12 +93,12 @@ double Smoothstep(double t) {
 }
 
 // How q lies against a: the axis of a (its first side, its second, its
-// normal) that each side of q runs nearest (two different axes), the cosines
-// of the angles between them, and the cosine of the larger angle. Both sides
-// along a's sides: q lies parallel to a; one along a's normal: perpendicular.
+// normal) that each side of q runs nearest (two different axes) and the
+// cosines of the angles between them. Both sides along a's sides: q lies
+// parallel to a; one along a's normal: perpendicular.
 struct Alignment {
     int axis1 = 0, axis2 = 1;
-    double u = 1, v = 1, cosine = 1;
+    double u = 1, v = 1;
 };
 std::array<Vec, 3> Axes(const Rect& a) { return {a.e1, a.e2, Cross(a.e1, a.e2)}; }
 Alignment AlignmentOf(const Rect& a, const Rect& q) {
@@ -133,7 +134,6 @@ Alignment AlignmentOf(const Rect& a, const Rect& q) {
     }
     m.u = c1[static_cast<std::size_t>(m.axis1)];
     m.v = c2[static_cast<std::size_t>(m.axis2)];
-    m.cosine = std::min(std::fabs(m.u), std::fabs(m.v));
     return m;
 }
 // The panel q turned about its centre to lie with its sides along the axes
@@ -222,42 +222,133 @@ double AlignedPairIntegral(const Rect& a, const Rect& p, const Alignment& m) {
     return Once(k, PerpendicularRectanglePairIntegral);
 }
 
-// The double integral of 1/r over the panels a and q, by the distance r of
-// their centres against the larger diagonal D and by how q lies against a.
+// The distance from the point p to the panel q.
+double DistanceTo(const Rect& q, Vec p) {
+    const Vec d = p + (-1) * q.c;
+    const double X = std::max(0.0, std::fabs(Dot(d, q.e1)) - q.s1 / 2),
+                 Y = std::max(0.0, std::fabs(Dot(d, q.e2)) - q.s2 / 2), Z = Dot(d, Cross(q.e1, q.e2));
+    return std::sqrt(X * X + Y * Y + Z * Z);
+}
+
+// How close pairs are integrated, and to what accuracy. A pair whose gap is
+// at least kPointsGap times the larger half diagonal takes the Gauss points
+// of both panels. A closer one takes the exact potential of the larger panel
+// q at the Gauss points of parts of the smaller a: a part is cut in two
+// across its longer side until its half diagonal is within kPieceToGap times
+// its gap to q, or within kPieceToGap kFinestPiece of a's half diagonal where
+// the two touch (the potential of q is bounded there, so that the parts at
+// the contact carry little of the error). Against a fine quadrature, over
+// crossing, stacked, touching, side by side and perpendicular pairs of
+// panels square to 40:1 at any angle, both keep within 1 %.
 // Panels whose edges run along each other's, parallel or perpendicular (two
 // of one face, a bar's adjacent faces, facing faces, parallel leads, a lead's
-// side over a crossing lead's top, and the images of these), are integrated
-// exactly within D; from there the Gauss points take over, in full from
-// kPointsFrom D. A panel q within kAlignedCosine (of the angle) of such a
-// position is taken as the exact value for q turned into it, put right by
-// the difference of q's exact potential at a's Gauss points as it lies and
-// turned (within 3 degrees this holds to a few parts in a thousand, where
-// the Gauss points alone of two strips 0.03 mm apart erred by 4 %); from
-// kAlignedCosine to kTurnedCosine (near perpendicular, between their
-// Perpendicular twins) it goes over to the rules of panels at larger angles:
-// the exact potential of q at the Gauss points of a within D, the Gauss
-// points beyond. No distance or angle switches the rule for panels near
-// alignment: the exact integrals and the direct and image pairs stay alike
-// as the geometry moves.
+// side over a crossing lead's top, and the images of these), take the closed
+// form of the pair within D (their larger diagonal), going over to the Gauss
+// points by kPointsFrom D. No rule switches with the angle: a pair a hair
+// off alignment takes the cut parts, which agree with the closed form to a
+// few parts in 1e5.
+constexpr double kPointsGap = 1.5;
+constexpr double kPieceToGap = 2;
+constexpr double kFinestPiece = 0.02;
 constexpr double kExactTo = 1.0;
 constexpr double kPointsFrom = 1.2;
-constexpr double kAlignedCosine = 0.99862953475457383;  // cos 3 degrees
-constexpr double kTurnedCosine = 0.99452189536827329;   // cos 6 degrees
-// (Near perpendicular, from 2 to 4 degrees: such pairs are many where leads
-// fan out, a lead's side against a neighbour's top, and the narrower band
-// keeps the solve within its time.)
-constexpr double kAlignedPerpendicularCosine = 0.99939082701909576;  // cos 2 degrees
-constexpr double kTurnedPerpendicularCosine = 0.99756405025982420;   // cos 4 degrees
-// (Above this cosine a panel is parallel but for rounding: within 1e-6 rad.)
+// (Above this cosine a panel is aligned but for rounding: within 1e-6 rad.)
 constexpr double kParallelCosine = 1 - 5e-13;
-// The exact value for q turned to lie along a's axes, put right by the
-// difference of q's exact potential at a's Gauss points as it lies and turned.
-// (direct: q's potential at a's Gauss points as it lies, PotentialPairIntegral.)
-double TurnedPairIntegral(const Rect& a, const GaussSet& ga, const Rect& q, const Alignment& m, double direct) {
-    const Rect turned = Turned(a, q, m);
-    const double aligned = AlignedPairIntegral(a, turned, m);
-    if (m.cosine > kParallelCosine) return aligned;
-    return aligned + direct - PotentialPairIntegral(a, ga, turned);
+
+// Whether each side of q runs along one of a's axes but for rounding.
+bool ExactlyAligned(const Rect& a, const Rect& q) {
+    const std::array<Vec, 3> axes = Axes(a);
+    const auto along = [&](Vec e) {
+        for (const Vec& axis : axes)
+            if (std::fabs(Dot(e, axis)) > kParallelCosine) return true;
+        return false;
+    };
+    return along(q.e1) && along(q.e2);
+}
+
+// The double integral of 1/r over the panels a and q by the exact potential of
+// q at the Gauss points of parts of a (the account above). finest: the least
+// gap a part is cut for.
+double CutPairIntegral(const Rect& a, const Rect& q, double finest) {
+    const double h = Diagonal(a) / 2;
+    if (h <= kPieceToGap * std::max(DistanceTo(q, a.c) - h, finest)) return PotentialPairIntegral(a, GaussPoints(a), q);
+    Rect half = a;
+    const bool along = a.s1 >= a.s2;
+    (along ? half.s1 : half.s2) /= 2;
+    const Vec step = ((along ? a.s1 : a.s2) / 4) * (along ? a.e1 : a.e2);
+    half.c = a.c + step;
+    const double one = CutPairIntegral(half, q, finest);
+    half.c = a.c + (-1) * step;
+    return one + CutPairIntegral(half, q, finest);
+}
+
+// The cut parts' integral of pairs met before in the same arrangement, from a
+// table of kCutPairs slots: the leads of a package repeat, turned and
+// mirrored, and so do their pairs. The arrangement is q as seen from a,
+// reflected across a's planes of symmetry so that its centre lies on the
+// positive side of each, each of its sides pointing to the positive side of
+// the first of a's axes it does not lie across, the two in order: its
+// offsets and sides in units of kPairQuantum mm, its directions in units of
+// kDirectionQuantum. The value is worked out from these, so that it does not
+// depend on which pair came first. (Two hashes of the key tell it from any
+// other; a newcomer takes its slot over.)
+constexpr double kDirectionQuantum = 1e-12;
+constexpr std::size_t kCutPairs = 1 << 17;
+double CutPairOnce(const Rect& a, const Rect& q) {
+    const std::array<Vec, 3> axes = Axes(a);
+    const Vec d = q.c + (-1) * a.c;
+    const auto units = [](double x, double quantum) {
+        const double u = std::fabs(x) / quantum + 0.5;
+        return static_cast<std::int64_t>(x < 0 ? -u : u);
+    };
+    std::array<std::int64_t, 3> c{}, u{}, v{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        c[k] = units(Dot(d, axes[k]), kPairQuantum);
+        const std::int64_t side = c[k] < 0 ? -1 : 1;
+        c[k] *= side;
+        u[k] = side * units(Dot(q.e1, axes[k]), kDirectionQuantum);
+        v[k] = side * units(Dot(q.e2, axes[k]), kDirectionQuantum);
+    }
+    const auto forward = [](std::array<std::int64_t, 3>& w) {
+        for (const std::int64_t x : w)
+            if (x != 0) {
+                if (x < 0)
+                    for (std::int64_t& y : w) y = -y;
+                return;
+            }
+    };
+    forward(u);
+    forward(v);
+    std::int64_t s1 = units(q.s1, kPairQuantum), s2 = units(q.s2, kPairQuantum);
+    if (std::tuple{s2, v} < std::tuple{s1, u}) {
+        std::swap(s1, s2);
+        std::swap(u, v);
+    }
+    const std::array<std::int64_t, 13> key{units(a.s1, kPairQuantum), units(a.s2, kPairQuantum), s1, s2, c[0], c[1], c[2],
+                                           u[0], u[1], u[2], v[0], v[1], v[2]};
+    std::uint64_t h1 = 0x243f6a8885a308d3u, h2 = 0x13198a2e03707344u;
+    for (const std::int64_t x : key) {
+        h1 = (h1 ^ static_cast<std::uint64_t>(x)) * 0x9e3779b97f4a7c15u;
+        h1 ^= h1 >> 29;
+        h2 = (h2 + static_cast<std::uint64_t>(x)) * 0xbf58476d1ce4e5b9u;
+        h2 ^= h2 >> 31;
+    }
+    struct Slot {
+        std::uint64_t h1 = 0, h2 = 0;
+        double value = 0;
+    };
+    thread_local std::vector<Slot> seen(kCutPairs);
+    Slot& slot = seen[(h1 ^ (h2 >> 17)) % kCutPairs];
+    if (slot.h1 == h1 && slot.h2 == h2) return slot.value;
+    const auto direction = [](const std::array<std::int64_t, 3>& w) {
+        return Vec{static_cast<double>(w[0]) * kDirectionQuantum, static_cast<double>(w[1]) * kDirectionQuantum,
+                   static_cast<double>(w[2]) * kDirectionQuantum};
+    };
+    const Rect A{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Millimetres(key[0]), Millimetres(key[1])};
+    const Rect Q{{Millimetres(c[0]), Millimetres(c[1]), Millimetres(c[2])}, direction(u), direction(v), Millimetres(s1),
+                 Millimetres(s2)};
+    slot = {h1, h2, CutPairIntegral(A, Q, kFinestPiece * Diagonal(A) / 2)};
+    return slot.value;
 }
 }  // namespace
 
@@ -273,24 +364,20 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     const Rect& a = inOrder ? first : second;
     const Rect& q = inOrder ? second : first;
     if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
-    const Alignment m = AlignmentOf(a, q);
-    // (Aligned but for rounding, within D: the closed form alone.)
-    const bool exactlyAligned = m.cosine > kParallelCosine;
-    if (exactlyAligned && r <= kExactTo * D) return AlignedPairIntegral(a, Turned(a, q, m), m);
-    const GaussSet ga = GaussPoints(a);
-    const bool perpendicular = m.axis1 == 2 || m.axis2 == 2;
-    const double lo = perpendicular ? kTurnedPerpendicularCosine : kTurnedCosine,
-                 hi = perpendicular ? kAlignedPerpendicularCosine : kAlignedCosine;
-    // The rules of panels at larger angles.
-    if (m.cosine <= lo) return r >= D ? PointsPairIntegral(a, ga, q) : PotentialPairIntegral(a, ga, q);
-    const double aligned = Smoothstep((m.cosine - lo) / (hi - lo));
-    const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
-    const double points = r >= D ? PointsPairIntegral(a, ga, q) : 0;
-    const double direct = exact > 0 && !exactlyAligned ? PotentialPairIntegral(a, ga, q) : 0;
-    const double close = exact > 0 ? TurnedPairIntegral(a, ga, q, m, direct) : 0;
-    const double near = exact * close + (1 - exact) * points;
-    if (aligned == 1) return near;
-    return aligned * near + (1 - aligned) * (r >= D ? points : direct);
+    if (ExactlyAligned(a, q)) {
+        const Alignment m = AlignmentOf(a, q);
+        const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
+        const double closed = exact > 0 ? AlignedPairIntegral(a, Turned(a, q, m), m) : 0;
+        if (exact == 1) return closed;
+        return exact * closed + (1 - exact) * PointsPairIntegral(a, GaussPoints(a), q);
+    }
+    const double ha = Diagonal(a) / 2, hq = Diagonal(q) / 2, points = kPointsGap * std::max(ha, hq);
+    if (r - ha - hq >= points) return PointsPairIntegral(a, GaussPoints(a), q);
+    const double gap = DistanceTo(q, a.c) - ha;
+    if (gap >= points || DistanceTo(a, q.c) - hq >= points) return PointsPairIntegral(a, GaussPoints(a), q);
+    // (A panel that needs no cutting: its own Gauss points, as the cut would.)
+    if (ha <= kPieceToGap * std::max(gap, kFinestPiece * ha)) return PotentialPairIntegral(a, GaussPoints(a), q);
+    return CutPairOnce(a, q);
 }
 
 }  // namespace panels

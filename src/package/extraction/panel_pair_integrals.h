@@ -3,9 +3,10 @@
 // mesh (lengths in mm, the result in mm³): at the centres when the panels lie
 // apart, over Gauss points when they lie close, which a centre-point sum
 // between panels up to 40:1 elongated gets badly wrong, and closer still by
-// the closed forms: of the pair where its edges run along each other's
-// (parallel panels, or perpendicular ones), and otherwise that of a
-// uniformly charged rectangle at the Gauss points of the other.
+// the exact potential of one panel at the Gauss points of parts of the other,
+// cut finer where the two come closer, or by the closed form of the pair
+// where its edges run along each other's (parallel panels, or perpendicular
+// ones). Within the near reach the integral keeps within 1 % at any angle.
 
 namespace panels {
 
