@@ -26,7 +26,10 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // kLengthReach of the shorter of the two lengths (the field of a conductor
 // keeps its strength over a distance of the order of its length, so that a
 // short bar under a long one draws the charge on it from several sections
-// away). From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
+// away), kOverLengthReach where the neighbour at its closest lies over or
+// under the segment's broad faces rather than beside them (a lead ending
+// over another's end, even well aside, draws the charge along its broad
+// faces from farther than one beside its narrow sides). From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
 // the gap changes, and the width w(s) over which the two face each other (on
 // a bar with a band half the gap wide beside it on either side, where the
 // neighbour draws the charge on the faces that run away from it):
@@ -59,7 +62,7 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // unknowns coarsened every lead alike where a few crowded ones called for
 // many, and mutuals over a plane turned positive.)
 constexpr double kReach = 2.5;
-constexpr double kLengthReach = 0.2;
+constexpr double kLengthReach = 0.2, kOverLengthReach = 0.4;
 constexpr double kPieceShare = 0.3;
 constexpr double kGrowth = 0.5;
 constexpr double kFinest = 0.3;
@@ -71,7 +74,10 @@ constexpr double kAddedLeast = 1000;
 // across their width: at least two (a neighbour facing it offset draws the
 // charge to one side), as many as the face is wide over the width a narrower
 // neighbour draws its charge to (its own and a gap on either side), at most
-// kMostAcross.
+// kMostAcross; kCloseAcross where a neighbour over or under them comes within
+// their width (the charge gathers at both edges and under the neighbour:
+// two halves held C11 of a narrow lead crossed close over 2.9 % below the
+// mesh refined).
 constexpr int kLeastAcross = 2;
 // The freedom of a cut segment's pieces to hold charge densities of their
 // own grows from 0 to 1 as its integral of 1/h grows from one whole worth by
@@ -81,6 +87,7 @@ constexpr int kLeastAcross = 2;
 constexpr double kStiffest = 1e-6;
 constexpr double kFreeingAlong = 0.5, kFreeingAcross = 2;
 constexpr int kMostAcross = 8;
+constexpr int kCloseAcross = 3;
 // A lead goes on straight past a segment's end into a segment within about
 // 10 degrees of its direction (cosine kStraightOn), which meets the end within
 // kEndSlack (mm): the end is no end of the conductor.
@@ -246,9 +253,10 @@ double HalfExtent(const SegmentBody& body, VectorType n, double f) {
 }
 double Size(const SegmentBody& body) { return std::max({body.sa, body.saEnd, body.sb, body.sbEnd}); }
 // How far a neighbour's pull on a segment's charge reaches: kReach section
-// sizes (the geometric mean of the two) and kLengthReach of the shorter length.
-double Reach(const SegmentBody& a, const SegmentBody& b) {
-    return kReach * std::sqrt(Size(a) * Size(b)) + kLengthReach * std::min(a.length, b.length);
+// sizes (the geometric mean of the two) and kLengthReach of the shorter length
+// (kOverLengthReach for a neighbour over the broad faces).
+double Reach(const SegmentBody& a, const SegmentBody& b, bool over) {
+    return kReach * std::sqrt(Size(a) * Size(b)) + (over ? kOverLengthReach : kLengthReach) * std::min(a.length, b.length);
 }
 
 // A segment's conductor as its neighbours see it: its body, and how far its
@@ -272,6 +280,7 @@ struct Conductor {
 // angle between the two, at most a's width).
 struct Facing {
     double gap = 0, width = 0, band = 0;
+    double over = 0;  // 1 where b lies over or under a's broad faces rather than beside them
 };
 Facing Gap(const Conductor& a, double s, const Conductor& b) {
     const VectorType p = vec::Plus(a.body.start, s, a.body.along);
@@ -286,7 +295,7 @@ Facing Gap(const Conductor& a, double s, const Conductor& b) {
     const double width = std::min(own, other + std::fabs(vec::Dot(across, b.body.along)) * b.body.length);
     const double sine = vec::Norm(vec::Cross(a.body.along, b.body.along));
     const double band = other >= own * sine ? own : other / sine;
-    if (!(d > 0)) return {-Size(a.body) - Size(b.body), width, band};
+    if (!(d > 0)) return {-Size(a.body) - Size(b.body), width, band, 1};
     const double deepA = 2 * HalfExtent(a.body, n, fa), deepB = 2 * HalfExtent(b.body, n, fb);
     const double gap = d - (deepA + deepB) / 2;
     // Beside the faces of a bar that look at each other, the neighbour draws
@@ -295,7 +304,8 @@ Facing Gap(const Conductor& a, double s, const Conductor& b) {
     // thin trace's broad faces hold the charge its narrow sides cannot. (A
     // round segment's surface is one unknown around it.)
     const double beside = Round(a.typ) ? 0.0 : std::min({deepA, deepB, std::max(gap, 0.0)});
-    return {gap, width + beside, band};
+    const double over = std::fabs(vec::Dot(n, a.body.b)) > std::fabs(vec::Dot(n, a.body.a)) ? 1 : 0;
+    return {gap, width + beside, band, over};
 }
 }  // namespace
 
@@ -328,11 +338,13 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 }
             }
             const double p0[3] = {it.body.start.x, it.body.start.y, it.body.start.z}, p1[3] = {e.x, e.y, e.z};
+            // (The box reaches as far as a neighbour over the broad faces draws.)
+            const double look = (kReach + 1) * Size(it.body) + kOverLengthReach * it.body.length;
             for (int d = 0; d < 3; ++d) {
-                it.lo[d] = std::min(p0[d], p1[d]) - reach;
-                it.hi[d] = std::max(p0[d], p1[d]) + reach;
+                it.lo[d] = std::min(p0[d], p1[d]) - look;
+                it.hi[d] = std::max(p0[d], p1[d]) + look;
             }
-            it.widen = reach;
+            it.widen = look;
             items.push_back(it);
         }
     }
@@ -351,7 +363,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                                std::max(B.past[0], B.past[1]) * std::fabs(along[d]);
             if (out > 0) apart += out * out;
         }
-        if (std::sqrt(apart) - Size(A.body) - Size(B.body) < Reach(A.body, B.body)) near[x].push_back(y);
+        if (std::sqrt(apart) - Size(A.body) - Size(B.body) < Reach(A.body, B.body, true)) near[x].push_back(y);
     };
     // Pairs whose widened boxes meet, from a grid of the boxes (linear in
     // the boxes and the pairs, whatever the arrangement).
@@ -372,7 +384,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     // The size function of segment x on nodes along it, finer than the least
     // gap it follows (as 16 steps along it find it), and its integral of 1/h
     // from the start to each node (empty without neighbours).
-    std::vector<double> h, gap, facing, band, nearest;
+    std::vector<double> h, gap, facing, band, over, nearest, nearestOver;
     // The parts across each broad face of a cut segment, and how close a
     // neighbour comes to a segment against the width of its broad faces.
     std::vector<int> across(items.size(), kLeastAcross);
@@ -387,9 +399,12 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // their reach so is passed over.)
         double finest = L;
         nearest.assign(near[x].size(), HUGE_VAL);
+        nearestOver.assign(near[x].size(), 0.0);
         for (std::size_t m = 0; m < near[x].size(); ++m) {
             const double size = std::sqrt(Size(A.body) * Size(items[near[x][m]].body));
-            for (int k = 0; k <= 16; ++k) nearest[m] = std::min(nearest[m], Gap(A, k * L / 16, items[near[x][m]]).gap);
+            for (int k = 0; k <= 16; ++k)
+                if (const Facing f = Gap(A, k * L / 16, items[near[x][m]]); f.gap < nearest[m])
+                    nearest[m] = f.gap, nearestOver[m] = f.over;
             nearest[m] -= L / 32;
             finest = std::min(finest, std::max(nearest[m], kFinest * size));
         }
@@ -403,18 +418,21 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // Each neighbouring lead's gap is the least of its segments' (a bend
         // of it is no end of it).
         for (std::size_t first = 0, last = 0; first < near[x].size(); first = last) {
-            double size = 0, reach = 0;
+            double size = 0, reach = 0, reachOver = 0;
             bool within = false;
             for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead;
                  ++last) {
                 size = std::max(size, std::sqrt(Size(A.body) * Size(items[near[x][last]].body)));
-                reach = std::max(reach, Reach(A.body, items[near[x][last]].body));
+                reach = std::max(reach, Reach(A.body, items[near[x][last]].body, false));
+                reachOver = std::max(reachOver, Reach(A.body, items[near[x][last]].body, true));
             }
-            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < reach;
+            for (std::size_t m = first; m < last; ++m)
+                within = within || nearest[m] < (nearestOver[m] > 0.5 ? reachOver : reach);
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);
             band.assign(h.size(), 0.0);
+            over.assign(h.size(), 0.0);
             // (A segment's gap changes over no less than its least gap: it is
             // taken every half of that and drawn straight in between.)
             for (std::size_t m = first; m < last; ++m) {
@@ -428,12 +446,16 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                         const double t = static_cast<double>(k - k0) / (k1 - k0), u = 1 - t;
                         const double g = u * f0.gap + t * f1.gap;
                         if (g < gap[k])
-                            gap[k] = g, facing[k] = u * f0.width + t * f1.width, band[k] = u * f0.band + t * f1.band;
+                            gap[k] = g, facing[k] = u * f0.width + t * f1.width, band[k] = u * f0.band + t * f1.band,
+                            over[k] = u * f0.over + t * f1.over;
                     }
                     f0 = f1;
                 }
             }
-            const double least = *std::min_element(gap.begin(), gap.end());
+            const auto closest = std::min_element(gap.begin(), gap.end());
+            const double least = *closest;
+            // (A neighbour over the broad faces at its closest draws from farther.)
+            if (over[static_cast<std::size_t>(closest - gap.begin())] > 0.5) reach = reachOver;
             if (least >= reach) continue;
             const double fade = 1 - std::max(0.0, least) / reach;
             for (int k = 0; k <= M; ++k) {
@@ -450,6 +472,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                     const double parts = std::ceil(width / (band[k] + 2 * std::max(gap[k], 0.0)));
                     if (!(parts < kMostAcross)) across[x] = kMostAcross;
                     else across[x] = std::max(across[x], static_cast<int>(parts));
+                    if (gap[k] < width && over[k] > 0.5) across[x] = std::max(across[x], kCloseAcross);
                 }
             }
         }
