@@ -27,9 +27,11 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // keeps its strength over a distance of the order of its length, so that a
 // short bar under a long one draws the charge on it from several sections
 // away), kOverLengthReach where the neighbour at its closest lies over or
-// under the segment's broad faces rather than beside them (a lead ending
-// over another's end, even well aside, draws the charge along its broad
-// faces from farther than one beside its narrow sides). From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
+// under the segment's broad faces rather than beside them, or the segment is
+// a thin bar (its thickness under a quarter of its width): a lead ending over
+// another's end, even well aside, draws the charge along its broad faces from
+// farther than one beside its narrow sides, and a thin trace's broad faces
+// hold its charge whichever side a neighbour lies. From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
 // the gap changes, and the width w(s) over which the two face each other (on
 // a bar with a band half the gap wide beside it on either side, where the
 // neighbour draws the charge on the faces that run away from it):
@@ -85,7 +87,7 @@ constexpr int kLeastAcross = 2;
 // (the least freedom kStiffest): unknowns a segment took on at once, all
 // free, stepped C up (0.3 % as leads crossing at 1.5 degrees turned to 2).
 constexpr double kStiffest = 1e-6;
-constexpr double kFreeingAlong = 0.5, kFreeingAcross = 2;
+constexpr double kFreeingAlong = 0.4, kFreeingAcross = 2;
 constexpr int kMostAcross = 8;
 constexpr int kCloseAcross = 3;
 // A lead goes on straight past a segment's end into a segment within about
@@ -394,6 +396,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         const double L = A.body.length;
         sum.clear();
         if (near[x].empty() || !(L > 0)) return;
+        const bool thin = !Round(A.typ) && 4 * std::max(A.body.sb, A.body.sbEnd) < std::min(A.body.sa, A.body.saEnd);
         // (A neighbour's gap lies nowhere below the least of the 16 steps by
         // more than half a step: a lead all of whose segments lie beyond
         // their reach so is passed over.)
@@ -427,7 +430,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 reachOver = std::max(reachOver, Reach(A.body, items[near[x][last]].body, true));
             }
             for (std::size_t m = first; m < last; ++m)
-                within = within || nearest[m] < (nearestOver[m] > 0.5 ? reachOver : reach);
+                within = within || nearest[m] < (thin || nearestOver[m] > 0.5 ? reachOver : reach);
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);
@@ -454,8 +457,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             }
             const auto closest = std::min_element(gap.begin(), gap.end());
             const double least = *closest;
-            // (A neighbour over the broad faces at its closest draws from farther.)
-            if (over[static_cast<std::size_t>(closest - gap.begin())] > 0.5) reach = reachOver;
+            // (A neighbour over the broad faces at its closest, or any
+            // neighbour of a thin bar, draws from farther.)
+            if (thin || over[static_cast<std::size_t>(closest - gap.begin())] > 0.5) reach = reachOver;
             if (least >= reach) continue;
             const double fade = 1 - std::max(0.0, least) / reach;
             for (int k = 0; k <= M; ++k) {
