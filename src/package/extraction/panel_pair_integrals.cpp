@@ -245,8 +245,9 @@ double DistanceTo(const Rect& q, Vec p) {
 // side over a crossing lead's top, and the images of these), take the closed
 // form of the pair within D (their larger diagonal), going over to the Gauss
 // points by kPointsFrom D. No rule switches with the angle: a pair a hair
-// off alignment takes the cut parts, which agree with the closed form to a
-// few parts in 1e5.
+// off alignment takes the cut parts, which agree with the closed form within
+// their own accuracy (0.16 % for strips side by side, a few parts in 1e5 for
+// strips one over the other).
 constexpr double kPointsGap = 1.5;
 constexpr double kPieceToGap = 2;
 constexpr double kFinestPiece = 0.02;
