@@ -272,7 +272,8 @@ bool ExactlyAligned(const Rect& a, const Rect& q) {
 // gap a part is cut for.
 double CutPairIntegral(const Rect& a, const Rect& q, double finest) {
     const double h = Diagonal(a) / 2;
-    if (h <= kPieceToGap * std::max(DistanceTo(q, a.c) - h, finest)) return PotentialPairIntegral(a, GaussPoints(a), q);
+    // (Sizes that are no numbers, which the input check refuses, cut nothing.)
+    if (!(h > kPieceToGap * std::max(DistanceTo(q, a.c) - h, finest))) return PotentialPairIntegral(a, GaussPoints(a), q);
     Rect half = a;
     const bool along = a.s1 >= a.s2;
     (along ? half.s1 : half.s2) /= 2;
@@ -377,7 +378,7 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     const double gap = DistanceTo(q, a.c) - ha;
     if (gap >= points || DistanceTo(a, q.c) - hq >= points) return PointsPairIntegral(a, GaussPoints(a), q);
     // (A panel that needs no cutting: its own Gauss points, as the cut would.)
-    if (ha <= kPieceToGap * std::max(gap, kFinestPiece * ha)) return PotentialPairIntegral(a, GaussPoints(a), q);
+    if (!(ha > kPieceToGap * std::max(gap, kFinestPiece * ha))) return PotentialPairIntegral(a, GaussPoints(a), q);
     return CutPairOnce(a, q);
 }
 
