@@ -31,10 +31,11 @@ constexpr double kLightSpeed = 3e11;    // mm/s
 // a thin bar (its thickness under a quarter of its width): a lead ending over
 // another's end, even well aside, draws the charge along its broad faces from
 // farther than one beside its narrow sides, and a thin trace's broad faces
-// hold its charge whichever side a neighbour lies. From each such lead: its gap g(s), the rate r(s) = |g'(s)| at which
-// the gap changes, and the width w(s) over which the two face each other (on
-// a bar with a band half the gap wide beside it on either side, where the
-// neighbour draws the charge on the faces that run away from it):
+// hold its charge whichever side a neighbour lies. From each such lead: its
+// gap g(s), the rate r(s) = |g'(s)| at which the gap changes, and the width
+// w(s) over which the two face each other (on a bar with a band half the gap
+// wide beside it on either side, where the neighbour draws the charge on the
+// faces that run away from it):
 //   h(s) = kPieceShare max(g, kFinest size) / felt / (1 - g_min / reach),
 //   felt = r² / (r + kGentle) x w / (w + g),
 // growing by at most kGrowth per unit of length, at most the whole segment
@@ -256,7 +257,7 @@ double HalfExtent(const SegmentBody& body, VectorType n, double f) {
 double Size(const SegmentBody& body) { return std::max({body.sa, body.saEnd, body.sb, body.sbEnd}); }
 // How far a neighbour's pull on a segment's charge reaches: kReach section
 // sizes (the geometric mean of the two) and kLengthReach of the shorter length
-// (kOverLengthReach for a neighbour over the broad faces).
+// (kOverLengthReach for a neighbour over the broad faces, or one of a thin bar).
 double Reach(const SegmentBody& a, const SegmentBody& b, bool over) {
     return kReach * std::sqrt(Size(a) * Size(b)) + (over ? kOverLengthReach : kLengthReach) * std::min(a.length, b.length);
 }
@@ -426,11 +427,11 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             for (last = first; last < near[x].size() && items[near[x][last]].lead == items[near[x][first]].lead;
                  ++last) {
                 size = std::max(size, std::sqrt(Size(A.body) * Size(items[near[x][last]].body)));
-                reach = std::max(reach, Reach(A.body, items[near[x][last]].body, false));
+                reach = std::max(reach, Reach(A.body, items[near[x][last]].body, thin));
                 reachOver = std::max(reachOver, Reach(A.body, items[near[x][last]].body, true));
             }
             for (std::size_t m = first; m < last; ++m)
-                within = within || nearest[m] < (thin || nearestOver[m] > 0.5 ? reachOver : reach);
+                within = within || nearest[m] < (nearestOver[m] > 0.5 ? reachOver : reach);
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);
@@ -457,9 +458,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
             }
             const auto closest = std::min_element(gap.begin(), gap.end());
             const double least = *closest;
-            // (A neighbour over the broad faces at its closest, or any
-            // neighbour of a thin bar, draws from farther.)
-            if (thin || over[static_cast<std::size_t>(closest - gap.begin())] > 0.5) reach = reachOver;
+            // (A neighbour over the broad faces at its closest draws from
+            // farther, as any neighbour of a thin bar does.)
+            if (over[static_cast<std::size_t>(closest - gap.begin())] > 0.5) reach = reachOver;
             if (least >= reach) continue;
             const double fade = 1 - std::max(0.0, least) / reach;
             for (int k = 0; k <= M; ++k) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -92,8 +93,8 @@ double Smoothstep(double t) {
     return t * t * (3 - 2 * t);
 }
 
-// How q lies against a: the axis of a (its first side, its second, its
-// normal) that each side of q runs nearest (two different axes) and the
+// How q lies against a when each of its sides runs along one of a's axes (its
+// first side, its second, its normal) but for rounding: those axes and the
 // cosines of the angles between them. Both sides along a's sides: q lies
 // parallel to a; one along a's normal: perpendicular.
 struct Alignment {
@@ -101,41 +102,25 @@ struct Alignment {
     double u = 1, v = 1;
 };
 std::array<Vec, 3> Axes(const Rect& a) { return {a.e1, a.e2, Cross(a.e1, a.e2)}; }
-Alignment AlignmentOf(const Rect& a, const Rect& q) {
+// (Above this cosine a side is aligned but for rounding: within 1e-6 rad.)
+constexpr double kParallelCosine = 1 - 5e-13;
+std::optional<Alignment> ExactAlignment(const Rect& a, const Rect& q) {
     const std::array<Vec, 3> axes = Axes(a);
-    std::array<double, 3> c1{}, c2{};
-    for (std::size_t k = 0; k < 3; ++k) {
-        c1[k] = Dot(q.e1, axes[k]);
-        c2[k] = Dot(q.e2, axes[k]);
-    }
-    // The two different axes whose cosines are largest together: each side's
-    // nearest, or where both are nearest one axis, the better of either side
-    // taking its second nearest.
-    const auto at = [](const std::array<double, 3>& c, int k) { return std::fabs(c[static_cast<std::size_t>(k)]); };
-    const auto order = [&](const std::array<double, 3>& c, int& first, int& second) {
-        first = 0;
-        for (int k = 1; k < 3; ++k)
-            if (at(c, k) > at(c, first)) first = k;
-        second = first == 0 ? 1 : 0;
-        for (int k = 0; k < 3; ++k)
-            if (k != first && at(c, k) > at(c, second)) second = k;
+    const auto along = [&](Vec e, int& axis, double& cosine) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            cosine = Dot(e, axes[k]);
+            if (std::fabs(cosine) > kParallelCosine) {
+                axis = static_cast<int>(k);
+                return true;
+            }
+        }
+        return false;
     };
-    int f1 = 0, s1 = 0, f2 = 0, s2 = 0;
-    order(c1, f1, s1);
-    order(c2, f2, s2);
     Alignment m;
-    m.axis1 = f1;
-    m.axis2 = f2;
-    if (f1 == f2) {
-        if (std::min(at(c1, f1), at(c2, s2)) >= std::min(at(c1, s1), at(c2, f2)))
-            m.axis2 = s2;
-        else
-            m.axis1 = s1;
-    }
-    m.u = c1[static_cast<std::size_t>(m.axis1)];
-    m.v = c2[static_cast<std::size_t>(m.axis2)];
+    if (!along(q.e1, m.axis1, m.u) || !along(q.e2, m.axis2, m.v)) return std::nullopt;
     return m;
 }
+
 // The panel q turned about its centre to lie with its sides along the axes
 // of a nearest them.
 Rect Turned(const Rect& a, Rect q, const Alignment& m) {
@@ -145,47 +130,59 @@ Rect Turned(const Rect& a, Rect q, const Alignment& m) {
     return q;
 }
 
-// The exact double integrals of aligned pairs met lately, by their kind
-// (parallel or perpendicular), sides and offsets (in units of kPairQuantum
-// mm, taken to one order: a parallel pair's integral is the same for the pair
-// swapped, mirrored along an axis, or with both panels' axes swapped; a
-// perpendicular one's mirrored along any axis). The panels of a segment
-// repeat along it, and so do their pairs (with their images): a pair is
-// worked out once and looked up while its neighbours come by, in a table of
-// kRecentPairs slots small enough to stay in the cache (a newcomer takes its
-// slot over). The value is the key's own, so that it does not depend on
-// which pair came first.
-constexpr double kPairQuantum = 1e-10;
-constexpr std::size_t kRecentPairs = 1 << 16;
-using PairKey = std::array<std::int64_t, 8>;
-std::size_t PairSlot(const PairKey& k) {
-    // (A multiply and a fold per value, splitmix64's finish over the whole.)
-    std::uint64_t h = 0;
-    for (std::int64_t v : k) h = (h ^ static_cast<std::uint64_t>(v)) * 0x9e3779b97f4a7c15u;
-    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
-    h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h % kRecentPairs);
-}
-std::int64_t Units(double v) { return static_cast<std::int64_t>(std::fabs(v) / kPairQuantum + 0.5); }
-double Millimetres(std::int64_t u) { return static_cast<double>(u) * kPairQuantum; }
-// The integral for the key k, worked out by `exact` from its millimetres when
-// the table does not hold it.
-template <class Exact>
-double Once(const PairKey& k, Exact exact) {
+// Integrals of pairs met before, by a key of whole units in which pairs with
+// the same integral agree, from a table of Slots slots (a newcomer takes its
+// slot over): worked out by `work` from the key itself when the table does
+// not hold it, so that the value does not depend on which pair came first.
+// (Two hashes of the key tell it from any other.)
+template <std::size_t Slots, std::size_t N, class Work>
+double Remembered(const std::array<std::int64_t, N>& key, Work work) {
+    std::uint64_t h1 = 0x243f6a8885a308d3u, h2 = 0x13198a2e03707344u;
+    for (const std::int64_t x : key) {
+        h1 = (h1 ^ static_cast<std::uint64_t>(x)) * 0x9e3779b97f4a7c15u;
+        h1 ^= h1 >> 29;
+        h2 = (h2 + static_cast<std::uint64_t>(x)) * 0xbf58476d1ce4e5b9u;
+        h2 ^= h2 >> 31;
+    }
     struct Slot {
-        PairKey key{-1, -1, -1, -1, -1, -1, -1, -1};
+        std::uint64_t h1 = 0, h2 = 0;
         double value = 0;
     };
-    thread_local std::vector<Slot> recent(kRecentPairs);
-    Slot& slot = recent[PairSlot(k)];
-    bool same = true;
-    for (std::size_t i = 0; i < k.size() && same; ++i) same = slot.key[i] == k[i];
-    if (same) return slot.value;
-    slot.key = k;
-    slot.value = exact(Millimetres(k[1]), Millimetres(k[2]), Millimetres(k[3]), Millimetres(k[4]), Millimetres(k[5]),
-                       Millimetres(k[6]), Millimetres(k[7]));
+    thread_local std::vector<Slot> seen(Slots);
+    Slot& slot = seen[(h1 ^ (h2 >> 17)) % Slots];
+    if (slot.h1 == h1 && slot.h2 == h2) return slot.value;
+    slot = {h1, h2, work(key)};
     return slot.value;
+}
+
+// Lengths in whole units of kPairQuantum mm (cosines of kDirectionQuantum),
+// rounded half away from nought, and their size alone.
+constexpr double kPairQuantum = 1e-10;
+constexpr double kDirectionQuantum = 1e-12;
+std::int64_t Whole(double v, double quantum) {
+    const double u = std::fabs(v) / quantum + 0.5;
+    return static_cast<std::int64_t>(v < 0 ? -u : u);
+}
+std::int64_t Units(double v) { return Whole(std::fabs(v), kPairQuantum); }
+double Millimetres(std::int64_t u) { return static_cast<double>(u) * kPairQuantum; }
+
+// The exact double integrals of aligned pairs met lately, by their kind
+// (parallel or perpendicular), sides and offsets (in Units, taken to one
+// order: a parallel pair's integral is the same for the pair swapped,
+// mirrored along an axis, or with both panels' axes swapped; a perpendicular
+// one's mirrored along any axis). The panels of a segment repeat along it,
+// and so do their pairs (with their images): a pair is worked out once and
+// looked up while its neighbours come by, in a table of kRecentPairs slots
+// small enough to stay in the cache.
+constexpr std::size_t kRecentPairs = 1 << 16;
+using PairKey = std::array<std::int64_t, 8>;
+// The closed form `exact` of the pair keyed k, from the key's millimetres.
+template <class Exact>
+double Once(const PairKey& k, Exact exact) {
+    return Remembered<kRecentPairs>(k, [&](const PairKey& key) {
+        return exact(Millimetres(key[1]), Millimetres(key[2]), Millimetres(key[3]), Millimetres(key[4]),
+                     Millimetres(key[5]), Millimetres(key[6]), Millimetres(key[7]));
+    });
 }
 double ParallelRectanglesOnce(double a1, double a2, double b1, double b2, double x, double y, double z) {
     PairKey k{0, Units(a1), Units(a2), Units(b1), Units(b2), Units(x), Units(y), Units(z)};
@@ -202,7 +199,7 @@ double ParallelRectanglesOnce(double a1, double a2, double b1, double b2, double
 }
 
 // The exact double integral of 1/r over a and a panel p whose sides run along
-// a's axes (AlignmentOf): parallel to a, or perpendicular.
+// a's axes (ExactAlignment): parallel to a, or perpendicular.
 double AlignedPairIntegral(const Rect& a, const Rect& p, const Alignment& m) {
     const std::array<Vec, 3> axes = Axes(a);
     const Vec d = p.c + (-1) * a.c;
@@ -253,19 +250,6 @@ constexpr double kPieceToGap = 2;
 constexpr double kFinestPiece = 0.02;
 constexpr double kExactTo = 1.0;
 constexpr double kPointsFrom = 1.2;
-// (Above this cosine a panel is aligned but for rounding: within 1e-6 rad.)
-constexpr double kParallelCosine = 1 - 5e-13;
-
-// Whether each side of q runs along one of a's axes but for rounding.
-bool ExactlyAligned(const Rect& a, const Rect& q) {
-    const std::array<Vec, 3> axes = Axes(a);
-    const auto along = [&](Vec e) {
-        for (const Vec& axis : axes)
-            if (std::fabs(Dot(e, axis)) > kParallelCosine) return true;
-        return false;
-    };
-    return along(q.e1) && along(q.e2);
-}
 
 // The double integral of 1/r over the panels a and q by the exact potential of
 // q at the Gauss points of parts of a (the account above). finest: the least
@@ -290,26 +274,18 @@ double CutPairIntegral(const Rect& a, const Rect& q, double finest) {
 // reflected across a's planes of symmetry so that its centre lies on the
 // positive side of each, each of its sides pointing to the positive side of
 // the first of a's axes it does not lie across, the two in order: its
-// offsets and sides in units of kPairQuantum mm, its directions in units of
-// kDirectionQuantum. The value is worked out from these, so that it does not
-// depend on which pair came first. (Two hashes of the key tell it from any
-// other; a newcomer takes its slot over.)
-constexpr double kDirectionQuantum = 1e-12;
+// offsets and sides in Units, its directions in kDirectionQuantum.
 constexpr std::size_t kCutPairs = 1 << 17;
 double CutPairOnce(const Rect& a, const Rect& q) {
     const std::array<Vec, 3> axes = Axes(a);
     const Vec d = q.c + (-1) * a.c;
-    const auto units = [](double x, double quantum) {
-        const double u = std::fabs(x) / quantum + 0.5;
-        return static_cast<std::int64_t>(x < 0 ? -u : u);
-    };
     std::array<std::int64_t, 3> c{}, u{}, v{};
     for (std::size_t k = 0; k < 3; ++k) {
-        c[k] = units(Dot(d, axes[k]), kPairQuantum);
+        c[k] = Whole(Dot(d, axes[k]), kPairQuantum);
         const std::int64_t side = c[k] < 0 ? -1 : 1;
         c[k] *= side;
-        u[k] = side * units(Dot(q.e1, axes[k]), kDirectionQuantum);
-        v[k] = side * units(Dot(q.e2, axes[k]), kDirectionQuantum);
+        u[k] = side * Whole(Dot(q.e1, axes[k]), kDirectionQuantum);
+        v[k] = side * Whole(Dot(q.e2, axes[k]), kDirectionQuantum);
     }
     const auto forward = [](std::array<std::int64_t, 3>& w) {
         for (const std::int64_t x : w)
@@ -321,36 +297,23 @@ double CutPairOnce(const Rect& a, const Rect& q) {
     };
     forward(u);
     forward(v);
-    std::int64_t s1 = units(q.s1, kPairQuantum), s2 = units(q.s2, kPairQuantum);
+    std::int64_t s1 = Units(q.s1), s2 = Units(q.s2);
     if (std::tuple{s2, v} < std::tuple{s1, u}) {
         std::swap(s1, s2);
         std::swap(u, v);
     }
-    const std::array<std::int64_t, 13> key{units(a.s1, kPairQuantum), units(a.s2, kPairQuantum), s1, s2, c[0], c[1], c[2],
+    const std::array<std::int64_t, 13> key{Units(a.s1), Units(a.s2), s1, s2, c[0], c[1], c[2],
                                            u[0], u[1], u[2], v[0], v[1], v[2]};
-    std::uint64_t h1 = 0x243f6a8885a308d3u, h2 = 0x13198a2e03707344u;
-    for (const std::int64_t x : key) {
-        h1 = (h1 ^ static_cast<std::uint64_t>(x)) * 0x9e3779b97f4a7c15u;
-        h1 ^= h1 >> 29;
-        h2 = (h2 + static_cast<std::uint64_t>(x)) * 0xbf58476d1ce4e5b9u;
-        h2 ^= h2 >> 31;
-    }
-    struct Slot {
-        std::uint64_t h1 = 0, h2 = 0;
-        double value = 0;
-    };
-    thread_local std::vector<Slot> seen(kCutPairs);
-    Slot& slot = seen[(h1 ^ (h2 >> 17)) % kCutPairs];
-    if (slot.h1 == h1 && slot.h2 == h2) return slot.value;
-    const auto direction = [](const std::array<std::int64_t, 3>& w) {
-        return Vec{static_cast<double>(w[0]) * kDirectionQuantum, static_cast<double>(w[1]) * kDirectionQuantum,
-                   static_cast<double>(w[2]) * kDirectionQuantum};
-    };
-    const Rect A{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Millimetres(key[0]), Millimetres(key[1])};
-    const Rect Q{{Millimetres(c[0]), Millimetres(c[1]), Millimetres(c[2])}, direction(u), direction(v), Millimetres(s1),
-                 Millimetres(s2)};
-    slot = {h1, h2, CutPairIntegral(A, Q, kFinestPiece * Diagonal(A) / 2)};
-    return slot.value;
+    return Remembered<kCutPairs>(key, [](const std::array<std::int64_t, 13>& k) {
+        const auto direction = [&](std::size_t at) {
+            return Vec{static_cast<double>(k[at]) * kDirectionQuantum, static_cast<double>(k[at + 1]) * kDirectionQuantum,
+                       static_cast<double>(k[at + 2]) * kDirectionQuantum};
+        };
+        const Rect A{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Millimetres(k[0]), Millimetres(k[1])};
+        const Rect Q{{Millimetres(k[4]), Millimetres(k[5]), Millimetres(k[6])}, direction(7), direction(10),
+                     Millimetres(k[2]), Millimetres(k[3])};
+        return CutPairIntegral(A, Q, kFinestPiece * Diagonal(A) / 2);
+    });
 }
 }  // namespace
 
@@ -366,10 +329,9 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     const Rect& a = inOrder ? first : second;
     const Rect& q = inOrder ? second : first;
     if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
-    if (ExactlyAligned(a, q)) {
-        const Alignment m = AlignmentOf(a, q);
+    if (const std::optional<Alignment> m = ExactAlignment(a, q)) {
         const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
-        const double closed = exact > 0 ? AlignedPairIntegral(a, Turned(a, q, m), m) : 0;
+        const double closed = exact > 0 ? AlignedPairIntegral(a, Turned(a, q, *m), *m) : 0;
         if (exact == 1) return closed;
         return exact * closed + (1 - exact) * PointsPairIntegral(a, GaussPoints(a), q);
     }
