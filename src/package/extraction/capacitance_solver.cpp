@@ -13,6 +13,7 @@
 namespace {
 using panels::kNearFactor;
 using panels::Mirror;
+using panels::MomentPairIntegral;
 using panels::PairIntegral;
 using panels::Rect;
 using panels::Vec;
@@ -24,6 +25,24 @@ Rect PanelRect(const CapacitanceMesh& m, int k) {
     return {Centre(m, k), {m.e1x[k], m.e1y[k], m.e1z[k]}, {m.e2x[k], m.e2y[k], m.e2z[k]}, m.s1[k], m.s2[k]};
 }
 PairPoints Points(const CapacitanceMesh& m) { return {m.x.data(), m.y.data(), m.z.data(), m.area.data()}; }
+// Each panel's second moments about its centre (xx, yy, zz, xy, xz, yz):
+// s1² / 12 along e1 and s2² / 12 along e2.
+struct Moments {
+    std::vector<double> m[6];
+    explicit Moments(const CapacitanceMesh& mesh) {
+        const std::size_t n = mesh.x.size();
+        for (std::vector<double>& v : m) v.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double a1 = mesh.s1[k] * mesh.s1[k] / 12, a2 = mesh.s2[k] * mesh.s2[k] / 12;
+            const double e1[3] = {mesh.e1x[k], mesh.e1y[k], mesh.e1z[k]}, e2[3] = {mesh.e2x[k], mesh.e2y[k], mesh.e2z[k]};
+            constexpr int kI[6] = {0, 1, 2, 0, 0, 1}, kJ[6] = {0, 1, 2, 1, 2, 2};
+            for (int e = 0; e < 6; ++e) m[e][k] = a1 * e1[kI[e]] * e1[kJ[e]] + a2 * e2[kI[e]] * e2[kJ[e]];
+        }
+    }
+    void Into(PairPoints& p) const {
+        for (int e = 0; e < 6; ++e) p.m[e] = m[e].data();
+    }
+};
 
 // The extent of a lead's panel centres in the plane, and its largest panel diagonal.
 struct Box {
@@ -240,13 +259,16 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
     const int pairs = static_cast<int>(static_cast<std::int64_t>(n) * (n + 1) / 2);
     const int N = M.Size();
     M.Clear();
-    const PairPoints pts = Points(mesh);
+    PairPoints pts = Points(mesh);
+    const Moments moments(mesh);
+    moments.Into(pts);
     const double twoH = 2 * groundHeight;
     const std::vector<Box> boxes = LeadBoxes(mesh, n);
     std::vector<double> diag(mesh.x.size());
     for (std::size_t k = 0; k < diag.size(); ++k) diag[k] = std::sqrt(mesh.s1[k] * mesh.s1[k] + mesh.s2[k] * mesh.s2[k]);
     const std::vector<RunBox> runs = RunBoxes(mesh.x.data(), mesh.y.data(), mesh.z.data(), diag);
     const FarField far(pts, mesh.ClusterFirst, mesh.GroupFirst, diag);
+    std::vector<double> row, scratch;
     if (direct) direct->Start(!ground);
     const bool replay = direct && direct->Replaying();
     int done = 0;
@@ -254,13 +276,19 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
         for (int j = i; j <= n; ++j) {
             // Every unknown of i against each of j at the panel centres ...
             // (a lead's own pairs of unknowns once: the sums are symmetric) ...
-            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g)
-                for (int h = i == j ? g : mesh.LeadGroup[j]; h < mesh.LeadGroup[j + 1]; ++h) {
-                    const double v =
-                        ground ? far.Sum<true, false>(g, h, 0.0, twoH) : far.Sum<false, false>(g, h, 0.0, 0.0);
+            for (int g = mesh.LeadGroup[i]; g < mesh.LeadGroup[i + 1]; ++g) {
+                const int h0 = i == j ? g : mesh.LeadGroup[j], h1 = mesh.LeadGroup[j + 1];
+                row.resize(static_cast<std::size_t>(h1 - h0));
+                if (ground)
+                    far.Row<true, false>(g, h0, h1, 0.0, twoH, scratch, row.data());
+                else
+                    far.Row<false, false>(g, h0, h1, 0.0, 0.0, scratch, row.data());
+                for (int h = h0; h < h1; ++h) {
+                    const double v = row[static_cast<std::size_t>(h - h0)];
                     M.Row(g)[h] += v;
                     if (i == j && h != g) M.Row(h)[g] += v;
                 }
+            }
             // ... then the pairs close together (or close to the other's image)
             // put right (a lead's own pairs once, both ways, for both orders).
             if (replay && direct->Whole())
@@ -278,19 +306,20 @@ void VacuumCapacitance(const PackageState& package, const CapacitanceMesh& mesh,
                                            imageNear = ground && (ri2 < reach * reach || r2 == 0);
                                 if (!near && !imageNear) return;
                                 const Rect ra = PanelRect(mesh, a), rb = PanelRect(mesh, b);
-                                const double r = std::sqrt(r2), areas = mesh.area[a] * mesh.area[b];
+                                const double r = std::sqrt(r2);
                                 const double D = std::max(diag[a], diag[b]);
                                 const NearPairs::Element e{mesh.group[a], mesh.group[b], twice};
                                 double v = 0;
                                 if (near && !(replay && direct->Kept(e, v))) {
-                                    const double own = PairIntegral(ra, rb, r, D) - (r > 0 ? areas / r : 0);
+                                    const double own = PairIntegral(ra, rb, r, D) - MomentPairIntegral(ra, rb);
                                     if (direct && !replay) direct->Keep(e, own);
                                     v += own;
                                 }
                                 if (imageNear) {
                                     const double ri = std::sqrt(ri2);
-                                    const double image = PairIntegral(ra, Mirror(rb, twoH), ri, D);
-                                    v -= r > 0 ? image - areas / ri : image;
+                                    const Rect image = Mirror(rb, twoH);
+                                    const double own = PairIntegral(ra, image, ri, D);
+                                    v -= r > 0 ? own - MomentPairIntegral(ra, image) : own;
                                 }
                                 M.Row(mesh.group[a])[mesh.group[b]] += v;
                                 if (twice) M.Row(mesh.group[b])[mesh.group[a]] += v;

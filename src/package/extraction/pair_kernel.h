@@ -16,61 +16,112 @@
 struct PairPoints {
     const double *x, *y, *z, *w;
     const double *ux = nullptr, *uy = nullptr, *uz = nullptr;  // directions, for the inductance
+    // Second moments of each point's spread about it (for the capacitance: a
+    // panel's, s² / 12 along each side), when the sum takes them: xx, yy, zz,
+    // xy, xz, yz.
+    const double* m[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
-// Points a0..a1-1 of A against b0..b1-1 of B. minDist2 is the square of the
-// distance a pair must exceed; twoH is twice the ground plane's depth below z = 0.
-template <bool Ground, bool Directed>
+// A point of A as the loops over B hold it.
+struct PairSource {
+    double x = 0, y = 0, z = 0, ux = 0, uy = 0, uz = 0;
+    double m[6] = {0, 0, 0, 0, 0, 0};
+};
+template <bool Directed, bool Spread>
+RUDEVI_VECTOR_LOOP PairSource SourceAt(const PairPoints& A, int a) {
+    PairSource s;
+    s.x = A.x[a];
+    s.y = A.y[a];
+    s.z = A.z[a];
+    if constexpr (Directed) {
+        s.ux = A.ux[a];
+        s.uy = A.uy[a];
+        s.uz = A.uz[a];
+    }
+    if constexpr (Spread)
+        for (int e = 0; e < 6; ++e) s.m[e] = A.m[e][a];
+    return s;
+}
+
+// The term of the pair of s and point b of B, less s's weight. minDist2 is
+// the square of the distance a pair must exceed; twoH is twice the ground
+// plane's depth below z = 0. Spread: 1/r with the first term of the two
+// points' spreads, 1/r + (3 R.S.R / r² - tr S) / 2r³ for the vector R between
+// them and the sum S of their second moments (the image's mirrored).
+template <bool Ground, bool Directed, bool Spread>
+RUDEVI_VECTOR_LOOP double PairTerm(const PairSource& s, const PairPoints& B, int b, double minDist2, double twoH) {
+    const double dx = B.x[b] - s.x, dy = B.y[b] - s.y, dz = B.z[b] - s.z;
+    const double h2 = dx * dx + dy * dy;
+    const double r2 = h2 + dz * dz;
+    // 1 for a pair apart, 0 otherwise; the distance of a pair left out is
+    // raised by 1 so that nothing divides by zero.
+    const double apart = static_cast<double>(r2 > minDist2);
+    double g = 1.0 / std::sqrt(r2 + (1.0 - apart));
+    double sxx = 0, syy = 0, szz = 0, sxy = 0, trace = 0;
+    if constexpr (Spread) {
+        sxx = s.m[0] + B.m[0][b];
+        syy = s.m[1] + B.m[1][b];
+        szz = s.m[2] + B.m[2][b];
+        sxy = s.m[3] + B.m[3][b];
+        trace = sxx + syy + szz;
+        const double form = sxx * dx * dx + syy * dy * dy + szz * dz * dz +
+                            2 * (sxy * dx * dy + (s.m[4] + B.m[4][b]) * dx * dz + (s.m[5] + B.m[5][b]) * dy * dz);
+        const double g2 = g * g;
+        g += 0.5 * g * g2 * (3 * form * g2 - trace);
+    }
+    double gi = 0;
+    if constexpr (Ground) {
+        const double sz = B.z[b] + s.z + twoH;
+        gi = 1.0 / std::sqrt(h2 + sz * sz + (1.0 - apart));
+        if constexpr (Spread) {
+            // (The image lies at -sz in z from s, its xz and yz moments turned.)
+            const double form = sxx * dx * dx + syy * dy * dy + szz * sz * sz +
+                                 2 * (sxy * dx * dy - (s.m[4] - B.m[4][b]) * dx * sz - (s.m[5] - B.m[5][b]) * dy * sz);
+            const double g2 = gi * gi;
+            gi += 0.5 * gi * g2 * (3 * form * g2 - trace);
+        }
+    }
+    if constexpr (Directed) {
+        const double along = s.ux * B.ux[b] + s.uy * B.uy[b], across = s.uz * B.uz[b];
+        return apart * B.w[b] * ((along + across) * g - (along - across) * gi);
+    } else {
+        return apart * B.w[b] * (g - gi);
+    }
+}
+
+// Points a0..a1-1 of A against b0..b1-1 of B, summed.
+template <bool Ground, bool Directed, bool Spread = false>
 RUDEVI_VECTOR_LOOP double PairSumLoop(PairPoints A, int a0, int a1, PairPoints B, int b0, int b1, double minDist2,
                                       double twoH) {
-    const double* __restrict bx = B.x;
-    const double* __restrict by = B.y;
-    const double* __restrict bz = B.z;
-    const double* __restrict bw = B.w;
-    const double* __restrict bux = B.ux;
-    const double* __restrict buy = B.uy;
-    const double* __restrict buz = B.uz;
     double total = 0;
     for (int a = a0; a < a1; ++a) {
-        const double px = A.x[a], py = A.y[a], pz = A.z[a];
-        double uxa = 0, uya = 0, uza = 0;
-        if constexpr (Directed) {
-            uxa = A.ux[a];
-            uya = A.uy[a];
-            uza = A.uz[a];
-        }
+        const PairSource s = SourceAt<Directed, Spread>(A, a);
         double sum = 0;
 #pragma omp simd reduction(+ : sum)
-        for (int b = b0; b < b1; ++b) {
-            const double dx = bx[b] - px, dy = by[b] - py, dz = bz[b] - pz;
-            const double h2 = dx * dx + dy * dy;
-            const double r2 = h2 + dz * dz;
-            // 1 for a pair apart, 0 otherwise; the distance of a pair left out is
-            // raised by 1 so that nothing divides by zero.
-            const double apart = static_cast<double>(r2 > minDist2);
-            const double g = 1.0 / std::sqrt(r2 + (1.0 - apart));
-            double gi = 0;
-            if constexpr (Ground) {
-                const double sz = bz[b] + pz + twoH;
-                gi = 1.0 / std::sqrt(h2 + sz * sz + (1.0 - apart));
-            }
-            double t;
-            if constexpr (Directed) {
-                const double along = uxa * bux[b] + uya * buy[b], across = uza * buz[b];
-                t = apart * bw[b] * ((along + across) * g - (along - across) * gi);
-            } else {
-                t = apart * bw[b] * (g - gi);
-            }
-            sum += t;
-        }
+        for (int b = b0; b < b1; ++b) sum += PairTerm<Ground, Directed, Spread>(s, B, b, minDist2, twoH);
         total += A.w[a] * sum;
     }
     return total;
 }
 
+// Points a0..a1-1 of A against each of b0..b1-1 of B: adds point b's sum to
+// out[b - b0].
+template <bool Ground, bool Directed, bool Spread = false>
+RUDEVI_VECTOR_LOOP void PairRowLoop(PairPoints A, int a0, int a1, PairPoints B, int b0, int b1, double minDist2,
+                                    double twoH, double* __restrict out) {
+    for (int a = a0; a < a1; ++a) {
+        const PairSource s = SourceAt<Directed, Spread>(A, a);
+        const double wa = A.w[a];
+#pragma omp simd
+        for (int b = b0; b < b1; ++b) out[b - b0] += wa * PairTerm<Ground, Directed, Spread>(s, B, b, minDist2, twoH);
+    }
+}
+
 template <bool Ground, bool Directed>
 double PairSum(const PairPoints& A, int a0, int a1, const PairPoints& B, int b0, int b1, double minDist2,
                double twoH) {
+    if (A.m[0] && B.m[0])
+        return RunVectorLoop<PairSumLoop<Ground, Directed, true>>(A, a0, a1, B, b0, b1, minDist2, twoH);
     return RunVectorLoop<PairSumLoop<Ground, Directed>>(A, a0, a1, B, b0, b1, minDist2, twoH);
 }
 
@@ -128,16 +179,19 @@ void ForNearRuns(const std::vector<RunBox>& runs, int a0, int a1, int b0, int b1
 // the points themselves. A block is made of whole clusters (one cell's strip of
 // a face, one cell's filaments); a cluster counts as one point at the weighted
 // centre of its points, with their summed weight (and, directed, the direction
-// of its first point: a cell's filaments all run one way). Two blocks are far
-// apart when their cluster centres lie kFarFactor times the sum of their
-// largest cluster radii apart: the cluster sum then differs from the point sum
-// by a few parts in ten thousand of that pair (the cluster's dipole vanishes
-// about its centre, its quadrupole falls as (radius / distance)²), and no pair
-// of points comes near enough for the near-pair integrals. With far blocks only
-// one cell in sixteen pairs or fewer is summed.
+// of its first point: a cell's filaments all run one way; with the points'
+// second moments, its own: theirs and their spread about its centre). Two
+// blocks are far apart when their cluster centres lie kFarFactor times the sum
+// of their largest cluster radii apart (kMomentsFarFactor with moments): the
+// cluster sum then differs from the point sum by a few parts in ten thousand
+// of that pair (the cluster's dipole vanishes about its centre; its
+// quadrupole, which falls as (radius / distance)², is kept with the moments),
+// and no pair of points comes near enough for the near-pair integrals. With
+// far blocks only one cell in sixteen pairs or fewer is summed.
 class FarField {
 public:
     static constexpr double kFarFactor = 5;
+    static constexpr double kMomentsFarFactor = 3;
 
     // clusterFirst: cluster c holds the points clusterFirst[c]..clusterFirst[c+1]-1
     // (the last entry the point count); blockFirst likewise for the blocks, each
@@ -150,6 +204,9 @@ public:
         for (std::vector<double>* v : {&x_, &y_, &z_, &w_}) v->resize(static_cast<std::size_t>(clusters));
         if (directed)
             for (std::vector<double>* v : {&ux_, &uy_, &uz_}) v->resize(static_cast<std::size_t>(clusters));
+        const bool spread = points.m[0] != nullptr;
+        if (spread)
+            for (std::vector<double>& v : m_) v.resize(static_cast<std::size_t>(clusters));
         radius_.resize(static_cast<std::size_t>(clusters));
         for (int c = 0; c < clusters; ++c) {
             double sw = 0, sx = 0, sy = 0, sz = 0;
@@ -173,6 +230,12 @@ public:
             for (int k = clusterFirst[c]; k < clusterFirst[c + 1]; ++k) {
                 const double dx = points.x[k] - x_[c], dy = points.y[k] - y_[c], dz = points.z[k] - z_[c];
                 r = std::max(r, std::sqrt(dx * dx + dy * dy + dz * dz) + size[static_cast<std::size_t>(k)] / 2);
+                if (spread) {
+                    // The cluster's moments: its points' own and their spread about its centre.
+                    const double d[3] = {dx, dy, dz}, q = points.w[k] / sw;
+                    constexpr int kI[6] = {0, 1, 2, 0, 0, 1}, kJ[6] = {0, 1, 2, 1, 2, 2};
+                    for (int e = 0; e < 6; ++e) m_[e][c] += q * (points.m[e][k] + d[kI[e]] * d[kJ[e]]);
+                }
             }
             radius_[c] = r;
         }
@@ -208,9 +271,7 @@ public:
     // piece, between clusters where two pieces lie far apart.
     template <bool Ground, bool Directed>
     double Sum(int a, int b, double minDist2, double twoH) const {
-        const PairPoints c{x_.data(), y_.data(), z_.data(), w_.data(),
-                           Directed ? ux_.data() : nullptr, Directed ? uy_.data() : nullptr,
-                           Directed ? uz_.data() : nullptr};
+        const PairPoints c = Clusters<Directed>();
         double sum = 0;
         for (int i = blockPiece_[static_cast<std::size_t>(a)]; i < blockPiece_[static_cast<std::size_t>(a) + 1]; ++i)
             for (int j = blockPiece_[static_cast<std::size_t>(b)]; j < blockPiece_[static_cast<std::size_t>(b) + 1]; ++j) {
@@ -222,24 +283,67 @@ public:
         return sum;
     }
 
+    // Sum(a, b) for each of the blocks b0..b1-1, into out[b - b0]. Each piece
+    // of a meets all their clusters in one pass, kept in scratch (a pass for
+    // every pair of blocks is mostly the setting up of a short loop); where it
+    // does not lie far from a piece of b, their points are summed instead.
+    template <bool Ground, bool Directed>
+    void Row(int a, int b0, int b1, double minDist2, double twoH, std::vector<double>& scratch, double* out) const {
+        std::fill(out, out + (b1 - b0), 0.0);
+        const int p0 = blockPiece_[static_cast<std::size_t>(b0)], p1 = blockPiece_[static_cast<std::size_t>(b1)];
+        if (p0 == p1) return;
+        const PairPoints c = Clusters<Directed>();
+        const int c0 = pieces_[static_cast<std::size_t>(p0)].c0, c1 = pieces_[static_cast<std::size_t>(p1) - 1].c1;
+        for (int i = blockPiece_[static_cast<std::size_t>(a)]; i < blockPiece_[static_cast<std::size_t>(a) + 1]; ++i) {
+            const Piece& A = pieces_[static_cast<std::size_t>(i)];
+            scratch.assign(static_cast<std::size_t>(c1 - c0), 0.0);
+            if (c.m[0])
+                RunVectorLoop<PairRowLoop<Ground, Directed, true>>(c, A.c0, A.c1, c, c0, c1, minDist2, twoH,
+                                                                    scratch.data());
+            else
+                RunVectorLoop<PairRowLoop<Ground, Directed>>(c, A.c0, A.c1, c, c0, c1, minDist2, twoH, scratch.data());
+            for (int b = b0; b < b1; ++b)
+                for (int j = blockPiece_[static_cast<std::size_t>(b)]; j < blockPiece_[static_cast<std::size_t>(b) + 1];
+                     ++j) {
+                    const Piece& B = pieces_[static_cast<std::size_t>(j)];
+                    double v = 0;
+                    if (Far(A, B))
+                        for (int k = B.c0; k < B.c1; ++k) v += scratch[static_cast<std::size_t>(k - c0)];
+                    else
+                        v = PairSum<Ground, Directed>(fine_, A.p0, A.p1, fine_, B.p0, B.p1, minDist2, twoH);
+                    out[b - b0] += v;
+                }
+        }
+    }
+
 private:
     static constexpr int kPiece = 8;
+    template <bool Directed>
+    PairPoints Clusters() const {
+        PairPoints c{x_.data(), y_.data(), z_.data(), w_.data(),
+                     Directed ? ux_.data() : nullptr, Directed ? uy_.data() : nullptr,
+                     Directed ? uz_.data() : nullptr};
+        if (!m_[0].empty())
+            for (int e = 0; e < 6; ++e) c.m[e] = m_[e].data();
+        return c;
+    }
     struct Piece {
         int p0 = 0, p1 = 0, c0 = 0, c1 = 0;
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300}, radius = 0;
     };
-    static bool Far(const Piece& a, const Piece& b) {
+    bool Far(const Piece& a, const Piece& b) const {
         double gap2 = 0;
         for (int d = 0; d < 3; ++d) {
             const double g = std::max(0.0, std::max(a.lo[d] - b.hi[d], b.lo[d] - a.hi[d]));
             gap2 += g * g;
         }
-        const double reach = kFarFactor * (a.radius + b.radius);
+        const double reach = (m_[0].empty() ? kFarFactor : kMomentsFarFactor) * (a.radius + b.radius);
         return gap2 > reach * reach;
     }
 
     PairPoints fine_;
     std::vector<double> x_, y_, z_, w_, ux_, uy_, uz_, radius_;
+    std::vector<double> m_[6];
     std::vector<Piece> pieces_;
     std::vector<int> blockPiece_;  // block b: pieces blockPiece_[b] .. blockPiece_[b+1]-1
 };

@@ -317,6 +317,19 @@ double CutPairOnce(const Rect& a, const Rect& q) {
 }
 }  // namespace
 
+double MomentPairIntegral(const Rect& a, const Rect& q) {
+    const Vec R = q.c + (-1) * a.c;
+    const double r2 = Dot(R, R), r = std::sqrt(r2);
+    if (!(r > 0)) return 0;
+    // 1/|R + u| averaged over u, the difference of a point of q and one of a
+    // about their centres: 1/r + tr(H S) / 2, H the Hessian of 1/r at R and S
+    // the sum of the two panels' second moments (s² / 12 along each side).
+    const double a1 = Dot(R, a.e1), a2 = Dot(R, a.e2), q1 = Dot(R, q.e1), q2 = Dot(R, q.e2);
+    const double spread = a.s1 * a.s1 * (3 * a1 * a1 - r2) + a.s2 * a.s2 * (3 * a2 * a2 - r2) +
+                          q.s1 * q.s1 * (3 * q1 * q1 - r2) + q.s2 * q.s2 * (3 * q2 * q2 - r2);
+    return a.s1 * a.s2 * q.s1 * q.s2 * (1 / r + spread / (24 * r2 * r2 * r));
+}
+
 double PairIntegral(const Rect& a, const Rect& q) {
     return PairIntegral(a, q, Distance(a.c, q.c), std::max(Diagonal(a), Diagonal(q)));
 }
@@ -328,7 +341,7 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
                          std::tuple{second.s1 * second.s2, second.c.x, second.c.y, second.c.z, second.s1};
     const Rect& a = inOrder ? first : second;
     const Rect& q = inOrder ? second : first;
-    if (r >= kNearFactor * D) return a.s1 * a.s2 * q.s1 * q.s2 / r;
+    if (r >= kNearFactor * D) return MomentPairIntegral(a, q);
     if (const std::optional<Alignment> m = ExactAlignment(a, q)) {
         const double exact = 1 - Smoothstep((r - kExactTo * D) / ((kPointsFrom - kExactTo) * D));
         const double closed = exact > 0 ? AlignedPairIntegral(a, Turned(a, q, *m), *m) : 0;

@@ -55,6 +55,18 @@ Rect Turned(Rect q, Vec axis, Vec pivot, double degrees) {
     return q;
 }
 
+Vec Unit(Vec v) { return (1 / std::sqrt(panels::Dot(v, v))) * v; }
+
+// A panel at the origin, turned any way, about `length` long and 1 to 40
+// times longer than wide, drawn from `random`.
+Rect AnyPanel(std::mt19937& random, double length) {
+    std::uniform_real_distribution<double> any(-1, 1);
+    const Vec e1 = Unit({any(random), any(random), any(random)});
+    const Vec e2 = Unit(panels::Cross(e1, {any(random), any(random), any(random)}));
+    const double s1 = length * (1 + 0.8 * any(random));
+    return Rect{{0, 0, 0}, e1, e2, s1, s1 / std::exp(std::log(40.0) * (0.5 + 0.5 * any(random)))};
+}
+
 // The brute-force reference, 48 parts along the longer side of a and as many
 // along the other as its shape calls for.
 double Reference(const Rect& a, const Rect& q) {
@@ -110,23 +122,48 @@ TEST(PanelPairIntegrals, PairsAtAnyAngleAgainstQuadrature) {
         }
     std::mt19937 random(7);
     std::uniform_real_distribution<double> any(-1, 1);
-    const auto unit = [](Vec v) { return (1 / std::sqrt(panels::Dot(v, v))) * v; };
     for (int k = 0; k < 150; ++k) {
         SCOPED_TRACE("pair drawn at random " + std::to_string(k));
-        const auto panel = [&] {
-            const Vec e1 = unit({any(random), any(random), any(random)});
-            const Vec e2 = unit(panels::Cross(e1, {any(random), any(random), any(random)}));
-            const double length = 0.5 + 0.4 * any(random);
-            return Rect{{0, 0, 0}, e1, e2, length, length / std::exp(std::log(40.0) * (0.5 + 0.5 * any(random)))};
-        };
-        const Rect a = panel();
-        Rect q = panel();
+        const Rect a = AnyPanel(random, 0.5);
+        Rect q = AnyPanel(random, 0.5);
         const double D = std::max(panels::Diagonal(a), panels::Diagonal(q));
-        q.c = (D * (1.1 + 0.9 * any(random))) * unit({any(random), any(random), any(random)});
+        q.c = (D * (1.1 + 0.9 * any(random))) * Unit({any(random), any(random), any(random)});
         // (Panels that pass through each other are no pair of a mesh.)
         if (panels::Distance(a.c, q.c) < (panels::Diagonal(a) + panels::Diagonal(q)) / 2 * 1.2) continue;
         check(a, q);
     }
+}
+
+// Pairs beyond the near reach, 2 to 8 diagonals apart (square to 40:1, side
+// by side, end to end and in any direction), which the solver takes from
+// their centres and second moments: within 0.3 % of a fine quadrature (at
+// most 0.23 %, 2 to 2.5 diagonals apart), where their centres alone err by up
+// to 3 % between 40:1 strips side by side or end to end.
+TEST(PanelPairIntegrals, PairsApartFromTheirMoments) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> any(-1, 1);
+    double centresErr = 0;
+    for (int k = 0; k < 240; ++k) {
+        SCOPED_TRACE("pair " + std::to_string(k));
+        const Rect a = AnyPanel(random, 0.3);
+        Rect q = AnyPanel(random, 0.3);
+        Vec towards = Unit({any(random), any(random), any(random)});
+        if (k % 3 == 0) towards = Unit(a.e1 + (0.3 * any(random)) * a.e2);  // end to end
+        if (k % 3 == 1) {                                                   // side by side
+            q.e1 = a.e1;
+            q.e2 = a.e2;
+            towards = Unit(a.e2 + (0.2 * any(random)) * a.e1);
+        }
+        const double D = std::max(panels::Diagonal(a), panels::Diagonal(q)), r = D * (5 + 3 * any(random));
+        q.c = r * towards;
+        const double parts = 24 / std::max(a.s1, a.s2);
+        const double reference = OverPanel(a, q, std::max(4, static_cast<int>(parts * a.s1)),
+                                           std::max(4, static_cast<int>(parts * a.s2)));
+        EXPECT_NEAR(panels::PairIntegral(a, q) / reference, 1, 3e-3);
+        EXPECT_NEAR(panels::PairIntegral(q, a) / reference, 1, 3e-3);
+        centresErr = std::max(centresErr, std::abs(a.s1 * a.s2 * q.s1 * q.s2 / r / reference - 1));
+    }
+    EXPECT_GT(centresErr, 0.02);  // (the pairs reach where the centres alone fall short)
 }
 
 // Across each switch the integral keeps: from the Gauss points of both panels

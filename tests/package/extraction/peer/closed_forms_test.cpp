@@ -771,14 +771,16 @@ TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
 
 // The mesh checked by its own refinement: with every charge piece cut in two,
 // the parts across each broad face doubled and every cell and strip of
-// panels cut twice as fine, C11 and C22 move by under 2.5 % and C12 by under
-// 4 % over the whole panel table (at most 2.4 %, a bond wire over a lead whose
-// pieces are as many as a segment takes, and 3.97 %, thin traces side by side
-// offset along, where the default mesh lies a little below the refined one).
-// (Where a lead crossed close over a narrow one, whose broad faces held two
-// parts across, C11 moved 2.9 %; where a lead's end lay over another's end and
-// aside, drawing its charge from farther than a neighbour beside it would,
-// C12 moved 5.4 %.)
+// panels cut twice as fine, C11 and C22 move by under 2 % and C12 by under
+// 4 % over the whole panel table (at most 1.9 %, a bond wire over a lead whose
+// pieces are as many as a segment takes, and 2.7 %, a lead's end over
+// another's end and aside; the default mesh lies a little below the refined
+// one). (Where a lead crossed close over a narrow one, whose broad faces held
+// two parts across, C11 moved 2.9 %; where a lead's end lay over another's end
+// and aside, drawing its charge from farther than a neighbour beside it would,
+// C12 moved 5.4 %; where the pairs beyond the near reach were taken at their
+// centres alone, which err by 2 % between 40:1 panels two diagonals apart,
+// C22 moved 2.4 % and C12 4 %.)
 TEST(PackageClosedForms, MeshRefinedTwiceMovesTheCapacitanceLittle) {
     std::printf("%-46s %8s %8s %8s\n", "geometry (refined / default)", "C11", "C12", "C22");
     for (const panel_table::Geometry& g : panel_table::Table()) {
@@ -809,9 +811,9 @@ TEST(PackageClosedForms, MeshRefinedTwiceMovesTheCapacitanceLittle) {
         SolveCapacitanceRefined(CapacitanceInput{p, 1, s, &finer}, refined, {}, 2);
         const double r11 = refined[1][1] / c[1][1], r12 = refined[1][2] / c[1][2], r22 = refined[2][2] / c[2][2];
         std::printf("%-46s %8.4f %8.4f %8.4f\n", g.id.c_str(), r11, r12, r22);
-        EXPECT_NEAR(r11, 1, 0.025) << "C11 " << g.id;
+        EXPECT_NEAR(r11, 1, 0.02) << "C11 " << g.id;
         EXPECT_NEAR(r12, 1, 0.04) << "C12 " << g.id;
-        EXPECT_NEAR(r22, 1, 0.025) << "C22 " << g.id;
+        EXPECT_NEAR(r22, 1, 0.02) << "C22 " << g.id;
     }
 }
 
