@@ -8,8 +8,8 @@
 #
 # The geometries: rows of earlier checks, each against the panel method at one
 # mesh level (the level of the row), and a seeded family of two bars (or a bar
-# and a bond wire) over a ground plane, in air, each against the panel method
-# converged: computed at four successive levels, the finest at most FINEST and
+# and a bond wire) over a ground plane, in air, with later rows from another
+# seed, three bars among them, each against the panel method converged: computed at four successive levels, the finest at most FINEST and
 # within PANELS panels, and carried to the limit as a geometric series of the
 # changes from level to level.
 #
@@ -28,6 +28,7 @@ import sys
 FINEST = 5          # the finest level a geometry is taken to
 PANELS = 8000       # and no finer than takes this many panels
 SEED = 7
+MORE_SEED = 23      # the seed of the family's later rows, three conductors among them
 
 
 def text(v):
@@ -84,6 +85,20 @@ def named_rows():
     return [(i, k, g, [rounded(b) for b in bs]) for i, k, g, bs in rows]
 
 
+def draws(seed):
+    """A seeded source of numbers, a draw between a and b evenly in the
+    logarithm, and a bar's length, width and thickness (0.3-3, 0.03-0.3 and
+    0.01-0.08 mm) drawn so."""
+    rng = random.Random(seed)
+
+    def log(a, b):
+        return math.exp(rng.uniform(math.log(a), math.log(b)))
+
+    def bar():
+        return log(0.3, 3), log(0.03, 0.3), log(0.01, 0.08)
+    return rng, log, bar
+
+
 def family_rows():
     """The seeded family: bars 0.3-3 mm long, 0.03-0.3 wide, 0.01-0.08 thick,
     the ground 0.05-0.8 below: one over the other (0.02-0.6 apart, parallel or
@@ -92,14 +107,7 @@ def family_rows():
     degrees, anywhere along the lower); a bond wire (20-25 um) over a lead
     10-100 um above it. Sizes over a span of ratios are drawn evenly in their
     logarithm."""
-    rng = random.Random(SEED)
-
-    def log(a, b):
-        return math.exp(rng.uniform(math.log(a), math.log(b)))
-
-    def bar():
-        return log(0.3, 3), log(0.03, 0.3), log(0.01, 0.08)
-
+    rng, log, bar = draws(SEED)
     rows = []
     for n in range(12):
         (l1, w1, t1), (l2, w2, t2) = bar(), bar()
@@ -138,6 +146,61 @@ def family_rows():
     return [(i, k, g, [rounded(b) for b in bs]) for i, k, g, bs in rows]
 
 
+def more_rows():
+    """Rows from another seed, drawn as family_rows draws its bars: one over
+    another, side by side and crossing; three side by side on one level (the
+    third beside the first or beyond the second), one crossing over two side
+    by side, and three one over another."""
+    rng, log, bar = draws(MORE_SEED)
+    rows = []
+    (l1, w1, t1), (l2, w2, t2) = bar(), bar()
+    gap, ground = log(0.02, 0.6), log(0.05, 0.8)
+    along, across = rng.uniform(-0.45, 0.45) * (l1 + l2), rng.uniform(-0.75, 0.75) * (w1 + w2)
+    rows.append(('stacked 13', 'stacked', ground,
+                 [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + along, across, l2, w2, t1 + gap, t2, 0)]))
+    (l1, w1, t1), (l2, w2, t2) = bar(), bar()
+    gap, ground = log(0.02, 0.6), log(0.05, 0.8)
+    along = rng.uniform(-0.45, 0.45) * (l1 + l2)
+    rows.append(('beside 9', 'beside', ground,
+                 [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + along, (w1 + w2) / 2 + gap, l2, w2, 0, t2, 0)]))
+    (l1, w1, t1), (l2, w2, t2) = bar(), bar()
+    gap, ground, degrees = log(0.02, 0.6), log(0.05, 0.8), log(0.5, 85)
+    at, own = rng.uniform(0.1, 0.9) * l1, rng.uniform(-0.4, 0.4) * l2
+    t = math.radians(degrees)
+    rows.append(('crossing 11', 'crossing', ground,
+                 [box(1, l1 / 2, 0, l1, w1, 0, t1, 0),
+                  box(2, at + own * math.cos(t), own * math.sin(t), l2, w2, t1 + gap, t2, degrees)]))
+    for n in range(3):
+        (l1, w1, t1), (l2, w2, t2), (l3, w3, t3) = bar(), bar(), bar()
+        g12, g3, ground = log(0.02, 0.6), log(0.02, 0.6), log(0.05, 0.8)
+        a2, a3 = rng.uniform(-0.45, 0.45) * (l1 + l2), rng.uniform(-0.45, 0.45) * (l1 + l3)
+        y2 = (w1 + w2) / 2 + g12
+        y3 = -(w1 + w3) / 2 - g3 if n % 2 == 0 else y2 + (w2 + w3) / 2 + g3
+        rows.append(('three side by side %d' % (n + 1), 'beside', ground,
+                     [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + a2, y2, l2, w2, 0, t2, 0),
+                      box(3, l1 / 2 + a3, y3, l3, w3, 0, t3, 0)]))
+    for n in range(2):
+        (l1, w1, t1), (l2, w2, t2), (l3, w3, t3) = bar(), bar(), bar()
+        l3 = max(l3, 1.5 * (w1 + w2) + 0.6)  # long enough to cross both
+        g12, gap, ground = log(0.02, 0.6), log(0.02, 0.6), log(0.05, 0.8)
+        a2, degrees = rng.uniform(-0.3, 0.3) * (l1 + l2), rng.uniform(20, 90)
+        y2 = (w1 + w2) / 2 + g12
+        at = rng.uniform(0.3, 0.7) * l1
+        t = math.radians(degrees)
+        own = (y2 / 2) / math.sin(t)  # the third's middle over the gap between the two
+        rows.append(('crossing over two %d' % (n + 1), 'crossing', ground,
+                     [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + a2, y2, l2, w2, 0, t2, 0),
+                      box(3, at + own * math.cos(t), own * math.sin(t), l3, w3, max(t1, t2) + gap, t3, degrees)]))
+    (l1, w1, t1), (l2, w2, t2), (l3, w3, t3) = bar(), bar(), bar()
+    g2, g3, ground = log(0.02, 0.6), log(0.02, 0.6), log(0.05, 0.8)
+    a2, a3 = rng.uniform(-0.45, 0.45) * (l1 + l2), rng.uniform(-0.45, 0.45) * (l1 + l3)
+    c2, c3 = rng.uniform(-0.75, 0.75) * (w1 + w2), rng.uniform(-0.75, 0.75) * (w1 + w3)
+    rows.append(('three one over another', 'stacked', ground,
+                 [box(1, l1 / 2, 0, l1, w1, 0, t1, 0), box(2, l1 / 2 + a2, c2, l2, w2, t1 + g2, t2, 0),
+                  box(3, l1 / 2 + a3, c3, l3, w3, t1 + g2 + t2 + g3, t3, 0)]))
+    return [(i, k, g, [rounded(b) for b in bs]) for i, k, g, bs in rows]
+
+
 def arrangement_rows():
     """Arrangements where the mesh's rules meet: leads at a shallow crossing
     (0 to 4.3 degrees), a narrow lead turned within the footprint of a wide
@@ -161,7 +224,8 @@ def arrangement_rows():
 def geometries():
     """Every row: id, kind, ground, reference level (None: converged), boxes."""
     rows = [(i, k, g, level, b) for i, k, g, level, b in earlier_rows()]
-    rows += [(i, k, round(g, 6), None, b) for i, k, g, b in named_rows() + family_rows() + arrangement_rows()]
+    rows += [(i, k, round(g, 6), None, b)
+             for i, k, g, b in named_rows() + family_rows() + arrangement_rows() + more_rows()]
     return rows
 
 
@@ -181,11 +245,14 @@ def levels(ground, boxes):
 
 
 def solved(job):
-    """C11, C12, C22 (pF) of one geometry at one level."""
+    """The upper triangle of the capacitance matrix (pF) of one geometry at one
+    level, row by row: C11, C12, C22 for two conductors; C11, C12, C13, C22,
+    C23, C33 for three."""
     import box_panels
     ground, level, boxes = job
     _, _, C = box_panels.solve([list(b) for b in boxes], level, ground)
-    return C[0, 0] * 1e12, C[0, 1] * 1e12, C[1, 1] * 1e12
+    n = C.shape[0]
+    return tuple(C[i, j] * 1e12 for i in range(n) for j in range(i, n))
 
 
 def converged(values):
@@ -206,11 +273,13 @@ def boxes_text(boxes):
 
 
 HEADER = """\
-# The capacitance of two conductors over a ground plane by the 3-D panel method of
-# box_panels.py (pF), written by box_family.py. Columns: id, kind, ground (the plane's
-# depth below z = 0, mm), reference (the panel method's level, or "converged"), C11,
-# C12, C22 (pF), boxes (conductor,x0,y0,z0,x1,y1,z1[,heading]; ...), the values at
-# the levels (level:C11,C12,C22 ...) and the ratio r of each.
+# The capacitance of two or three conductors over a ground plane by the 3-D panel
+# method of box_panels.py (pF), written by box_family.py. Columns: id, kind, ground
+# (the plane's depth below z = 0, mm), reference (the panel method's level, or
+# "converged"), the upper triangle of the matrix row by row (pF: C11, C12, C22; with
+# three conductors C11, C12, C13, C22, C23, C33), boxes
+# (conductor,x0,y0,z0,x1,y1,z1[,heading]; ...), the values at the levels
+# (level:C11,C12,... in the same order) and the ratio r of each.
 # Converged rows: the values v0..v3 at four successive levels (the finest at most %d
 # and within %d panels) carried to the limit as a geometric series of their changes
 # d1..d3 with the ratio r = (d2 + d3) / (d1 + d2): v3 + d3 r / (1 - r).
@@ -240,9 +309,10 @@ def write(path, jobs, have=None):
                                    + [boxes_text(boxes), '']) + '\n')
             continue
         at = [results[(ground, lv, key)] for lv in lvs]
-        limit, ratios = zip(*[converged([v[m] for v in at]) for m in range(3)])
-        distance = [limit[m] / at[-1][m] - 1 for m in range(3)]
-        changes = [[100 * (at[k + 1][m] / at[k][m] - 1) for k in range(3)] for m in range(3)]
+        elements = range(len(at[0]))
+        limit, ratios = zip(*[converged([v[m] for v in at]) for m in elements])
+        distance = [limit[m] / at[-1][m] - 1 for m in elements]
+        changes = [[100 * (at[k + 1][m] / at[k][m] - 1) for k in range(3)] for m in elements]
         stats.append((i, lvs, changes, ratios, distance))
         text_levels = ' '.join('%d:%s' % (lv, ','.join(repr(x) for x in v)) for lv, v in zip(lvs, at))
         text_levels += ' ratio:' + ','.join('%.3f' % r for r in ratios)
@@ -250,12 +320,12 @@ def write(path, jobs, have=None):
                                + [boxes_text(boxes), text_levels]) + '\n')
     with open(path, 'w') as f:
         f.writelines(lines)
-    print('id, levels; for C11, C12 and C22: the changes from level to level (%), their ratio r, '
-          'the limit beyond the finest (%)')
+    print('id, levels; for each element (C11, C12, C22, ...): the changes from level to level (%), their '
+          'ratio r, the limit beyond the finest (%)')
     for i, lvs, changes, ratios, distance in stats:
         print('%-38s %2d..%d' % (i, lvs[0], lvs[-1]), '   '.join(
             '%s r %.2f %+.2f' % (' '.join('%+.2f' % c for c in changes[m]), ratios[m], 100 * distance[m])
-            for m in range(3)))
+            for m in range(len(changes))))
 
 
 def written(path):

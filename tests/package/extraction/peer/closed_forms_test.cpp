@@ -473,30 +473,39 @@ std::vector<cross_section::Conductor> RowSection(int count, double w, double t, 
     return c;
 }
 
-// C11, C12 and C22 (F) of a stored geometry's boxes over its ground plane by
-// the 3-D panel method of box_panels.py, in numpy, at its mesh level `level`
-// (panels across a gap half the gap at level 0, each level sqrt 2 finer);
-// `whole`: centred boxes on the grids of their symmetric path, every panel an
-// unknown.
-std::array<double, 3> BoxPanelC(const panel_table::Geometry& g, int level, bool whole = false) {
+// The upper triangle of the matrix (F: C11, C12, C22, ...) of a stored
+// geometry's boxes over its ground plane by the 3-D panel method of
+// box_panels.py, in numpy, at its mesh level `level` (panels across a gap
+// half the gap at level 0, each level sqrt 2 finer); `whole`: centred boxes on
+// the grids of their symmetric path, every panel an unknown.
+std::vector<double> BoxPanelC(const panel_table::Geometry& g, int level, bool whole = false) {
     std::string args = (whole ? "whole " : "") + std::to_string(level) + " " + g.ground;
     std::istringstream boxes(g.boxesText);
     for (std::string box; std::getline(boxes, box, ';');) args += " " + box;
     ::setenv("OPENBLAS_NUM_THREADS", "1", 0);  // its matrices are small: threads only slow it on a busy machine
     const std::string out = RunPeerPython(RUDEVI_SOURCE_DIR "/tests/package/extraction/peer/box_panels.py", args);
-    std::array<double, 3> c{std::nan(""), std::nan(""), std::nan("")};
+    const int n = g.conductors;
+    std::vector<double> c(static_cast<std::size_t>(n * (n + 1) / 2), std::nan(""));
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string tag;
         int a = 0, b = 0;
         double value = 0;
-        if (words >> tag >> a >> b >> value && tag == "C" && a <= b && b <= 2)
-            c[static_cast<std::size_t>(a + b - 2)] = value;
+        if (words >> tag >> a >> b >> value && tag == "C" && 1 <= a && a <= b && b <= n)
+            c[static_cast<std::size_t>((a - 1) * n - (a - 1) * (a - 2) / 2 + (b - a))] = value;
     }
-    if (std::isnan(c[0] + c[1] + c[2]))
+    if (std::any_of(c.begin(), c.end(), [](double v) { return std::isnan(v); }))
         ADD_FAILURE() << "the panel method (python3 with numpy) gave no C matrix:\n" << out;
     return c;
+}
+
+// The elements (i, j), i <= j, of n conductors' matrix.
+std::vector<std::pair<int, int>> Elements(int n) {
+    std::vector<std::pair<int, int>> e;
+    for (int i = 1; i <= n; ++i)
+        for (int j = i; j <= n; ++j) e.emplace_back(i, j);
+    return e;
 }
 
 // The stored panel reference of the table's geometry `id`, element (i, j) (F).
@@ -749,23 +758,26 @@ TEST(PackageClosedForms, LeadsInAnyDirection) {
     }
 }
 
-// Two conductors over a ground plane in air, in any arrangement, against the
-// 3-D panel method converged (stored): bars one over the other, parallel or
-// within 3 degrees, at any offset along and across; side by side on one level
-// at any offset along; crossing one over the other at 0.5 to 85 degrees
-// anywhere along the lower; a bond wire over a lead; traces of unequal lengths
-// on adjacent layers. C11 and C22 within 5 %, C12 within 10 %, every row's
-// ratios (program / reference) printed.
-TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
-    std::printf("%-46s %-9s %8s %8s %8s\n", "geometry", "kind", "C11", "C12", "C22");
+// Two or three conductors over a ground plane in air, in any arrangement,
+// against the 3-D panel method converged (stored): bars one over the other,
+// parallel or within 3 degrees, at any offset along and across; side by side
+// on one level at any offset along; crossing one over the other at 0.5 to 85
+// degrees anywhere along the lower; a bond wire over a lead; traces of
+// unequal lengths on adjacent layers; three bars side by side, one crossing
+// over two, three one over another. C_ii within 5 %, C_ij within 10 %, every
+// row's ratios (program / reference) printed.
+TEST(PackageClosedForms, ConductorsInAnyArrangement) {
+    std::printf("%-46s %-9s %s\n", "geometry", "kind", "C11 C12 C22 (three: C11 C12 C13 C22 C23 C33)");
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
         const TDynamicMatrix m = Matrix({true, 1, true, g.ground}, [&](PackageState& p) { panel_table::Build(g, p); });
-        const double r11 = m[1][1] / g.C(1, 1), r12 = m[1][2] / g.C(1, 2), r22 = m[2][2] / g.C(2, 2);
-        std::printf("%-46s %-9s %8.4f %8.4f %8.4f\n", g.id.c_str(), g.kind.c_str(), r11, r12, r22);
-        EXPECT_NEAR(r11, 1, 0.05) << "C11 " << g.id;
-        EXPECT_NEAR(r12, 1, 0.10) << "C12 " << g.id;
-        EXPECT_NEAR(r22, 1, 0.05) << "C22 " << g.id;
+        std::printf("%-46s %-9s", g.id.c_str(), g.kind.c_str());
+        for (const auto& [i, j] : Elements(g.conductors)) {
+            const double ratio = m[i][j] / g.C(i, j);
+            std::printf(" %8.4f", ratio);
+            EXPECT_NEAR(ratio, 1, i == j ? 0.05 : 0.10) << "C" << i << j << " " << g.id;
+        }
+        std::printf("\n");
     }
 }
 
@@ -782,7 +794,7 @@ TEST(PackageClosedForms, TwoConductorsAnyArrangement) {
 // centres alone, which err by 2 % between 40:1 panels two diagonals apart,
 // C22 moved 2.4 % and C12 4 %.)
 TEST(PackageClosedForms, MeshRefinedTwiceMovesTheCapacitanceLittle) {
-    std::printf("%-46s %8s %8s %8s\n", "geometry (refined / default)", "C11", "C12", "C22");
+    std::printf("%-46s %s\n", "geometry (refined / default)", "C11 C12 C22 (three: C11 C12 C13 C22 C23 C33)");
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
         PackageState p;
@@ -806,14 +818,16 @@ TEST(PackageClosedForms, MeshRefinedTwiceMovesTheCapacitanceLittle) {
             }
         ExtractionSettings s = Ground(true);
         s.groundHeight = g.ground;
-        TDynamicMatrix c = Square(2), refined = Square(2);
+        TDynamicMatrix c = Square(g.conductors), refined = Square(g.conductors);
         SolveCapacitance(CapacitanceInput{p, 1, s}, c, {});
         SolveCapacitanceRefined(CapacitanceInput{p, 1, s, &finer}, refined, {}, 2);
-        const double r11 = refined[1][1] / c[1][1], r12 = refined[1][2] / c[1][2], r22 = refined[2][2] / c[2][2];
-        std::printf("%-46s %8.4f %8.4f %8.4f\n", g.id.c_str(), r11, r12, r22);
-        EXPECT_NEAR(r11, 1, 0.02) << "C11 " << g.id;
-        EXPECT_NEAR(r12, 1, 0.04) << "C12 " << g.id;
-        EXPECT_NEAR(r22, 1, 0.02) << "C22 " << g.id;
+        std::printf("%-46s", g.id.c_str());
+        for (const auto& [i, j] : Elements(g.conductors)) {
+            const double ratio = refined[i][j] / c[i][j];
+            std::printf(" %8.4f", ratio);
+            EXPECT_NEAR(ratio, 1, i == j ? 0.02 : 0.04) << "C" << i << j << " " << g.id;
+        }
+        std::printf("\n");
     }
 }
 
@@ -828,7 +842,7 @@ TEST(PackagePanelTable, RecomputedByThePanelMethod) {
     for (const panel_table::Geometry& g : panel_table::Table()) {
         if (g.reference != "converged") continue;
         ASSERT_GE(g.levels.size(), 4u) << g.id;
-        for (std::size_t m = 0; m < 3; ++m) {
+        for (std::size_t m = 0; m < g.c.size(); ++m) {
             std::vector<double> v;  // the last four levels
             for (auto at = std::prev(g.levels.end(), 4); at != g.levels.end(); ++at) v.push_back(at->second[m]);
             const double d1 = v[1] - v[0], d2 = v[2] - v[1], d3 = v[3] - v[2], r = (d2 + d3) / (d1 + d2);
@@ -837,19 +851,20 @@ TEST(PackagePanelTable, RecomputedByThePanelMethod) {
             EXPECT_NEAR(g.ratio[m], r, 1e-3) << g.id << " element " << m;
         }
     }
-    for (const char* id : {"crossing 35 um", "shallow 8 degrees", "upper from the middle", "beside 3", "crossing 1"}) {
+    for (const char* id :
+         {"crossing 35 um", "shallow 8 degrees", "upper from the middle", "beside 3", "crossing 1", "crossing over two 2"}) {
         const panel_table::Geometry& g = panel_table::Find(id);
         const bool converged = g.reference == "converged";
         const int level = converged ? g.levels.begin()->first : std::stoi(g.reference);
-        const std::array<double, 3> stored = converged ? g.levels.begin()->second : g.c;
-        const std::array<double, 3> again = BoxPanelC(g, level);
-        for (std::size_t m = 0; m < 3; ++m) EXPECT_NEAR(again[m] / stored[m], 1, 1e-9) << id << " element " << m;
+        const std::vector<double> stored = converged ? g.levels.begin()->second : g.c;
+        const std::vector<double> again = BoxPanelC(g, level);
+        for (std::size_t m = 0; m < stored.size(); ++m) EXPECT_NEAR(again[m] / stored[m], 1, 1e-9) << id << " element " << m;
     }
     // The path of boxes anywhere, which keeps no symmetry, gives what the
     // symmetric paths give on their own grids (coarse levels, to be quick).
     for (const auto& [id, level] : {std::pair{"crossing 300 um", -1}, std::pair{"shallow 8 degrees", -2}}) {
-        const std::array<double, 3> symmetric = BoxPanelC(panel_table::Find(id), level);
-        const std::array<double, 3> whole = BoxPanelC(panel_table::Find(id), level, true);
+        const std::vector<double> symmetric = BoxPanelC(panel_table::Find(id), level);
+        const std::vector<double> whole = BoxPanelC(panel_table::Find(id), level, true);
         for (std::size_t m = 0; m < 3; ++m) EXPECT_NEAR(whole[m] / symmetric[m], 1, 1e-9) << id << " element " << m;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The capacitance of two conductors over a ground plane by the 3-D panel method
-// of box_panels.py, stored in box_panels_family.tsv (written by box_family.py,
+// The capacitance of two or three conductors over a ground plane by the 3-D
+// panel method of box_panels.py, stored in box_panels_family.tsv (written by box_family.py,
 // which says how each value was found), and the package model of each of its
 // geometries. The tests read the stored values instead of running the panel
 // method; the table's recompute test runs it again.
@@ -30,14 +30,18 @@ struct Geometry {
     std::string id, kind;
     std::string ground;     // the plane's depth below z = 0 (mm), as the panel method took it
     std::string reference;  // the panel method's mesh level, or "converged"
-    std::array<double, 3> c{};  // C11, C12, C22 (F)
-    std::string boxesText;      // the boxes as the panel method took them, ';' between boxes
+    int conductors = 0;
+    std::vector<double> c;  // the matrix's upper triangle row by row: C11, C12, C22, or C11, C12, C13, C22, ... (F)
+    std::string boxesText;  // the boxes as the panel method took them, ';' between boxes
     std::vector<Box> boxes;
-    std::map<int, std::array<double, 3>> levels;  // C11, C12, C22 (F) at each level computed
-    std::array<double, 3> ratio{};                // of the last two changes over the levels
+    std::map<int, std::vector<double>> levels;  // the upper triangle (F) at each level computed
+    std::vector<double> ratio;                  // of the last two changes over the levels
 
-    // The element (i, j) of conductors 1 and 2 (F).
-    double C(int i, int j) const { return c[static_cast<std::size_t>(i + j - 2)]; }
+    // The element (i, j) of conductors 1..conductors (F).
+    double C(int i, int j) const {
+        if (i > j) std::swap(i, j);
+        return c[static_cast<std::size_t>((i - 1) * conductors - (i - 1) * (i - 2) / 2 + (j - i))];
+    }
 };
 
 inline std::vector<double> Numbers(const std::string& text, char separator) {
@@ -47,9 +51,13 @@ inline std::vector<double> Numbers(const std::string& text, char separator) {
     return v;
 }
 
-inline std::array<double, 3> Picofarads(const std::vector<double>& v) {
-    if (v.size() != 3) throw std::runtime_error("the panel table needs C11, C12 and C22");
-    return {v[0] * 1e-12, v[1] * 1e-12, v[2] * 1e-12};
+// The upper triangle of n conductors' matrix, from pF.
+inline std::vector<double> Picofarads(std::vector<double> v, int n) {
+    if (v.size() != static_cast<std::size_t>(n * (n + 1) / 2))
+        throw std::runtime_error("the panel table needs the upper triangle of the matrix of " + std::to_string(n) +
+                                 " conductors");
+    for (double& x : v) x *= 1e-12;
+    return v;
 }
 
 inline std::vector<Geometry> Read(const std::string& path) {
@@ -61,27 +69,30 @@ inline std::vector<Geometry> Read(const std::string& path) {
         std::vector<std::string> f;
         std::istringstream cells(line);
         for (std::string cell; std::getline(cells, cell, '\t');) f.push_back(cell);
-        if (f.size() < 8) throw std::runtime_error("a panel table row of fewer than 8 columns: " + line);
         Geometry g;
         g.id = f[0], g.kind = f[1], g.ground = f[2], g.reference = f[3];
-        g.c = Picofarads({std::stod(f[4]), std::stod(f[5]), std::stod(f[6])});
-        g.boxesText = f[7];
-        std::istringstream boxes(f[7]);
+        // (The values up to the boxes, which hold commas.)
+        std::size_t at = 4;
+        std::vector<double> values;
+        for (; at < f.size() && f[at].find(',') == std::string::npos; ++at) values.push_back(std::stod(f[at]));
+        if (at >= f.size()) throw std::runtime_error("a panel table row without boxes: " + line);
+        g.boxesText = f[at];
+        std::istringstream boxes(f[at]);
         for (std::string text; std::getline(boxes, text, ';');) {
             const std::vector<double> v = Numbers(text, ',');
             if (v.size() < 7) throw std::runtime_error("a panel box of fewer than 7 numbers: " + text);
             g.boxes.push_back({static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v.size() > 7 ? v[7] : 0});
+            g.conductors = std::max(g.conductors, static_cast<int>(v[0]));
         }
-        std::istringstream levels(f.size() > 8 ? f[8] : "");
+        g.c = Picofarads(values, g.conductors);
+        std::istringstream levels(at + 1 < f.size() ? f[at + 1] : "");
         for (std::string word; levels >> word;) {
             const std::size_t colon = word.find(':');
             const std::string tag = word.substr(0, colon), values = word.substr(colon + 1);
-            if (tag == "ratio") {
-                const std::vector<double> r = Numbers(values, ',');
-                if (r.size() == 3) g.ratio = {r[0], r[1], r[2]};
-            } else {
-                g.levels[std::stoi(tag)] = Picofarads(Numbers(values, ','));
-            }
+            if (tag == "ratio")
+                g.ratio = Numbers(values, ',');
+            else
+                g.levels[std::stoi(tag)] = Picofarads(Numbers(values, ','), g.conductors);
         }
         rows.push_back(g);
     }
@@ -106,9 +117,7 @@ inline const Geometry& Find(const std::string& id) {
 // longer); conductor 2 of a "wire" geometry a bond wire whose diameter is the
 // side of its square box.
 inline void Build(const Geometry& g, PackageState& p) {
-    int leads = 0;
-    for (const Box& b : g.boxes) leads = std::max(leads, b.conductor);
-    ResetLeads(p, leads);
+    ResetLeads(p, g.conductors);
     for (const Box& b : g.boxes) {
         const double t = b.heading * std::numbers::pi / 180, c = std::cos(t), s = std::sin(t);
         const double cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2, z = (b.z0 + b.z1) / 2;
