@@ -23,9 +23,10 @@ namespace {
 constexpr double kMeshMargin = 1.3;
 // Bytes of one panel while the capacitance solver runs: its 12 doubles and its
 // unknown's index in arrays that grow by doubling (up to twice their size),
-// then its size, run box and cluster centre. (A generated 1000-pin QFP took
-// about 150 bytes a panel beside its matrix.)
-constexpr double kPanelBytes = 240;
+// then its size, run box and cluster centre, and the second moments of its
+// own and of its cluster (12 doubles at most). (A generated 1000-pin QFP took
+// about 150 bytes a panel beside its matrix before the moments.)
+constexpr double kPanelBytes = 336;
 // Bytes of one filament while the inductance solver runs: its 17 doubles, grown
 // the same way, then its size and diagonal, run and cluster boxes, and the
 // near-pair integrals kept. (The same QFP took about 560 bytes a filament.)
