@@ -35,8 +35,10 @@ struct Moments {
         for (std::size_t k = 0; k < n; ++k) {
             const double a1 = mesh.s1[k] * mesh.s1[k] / 12, a2 = mesh.s2[k] * mesh.s2[k] / 12;
             const double e1[3] = {mesh.e1x[k], mesh.e1y[k], mesh.e1z[k]}, e2[3] = {mesh.e2x[k], mesh.e2y[k], mesh.e2z[k]};
-            constexpr int kI[6] = {0, 1, 2, 0, 0, 1}, kJ[6] = {0, 1, 2, 1, 2, 2};
-            for (int e = 0; e < 6; ++e) m[e][k] = a1 * e1[kI[e]] * e1[kJ[e]] + a2 * e2[kI[e]] * e2[kJ[e]];
+            for (int e = 0; e < 6; ++e) {
+                const int i = kMomentAxes[e][0], j = kMomentAxes[e][1];
+                m[e][k] = a1 * e1[i] * e1[j] + a2 * e2[i] * e2[j];
+            }
         }
     }
     void Into(PairPoints& p) const {

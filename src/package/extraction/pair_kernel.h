@@ -22,6 +22,9 @@ struct PairPoints {
     const double* m[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
+// The axes of each second moment: xx, yy, zz, xy, xz, yz.
+inline constexpr int kMomentAxes[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+
 // A point of A as the loops over B hold it.
 struct PairSource {
     double x = 0, y = 0, z = 0, ux = 0, uy = 0, uz = 0;
@@ -233,8 +236,8 @@ public:
                 if (spread) {
                     // The cluster's moments: its points' own and their spread about its centre.
                     const double d[3] = {dx, dy, dz}, q = points.w[k] / sw;
-                    constexpr int kI[6] = {0, 1, 2, 0, 0, 1}, kJ[6] = {0, 1, 2, 1, 2, 2};
-                    for (int e = 0; e < 6; ++e) m_[e][c] += q * (points.m[e][k] + d[kI[e]] * d[kJ[e]]);
+                    for (int e = 0; e < 6; ++e)
+                        m_[e][c] += q * (points.m[e][k] + d[kMomentAxes[e][0]] * d[kMomentAxes[e][1]]);
                 }
             }
             radius_[c] = r;
