@@ -387,7 +387,7 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
     // The size function of segment x on nodes along it, finer than the least
     // gap it follows (as 16 steps along it find it), and its integral of 1/h
     // from the start to each node (empty without neighbours).
-    std::vector<double> h, gap, facing, band, over, nearest, nearestOver;
+    std::vector<double> h, gap, facing, band, over, nearest;
     // The parts across each broad face of a cut segment, and how close a
     // neighbour comes to a segment against the width of its broad faces.
     std::vector<int> across(items.size(), kLeastAcross);
@@ -403,12 +403,9 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
         // their reach so is passed over.)
         double finest = L;
         nearest.assign(near[x].size(), HUGE_VAL);
-        nearestOver.assign(near[x].size(), 0.0);
         for (std::size_t m = 0; m < near[x].size(); ++m) {
             const double size = std::sqrt(Size(A.body) * Size(items[near[x][m]].body));
-            for (int k = 0; k <= 16; ++k)
-                if (const Facing f = Gap(A, k * L / 16, items[near[x][m]]); f.gap < nearest[m])
-                    nearest[m] = f.gap, nearestOver[m] = f.over;
+            for (int k = 0; k <= 16; ++k) nearest[m] = std::min(nearest[m], Gap(A, k * L / 16, items[near[x][m]]).gap);
             nearest[m] -= L / 32;
             finest = std::min(finest, std::max(nearest[m], kFinest * size));
         }
@@ -430,8 +427,8 @@ std::vector<LeadPieces> CapacitancePieces(const PackageState& package, double ep
                 reach = std::max(reach, Reach(A.body, items[near[x][last]].body, thin));
                 reachOver = std::max(reachOver, Reach(A.body, items[near[x][last]].body, true));
             }
-            for (std::size_t m = first; m < last; ++m)
-                within = within || nearest[m] < (nearestOver[m] > 0.5 ? reachOver : reach);
+            // (Within the longer reach: which one holds is known at the closest.)
+            for (std::size_t m = first; m < last; ++m) within = within || nearest[m] < reachOver;
             if (!within) continue;
             gap.assign(h.size(), HUGE_VAL);
             facing.assign(h.size(), 0.0);

@@ -776,6 +776,7 @@ void SolveInductanceRefined(PackageState& package, const ExtractionSettings& set
     for (std::size_t k = 0; k < diag.size(); ++k)
         diag[k] = std::sqrt(mesh.dl[k] * mesh.dl[k] + mesh.dw[k] * mesh.dw[k] + mesh.dt[k] * mesh.dt[k]);
     const FarField far(Points(mesh), mesh.CellFirst, mesh.SegmentFirst, diag);
+    std::vector<double> row, scratch;
     const double least = ground ? mesh.MinFilamentSize / 10 : 0, twoH = 2 * groundHeight;
     int done = 0;
     for (int i = 1; i <= n; ++i)
@@ -784,9 +785,15 @@ void SolveInductanceRefined(PackageState& package, const ExtractionSettings& set
             // the filaments close together (or close to the other's image)
             // integrated exactly.
             double sum = 0;
-            for (int s = mesh.LeadSegment[i]; s < mesh.LeadSegment[i + 1]; ++s)
-                for (int t = mesh.LeadSegment[j]; t < mesh.LeadSegment[j + 1]; ++t)
-                    sum += ground ? far.Sum<true, true>(s, t, least * least, twoH) : far.Sum<false, true>(s, t, 0.0, 0.0);
+            const int t0 = mesh.LeadSegment[j], t1 = mesh.LeadSegment[j + 1];
+            row.resize(static_cast<std::size_t>(t1 - t0));
+            for (int s = mesh.LeadSegment[i]; s < mesh.LeadSegment[i + 1]; ++s) {
+                if (ground)
+                    far.Row<true, true>(s, t0, t1, least * least, twoH, scratch, row.data());
+                else
+                    far.Row<false, true>(s, t0, t1, 0.0, 0.0, scratch, row.data());
+                for (const double v : row) sum += v;
+            }
             matrix[i][j] = sum;
             if (Near(boxes[i], boxes[j])) matrix[i][j] += nearPairs.Correction(i, j, ground, groundHeight);
             if (progress) progress(++done, pairs);

@@ -270,26 +270,11 @@ public:
         blockPiece_[static_cast<std::size_t>(blocks)] = static_cast<int>(pieces_.size());
     }
 
-    // The centre-point sum of blocks a and b (PairSum's terms), piece by
-    // piece, between clusters where two pieces lie far apart.
-    template <bool Ground, bool Directed>
-    double Sum(int a, int b, double minDist2, double twoH) const {
-        const PairPoints c = Clusters<Directed>();
-        double sum = 0;
-        for (int i = blockPiece_[static_cast<std::size_t>(a)]; i < blockPiece_[static_cast<std::size_t>(a) + 1]; ++i)
-            for (int j = blockPiece_[static_cast<std::size_t>(b)]; j < blockPiece_[static_cast<std::size_t>(b) + 1]; ++j) {
-                const Piece& A = pieces_[static_cast<std::size_t>(i)];
-                const Piece& B = pieces_[static_cast<std::size_t>(j)];
-                sum += Far(A, B) ? PairSum<Ground, Directed>(c, A.c0, A.c1, c, B.c0, B.c1, minDist2, twoH)
-                                 : PairSum<Ground, Directed>(fine_, A.p0, A.p1, fine_, B.p0, B.p1, minDist2, twoH);
-            }
-        return sum;
-    }
-
-    // Sum(a, b) for each of the blocks b0..b1-1, into out[b - b0]. Each piece
-    // of a meets all their clusters in one pass, kept in scratch (a pass for
-    // every pair of blocks is mostly the setting up of a short loop); where it
-    // does not lie far from a piece of b, their points are summed instead.
+    // The centre-point sums (PairSum's terms) of block a with each of the
+    // blocks b0..b1-1, into out[b - b0], piece by piece: between clusters
+    // where two pieces lie far apart, between their points otherwise. Each
+    // piece of a meets all their clusters in one pass, kept in scratch (a pass
+    // for every pair of blocks is mostly the setting up of a short loop).
     template <bool Ground, bool Directed>
     void Row(int a, int b0, int b1, double minDist2, double twoH, std::vector<double>& scratch, double* out) const {
         std::fill(out, out + (b1 - b0), 0.0);

@@ -251,13 +251,16 @@ constexpr double kFinestPiece = 0.02;
 constexpr double kExactTo = 1.0;
 constexpr double kPointsFrom = 1.2;
 
+// Whether a part of half diagonal h, its gap to the other panel `gap`, is
+// cut further: finest is the least gap a part is cut for. (Sizes that are no
+// numbers, which the input check refuses, cut nothing.)
+bool CutFurther(double h, double gap, double finest) { return h > kPieceToGap * std::max(gap, finest); }
+
 // The double integral of 1/r over the panels a and q by the exact potential of
-// q at the Gauss points of parts of a (the account above). finest: the least
-// gap a part is cut for.
+// q at the Gauss points of parts of a (the account above).
 double CutPairIntegral(const Rect& a, const Rect& q, double finest) {
     const double h = Diagonal(a) / 2;
-    // (Sizes that are no numbers, which the input check refuses, cut nothing.)
-    if (!(h > kPieceToGap * std::max(DistanceTo(q, a.c) - h, finest))) return PotentialPairIntegral(a, GaussPoints(a), q);
+    if (!CutFurther(h, DistanceTo(q, a.c) - h, finest)) return PotentialPairIntegral(a, GaussPoints(a), q);
     Rect half = a;
     const bool along = a.s1 >= a.s2;
     (along ? half.s1 : half.s2) /= 2;
@@ -353,7 +356,7 @@ double PairIntegral(const Rect& first, const Rect& second, double r, double D) {
     const double gap = DistanceTo(q, a.c) - ha;
     if (gap >= points || DistanceTo(a, q.c) - hq >= points) return PointsPairIntegral(a, GaussPoints(a), q);
     // (A panel that needs no cutting: its own Gauss points, as the cut would.)
-    if (!(ha > kPieceToGap * std::max(gap, kFinestPiece * ha))) return PotentialPairIntegral(a, GaussPoints(a), q);
+    if (!CutFurther(ha, gap, kFinestPiece * ha)) return PotentialPairIntegral(a, GaussPoints(a), q);
     return CutPairOnce(a, q);
 }
 

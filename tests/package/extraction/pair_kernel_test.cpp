@@ -125,9 +125,10 @@ TEST(PairKernel, FarClustersKeepTheirPanelsMoments) {
             if (a == b) continue;
             const double fine = PairSum<true, false>(p, blockFirst[a], blockFirst[a + 1], p, blockFirst[b],
                                                      blockFirst[b + 1], 0.0, 1.0);
-            const double sum = far.Sum<true, false>(a, b, 0.0, 1.0);
-            EXPECT_NEAR(sum / fine, 1, 3e-4) << a << " " << b;
-            EXPECT_NEAR(row[static_cast<std::size_t>(b)] / sum, 1, 1e-13) << a << " " << b;
+            double alone = 0;
+            far.Row<true, false>(a, b, b + 1, 0.0, 1.0, scratch, &alone);
+            EXPECT_NEAR(alone / fine, 1, 3e-4) << a << " " << b;
+            EXPECT_NEAR(row[static_cast<std::size_t>(b)] / alone, 1, 1e-13) << a << " " << b;
             worstCentres = std::max(worstCentres, std::abs(centresAlone(a, b) / fine - 1));
         }
     }

@@ -493,7 +493,7 @@ std::vector<double> BoxPanelC(const panel_table::Geometry& g, int level, bool wh
         int a = 0, b = 0;
         double value = 0;
         if (words >> tag >> a >> b >> value && tag == "C" && 1 <= a && a <= b && b <= n)
-            c[static_cast<std::size_t>((a - 1) * n - (a - 1) * (a - 2) / 2 + (b - a))] = value;
+            c[panel_table::Upper(n, a, b)] = value;
     }
     if (std::any_of(c.begin(), c.end(), [](double v) { return std::isnan(v); }))
         ADD_FAILURE() << "the panel method (python3 with numpy) gave no C matrix:\n" << out;

@@ -7,7 +7,6 @@
 #include "../../bar_model.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panel_table {
@@ -25,6 +25,13 @@ struct Box {
     int conductor = 0;
     double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0, heading = 0;
 };
+
+// The place of element (i, j) of n conductors' matrix in its upper triangle
+// row by row (C11, C12, ..., C1n, C22, ...).
+inline std::size_t Upper(int n, int i, int j) {
+    if (i > j) std::swap(i, j);
+    return static_cast<std::size_t>((i - 1) * n - (i - 1) * (i - 2) / 2 + (j - i));
+}
 
 struct Geometry {
     std::string id, kind;
@@ -38,10 +45,7 @@ struct Geometry {
     std::vector<double> ratio;                  // of the last two changes over the levels
 
     // The element (i, j) of conductors 1..conductors (F).
-    double C(int i, int j) const {
-        if (i > j) std::swap(i, j);
-        return c[static_cast<std::size_t>((i - 1) * conductors - (i - 1) * (i - 2) / 2 + (j - i))];
-    }
+    double C(int i, int j) const { return c[Upper(conductors, i, j)]; }
 };
 
 inline std::vector<double> Numbers(const std::string& text, char separator) {
